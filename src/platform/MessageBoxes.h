@@ -1,0 +1,21 @@
+#pragma once
+// The two message boxes every window uses. Text and caption are cut to 255
+// characters; "\r\n" line breaks show as line breaks.
+
+#include <QString>
+
+class QWidget;
+
+namespace qm {
+
+// Yes/No box with the question icon; true when the user chose Yes.
+bool ShowQuestion(const QString& Text, const QString& Caption);
+// OK box with the caption "Information" and the information icon.
+void ShowInformation(const QString& Text);
+// The application's general error handling: the error's text in a box.
+void ShowError(const QString& Text);
+
+// The parent used for message boxes (the main window); null = active window.
+void SetMessageParent(QWidget* parent);
+
+} // namespace qm

@@ -1,0 +1,99 @@
+#pragma once
+// Shared test scaffolding: every test executable runs in a fresh temporary
+// QUILLMARK_HOME on the offscreen platform, and can answer the modal message
+// boxes the program shows, reading their text as a user would.
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace qmtest {
+
+// What a message box showed, filled in when the box is answered.
+struct SeenBox
+{
+    bool seen = false;
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Polls for the next QMessageBox and answers it with the button `answer`.
+// Returns a shared record that is filled once the box has been seen.
+inline std::shared_ptr<SeenBox> AnswerMessageBox(QMessageBox::StandardButton answer, int timeoutMs = 5000)
+{
+    auto seen = std::make_shared<SeenBox>();
+    auto* timer = new QTimer(qApp);
+    auto started = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [=]() {
+        *started += 10;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible()) {
+                seen->seen = true;
+                seen->text = box->text();
+                seen->caption = box->windowTitle();
+                seen->icon = box->icon();
+                if (QAbstractButton* b = box->button(answer))
+                    b->click();
+                else
+                    box->reject();
+                timer->stop();
+                timer->deleteLater();
+                return;
+            }
+        }
+        if (*started > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+    return seen;
+}
+
+// Runs fn once the next modal dialog of type D is visible (then stops looking).
+template <typename D>
+void WhenDialogShown(std::function<void(D*)> fn, int timeoutMs = 5000)
+{
+    auto* timer = new QTimer(qApp);
+    auto waited = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [=]() {
+        *waited += 10;
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            fn(d);
+            return;
+        }
+        if (*waited > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+} // namespace qmtest
+
+// Like QTEST_MAIN, but first gives the run its own QUILLMARK_HOME.
+#define QM_TEST_MAIN(TestClass)                                                                    \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        QTemporaryDir qmHome;                                                                      \
+        qputenv("QUILLMARK_HOME", qmHome.path().toUtf8());                                         \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
+        QApplication app(argc, argv);                                                              \
+        TestClass tc;                                                                              \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
