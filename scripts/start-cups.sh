@@ -7,11 +7,11 @@ if [[ $(id -u) -ne 0 ]]; then
   echo "start-cups: not root, leaving CUPS as it is"
   exit 0
 fi
-if ! lpstat -r >/dev/null 2>&1; then
+if ! lpstat -r 2>/dev/null | grep -q "is running"; then
   mkdir -p /run/cups
   /usr/sbin/cupsd || { echo "start-cups: cupsd did not start"; exit 0; }
   for _ in $(seq 1 50); do
-    lpstat -r >/dev/null 2>&1 && break
+    lpstat -r 2>/dev/null | grep -q "is running" && break
     sleep 0.1
   done
 fi

@@ -1,7 +1,11 @@
 #pragma once
 // The help viewer: an in-application window that shows the HTML help pages in
 // ApplicationDirectory()/help, one page per topic number ("1073.html") and a
-// contents page ("contents.html"). One viewer window serves the program.
+// contents page ("contents.html"). One viewer window serves the program; a
+// page that is missing shows a short notice in the viewer instead.
+//
+// The window is titled "Quillmark Help" and holds the page (a QTextBrowser
+// named "HelpBrowser") under the buttons "ContentsButton" and "BackButton".
 
 #include <QString>
 

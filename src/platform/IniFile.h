@@ -1,11 +1,16 @@
 #pragma once
 // TIniFile: the program's own INI reader and writer. Sections and keys match
 // without regard to case, the file's order of sections and keys is kept, lines
-// it does not understand (comments) are kept, integers beginning with "0x" read
-// as hexadecimal, texts are read up to 1023 characters. Every write saves the
-// whole file at once through QSaveFile, so a failed write never leaves a
-// damaged file; it throws TIniWriteError("Unable to write to <file>").
+// it does not understand (comments, blank lines) are kept, integers beginning
+// with "0x" read as hexadecimal, texts are read up to 1023 characters. Every
+// operation reads the file afresh, so several TIniFile objects on one file
+// (preferences, recent-file list, window placement) never work on stale
+// content. A file over 1 MiB or holding NUL bytes is not taken for a
+// preferences file and reads as empty. Every write saves the whole file at once through QSaveFile,
+// so a failed write never leaves a damaged file; it throws TIniWriteError("Unable to write to
+// <file>").
 
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -40,29 +45,34 @@ public:
     void EraseSection(const QString& Section);
     void DeleteKey(const QString& Section, const QString& Key);
 
+    static constexpr int MaxTextLength = 1023;      // characters a read returns at most
+    static constexpr qint64 MaxFileBytes = 1 << 20; // a larger file reads as empty
+
 private:
     struct Line
     {
-        QString key;   // empty for a line that is not key=value
-        QString value;
-        QString raw;   // the line as read, for lines that are kept verbatim
+        QString key;  // empty for a line that is not key=value
+        QString text; // the value, or the whole line as read when key is empty
     };
     struct Section
     {
         QString name;
-        QString header; // the header line as read
+        QString header; // the header line as read (empty for a new section)
         std::vector<Line> lines;
     };
+    struct Content
+    {
+        std::vector<QString> preamble; // lines before the first section
+        std::vector<Section> sections;
+    };
 
-    void load();
-    void save() const;
-    const Section* findSection(const QString& name) const;
-    Section* findSection(const QString& name);
-    const Line* findKey(const QString& section, const QString& key) const;
+    Content load() const;
+    void save(const Content& content) const;
+    static const Section* findSection(const Content& content, const QString& name);
+    static Section* findSection(Content& content, const QString& name);
+    std::optional<QString> findValue(const QString& section, const QString& key) const;
 
     QString m_fileName;
-    std::vector<QString> m_preamble; // lines before the first section
-    std::vector<Section> m_sections;
 };
 
 } // namespace qm

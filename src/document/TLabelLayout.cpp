@@ -1,0 +1,88 @@
+#include "document/TLabelLayout.h"
+
+#include "platform/Rounding.h"
+
+namespace qm {
+
+TLabelLayout DefaultLabelLayout()
+{
+    // The lengths are single-precision constants, widened: 2.65 is stored as
+    // the nearest float, which is what the document has always held.
+    TLabelLayout l;
+    l.LayoutName = QStringLiteral("Avery 5160 Address");
+    l.LabelHeight = 1.0f;
+    l.LabelWidth = 2.65f;
+    l.NumberAcross = 3;
+    l.NumberDown = 10;
+    l.TopMargin = 0.5f;
+    l.LeftMargin = 0.188f;
+    l.HorizontalPitch = 2.765f;
+    l.VerticalPitch = 1.01f;
+    l.PageWidth = 8.5f;
+    l.PageHeight = 11.0f;
+    l.CentreGapAcross = 0;
+    l.CentreGapDown = 0;
+    l.PrinterType = QStringLiteral("LJ");
+    l.PaperCode = QStringLiteral("LTR");
+    l.LabelShape = QStringLiteral("RR");
+    l.ProductType = QStringLiteral("ADDRESS/SHIPPING LABELS");
+    l.ArtName.clear();
+    return l;
+}
+
+TLabelLayout StoredLayout(TLabelLayout l)
+{
+    l.LayoutName.truncate(MaxLayoutNameLength);
+    l.PrinterType.truncate(MaxPrinterTypeLength);
+    l.PaperCode.truncate(MaxPaperCodeLength);
+    l.LabelShape.truncate(MaxLabelShapeLength);
+    l.ProductType.truncate(MaxProductTypeLength);
+    l.ArtName.truncate(MaxArtNameLength);
+    return l;
+}
+
+TLabelLayout DocumentPrecision(TLabelLayout l)
+{
+    auto single = [](double& v) { v = static_cast<float>(v); };
+    single(l.LabelHeight);
+    single(l.LabelWidth);
+    single(l.TopMargin);
+    single(l.LeftMargin);
+    single(l.HorizontalPitch);
+    single(l.VerticalPitch);
+    single(l.PageWidth);
+    single(l.PageHeight);
+    return StoredLayout(std::move(l));
+}
+
+TLabelRect LabelRectangle(const TLabelLayout& l, int column, int row)
+{
+    TLabelRect r;
+    r.Left = l.LeftMargin + column * l.HorizontalPitch;
+    r.Top = l.TopMargin + row * l.VerticalPitch;
+    // Split stock: the right-hand half of the columns (and the lower half of
+    // the rows) stands further off by the centre gap. With one column,
+    // 1 div 2 is 0, so that single column gets the gap too.
+    if (column + 1 > DivTrunc(l.NumberAcross, 2) && l.CentreGapAcross > 0)
+        r.Left += l.CentreGapAcross;
+    if (row + 1 > DivTrunc(l.NumberDown, 2) && l.CentreGapDown > 0)
+        r.Top += l.CentreGapDown;
+    r.Width = l.LabelWidth;
+    r.Height = l.LabelHeight;
+    return r;
+}
+
+QSize DesignSize(const TLabelLayout& l, int pixelsPerInch)
+{
+    return QSize(static_cast<int>(Round(pixelsPerInch * l.LabelWidth)),
+                 static_cast<int>(Round(pixelsPerInch * l.LabelHeight)));
+}
+
+QString DisplayName(const TLabelLayout& l)
+{
+    if (l.LayoutName == QLatin1String(UserDefinedLayoutName))
+        return QStringLiteral("User Defined Label Layout");
+    return l.LayoutName;
+}
+
+} // namespace qm

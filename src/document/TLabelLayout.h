@@ -1,0 +1,75 @@
+#pragma once
+// TLabelLayout: one kind of label stock as a plain value (lengths in inches),
+// with its default value, the sheet geometry that follows from it and the name
+// shown to the user. No widget code here: the design panel, the catalogue, the
+// label files and printing all build on these functions.
+
+#include <QSize>
+#include <QString>
+
+namespace qm {
+
+struct TLabelLayout
+{
+    QString LayoutName;      // at most 60 characters
+    double LabelHeight = 0;
+    double LabelWidth = 0;
+    int NumberAcross = 0;
+    int NumberDown = 0;
+    double TopMargin = 0;
+    double LeftMargin = 0;
+    double HorizontalPitch = 0;
+    double VerticalPitch = 0;
+    double PageWidth = 0;
+    double PageHeight = 0;
+    double CentreGapAcross = 0;
+    double CentreGapDown = 0;
+    QString PrinterType;     // at most 2: "LJ", "IJ" or empty
+    QString PaperCode;       // at most 5: "LTR", "LTRL", "A4", "A4L", "A5"
+    QString LabelShape;      // at most 2: "RR", "SR", "EL"
+    QString ProductType;     // at most 25, upper case
+    QString ArtName;         // at most 12, a file-like name of the built-in art
+
+    bool operator==(const TLabelLayout&) const = default;
+};
+
+// Longest text each text field keeps when a layout is stored.
+inline constexpr int MaxLayoutNameLength = 60;
+inline constexpr int MaxPrinterTypeLength = 2;
+inline constexpr int MaxPaperCodeLength = 5;
+inline constexpr int MaxLabelShapeLength = 2;
+inline constexpr int MaxProductTypeLength = 25;
+inline constexpr int MaxArtNameLength = 12;
+
+// The name that marks a layout the user defined (exact, case-sensitive).
+inline constexpr const char* UserDefinedLayoutName = "USER DEFINED";
+
+// A label's place on the sheet, in inches from the sheet's top-left corner.
+struct TLabelRect
+{
+    double Left = 0;
+    double Top = 0;
+    double Width = 0;
+    double Height = 0;
+};
+
+TLabelLayout DefaultLabelLayout();
+
+// The layout with every text cut to its field's maximum length.
+TLabelLayout StoredLayout(TLabelLayout layout);
+
+// The layout as the open document holds it: the label, margin, pitch and page
+// lengths in single precision, the centre gaps in double precision.
+TLabelLayout DocumentPrecision(TLabelLayout layout);
+
+// The label at column, row (both from 0); the centre gaps are added to the
+// right-hand columns and lower rows when positive.
+TLabelRect LabelRectangle(const TLabelLayout& layout, int column, int row);
+
+// Size in pixels of the design surface for one label at zoom 100 %.
+QSize DesignSize(const TLabelLayout& layout, int pixelsPerInch);
+
+// "User Defined Label Layout" for the user-defined layout, else LayoutName.
+QString DisplayName(const TLabelLayout& layout);
+
+} // namespace qm

@@ -1,0 +1,826 @@
+#include "platform/Canvas.h"
+
+#include "platform/Rounding.h"
+
+#include <QFontMetrics>
+#include <QPainterPath>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <utility>
+
+namespace qm {
+
+namespace {
+
+constexpr double kEps = 1e-9;
+
+// The dash patterns of the one-pixel pen styles, in pixels: on, off, on, off...
+std::vector<int> DashPattern(TPenStyle style)
+{
+    switch (style) {
+    case TPenStyle::psDot:
+        return {1, 1};
+    case TPenStyle::psDash:
+        return {18, 6};
+    case TPenStyle::psDashDot:
+        return {9, 6, 3, 6};
+    case TPenStyle::psDashDotDot:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
+}
+
+// Builds a region from pixels in any order (duplicates allowed).
+QRegion RegionFromPixels(std::vector<QPoint> pixels)
+{
+    if (pixels.empty())
+        return QRegion();
+    std::sort(pixels.begin(), pixels.end(), [](const QPoint& a, const QPoint& b) {
+        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+    });
+    std::vector<QRect> rects;
+    std::size_t i = 0;
+    while (i < pixels.size()) {
+        const int y = pixels[i].y();
+        int start = pixels[i].x();
+        int end = start;
+        ++i;
+        while (i < pixels.size() && pixels[i].y() == y && pixels[i].x() <= end + 1) {
+            end = std::max(end, pixels[i].x());
+            ++i;
+        }
+        rects.emplace_back(start, y, end - start + 1, 1);
+    }
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
+
+// A region of one horizontal span per row; span(y) gives first and last column
+// inclusive, or first > last for an empty row.
+template <typename SpanFn>
+QRegion RegionFromSpans(int t, int b, SpanFn span)
+{
+    std::vector<QRect> rects;
+    for (int y = t; y < b; ++y) {
+        const auto [x0, x1] = span(y);
+        if (x0 <= x1)
+            rects.emplace_back(x0, y, x1 - x0 + 1, 1);
+    }
+    QRegion region;
+    if (!rects.empty())
+        region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
+
+// Half the horizontal extent of an ellipse of radii rx, ry at vertical offset dy.
+double EllipseHalfWidth(double rx, double ry, double dy)
+{
+    if (ry <= 0)
+        return std::abs(dy) <= kEps ? rx : -1;
+    const double q = dy / ry;
+    const double s = 1.0 - q * q;
+    if (s < -kEps)
+        return -1;
+    return rx * std::sqrt(std::max(0.0, s));
+}
+
+// Appends the pixels of a polyline through rounded points, each segment
+// without its end point, skipping repeats of the previous pixel.
+void AppendSegment(std::vector<QPoint>& out, QPoint a, QPoint b)
+{
+    for (const QPoint& p : LinePixels(a, b))
+        if (out.empty() || out.back() != p)
+            out.push_back(p);
+}
+
+// Removes the inner pixel of L-shaped steps so that a traced curve is one pixel thin.
+std::vector<QPoint> Thin(const std::vector<QPoint>& ring, bool closed)
+{
+    if (ring.size() < 3)
+        return ring;
+    std::vector<QPoint> out;
+    out.reserve(ring.size());
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool hasPrev = closed || i > 0;
+        const bool hasNext = closed || i + 1 < n;
+        if (hasPrev && hasNext) {
+            const QPoint prev = out.empty() ? ring[(i + n - 1) % n] : out.back();
+            const QPoint next = ring[(i + 1) % n];
+            const QPoint d = next - prev;
+            if (std::abs(d.x()) == 1 && std::abs(d.y()) == 1)
+                continue; // prev and next touch diagonally: this corner pixel is redundant
+        }
+        out.push_back(ring[i]);
+    }
+    return out;
+}
+
+// Samples an elliptic arc (angles in radians, screen orientation) into points.
+void SampleArc(std::vector<QPointF>& pts, double cx, double cy, double rx, double ry, double a0,
+               double a1)
+{
+    const double length = std::abs(a1 - a0) * std::max(rx, ry);
+    const int steps = std::max(2, int(std::ceil(length * 2.0)));
+    for (int i = 0; i <= steps; ++i) {
+        const double a = a0 + (a1 - a0) * i / steps;
+        pts.emplace_back(cx + rx * std::cos(a), cy + ry * std::sin(a));
+    }
+}
+
+std::vector<QPoint> TraceClosed(const std::vector<QPointF>& pts)
+{
+    std::vector<QPoint> rounded;
+    rounded.reserve(pts.size());
+    for (const QPointF& p : pts) {
+        const QPoint q(int(Round(p.x())), int(Round(p.y())));
+        if (rounded.empty() || rounded.back() != q)
+            rounded.push_back(q);
+    }
+    if (rounded.empty())
+        return {};
+    std::vector<QPoint> out;
+    for (std::size_t i = 0; i < rounded.size(); ++i)
+        AppendSegment(out, rounded[i], rounded[(i + 1) % rounded.size()]);
+    if (out.empty())
+        out.push_back(rounded.front());
+    while (out.size() > 1 && out.back() == out.front())
+        out.pop_back();
+    return Thin(out, true);
+}
+
+void Normalize(int& l, int& t, int& r, int& b)
+{
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+}
+
+QPainter::CompositionMode ModeFor(TPenMode mode)
+{
+    switch (mode) {
+    case TPenMode::pmBlack:
+        return QPainter::RasterOp_ClearDestination;
+    case TPenMode::pmWhite:
+        return QPainter::RasterOp_SetDestination;
+    case TPenMode::pmNop:
+        return QPainter::CompositionMode_Destination;
+    case TPenMode::pmNot:
+        return QPainter::RasterOp_NotDestination;
+    case TPenMode::pmCopy:
+        return QPainter::CompositionMode_SourceOver;
+    case TPenMode::pmNotCopy:
+        return QPainter::RasterOp_NotSource;
+    case TPenMode::pmMergePenNot:
+        return QPainter::RasterOp_SourceOrNotDestination;
+    case TPenMode::pmMaskPenNot:
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case TPenMode::pmMergeNotPen:
+        return QPainter::RasterOp_NotSourceOrDestination;
+    case TPenMode::pmMaskNotPen:
+        return QPainter::RasterOp_NotSourceAndDestination;
+    case TPenMode::pmMerge:
+        return QPainter::RasterOp_SourceOrDestination;
+    case TPenMode::pmNotMerge:
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    case TPenMode::pmMask:
+        return QPainter::RasterOp_SourceAndDestination;
+    case TPenMode::pmNotMask:
+        return QPainter::RasterOp_NotSourceOrNotDestination;
+    case TPenMode::pmXor:
+        return QPainter::RasterOp_SourceXorDestination;
+    case TPenMode::pmNotXor:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+QFont DefaultFont()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(11);
+    return f;
+}
+
+} // namespace
+
+TRect TRect::Normalized() const
+{
+    TRect r = *this;
+    if (r.Left > r.Right)
+        std::swap(r.Left, r.Right);
+    if (r.Top > r.Bottom)
+        std::swap(r.Top, r.Bottom);
+    return r;
+}
+
+std::vector<QPoint> LinePixels(QPoint from, QPoint to)
+{
+    std::vector<QPoint> out;
+    int x = from.x(), y = from.y();
+    const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
+    const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
+    int err = dx + dy;
+    out.reserve(std::size_t(std::max(dx, -dy)));
+    while (x != to.x() || y != to.y()) {
+        out.emplace_back(x, y);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    return out;
+}
+
+QRegion EllipseRegion(int l, int t, int r, int b)
+{
+    Normalize(l, t, r, b);
+    if (r <= l || b <= t)
+        return QRegion();
+    const double cx = (l + r - 1) / 2.0, cy = (t + b - 1) / 2.0;
+    const double rx = (r - 1 - l) / 2.0, ry = (b - 1 - t) / 2.0;
+    return RegionFromSpans(t, b, [&](int y) {
+        const double half = EllipseHalfWidth(rx, ry, y - cy);
+        if (half < 0)
+            return std::pair<int, int>(1, 0);
+        return std::pair<int, int>(int(std::ceil(cx - half - kEps)), int(std::floor(cx + half + kEps)));
+    });
+}
+
+QRegion RoundRectRegion(int l, int t, int r, int b, int ew, int eh)
+{
+    Normalize(l, t, r, b);
+    if (r <= l || b <= t)
+        return QRegion();
+    const double rx = std::max(0.0, (std::min(std::abs(ew), r - l) - 1) / 2.0);
+    const double ry = std::max(0.0, (std::min(std::abs(eh), b - t) - 1) / 2.0);
+    const double top = t + ry, bottom = b - 1 - ry;
+    return RegionFromSpans(t, b, [&](int y) {
+        double inset = 0;
+        if (y < top || y > bottom) {
+            const double dy = y < top ? top - y : y - bottom;
+            const double half = EllipseHalfWidth(rx, ry, dy);
+            if (half < 0)
+                return std::pair<int, int>(1, 0);
+            inset = rx - half;
+        }
+        return std::pair<int, int>(int(std::ceil(l + inset - kEps)), int(std::floor(r - 1 - inset + kEps)));
+    });
+}
+
+std::vector<QPoint> EllipseOutlinePixels(int l, int t, int r, int b)
+{
+    Normalize(l, t, r, b);
+    if (r <= l || b <= t)
+        return {};
+    const double cx = (l + r - 1) / 2.0, cy = (t + b - 1) / 2.0;
+    const double rx = (r - 1 - l) / 2.0, ry = (b - 1 - t) / 2.0;
+    std::vector<QPointF> pts;
+    const double pi = std::numbers::pi;
+    SampleArc(pts, cx, cy, rx, ry, -pi / 2, 3 * pi / 2);
+    return TraceClosed(pts);
+}
+
+std::vector<QPoint> RoundRectOutlinePixels(int l, int t, int r, int b, int ew, int eh)
+{
+    Normalize(l, t, r, b);
+    if (r <= l || b <= t)
+        return {};
+    const double rx = std::max(0.0, (std::min(std::abs(ew), r - l) - 1) / 2.0);
+    const double ry = std::max(0.0, (std::min(std::abs(eh), b - t) - 1) / 2.0);
+    const double x0 = l, y0 = t, x1 = r - 1, y1 = b - 1;
+    const double pi = std::numbers::pi;
+    std::vector<QPointF> pts;
+    pts.emplace_back(x0 + rx, y0);
+    SampleArc(pts, x1 - rx, y0 + ry, rx, ry, -pi / 2, 0);
+    SampleArc(pts, x1 - rx, y1 - ry, rx, ry, 0, pi / 2);
+    SampleArc(pts, x0 + rx, y1 - ry, rx, ry, pi / 2, pi);
+    SampleArc(pts, x0 + rx, y0 + ry, rx, ry, pi, 3 * pi / 2);
+    return TraceClosed(pts);
+}
+
+struct TCanvas::TSavedState
+{
+    TCanvasPen pen;
+    TCanvasBrush brush;
+    QFont font;
+    TColor fontColor;
+    int escapement;
+    Qt::FillRule fillMode;
+    TCopyMode copyMode;
+    QPoint origin;
+    QPoint penPos;
+    QRegion baseClip;
+    std::vector<QRegion> clipStack;
+};
+
+TCanvas::TCanvas(QImage& image) : Font(DefaultFont()), m_image(image)
+{
+    m_baseClip = QRegion(image.rect());
+    if (!image.isNull()) {
+        m_painter.begin(&m_image);
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+        ApplyClip();
+    }
+}
+
+TCanvas::~TCanvas()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void TCanvas::ResetState()
+{
+    Pen = TCanvasPen();
+    Brush = TCanvasBrush();
+    Font = DefaultFont();
+    FontColor = clBlack;
+    FontEscapement = 0;
+    PolyFillMode = Qt::OddEvenFill;
+    CopyMode = TCopyMode::cmSrcCopy;
+    m_penPos = QPoint();
+}
+
+void TCanvas::SetOrigin(QPoint deviceOrigin)
+{
+    m_origin = deviceOrigin;
+    if (!m_painter.isActive())
+        return;
+    m_painter.setTransform(QTransform::fromTranslate(m_origin.x(), m_origin.y()));
+    m_painter.setBrushOrigin(-m_origin);
+    ApplyClip();
+}
+
+void TCanvas::ApplyClip()
+{
+    if (!m_painter.isActive())
+        return;
+    const QRegion& device = m_clipStack.empty() ? m_baseClip : m_clipStack.back();
+    m_painter.setClipRegion(device.translated(-m_origin));
+}
+
+QRegion TCanvas::ClipRegion() const
+{
+    const QRegion& device = m_clipStack.empty() ? m_baseClip : m_clipStack.back();
+    return device.translated(-m_origin);
+}
+
+void TCanvas::SetBaseClip(const QRegion& deviceRegion)
+{
+    m_baseClip = deviceRegion.intersected(QRegion(m_image.rect()));
+    m_clipStack.clear();
+    ApplyClip();
+}
+
+void TCanvas::PushClipRegion(const QRegion& region)
+{
+    const QRegion& current = m_clipStack.empty() ? m_baseClip : m_clipStack.back();
+    m_clipStack.push_back(current.intersected(region.translated(m_origin)));
+    ApplyClip();
+}
+
+void TCanvas::PushClipRect(int l, int t, int r, int b)
+{
+    Normalize(l, t, r, b);
+    PushClipRegion(QRegion(l, t, r - l, b - t));
+}
+
+void TCanvas::PushClipEllipse(int l, int t, int r, int b)
+{
+    PushClipRegion(EllipseRegion(l, t, r, b));
+}
+
+void TCanvas::PushClipRoundRect(int l, int t, int r, int b, int ew, int eh)
+{
+    PushClipRegion(RoundRectRegion(l, t, r, b, ew, eh));
+}
+
+void TCanvas::PushClipPolygon(const QPolygon& points, Qt::FillRule rule)
+{
+    PushClipRegion(QRegion(points, rule));
+}
+
+void TCanvas::PopClip()
+{
+    if (!m_clipStack.empty())
+        m_clipStack.pop_back();
+    ApplyClip();
+}
+
+void TCanvas::Save()
+{
+    m_saved.push_back(TSavedState{Pen, Brush, Font, FontColor, FontEscapement, PolyFillMode, CopyMode,
+                                  m_origin, m_penPos, m_baseClip, m_clipStack});
+}
+
+void TCanvas::Restore()
+{
+    if (m_saved.empty())
+        return;
+    TSavedState s = std::move(m_saved.back());
+    m_saved.pop_back();
+    Pen = s.pen;
+    Brush = s.brush;
+    Font = s.font;
+    FontColor = s.fontColor;
+    FontEscapement = s.escapement;
+    PolyFillMode = s.fillMode;
+    CopyMode = s.copyMode;
+    m_penPos = s.penPos;
+    m_baseClip = s.baseClip;
+    m_clipStack = std::move(s.clipStack);
+    SetOrigin(s.origin);
+}
+
+QPainter& TCanvas::Painter()
+{
+    return m_painter;
+}
+
+void TCanvas::ApplyMode(TPenMode mode)
+{
+    m_painter.setCompositionMode(ModeFor(mode));
+}
+
+void TCanvas::ApplyCopyMode()
+{
+    switch (CopyMode) {
+    case TCopyMode::cmSrcCopy:
+        m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
+    case TCopyMode::cmSrcAnd:
+        m_painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        break;
+    case TCopyMode::cmSrcPaint:
+        m_painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        break;
+    case TCopyMode::cmSrcInvert:
+        m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        break;
+    case TCopyMode::cmNotSrcCopy:
+        m_painter.setCompositionMode(QPainter::RasterOp_NotSource);
+        break;
+    }
+}
+
+QBrush TCanvas::MakeBrush() const
+{
+    const QColor c = ColorToQColor(Brush.Color);
+    if (!Brush.Bitmap.isNull())
+        return QBrush(Brush.Bitmap);
+    switch (Brush.Style) {
+    case TBrushStyle::bsSolid:
+        return QBrush(c);
+    case TBrushStyle::bsClear:
+        return QBrush(Qt::NoBrush);
+    case TBrushStyle::bsHorizontal:
+        return QBrush(c, Qt::HorPattern);
+    case TBrushStyle::bsVertical:
+        return QBrush(c, Qt::VerPattern);
+    case TBrushStyle::bsFDiagonal:
+        return QBrush(c, Qt::FDiagPattern);
+    case TBrushStyle::bsBDiagonal:
+        return QBrush(c, Qt::BDiagPattern);
+    case TBrushStyle::bsCross:
+        return QBrush(c, Qt::CrossPattern);
+    case TBrushStyle::bsDiagCross:
+        return QBrush(c, Qt::DiagCrossPattern);
+    }
+    return QBrush(c);
+}
+
+bool TCanvas::PenVisible() const
+{
+    return Pen.Style != TPenStyle::psClear && Pen.Mode != TPenMode::pmNop;
+}
+
+bool TCanvas::WidePen() const
+{
+    return Pen.Width > 1;
+}
+
+void TCanvas::PlotPixels(const std::vector<QPoint>& pixels, TColor color, TPenMode mode)
+{
+    if (pixels.empty() || mode == TPenMode::pmNop || !m_painter.isActive())
+        return;
+    ApplyMode(mode);
+    m_painter.setBrush(Qt::NoBrush);
+    for (const QPoint& p : pixels)
+        m_painter.fillRect(QRect(p.x(), p.y(), 1, 1), ColorToQColor(color));
+}
+
+std::vector<QPoint> TCanvas::StrokePixels(const std::vector<QPoint>& pixels)
+{
+    // Each pixel once, in walking order: mix modes such as XOR must not touch
+    // a pixel twice within one figure.
+    std::vector<QPoint> unique;
+    unique.reserve(pixels.size());
+    std::set<std::pair<int, int>> seen;
+    for (const QPoint& p : pixels)
+        if (seen.insert({p.x(), p.y()}).second)
+            unique.push_back(p);
+
+    const std::vector<int> pattern = DashPattern(Pen.Style);
+    if (pattern.empty()) {
+        PlotPixels(unique, Pen.Color, Pen.Mode);
+        return unique;
+    }
+    std::vector<QPoint> on, off;
+    std::size_t segment = 0;
+    int left = pattern[0];
+    for (const QPoint& p : unique) {
+        (segment % 2 == 0 ? on : off).push_back(p);
+        if (--left == 0) {
+            segment = (segment + 1) % pattern.size();
+            left = pattern[segment];
+        }
+    }
+    PlotPixels(on, Pen.Color, Pen.Mode);
+    if (Brush.Style == TBrushStyle::bsSolid && Brush.Bitmap.isNull())
+        PlotPixels(off, Brush.Color, Pen.Mode);
+    return unique;
+}
+
+void TCanvas::FillRegion(const QRegion& region)
+{
+    if (!m_painter.isActive() || region.isEmpty() || Pen.Mode == TPenMode::pmNop)
+        return;
+    if (Brush.Style == TBrushStyle::bsClear && Brush.Bitmap.isNull())
+        return;
+    ApplyMode(Pen.Mode);
+    const QBrush brush = MakeBrush();
+    for (const QRect& r : region)
+        m_painter.fillRect(r, brush);
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    m_penPos = QPoint(x, y);
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    const QPoint to(x, y);
+    if (PenVisible() && m_painter.isActive()) {
+        if (WidePen()) {
+            ApplyMode(Pen.Mode);
+            m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            m_painter.drawLine(QPointF(m_penPos) + QPointF(0.5, 0.5), QPointF(to) + QPointF(0.5, 0.5));
+        } else {
+            StrokePixels(LinePixels(m_penPos, to));
+        }
+    }
+    m_penPos = to;
+}
+
+void TCanvas::Polyline(const QPolygon& points)
+{
+    if (points.size() < 2 || !PenVisible() || !m_painter.isActive())
+        return;
+    if (WidePen()) {
+        ApplyMode(Pen.Mode);
+        m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawPolyline(QPolygonF(points).translated(0.5, 0.5));
+        return;
+    }
+    std::vector<QPoint> pixels;
+    for (int i = 0; i + 1 < points.size(); ++i)
+        AppendSegment(pixels, points[i], points[i + 1]);
+    StrokePixels(pixels);
+}
+
+void TCanvas::Rectangle(int l, int t, int r, int b)
+{
+    Normalize(l, t, r, b);
+    if (r <= l || b <= t || !m_painter.isActive())
+        return;
+    if (!PenVisible()) {
+        FillRegion(QRegion(l, t, r - l, b - t));
+        return;
+    }
+    if (WidePen()) {
+        FillRegion(QRegion(l, t, r - l, b - t));
+        const double inset = Pen.Style == TPenStyle::psInsideFrame ? (Pen.Width - 1) / 2.0 : 0.0;
+        ApplyMode(Pen.Mode);
+        m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRect(QRectF(l + 0.5 + inset, t + 0.5 + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset));
+        return;
+    }
+    if (r - l > 2 && b - t > 2)
+        FillRegion(QRegion(l + 1, t + 1, r - l - 2, b - t - 2));
+    std::vector<QPoint> pixels;
+    const QPoint a(l, t), bq(r - 1, t), c(r - 1, b - 1), d(l, b - 1);
+    AppendSegment(pixels, a, bq);
+    AppendSegment(pixels, bq, c);
+    AppendSegment(pixels, c, d);
+    AppendSegment(pixels, d, a);
+    if (pixels.empty())
+        pixels.push_back(a);
+    StrokePixels(pixels);
+}
+
+void TCanvas::RoundRect(int l, int t, int r, int b, int ew, int eh)
+{
+    Normalize(l, t, r, b);
+    if (r <= l || b <= t || !m_painter.isActive())
+        return;
+    const QRegion region = RoundRectRegion(l, t, r, b, ew, eh);
+    if (!PenVisible()) {
+        FillRegion(region);
+        return;
+    }
+    if (WidePen()) {
+        FillRegion(region);
+        const double inset = Pen.Style == TPenStyle::psInsideFrame ? (Pen.Width - 1) / 2.0 : 0.0;
+        ApplyMode(Pen.Mode);
+        m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRoundedRect(QRectF(l + 0.5 + inset, t + 0.5 + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset),
+                                  ew / 2.0, eh / 2.0);
+        return;
+    }
+    const std::vector<QPoint> outline = RoundRectOutlinePixels(l, t, r, b, ew, eh);
+    FillRegion(region.subtracted(RegionFromPixels(outline)));
+    StrokePixels(outline);
+}
+
+void TCanvas::Ellipse(int l, int t, int r, int b)
+{
+    Normalize(l, t, r, b);
+    if (r <= l || b <= t || !m_painter.isActive())
+        return;
+    const QRegion region = EllipseRegion(l, t, r, b);
+    if (!PenVisible()) {
+        FillRegion(region);
+        return;
+    }
+    if (WidePen()) {
+        FillRegion(region);
+        const double inset = Pen.Style == TPenStyle::psInsideFrame ? (Pen.Width - 1) / 2.0 : 0.0;
+        ApplyMode(Pen.Mode);
+        m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawEllipse(QRectF(l + 0.5 + inset, t + 0.5 + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset));
+        return;
+    }
+    const std::vector<QPoint> outline = EllipseOutlinePixels(l, t, r, b);
+    FillRegion(region.subtracted(RegionFromPixels(outline)));
+    StrokePixels(outline);
+}
+
+void TCanvas::Polygon(const QPolygon& points)
+{
+    if (points.size() < 2 || !m_painter.isActive())
+        return;
+    const QRegion region(points, PolyFillMode);
+    if (!PenVisible()) {
+        FillRegion(region);
+        return;
+    }
+    if (WidePen()) {
+        FillRegion(region);
+        ApplyMode(Pen.Mode);
+        m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawPolygon(QPolygonF(points).translated(0.5, 0.5));
+        return;
+    }
+    std::vector<QPoint> outline;
+    for (int i = 0; i < points.size(); ++i)
+        AppendSegment(outline, points[i], points[(i + 1) % points.size()]);
+    if (outline.empty())
+        outline.push_back(points[0]);
+    FillRegion(region.subtracted(RegionFromPixels(outline)));
+    StrokePixels(outline);
+}
+
+void TCanvas::FillRect(int l, int t, int r, int b)
+{
+    Normalize(l, t, r, b);
+    if (r <= l || b <= t || !m_painter.isActive())
+        return;
+    if (Brush.Style == TBrushStyle::bsClear && Brush.Bitmap.isNull())
+        return;
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter.fillRect(QRect(l, t, r - l, b - t), MakeBrush());
+}
+
+void TCanvas::FrameRect(int l, int t, int r, int b)
+{
+    Normalize(l, t, r, b);
+    if (r <= l || b <= t || !m_painter.isActive())
+        return;
+    QRegion frame(l, t, r - l, b - t);
+    if (r - l > 2 && b - t > 2)
+        frame = frame.subtracted(QRegion(l + 1, t + 1, r - l - 2, b - t - 2));
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QBrush brush(ColorToQColor(Brush.Color));
+    for (const QRect& rect : frame)
+        m_painter.fillRect(rect, brush);
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text)
+{
+    if (!m_painter.isActive() || text.isEmpty())
+        return;
+    m_painter.save();
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter.setFont(Font);
+    const QFontMetrics fm = m_painter.fontMetrics();
+    m_painter.translate(x, y);
+    if (FontEscapement != 0)
+        m_painter.rotate(-FontEscapement / 10.0);
+    if (Brush.Style == TBrushStyle::bsSolid && Brush.Bitmap.isNull())
+        m_painter.fillRect(QRect(0, 0, fm.horizontalAdvance(text), fm.height()), ColorToQColor(Brush.Color));
+    m_painter.setPen(ColorToQColor(FontColor));
+    m_painter.drawText(QPointF(0, fm.ascent()), text);
+    m_painter.restore();
+}
+
+void TCanvas::TextRect(int l, int t, int r, int b, int x, int y, const QString& text)
+{
+    if (!m_painter.isActive())
+        return;
+    PushClipRect(l, t, r, b);
+    const TBrushStyle style = Brush.Style;
+    if (style == TBrushStyle::bsSolid)
+        FillRect(l, t, r, b);
+    Brush.Style = TBrushStyle::bsClear; // the rectangle is the background; the cell is not filled again
+    TextOut(x, y, text);
+    Brush.Style = style;
+    PopClip();
+}
+
+int TCanvas::TextWidth(const QString& text) const
+{
+    return QFontMetrics(Font, &m_image).horizontalAdvance(text);
+}
+
+int TCanvas::TextHeight(const QString& text) const
+{
+    Q_UNUSED(text);
+    return QFontMetrics(Font, &m_image).height();
+}
+
+void TCanvas::StretchDraw(int l, int t, int r, int b, const QImage& image)
+{
+    Normalize(l, t, r, b);
+    if (image.isNull() || r <= l || b <= t || !m_painter.isActive())
+        return;
+    ApplyCopyMode();
+    m_painter.drawImage(QRect(l, t, r - l, b - t), image);
+}
+
+void TCanvas::Draw(int x, int y, const QImage& image)
+{
+    if (image.isNull() || !m_painter.isActive())
+        return;
+    ApplyCopyMode();
+    m_painter.drawImage(QPoint(x, y), image);
+}
+
+void TCanvas::CopyRect(int dl, int dt, int dr, int db, const QImage& source, int sl, int st, int sr, int sb)
+{
+    if (source.isNull() || !m_painter.isActive())
+        return;
+    Normalize(dl, dt, dr, db);
+    Normalize(sl, st, sr, sb);
+    if (dr <= dl || db <= dt || sr <= sl || sb <= st)
+        return;
+    ApplyCopyMode();
+    m_painter.drawImage(QRect(dl, dt, dr - dl, db - dt), source, QRect(sl, st, sr - sl, sb - st));
+}
+
+TColor TCanvas::Pixel(int x, int y) const
+{
+    const QPoint p = QPoint(x, y) + m_origin;
+    if (!m_image.valid(p))
+        return 0xFFFFFFFFu;
+    return RgbToColor(m_image.pixel(p));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color)
+{
+    if (!m_painter.isActive())
+        return;
+    m_painter.setCompositionMode(QPainter::CompositionMode_Source);
+    m_painter.fillRect(QRect(x, y, 1, 1), ColorToQColor(color));
+}
+
+} // namespace qm

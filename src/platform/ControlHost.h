@@ -1,0 +1,109 @@
+#pragma once
+// TControlHost: a widget that hosts windowless controls (TGraphicControl).
+//
+// Painting: the host keeps a backing image of its own size. Composing it runs
+// PaintBackground, then every visible control's Paint in z-order (top-layer
+// controls last), then PaintOverlay. paintEvent only copies the image to the
+// screen; Invalidate marks the image for composing before the next paint.
+// DrawDirect draws straight into the image and shows that area at once, so
+// outlines that follow the pointer (XOR) need no recomposing.
+//
+// Input: a mouse event goes to the control holding the capture, else to the
+// control HitTest names, else to the topmost visible and enabled control under
+// the point, else to the host's own handlers (HostMouseDown and so on). A left
+// press captures the control it reaches until the left button is released.
+// Keys go to the focus control when it is visible and enabled, else to
+// HostKeyDown / HostKeyUp.
+//
+// Cursor: the screen cursor when one is set (not Default), else the cursor of
+// the control under the pointer, else the host's own.
+
+#include "platform/Cursors.h"
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace qm {
+
+class TCanvas;
+class TGraphicControl;
+
+class TControlHost : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TControlHost(QWidget* parent = nullptr);
+    ~TControlHost() override;
+
+    int ControlCount() const { return int(m_controls.size()); }
+    TGraphicControl* Controls(int Index) const; // z-order, 0 = bottom; nullptr out of range
+    int IndexOfControl(const TGraphicControl* Control) const;
+    void SetControlIndex(TGraphicControl* Control, int Index);
+    // Topmost visible control at P (host coordinates), top layer first.
+    TGraphicControl* ControlAtPos(QPoint P, bool AllowDisabled = false) const;
+
+    TGraphicControl* CaptureControl() const { return m_capture; }
+    void SetCaptureControl(TGraphicControl* Control); // nullptr releases
+    TGraphicControl* FocusControl() const { return m_focus; }
+    void SetFocusControl(TGraphicControl* Control);
+    TGraphicControl* HoverControl() const { return m_hover; }
+
+    TCursorId ScreenCursor() const { return m_screenCursor; }
+    void SetScreenCursor(TCursorId Cursor); // Default: no override
+    TCursorId HostCursor() const { return m_hostCursor; }
+    void SetHostCursor(TCursorId Cursor);
+
+    void Invalidate();
+    void Repaint(); // compose now and show at once
+    // The composed backing image (composed first if it is out of date).
+    const QImage& Image();
+    // Draws straight into the backing image and shows Area (host coordinates) at once.
+    void DrawDirect(const std::function<void(TCanvas&)>& Draw, const QRect& Area);
+
+protected:
+    virtual void PaintBackground(TCanvas& Canvas); // default: white
+    virtual void PaintOverlay(TCanvas& Canvas);
+    // A control that gets the mouse at P before the normal search; nullptr for none.
+    virtual TGraphicControl* HitTest(QPoint P);
+    // Input that reaches no control, in host coordinates.
+    virtual void HostMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    virtual void HostMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y);
+    virtual void HostMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    virtual void HostDblClick();
+    virtual void HostKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    virtual void HostKeyUp(int Key, Qt::KeyboardModifiers Shift);
+    // A control left the host (it was destroyed or given another parent).
+    virtual void ControlRemoved(TGraphicControl* Control);
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    friend class TGraphicControl;
+    void InsertControl(TGraphicControl* Control);
+    void RemoveControl(TGraphicControl* Control);
+    TGraphicControl* Route(QPoint P);
+    void UpdateHover(QPoint P, bool inside);
+    void UpdateCursor();
+    void Compose();
+
+    std::vector<TGraphicControl*> m_controls; // not owned
+    TGraphicControl* m_capture = nullptr;
+    TGraphicControl* m_focus = nullptr;
+    TGraphicControl* m_hover = nullptr;
+    TCursorId m_screenCursor = TCursorId::Default;
+    TCursorId m_hostCursor = TCursorId::Default;
+    QImage m_image;
+    bool m_dirty = true;
+};
+
+} // namespace qm

@@ -1,0 +1,39 @@
+#pragma once
+// TSingleInstance: the program runs once per user. The first instance listens
+// on a local socket in a private folder; a later start connects to it, asks it
+// to raise its window ("raise\n") and ends. A socket file left behind by an
+// instance that died is taken over.
+
+#include <functional>
+#include <memory>
+#include <QString>
+
+class QLocalServer;
+
+namespace qm {
+
+class TSingleInstance
+{
+public:
+    TSingleInstance();
+    ~TSingleInstance();
+    TSingleInstance(const TSingleInstance&) = delete;
+    TSingleInstance& operator=(const TSingleInstance&) = delete;
+
+    // True: this is the only instance and now listens for later starts.
+    // False: another instance is running and was told to raise its window.
+    bool TryBecomePrimary();
+
+    // Runs in the primary instance when a later start asks for its window.
+    std::function<void()> OnRaiseRequest;
+
+    // The socket's full path: "<QUILLMARK_HOME>/quillmark.instance", else
+    // "$XDG_RUNTIME_DIR/quillmark-<uid>.instance", else a folder of the
+    // user's own (mode 0700) in the temporary folder.
+    static QString SocketPath();
+
+private:
+    std::unique_ptr<QLocalServer> m_server;
+};
+
+} // namespace qm

@@ -1,0 +1,29 @@
+#include "platform/TApplication.h"
+
+#include "platform/MessageBoxes.h"
+
+#include <exception>
+
+namespace qm {
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Quillmark"));
+    setApplicationDisplayName(QStringLiteral("Quillmark"));
+    setOrganizationName(QStringLiteral("Quillmark"));
+    setApplicationVersion(QStringLiteral("2.1c"));
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowError(QStringLiteral("An unexpected error occurred."));
+    }
+    return false;
+}
+
+} // namespace qm

@@ -1,0 +1,103 @@
+#include "shell/TMRUFileList.h"
+
+#include "platform/IniFile.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace qm {
+
+TMRUFileList::TMRUFileList(QMenu* menu, QString section, QObject* parent)
+    : QObject(parent), m_menu(menu), m_section(std::move(section))
+{
+}
+
+TMRUFileList::~TMRUFileList() = default;
+
+void TMRUFileList::AddItem(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    m_files.removeIf([&](const QString& f) { return f.compare(path, Qt::CaseInsensitive) == 0; });
+    m_files.prepend(path);
+    while (m_files.size() > MaxFiles)
+        m_files.removeLast();
+    rebuild();
+}
+
+void TMRUFileList::RemoveItem(const QString& path)
+{
+    m_files.removeIf([&](const QString& f) { return f.compare(path, Qt::CaseInsensitive) == 0; });
+    rebuild();
+}
+
+void TMRUFileList::Clear()
+{
+    m_files.clear();
+    rebuild();
+}
+
+void TMRUFileList::LoadFromIni(const TIniFile& ini)
+{
+    m_files.clear();
+    for (const QString& v : ini.ReadSectionValues(m_section)) {
+        if (v.isEmpty())
+            continue;
+        const bool seen = std::any_of(m_files.begin(), m_files.end(), [&](const QString& f) {
+            return f.compare(v, Qt::CaseInsensitive) == 0;
+        });
+        if (!seen && m_files.size() < MaxFiles)
+            m_files.append(v);
+    }
+    rebuild();
+}
+
+void TMRUFileList::SaveToIni(TIniFile& ini) const
+{
+    ini.EraseSection(m_section);
+    for (int i = 0; i < m_files.size(); ++i)
+        ini.WriteString(m_section, QStringLiteral("F%1").arg(i), m_files[i]);
+}
+
+void TMRUFileList::SetEntriesEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    for (QAction* a : m_actions)
+        a->setEnabled(enabled);
+}
+
+void TMRUFileList::rebuild()
+{
+    if (!m_menu)
+        return;
+    for (QAction* a : m_actions) {
+        m_menu->removeAction(a);
+        a->deleteLater();
+    }
+    m_actions.clear();
+    if (m_separator) {
+        m_menu->removeAction(m_separator);
+        m_separator->deleteLater();
+        m_separator = nullptr;
+    }
+    if (m_files.isEmpty())
+        return;
+    m_separator = m_menu->addSeparator();
+    for (int i = 0; i < m_files.size(); ++i) {
+        const QString path = m_files[i];
+        // An '&' inside the path would turn into a mnemonic; double it.
+        QString shown = path;
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = m_menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        a->setData(path);
+        a->setEnabled(m_enabled);
+        connect(a, &QAction::triggered, this, [this, path]() {
+            RemoveItem(path);
+            if (OnClick)
+                OnClick(path);
+        });
+        m_actions.append(a);
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,399 @@
+#include "shell/TQMMainScreen.h"
+
+#include "platform/Component.h"
+#include "platform/Directories.h"
+#include "platform/HelpViewer.h"
+#include "platform/MessageBoxes.h"
+#include "platform/TSpinButton.h"
+#include "platform/WhatsThis.h"
+#include "shell/ButtonPictures.h"
+#include "shell/TMRUFileList.h"
+#include "surface/TGQuillmarkPanel.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Hints use "\r" for a line break, as the tool-bar texts are written.
+QString hintText(const char* text)
+{
+    return QString::fromLatin1(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+QToolButton* toolButton(QWidget* parent, const char* name, const char* hint, const QIcon& icon)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hintText(hint));
+    b->setIcon(icon);
+    b->setIconSize(QSize(24, 24));
+    b->setFixedSize(32, 32);
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QToolButton* barButton(QWidget* parent, const char* name, const QString& caption, const char* hint,
+                       const QString& picture)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    if (hint)
+        b->setToolTip(hintText(hint));
+    b->setIcon(qm::ButtonBarIcon(picture));
+    b->setIconSize(QSize(24, 24));
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+} // namespace
+
+TQMMainScreen::TQMMainScreen(QString PreferencesFile, QWidget* parent)
+    : QMainWindow(parent),
+      m_preferencesFile(PreferencesFile.isEmpty() ? qm::PreferencesFileName() : std::move(PreferencesFile)),
+      m_components(std::make_unique<qm::TComponent>())
+{
+    setObjectName(QStringLiteral("QMMainScreen"));
+    setWindowTitle(QStringLiteral("Quillmark II"));
+    buildWindow();
+    FormCreate();
+}
+
+TQMMainScreen::~TQMMainScreen()
+{
+    qApp->removeEventFilter(this);
+    // The label objects belong to the component owner but live on the panel;
+    // free them while the panel still stands.
+    m_components.reset();
+}
+
+void TQMMainScreen::buildWindow()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("ClientArea"));
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildLayoutBar());
+    column->addWidget(buildToolBar());
+
+    ScrollBox1 = new QScrollArea(central);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setBackgroundRole(QPalette::Base);
+    QPalette white = ScrollBox1->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Window, Qt::white);
+    ScrollBox1->setPalette(white);
+    m_scrollContent = new QWidget;
+    m_scrollContent->setObjectName(QStringLiteral("ScrollContent"));
+    m_scrollContent->setAutoFillBackground(true);
+    m_scrollContent->setPalette(white);
+    LabelPanel = new TGQuillmarkPanel(m_components.get(), m_scrollContent);
+    LabelPanel->setObjectName(QStringLiteral("LabelPanel"));
+    LabelPanel->move(21, 20);
+    LabelPanel->resize(338, 188);
+    LabelPanel->SetDrawOutline(true);
+    LabelPanel->SetGridSize(gs4x4);
+    LabelPanel->SetShowGrid(false);
+    LabelPanel->SetSnapToGrid(false);
+    LabelPanel->SetPanelState(psPointing);
+    LabelPanel->installEventFilter(this);
+    ScrollBox1->setWidget(m_scrollContent);
+    fitScrollContent();
+    column->addWidget(ScrollBox1, 1);
+    column->addWidget(buildButtonBar());
+    setCentralWidget(central);
+
+    buildMenus();
+    registerWhatsThis();
+
+    LabelPanel->OnMouseMove = [this](Qt::KeyboardModifiers shift, int x, int y) {
+        LabelPanelMouseMove(shift, x, y);
+    };
+    LabelPanel->DroppedObjectEvent = [this](QRect r) { LabelPanelDroppedObjectEvent(r); };
+
+    // The window sees every key before the focused control does.
+    qApp->installEventFilter(this);
+    ScrollBox1->setFocus();
+    resize(602, 404 + menuBar()->sizeHint().height());
+}
+
+QWidget* TQMMainScreen::buildLayoutBar()
+{
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("LayoutBar"));
+    bar->setFixedHeight(27);
+    bar->setAutoFillBackground(true);
+    QPalette p = bar->palette();
+    p.setColor(QPalette::Window, QColor(0, 0, 128));
+    p.setColor(QPalette::WindowText, Qt::white);
+    bar->setPalette(p);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 8, 0);
+    auto* caption = new QLabel(QStringLiteral("Layout:"), bar);
+    caption->setObjectName(QStringLiteral("LayoutCaption"));
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    TemplateType = new QLabel(bar);
+    TemplateType->setObjectName(QStringLiteral("TemplateType"));
+    CoordinateLeft = new QLabel(QStringLiteral("Left:"), bar);
+    CoordinateLeft->setObjectName(QStringLiteral("CoordinateLeft"));
+    CoordinateTop = new QLabel(QStringLiteral("Top:"), bar);
+    CoordinateTop->setObjectName(QStringLiteral("CoordinateTop"));
+    for (QLabel* l : {CoordinateLeft, CoordinateTop})
+        l->setMinimumWidth(70);
+    row->addWidget(caption);
+    row->addWidget(TemplateType, 1);
+    row->addWidget(CoordinateLeft);
+    row->addWidget(CoordinateTop);
+    return bar;
+}
+
+QWidget* TQMMainScreen::buildToolBar()
+{
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setFixedHeight(38);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(1);
+
+    struct Tool
+    {
+        QToolButton** button;
+        const char* name;
+        const char* hint;
+        TLPanelState state;
+        void (TQMMainScreen::*handler)();
+    };
+    const Tool tools[] = {
+        {&Pointerbutton, "Pointerbutton", "Selection tool", psPointing, &TQMMainScreen::PointerButtonClick},
+        {&DrawLabelButton, "DrawLabelButton", "Text tool", psLabel, &TQMMainScreen::DrawLabelButtonClick},
+        {&DrawMLTextButton, "DrawMLTextButton", "Multi-line text tool", psMultiLineLabel,
+         &TQMMainScreen::DrawMLTextButtonClick},
+        {&DrawCounterbutton, "DrawCounterbutton", "Counter tool", psCounterLabel,
+         &TQMMainScreen::DrawCounterbuttonClick},
+        {&DrawSymbolButton, "DrawSymbolButton", "Symbol tool", psSymbolLabel,
+         &TQMMainScreen::DrawSymbolbuttonClick},
+        {&DrawRectanglebutton, "DrawRectanglebutton", "Rectangle tool", psRectangle,
+         &TQMMainScreen::DrawRectangleButtonClick},
+        {&DrawEllipseButton, "DrawEllipseButton", "Ellipse tool", psEllipse,
+         &TQMMainScreen::DrawEllipsebuttonClick},
+        {&DrawRoundrectbutton, "DrawRoundrectbutton", "Round Rectangle tool", psRoundRectangle,
+         &TQMMainScreen::DrawRoundRectButtonClick},
+        {&DrawLinebutton, "DrawLinebutton", "Line Tool", psLine, &TQMMainScreen::DrawLinebuttonClick},
+        {&DrawImageButton, "DrawImageButton", "Clip Art Tool", psImage, &TQMMainScreen::DrawImageButtonClick},
+        {&DrawSupershape, "DrawSupershape", "Supershape tool \rMulti-purpose shapes and surfaces",
+         psSuperShape, &TQMMainScreen::DrawSupershapeClick},
+    };
+    m_toolGroup = new QButtonGroup(this);
+    m_toolGroup->setExclusive(true);
+    for (const Tool& t : tools) {
+        *t.button = toolButton(bar, t.name, t.hint, qm::ToolButtonIcon(t.state));
+        m_toolGroup->addButton(*t.button, t.state);
+        connect(*t.button, &QToolButton::clicked, this, t.handler);
+        row->addWidget(*t.button);
+    }
+
+    row->addSpacing(10);
+    ZoomSpinner = new qm::TSpinButton(bar);
+    ZoomSpinner->setObjectName(QStringLiteral("ZoomSpinner"));
+    ZoomSpinner->setToolTip(
+        hintText("Press plus (+) or minus (-) to \rincrease or decrease the zoom percentage"));
+    connect(ZoomSpinner, &qm::TSpinButton::UpClick, this, &TQMMainScreen::ZoomSpinnerUpClick);
+    connect(ZoomSpinner, &qm::TSpinButton::DownClick, this, &TQMMainScreen::ZoomSpinnerDownClick);
+    ZoomCaption = new QLabel(QStringLiteral("100%"), bar);
+    ZoomCaption->setObjectName(QStringLiteral("ZoomCaption"));
+    ZoomCaption->setMinimumWidth(36);
+    row->addWidget(ZoomSpinner);
+    row->addWidget(ZoomCaption);
+
+    row->addSpacing(10);
+    struct Toggle
+    {
+        QToolButton** button;
+        const char* name;
+        const char* hint;
+        void (TQMMainScreen::*handler)();
+    };
+    const Toggle toggles[] = {
+        {&ShowGrid, "ShowGrid", "Show grid toggle", &TQMMainScreen::ShowGridClick},
+        {&SnapToGrid, "SnapToGrid", "Snap to Grid toggle", &TQMMainScreen::SnapToGridClick},
+        {&ShowArt, "ShowArt", "Show art toggle", &TQMMainScreen::ShowArtClick},
+    };
+    for (const Toggle& t : toggles) {
+        *t.button = toolButton(bar, t.name, t.hint, qm::ToggleIcon(QString::fromLatin1(t.name)));
+        connect(*t.button, &QToolButton::clicked, this, t.handler);
+        row->addWidget(*t.button);
+    }
+    row->addStretch();
+    return bar;
+}
+
+QWidget* TQMMainScreen::buildButtonBar()
+{
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("ButtonBar"));
+    bar->setFixedHeight(47);
+    bar->setAutoFillBackground(true);
+    QPalette p = bar->palette();
+    p.setColor(QPalette::Window, QColor(128, 128, 128));
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::WindowText, Qt::white);
+    bar->setPalette(p);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 4, 6, 4);
+
+    SaveButton = barButton(bar, "SaveButton", QStringLiteral("&Save"), "Click to save changes", QStringLiteral("Save"));
+    CancelButton = barButton(bar, "CancelButton", QStringLiteral("&Cancel"), "Click to cancel changes",
+                             QStringLiteral("Cancel"));
+    PrintNow = barButton(bar, "PrintNow", QStringLiteral("&Print/Preview"), nullptr, QStringLiteral("Print"));
+    Helpbutton = barButton(bar, "Helpbutton", QStringLiteral("Help"), "Click for Windows help", QStringLiteral("Help"));
+    MouseHelpButton = barButton(bar, "MouseHelpButton", QString(), "Click for mouse help on individual items",
+                                QStringLiteral("MouseHelp"));
+    CloseButton = barButton(bar, "CloseButton", QStringLiteral("E&xit"), "Click to exit", QStringLiteral("Exit"));
+    for (QToolButton* b : {SaveButton, CancelButton, PrintNow, Helpbutton, MouseHelpButton, CloseButton})
+        row->addWidget(b);
+    row->addStretch();
+    SaveButton->hide();
+    CancelButton->hide();
+
+    // Saving, cancelling and printing are document commands that arrive with
+    // the label files and the print run; until then their buttons are shown
+    // but do nothing.
+    SaveButton->setEnabled(false);
+    CancelButton->setEnabled(false);
+    PrintNow->setEnabled(false);
+
+    connect(Helpbutton, &QToolButton::clicked, this, &TQMMainScreen::HelpbuttonClick);
+    connect(MouseHelpButton, &QToolButton::clicked, this, &TQMMainScreen::MouseHelpButtonClick);
+    connect(CloseButton, &QToolButton::clicked, this, &TQMMainScreen::CloseButtonClick);
+    return bar;
+}
+
+void TQMMainScreen::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    FileMenu = bar->addMenu(QStringLiteral("&File"));
+    FileMenu->setObjectName(QStringLiteral("FileMenu"));
+    QMenu* newMenu = FileMenu->addMenu(QStringLiteral("&New"));
+    newMenu->setObjectName(QStringLiteral("New1"));
+    mnuNewFromTemplate = newMenu->addAction(QStringLiteral("From Template"));
+    mnuNewUserDefinedLayout = newMenu->addAction(QStringLiteral("User Defined Layout"));
+    Open1 = FileMenu->addAction(QStringLiteral("&Open"));
+    Delete1 = FileMenu->addAction(QStringLiteral("&Delete"));
+    FileMenu->addSeparator();
+    mnuSave = FileMenu->addAction(QStringLiteral("Save"));
+    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuSaveAs = FileMenu->addAction(QStringLiteral("Save &As..."));
+    FileMenu->addSeparator();
+    mnuPrint = FileMenu->addAction(QStringLiteral("&Print or Preview"));
+    PrinterFineTuning1 = FileMenu->addAction(QStringLiteral("Printer Fine &Tuning"));
+    FileMenu->addSeparator();
+    Exit1 = FileMenu->addAction(QStringLiteral("E&xit"));
+    connect(Exit1, &QAction::triggered, this, &TQMMainScreen::Exit1Click);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    mnuDefaultFont = edit->addAction(QStringLiteral("&Default Font - "));
+    connect(mnuDefaultFont, &QAction::triggered, this, &TQMMainScreen::mnuDefaultFontClick);
+    QMenu* change = edit->addMenu(QStringLiteral("Change Label Layout"));
+    change->setObjectName(QStringLiteral("ChangeLabelLayout1"));
+    mnuChangeFromTemplate = change->addAction(QStringLiteral("From Template"));
+    mnuChangeUserDefinedLayout = change->addAction(QStringLiteral("User Defined Layout"));
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    Contents1 = help->addAction(QStringLiteral("&Contents"));
+    About1 = help->addAction(QStringLiteral("&About"));
+    connect(Contents1, &QAction::triggered, this, &TQMMainScreen::Contents1Click);
+    connect(About1, &QAction::triggered, this, &TQMMainScreen::About1Click);
+
+    const std::pair<QAction*, const char*> names[] = {
+        {mnuNewFromTemplate, "mnuNewFromTemplate"},
+        {mnuNewUserDefinedLayout, "mnuNewUserDefinedLayout"},
+        {Open1, "Open1"},
+        {Delete1, "Delete1"},
+        {mnuSave, "mnuSave"},
+        {mnuSaveAs, "mnuSaveAs"},
+        {mnuPrint, "mnuPrint"},
+        {PrinterFineTuning1, "PrinterFineTuning1"},
+        {Exit1, "Exit1"},
+        {mnuDefaultFont, "mnuDefaultFont"},
+        {mnuChangeFromTemplate, "mnuChangeFromTemplate"},
+        {mnuChangeUserDefinedLayout, "mnuChangeUserDefinedLayout"},
+        {Contents1, "Contents1"},
+        {About1, "About1"},
+    };
+    for (const auto& [action, name] : names)
+        action->setObjectName(QString::fromLatin1(name));
+
+    // The commands behind these entries (new, open, delete, save, the layout
+    // dialogs, printing and fine-tuning) come with the label files, the
+    // catalogue and the print run; until then the entries are disabled.
+    for (QAction* a : {mnuNewFromTemplate, mnuNewUserDefinedLayout, Open1, Delete1, mnuSave, mnuSaveAs,
+                       mnuPrint, PrinterFineTuning1, mnuChangeFromTemplate, mnuChangeUserDefinedLayout})
+        a->setEnabled(false);
+}
+
+void TQMMainScreen::registerWhatsThis()
+{
+    m_whatsThis = std::make_unique<qm::TWhatsThis>(this, 1073);
+    const QString zoom = QStringLiteral(
+        "Press plus (+) or minus (-) to increase or decrease the zoom view percentage.\n\n"
+        "NOTE: WYSIWYG Accuracy is best at 100%");
+    const std::pair<QWidget*, QString> texts[] = {
+        {CancelButton, QStringLiteral("Click here to cancel changes to this label")},
+        {CloseButton, QStringLiteral("Click here to exit Quillmark")},
+        {DrawCounterbutton, QStringLiteral("Click here to draw a counter (serial number) object on the label")},
+        {DrawEllipseButton, QStringLiteral("Click here to draw an ellipse (circular) object on the label")},
+        {DrawImageButton, QStringLiteral("Click here to draw an image (clip art) object on the label")},
+        {DrawLabelButton, QStringLiteral("Click here to draw a text object on the label")},
+        {DrawLinebutton,
+         QStringLiteral("Click here to draw a line object on the label. You can change the line to "
+                        "horizontal, vertical or angled by right clicking on it and selecting the Style "
+                        "option from the menu.")},
+        {DrawMLTextButton, QStringLiteral("Click here to draw a multi-line text object on the label")},
+        {DrawRectanglebutton, QStringLiteral("Click here to draw a rectangle object on the label")},
+        {DrawRoundrectbutton, QStringLiteral("Click here to draw a rounded rectangle object on the label")},
+        {DrawSupershape, QStringLiteral("Click here to draw a SuperShape object on the label")},
+        {DrawSymbolButton, QStringLiteral("Click here to draw a symbol object on the label")},
+        {Helpbutton, QStringLiteral("Click to bring up Windows Help for the program")},
+        {Pointerbutton,
+         QStringLiteral("Click here to use the pointer tool, for selecting and moving objects on the label")},
+        {SaveButton, QStringLiteral("Click here to save changes to this label")},
+        {ShowArt, QStringLiteral("Check here to toggle viewing of any art that is preprinted on this label. "
+                                 "This includes any non-printable areas, like the center of an audio "
+                                 "cassette label.")},
+        {ShowGrid, QStringLiteral("Check here to toggle showing the grid")},
+        {SnapToGrid,
+         QStringLiteral("Click here to toggle having objects snap to the grid when moved with the mouse")},
+        {ZoomCaption, zoom},
+        {ZoomSpinner, zoom},
+    };
+    for (const auto& [control, text] : texts)
+        m_whatsThis->Add(control, text);
+}
+
+void TQMMainScreen::fitScrollContent()
+{
+    // The panel stands at 21, 20 in the white design area; leave the same
+    // margin on the far sides so the whole label can be scrolled into view.
+    const QRect r = LabelPanel->geometry();
+    m_scrollContent->resize(r.right() + 1 + 21, r.bottom() + 1 + 20);
+}

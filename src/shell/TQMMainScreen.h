@@ -1,0 +1,183 @@
+#pragma once
+// TQMMainScreen: the main window. It holds the one open document (the current
+// layout, the file name, the changes flag and the design panel LabelPanel in
+// its scroll box), the tool bar with the drawing tools, zoom and toggles, the
+// button bar, the menus, the coordinate display and the preferences.
+//
+// The window is built in TQMMainScreen.cpp, its handlers live in
+// TQMMainScreen_Commands.cpp and the preferences in
+// TQMMainScreen_Preferences.cpp. FormCreate runs from the constructor,
+// FormActivate once at the first show, FormClose on every close.
+
+#include "document/TFineTuning.h"
+#include "document/TLabelLayout.h"
+
+#include <QFontDialog>
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QButtonGroup;
+
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QToolButton;
+class TGBasePanel;
+class TGQuillmarkPanel;
+
+namespace qm {
+class TComponent;
+class TIniFile;
+class TMRUFileList;
+class TSpinButton;
+class TWhatsThis;
+} // namespace qm
+
+class TQMMainScreen : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TQMMainScreen(QString PreferencesFile = QString(), QWidget* parent = nullptr);
+    ~TQMMainScreen() override;
+
+    // Document state.
+    qm::TLabelLayout CurrentLayout;
+    QString CurrentFileName;
+    bool ChangesMade = false;
+    bool Busy = false;
+    QString AppliedShape;
+
+    // Printer fine-tuning, read from and written to the preferences.
+    qm::TFineTuning FineTuning;
+
+    // Layout bar.
+    QLabel* TemplateType = nullptr;
+    QLabel* CoordinateLeft = nullptr;
+    QLabel* CoordinateTop = nullptr;
+
+    // Tool bar.
+    QToolButton* Pointerbutton = nullptr;
+    QToolButton* DrawLabelButton = nullptr;
+    QToolButton* DrawMLTextButton = nullptr;
+    QToolButton* DrawCounterbutton = nullptr;
+    QToolButton* DrawSymbolButton = nullptr;
+    QToolButton* DrawRectanglebutton = nullptr;
+    QToolButton* DrawEllipseButton = nullptr;
+    QToolButton* DrawRoundrectbutton = nullptr;
+    QToolButton* DrawLinebutton = nullptr;
+    QToolButton* DrawImageButton = nullptr;
+    QToolButton* DrawSupershape = nullptr;
+    qm::TSpinButton* ZoomSpinner = nullptr;
+    QLabel* ZoomCaption = nullptr;
+    QToolButton* ShowGrid = nullptr;
+    QToolButton* SnapToGrid = nullptr;
+    QToolButton* ShowArt = nullptr;
+
+    // Design area.
+    QScrollArea* ScrollBox1 = nullptr;
+    TGQuillmarkPanel* LabelPanel = nullptr;
+
+    // Button bar.
+    QToolButton* SaveButton = nullptr;
+    QToolButton* CancelButton = nullptr;
+    QToolButton* PrintNow = nullptr;
+    QToolButton* Helpbutton = nullptr;
+    QToolButton* MouseHelpButton = nullptr;
+    QToolButton* CloseButton = nullptr;
+
+    // Menus.
+    QMenu* FileMenu = nullptr;
+    QAction* mnuNewFromTemplate = nullptr;
+    QAction* mnuNewUserDefinedLayout = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* Delete1 = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* PrinterFineTuning1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* mnuDefaultFont = nullptr;
+    QAction* mnuChangeFromTemplate = nullptr;
+    QAction* mnuChangeUserDefinedLayout = nullptr;
+    QAction* Contents1 = nullptr;
+    QAction* About1 = nullptr;
+
+    qm::TMRUFileList* MRU = nullptr;
+    qm::TWhatsThis* WhatsThis() const { return m_whatsThis.get(); }
+    const QString& PreferencesFile() const { return m_preferencesFile; }
+    bool FirstActivationDone() const { return m_activated && !Busy; }
+
+    // Operations used by the document commands and printing.
+    void SetChangesMade(bool Value);
+    void SetButtons();
+    void SetLabelSizeFromInches(const QString& Shape, double LabelHeight, double LabelWidth);
+    void DoDrawArt();
+    void SetArtButton();
+    void LoadDefaultTemplateValues();
+    void SetDefaultFontCaption();
+    void LoadPreferences();
+    void SavePreferences();
+
+    // Handlers.
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void PointerButtonClick();
+    void DrawLabelButtonClick();
+    void DrawMLTextButtonClick();
+    void DrawCounterbuttonClick();
+    void DrawSymbolbuttonClick();
+    void DrawRectangleButtonClick();
+    void DrawEllipsebuttonClick();
+    void DrawRoundRectButtonClick();
+    void DrawLinebuttonClick();
+    void DrawImageButtonClick();
+    void DrawSupershapeClick();
+    void ShowGridClick();
+    void SnapToGridClick();
+    void ShowArtClick();
+    void ZoomSpinnerUpClick();
+    void ZoomSpinnerDownClick();
+    void LabelPanelChangeEvent(TGBasePanel* Sender);
+    void LabelPanelDroppedObjectEvent(QRect r);
+    void LabelPanelMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    void mnuDefaultFontClick();
+    void HelpbuttonClick();
+    void Contents1Click();
+    void MouseHelpButtonClick();
+    void About1Click();
+    void Exit1Click();
+    void CloseButtonClick();
+    // Returns true when the key was used and must not go further.
+    bool FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    bool FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
+
+    // The font dialog of the default-font command (exists while it is open).
+    QFontDialog* FontDialog() const { return m_fontDialog; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildMenus();
+    QWidget* buildLayoutBar();
+    QWidget* buildToolBar();
+    QWidget* buildButtonBar();
+    void registerWhatsThis();
+    void selectTool(int state, QToolButton* button);
+    void fitScrollContent();
+
+    QString m_preferencesFile;
+    std::unique_ptr<qm::TComponent> m_components; // owns the label objects
+    std::unique_ptr<qm::TWhatsThis> m_whatsThis;
+    QButtonGroup* m_toolGroup = nullptr;
+    QWidget* m_scrollContent = nullptr;
+    QPointer<QFontDialog> m_fontDialog;
+    bool m_activated = false;
+    bool m_activationPosted = false;
+};

@@ -1,0 +1,397 @@
+// The main window's start, its handlers and the operations the document
+// commands use: change tracking, sizing the panel from the layout, art, zoom,
+// the coordinate display, keys, help and closing.
+#include "shell/TQMMainScreen.h"
+
+#include "platform/Cursors.h"
+#include "platform/HelpViewer.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Messages.h"
+#include "platform/Printers.h"
+#include "platform/Rounding.h"
+#include "platform/Screen.h"
+#include "platform/WhatsThis.h"
+#include "shell/ArtPictures.h"
+#include "shell/TMRUFileList.h"
+#include "shell/TSplashform.h"
+#include "shell/WindowPlacement.h"
+#include "surface/TGHandle.h"
+#include "surface/TGQuillmarkPanel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+void TQMMainScreen::FormCreate()
+{
+    Busy = true;
+    LoadPreferences();
+    AppliedShape.clear();
+    SetDefaultFontCaption();
+    LoadDefaultTemplateValues();
+    MRU = new qm::TMRUFileList(FileMenu, QStringLiteral("MRU"), this);
+    // Reopening a recent file is the open command's; until it is there the
+    // entries are listed but cannot be clicked.
+    MRU->SetEntriesEnabled(false);
+    qm::TIniFile ini(m_preferencesFile);
+    MRU->LoadFromIni(ini);
+}
+
+void TQMMainScreen::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The once-only start work runs after the window is on the screen, from
+    // the event loop, so that its message boxes have a window to stand over.
+    if (!m_activationPosted) {
+        m_activationPosted = true;
+        qm::PostCall(this, [this]() { FormActivate(); });
+    }
+}
+
+void TQMMainScreen::FormActivate()
+{
+    if (!Busy || m_activated)
+        return;
+    m_activated = true;
+    {
+        qm::TIniFile ini(m_preferencesFile);
+        try {
+            qm::LoadWindowPlacement(this, this, ini);
+        } catch (const qm::TIniWriteError& e) {
+            qm::ShowError(QString::fromUtf8(e.what()));
+        }
+    }
+    show();
+    qm::ProcessMessages();
+    LabelPanel->hide();
+    SetChangesMade(false);
+    LabelPanel->LabelChangedEvent = [this](TGBasePanel* sender) { LabelPanelChangeEvent(sender); };
+    SetChangesMade(false);
+    qm::ProcessMessages();
+    SaveButton->hide();
+    SetLabelSizeFromInches(CurrentLayout.LabelShape, CurrentLayout.LabelHeight, CurrentLayout.LabelWidth);
+    TemplateType->setText(qm::DisplayName(CurrentLayout));
+    SetArtButton();
+    ShowArt->setChecked(ShowArt->isEnabled());
+    DoDrawArt();
+    SetChangesMade(false);
+    qm::SetNormalCursor();
+    LabelPanel->show();
+    qm::ProcessMessages();
+    qm::CheckPrinters();
+    SetChangesMade(false);
+    SetButtons();
+    Busy = false;
+}
+
+void TQMMainScreen::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TQMMainScreen::FormClose()
+{
+    try {
+        SavePreferences();
+        qm::TIniFile ini(m_preferencesFile);
+        qm::SaveWindowPlacement(this, ini);
+    } catch (const qm::TIniWriteError& e) {
+        qm::ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TQMMainScreen::SetChangesMade(bool Value)
+{
+    ChangesMade = Value;
+    CancelButton->setVisible(Value);
+    SaveButton->setText(CurrentFileName.isEmpty() ? QStringLiteral("&Save As") : QStringLiteral("&Save"));
+    mnuSave->setEnabled(!CurrentFileName.isEmpty());
+    SaveButton->setVisible(Value);
+}
+
+void TQMMainScreen::SetButtons()
+{
+    mnuSave->setEnabled(!CurrentFileName.isEmpty());
+    if (CurrentFileName.isEmpty())
+        setWindowTitle(QStringLiteral("Quillmark"));
+    else
+        setWindowTitle(QStringLiteral("Quillmark - ") + QFileInfo(CurrentFileName).fileName());
+}
+
+void TQMMainScreen::SetLabelSizeFromInches(const QString& Shape, double LabelHeight, double LabelWidth)
+{
+    const float remembered = LabelPanel->Zoom();
+    if (remembered != 1.0f)
+        LabelPanel->SetZoom(1.0f);
+    const int ppi = qm::Screen().PixelsPerInch();
+    const int h = static_cast<int>(qm::Round(ppi * LabelHeight));
+    const int w = static_cast<int>(qm::Round(ppi * LabelWidth));
+    if (!(h == LabelPanel->height() && w == LabelPanel->width() && Shape == AppliedShape)) {
+        if (Shape == QLatin1String("RR"))
+            LabelPanel->SetShape(lsRoundRect);
+        else if (Shape == QLatin1String("SR"))
+            LabelPanel->SetShape(lsRectangle);
+        else if (Shape == QLatin1String("EL"))
+            LabelPanel->SetShape(lsEllipse);
+        LabelPanel->resize(w, h);
+    }
+    AppliedShape = Shape;
+    if (remembered != 1.0f)
+        LabelPanel->SetZoom(remembered);
+    fitScrollContent();
+    LabelPanel->Repaint();
+}
+
+void TQMMainScreen::SetArtButton()
+{
+    ShowArt->setEnabled(!CurrentLayout.ArtName.isEmpty());
+}
+
+void TQMMainScreen::DoDrawArt()
+{
+    if (ShowArt->isChecked() && !CurrentLayout.ArtName.isEmpty()) {
+        const float zoom = LabelPanel->Zoom();
+        const int h = static_cast<int>(qm::Trunc(LabelPanel->height() / zoom));
+        const int w = static_cast<int>(qm::Trunc(LabelPanel->width() / zoom));
+        const QString name = CurrentLayout.ArtName.section(QLatin1Char('.'), 0, 0).toUpper();
+        const QImage art = qm::ArtPicture(name);
+        if (art.isNull()) {
+            // A name with no built-in picture shows no art.
+            LabelPanel->SetPicture(QImage());
+        } else {
+            // Within the label's own area the art turns silver on white, so it
+            // reads as a backdrop and not as part of the design.
+            QImage copy = art.convertToFormat(QImage::Format_RGB32);
+            const int ch = std::min(h, copy.height());
+            const int cw = std::min(w, copy.width());
+            const QRgb white = qRgb(255, 255, 255);
+            const QRgb silver = qRgb(192, 192, 192);
+            for (int y = 0; y < ch; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(copy.scanLine(y));
+                for (int x = 0; x < cw; ++x)
+                    line[x] = (line[x] & 0xFFFFFFu) == (white & 0xFFFFFFu) ? white : silver;
+            }
+            LabelPanel->SetPicture(copy);
+        }
+    } else {
+        LabelPanel->SetPicture(QImage());
+    }
+    LabelPanel->Repaint();
+}
+
+void TQMMainScreen::LoadDefaultTemplateValues()
+{
+    CurrentLayout = qm::DocumentPrecision(qm::DefaultLabelLayout());
+}
+
+void TQMMainScreen::SetDefaultFontCaption()
+{
+    const QFont f = LabelPanel->Font();
+    QString caption = QStringLiteral("Default Font: ") + f.family() + QStringLiteral(", ")
+                      + QString::number(f.pointSize()) + QStringLiteral(" pt ");
+    if (f.bold())
+        caption += QStringLiteral(", bold");
+    if (f.italic())
+        caption += QStringLiteral(", italic");
+    mnuDefaultFont->setText(caption);
+}
+
+void TQMMainScreen::selectTool(int state, QToolButton* button)
+{
+    LabelPanel->SetPanelState(static_cast<TLPanelState>(state));
+    button->setChecked(true);
+}
+
+void TQMMainScreen::PointerButtonClick() { selectTool(psPointing, Pointerbutton); }
+void TQMMainScreen::DrawLabelButtonClick() { selectTool(psLabel, DrawLabelButton); }
+void TQMMainScreen::DrawMLTextButtonClick() { selectTool(psMultiLineLabel, DrawMLTextButton); }
+void TQMMainScreen::DrawCounterbuttonClick() { selectTool(psCounterLabel, DrawCounterbutton); }
+void TQMMainScreen::DrawSymbolbuttonClick() { selectTool(psSymbolLabel, DrawSymbolButton); }
+void TQMMainScreen::DrawRectangleButtonClick() { selectTool(psRectangle, DrawRectanglebutton); }
+void TQMMainScreen::DrawEllipsebuttonClick() { selectTool(psEllipse, DrawEllipseButton); }
+void TQMMainScreen::DrawRoundRectButtonClick() { selectTool(psRoundRectangle, DrawRoundrectbutton); }
+void TQMMainScreen::DrawLinebuttonClick() { selectTool(psLine, DrawLinebutton); }
+void TQMMainScreen::DrawImageButtonClick() { selectTool(psImage, DrawImageButton); }
+void TQMMainScreen::DrawSupershapeClick() { selectTool(psSuperShape, DrawSupershape); }
+
+void TQMMainScreen::ShowGridClick() { LabelPanel->SetShowGrid(ShowGrid->isChecked()); }
+void TQMMainScreen::SnapToGridClick() { LabelPanel->SetSnapToGrid(SnapToGrid->isChecked()); }
+void TQMMainScreen::ShowArtClick() { DoDrawArt(); }
+
+void TQMMainScreen::ZoomSpinnerUpClick()
+{
+    Busy = true;
+    LabelPanel->SelectionFrame()->Clear();
+    // The sum is formed in wide precision and stored in single precision, so
+    // the reachable steps are exactly 50 % to 150 %.
+    const float zoom = LabelPanel->Zoom();
+    if (!(double(zoom) > 1.5))
+        LabelPanel->SetZoom(static_cast<float>(static_cast<long double>(zoom) + 0.1L));
+    ZoomCaption->setText(QString::number(qm::Round(double(LabelPanel->Zoom()) * 100)) + QLatin1Char('%'));
+    fitScrollContent();
+    qm::ProcessMessages();
+    Busy = false;
+}
+
+void TQMMainScreen::ZoomSpinnerDownClick()
+{
+    Busy = true;
+    LabelPanel->SelectionFrame()->Clear();
+    const float zoom = LabelPanel->Zoom();
+    if (!(double(zoom) < 0.5))
+        LabelPanel->SetZoom(static_cast<float>(static_cast<long double>(zoom) - 0.1L));
+    ZoomCaption->setText(QString::number(qm::Round(double(LabelPanel->Zoom()) * 100)) + QLatin1Char('%'));
+    fitScrollContent();
+    qm::ProcessMessages();
+    Busy = false;
+}
+
+void TQMMainScreen::LabelPanelChangeEvent(TGBasePanel*)
+{
+    if (!Busy)
+        SetChangesMade(true);
+}
+
+void TQMMainScreen::LabelPanelDroppedObjectEvent(QRect)
+{
+    PointerButtonClick();
+}
+
+void TQMMainScreen::LabelPanelMouseMove(Qt::KeyboardModifiers, int X, int Y)
+{
+    int left = X;
+    int top = Y;
+    TGHandle* frame = LabelPanel->SelectionFrame();
+    if (frame->Count() > 0) {
+        left = frame->Left();
+        top = frame->Top();
+    }
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Inches at 96 pixels each, whatever the screen, taken at the current zoom.
+    CoordinateLeft->setText(QStringLiteral("Left: ") + locale.toString(left / 96.0, 'f', 2));
+    CoordinateTop->setText(QStringLiteral("Top: ") + locale.toString(top / 96.0, 'f', 2));
+}
+
+void TQMMainScreen::mnuDefaultFontClick()
+{
+    // A stored name such as "Arial" may be served by a substitute face that
+    // the dialog lists under its own name; show that face, and keep the
+    // stored name when the user leaves the face as it was.
+    const QFont current = LabelPanel->Font();
+    QFont shown = current;
+    const QString resolved = QFontInfo(current).family();
+    if (!QFontDatabase::families().contains(current.family(), Qt::CaseInsensitive))
+        shown.setFamily(resolved);
+    QFontDialog dialog(shown, this);
+    dialog.setObjectName(QStringLiteral("FontDialog"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+    m_fontDialog = &dialog;
+    if (dialog.exec() == QDialog::Accepted) {
+        QFont chosen = dialog.selectedFont();
+        // Keep bold and italic as flags; a style name would override them.
+        const bool bold = chosen.bold();
+        const bool italic = chosen.italic();
+        chosen.setStyleName(QString());
+        chosen.setBold(bold);
+        chosen.setItalic(italic);
+        if (chosen.family() == shown.family())
+            chosen.setFamily(current.family());
+        LabelPanel->SetFont(chosen);
+    }
+    m_fontDialog = nullptr;
+    SetDefaultFontCaption();
+    try {
+        SavePreferences();
+    } catch (const qm::TIniWriteError& e) {
+        qm::ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TQMMainScreen::HelpbuttonClick() { qm::ShowHelpTopic(1073); }
+void TQMMainScreen::Contents1Click() { qm::ShowHelpContents(); }
+void TQMMainScreen::MouseHelpButtonClick() { qm::TWhatsThis::EnterMode(); }
+
+void TQMMainScreen::About1Click()
+{
+    TSplashform about(this);
+    qm::CenterForm(&about, this);
+    about.exec();
+}
+
+void TQMMainScreen::Exit1Click() { close(); }
+void TQMMainScreen::CloseButtonClick() { close(); }
+
+bool TQMMainScreen::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
+{
+    QScrollBar* bar = ScrollBox1->verticalScrollBar();
+    switch (Key) {
+    case Qt::Key_PageUp:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        return true;
+    case Qt::Key_PageDown:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        return true;
+    case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        return true;
+    default:
+        LabelPanel->PanelKeyDown(Key, Shift);
+        return false;
+    }
+}
+
+bool TQMMainScreen::FormKeyUp(int Key, Qt::KeyboardModifiers Shift)
+{
+    if (!(Shift & Qt::KeypadModifier))
+        return false;
+    if (Key == Qt::Key_Plus) {
+        ZoomSpinnerUpClick();
+        return true;
+    }
+    if (Key == Qt::Key_Minus) {
+        ZoomSpinnerDownClick();
+        return true;
+    }
+    return false;
+}
+
+bool TQMMainScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == LabelPanel && event->type() == QEvent::Resize) {
+        fitScrollContent();
+        return false;
+    }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    // Keys meant for this window, seen before its focused control; keys in
+    // dialogs and menus over it go their own way.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget())
+        return false;
+    // A key a child leaves unused travels on to its parents; take it once,
+    // where it was first delivered.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? widget != focus : widget != this)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::KeyPress)
+        return FormKeyDown(key->key(), key->modifiers());
+    return FormKeyUp(key->key(), key->modifiers());
+}

@@ -1,0 +1,61 @@
+#include "shell/TSplashform.h"
+
+#include "shell/ButtonPictures.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TSplashform::TSplashform(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Splashform"));
+    setWindowTitle(QStringLiteral("About Quillmark"));
+    setModal(true);
+
+    ProductPicture = new QLabel(this);
+    ProductPicture->setObjectName(QStringLiteral("ProductPicture"));
+    ProductPicture->setPixmap(qm::ProductPicture());
+
+    auto* title = new QLabel(QStringLiteral("Quillmark II"), this);
+    QFont big = title->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    title->setFont(big);
+
+    VersionLabel = new QLabel(QStringLiteral("Version 2.1c"), this);
+    VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
+    PlatformLabel = new QLabel(QStringLiteral("32-bit version for Windows 95"), this);
+    PlatformLabel->setObjectName(QStringLiteral("PlatformLabel"));
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    Okbutton = new QPushButton(QStringLiteral("OK"), this);
+    Okbutton->setObjectName(QStringLiteral("Okbutton"));
+    Okbutton->setDefault(true);
+    connect(Okbutton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* text = new QVBoxLayout;
+    text->addWidget(title);
+    text->addWidget(VersionLabel);
+    text->addWidget(PlatformLabel);
+    text->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(ProductPicture, 0, Qt::AlignTop);
+    top->addSpacing(12);
+    top->addLayout(text, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Okbutton);
+    buttons->addStretch();
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addWidget(line);
+    all->addLayout(buttons);
+    setFixedSize(sizeHint());
+}

@@ -1,0 +1,122 @@
+#include "shell/WindowPlacement.h"
+
+#include "platform/IniFile.h"
+#include "platform/Screen.h"
+
+#include <QWidget>
+
+namespace qm {
+
+namespace {
+
+// The window's outer rectangle, frame included, as placements store it.
+QRect outerRect(const QWidget* window, const QRect& client)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QRect(client.left() - (inner.left() - frame.left()), client.top() - (inner.top() - frame.top()),
+                 client.width() + frame.width() - inner.width(), client.height() + frame.height() - inner.height());
+}
+
+void setOuterRect(QWidget* window, const QRect& outer)
+{
+    const QSize frameExtra = window->frameGeometry().size() - window->geometry().size();
+    window->move(outer.topLeft());
+    window->resize(outer.size() - frameExtra);
+}
+
+} // namespace
+
+QString WindowClassName(const QWidget* window)
+{
+    QString name = QString::fromLatin1(window->metaObject()->className());
+    const int colons = name.lastIndexOf(QLatin1String("::"));
+    return colons >= 0 ? name.mid(colons + 2) : name;
+}
+
+QString PlacementSection(const QWidget* window)
+{
+    QString section = WindowClassName(window) + QStringLiteral("_Placement");
+    const int ppi = Screen().PixelsPerInch();
+    if (ppi > 96)
+        section += QString::number(ppi);
+    return section;
+}
+
+void CenterForm(QWidget* window, const QWidget* mainWindow)
+{
+    // Integer division truncating toward zero, as C++ does.
+    const bool isMain = mainWindow == nullptr || window == mainWindow
+                        || WindowClassName(window) == WindowClassName(mainWindow);
+    // Outer sizes, frame included, as the window manager places windows.
+    const QSize size = window->frameGeometry().size();
+    int left;
+    int top;
+    if (isMain || mainWindow->isMaximized()) {
+        left = (Screen().Width() - size.width()) / 2;
+        top = (Screen().Height() - size.height()) / 2;
+    } else {
+        const QRect m = mainWindow->frameGeometry();
+        left = m.left() + (m.width() - size.width()) / 2;
+        top = m.top() + (m.height() - size.height()) / 2;
+    }
+    window->move(left, top);
+    // A window that can be maximised also gets its system menu.
+    if (window->windowFlags() & Qt::WindowMaximizeButtonHint)
+        window->setWindowFlag(Qt::WindowSystemMenuHint, true);
+}
+
+QRect PulledOntoScreen(const QRect& stored, const QSize& screen)
+{
+    // Only the right and bottom edges are pulled back onto the screen; a
+    // negative left or top stays as stored.
+    int left = stored.left();
+    int top = stored.top();
+    int right = stored.left() + stored.width();
+    int bottom = stored.top() + stored.height();
+    if (screen.width() < right) {
+        left -= right - screen.width();
+        right = screen.width();
+    }
+    if (screen.height() < bottom) {
+        top -= bottom - screen.height();
+        bottom = screen.height();
+    }
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void LoadWindowPlacement(QWidget* window, const QWidget* mainWindow, TIniFile& ini)
+{
+    const QString section = PlacementSection(window);
+    const int left = ini.ReadInteger(section, QStringLiteral("Left"), 0);
+    const int top = ini.ReadInteger(section, QStringLiteral("Top"), 0);
+    const int right = ini.ReadInteger(section, QStringLiteral("Right"), 0);
+    const int bottom = ini.ReadInteger(section, QStringLiteral("Bottom"), 0);
+    const bool maximized = ini.ReadBool(section, QStringLiteral("Maximized"), window->isMaximized());
+    if (bottom == 0) {
+        CenterForm(window, mainWindow);
+    } else {
+        setOuterRect(window, PulledOntoScreen(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
+                                              QSize(Screen().Width(), Screen().Height())));
+    }
+    if (maximized)
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    SaveWindowPlacement(window, ini);
+}
+
+void SaveWindowPlacement(const QWidget* window, TIniFile& ini)
+{
+    const QString section = PlacementSection(window);
+    // The normal rectangle: where the window stands when it is not maximised.
+    QRect client = window->isMaximized() ? window->normalGeometry() : window->geometry();
+    if (!client.isValid())
+        client = window->geometry();
+    const QRect r = outerRect(window, client);
+    ini.WriteInteger(section, QStringLiteral("Left"), r.left());
+    ini.WriteInteger(section, QStringLiteral("Top"), r.top());
+    ini.WriteInteger(section, QStringLiteral("Right"), r.left() + r.width());
+    ini.WriteInteger(section, QStringLiteral("Bottom"), r.top() + r.height());
+    ini.WriteBool(section, QStringLiteral("Maximized"), window->isMaximized());
+}
+
+} // namespace qm

@@ -1,0 +1,31 @@
+#pragma once
+// Window placement shared by every window: centring a dialog over the main
+// window, and restoring and storing a window's size and position in the
+// preferences file, one section per window class and screen resolution
+// ("TQMMainScreen_Placement", "TQMMainScreen_Placement120").
+
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace qm {
+
+class TIniFile;
+
+// The class name without namespace, as placement sections use it.
+QString WindowClassName(const QWidget* window);
+QString PlacementSection(const QWidget* window);
+
+// Centres window on the screen when it is the main window or the main window
+// is maximised, else over the main window.
+void CenterForm(QWidget* window, const QWidget* mainWindow);
+
+// The stored bounds with the right and bottom edges pulled back onto a screen
+// of the given size.
+QRect PulledOntoScreen(const QRect& stored, const QSize& screen);
+
+void LoadWindowPlacement(QWidget* window, const QWidget* mainWindow, TIniFile& ini);
+void SaveWindowPlacement(const QWidget* window, TIniFile& ini);
+
+} // namespace qm

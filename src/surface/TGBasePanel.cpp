@@ -1,0 +1,242 @@
+#include "surface/TGBasePanel.h"
+
+#include "platform/Directories.h"
+#include "platform/Messages.h"
+#include "platform/Rounding.h"
+#include "surface/TGHandle.h"
+
+#include <QFile>
+
+using namespace qm;
+
+TGBasePanel::TGBasePanel(TComponent* Owner, QWidget* parent)
+    : TControlHost(parent), m_owner(Owner), FFont(QStringLiteral("Arial"), 10)
+{
+    if (!m_owner) {
+        m_ownOwner = std::make_unique<TComponent>();
+        m_owner = m_ownOwner.get();
+    }
+    // The whole surface is painted from the backing image; nothing is erased first.
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::ClickFocus);
+
+    m_selectionFrame = std::make_unique<TGHandle>();
+    m_selectionFrame->SetParent(this);
+    m_selectionFrame->SetEnabled(true);
+    // Moves and releases over the frame that it does not use reach the panel's
+    // own handling in panel coordinates; its keys reach the panel's key handling.
+    m_selectionFrame->OnMouseMove = [this](TGraphicControl* Sender, Qt::MouseButtons Buttons,
+                                           Qt::KeyboardModifiers Shift, int X, int Y) {
+        PanelMouseMove(Buttons, Shift, X + Sender->Left(), Y + Sender->Top());
+    };
+    m_selectionFrame->OnMouseUp = [this](TGraphicControl* Sender, Qt::MouseButton Button,
+                                         Qt::KeyboardModifiers Shift, int X, int Y) {
+        PanelMouseUp(Button, Shift, X + Sender->Left(), Y + Sender->Top());
+    };
+    m_selectionFrame->OnKeyDown = [this](TGraphicControl*, int Key, Qt::KeyboardModifiers Shift) {
+        PanelKeyDown(Key, Shift);
+    };
+    m_selectionFrame->SetSnapToGrid(false);
+    m_selectionFrame->SetVisible(true);
+
+    const QString dir = UserDirectory();
+    FClipboardFile = dir + QStringLiteral("Clipbrd.tmp");
+    FSpareTempFile = dir + QStringLiteral("TempFile.tmp");
+}
+
+TGBasePanel::~TGBasePanel()
+{
+    // The frame goes first, while the panel is whole; SelectionFrame() is
+    // already empty while it leaves the child list.
+    std::unique_ptr<TGHandle> frame = std::move(m_selectionFrame);
+    frame.reset();
+    QFile::remove(FClipboardFile);
+    QFile::remove(FSpareTempFile);
+}
+
+void TGBasePanel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    setGeometry(ALeft, ATop, AWidth, AHeight);
+}
+
+void TGBasePanel::SetZoom(float Value)
+{
+    if (Value == FZoom)
+        return;
+    FZoomChanging = true;
+    // The factor is a single-precision value; the products are exact in double.
+    const float f = Value / FZoom;
+    const int w = int(Round(double(width()) * double(f)));
+    const int h = int(Round(double(f) * double(height())));
+    resize(w, h);
+    FZoom = Value;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TGraphicControl* c = Controls(i);
+        if (c != m_selectionFrame.get())
+            c->SetZoom(Value);
+    }
+    ProcessMessages();
+    FZoomChanging = false;
+}
+
+void TGBasePanel::SetShape(TLabelShapeType Value)
+{
+    if (Value == FShape)
+        return;
+    FShape = Value;
+    Invalidate();
+}
+
+void TGBasePanel::SetShowGrid(bool Value)
+{
+    if (Value == FShowGrid)
+        return;
+    FShowGrid = Value;
+    Invalidate();
+}
+
+void TGBasePanel::SetSnapToGrid(bool Value)
+{
+    if (Value == FSnapToGrid)
+        return;
+    FSnapToGrid = Value;
+    if (!m_selectionFrame)
+        return;
+    m_selectionFrame->SetSnapToGrid(Value);
+    if (Value) {
+        m_selectionFrame->SetGridX(GridStep(FGridSize));
+        m_selectionFrame->SetGridY(GridStep(FGridSize));
+    }
+}
+
+void TGBasePanel::SetGridSize(TGridSize Value)
+{
+    if (Value == FGridSize)
+        return;
+    FGridSize = Value;
+    if (m_selectionFrame) {
+        m_selectionFrame->SetGridX(GridStep(FGridSize));
+        m_selectionFrame->SetGridY(GridStep(FGridSize));
+    }
+    Invalidate();
+}
+
+void TGBasePanel::SetDrawOutline(bool Value)
+{
+    if (Value == FDrawOutline)
+        return;
+    FDrawOutline = Value;
+    Invalidate();
+}
+
+void TGBasePanel::SetPicture(const QImage& Value)
+{
+    FPicture = Value;
+    Invalidate();
+}
+
+void TGBasePanel::SetColorPicture(const QImage& Value)
+{
+    FColorPicture = Value;
+    Invalidate();
+}
+
+void TGBasePanel::NotifyLabelChanged()
+{
+    if (LabelChangedEvent && !FZoomChanging)
+        LabelChangedEvent(this);
+}
+
+void TGBasePanel::PostReframe()
+{
+    if (m_reframePending)
+        return;
+    m_reframePending = true;
+    PostCall(this, [this]() {
+        m_reframePending = false;
+        if (m_selectionFrame)
+            m_selectionFrame->Reframe();
+    });
+}
+
+void TGBasePanel::PanelKeyDown(int Key, Qt::KeyboardModifiers Shift)
+{
+    // The clipboard and delete commands are dispatched from here.
+    if (OnKeyDown)
+        OnKeyDown(Key, Shift);
+}
+
+void TGBasePanel::PanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    if (OnMouseDown)
+        OnMouseDown(Button, Shift, X, Y);
+}
+
+void TGBasePanel::PanelMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    Q_UNUSED(Buttons);
+    if (OnMouseMove)
+        OnMouseMove(Shift, X, Y);
+}
+
+void TGBasePanel::PanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    if (OnMouseUp)
+        OnMouseUp(Button, Shift, X, Y);
+}
+
+void TGBasePanel::DropObject(const QRect& Rect)
+{
+    Q_UNUSED(Rect);
+}
+
+void TGBasePanel::AfterClone() {}
+
+TGraphicControl* TGBasePanel::HitTest(QPoint P)
+{
+    // The frame lies above the objects: inside it, it gets the mouse first.
+    TGHandle* frame = m_selectionFrame.get();
+    if (frame && frame->Visible() && frame->Enabled() && frame->HitTest(P.x() - frame->Left(), P.y() - frame->Top()))
+        return frame;
+    return nullptr;
+}
+
+void TGBasePanel::HostMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    PanelMouseDown(Button, Shift, X, Y);
+}
+
+void TGBasePanel::HostMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    PanelMouseMove(Buttons, Shift, X, Y);
+}
+
+void TGBasePanel::HostMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    PanelMouseUp(Button, Shift, X, Y);
+}
+
+void TGBasePanel::HostDblClick()
+{
+    if (OnDblClick)
+        OnDblClick(this);
+}
+
+void TGBasePanel::HostKeyDown(int Key, Qt::KeyboardModifiers Shift)
+{
+    PanelKeyDown(Key, Shift);
+}
+
+void TGBasePanel::ControlRemoved(TGraphicControl* Control)
+{
+    // An object that leaves the panel leaves the selection too.
+    TGHandle* frame = m_selectionFrame.get();
+    if (frame && Control != frame && frame->IndexOf(Control) >= 0)
+        frame->Remove(Control);
+}
+
+bool TGBasePanel::focusNextPrevChild(bool next)
+{
+    Q_UNUSED(next);
+    return false; // the panel wants Tab and the arrow keys itself
+}

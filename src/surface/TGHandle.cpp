@@ -1,0 +1,198 @@
+#include "surface/TGHandle.h"
+
+#include "platform/ControlHost.h"
+#include "platform/TickClock.h"
+#include "surface/TGSelectable.h"
+
+#include <algorithm>
+
+using namespace qm;
+
+namespace {
+
+// The snap steps GridX and GridY can take.
+std::uint8_t GridValue(int v)
+{
+    return static_cast<std::uint8_t>(std::clamp(v, 1, 32));
+}
+
+} // namespace
+
+TGHandle::TGHandle(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    SetTopLayer(true);
+    TGraphicControl::SetBounds(0, 0, 24, 24);
+    SetEnabled(false);
+    SetVisible(true);
+}
+
+TGHandle::~TGHandle() = default;
+
+TGraphicControl* TGHandle::Items(int Index) const
+{
+    if (Index < 0 || Index >= Count())
+        return nullptr;
+    return FSelectedObjects[std::size_t(Index)];
+}
+
+int TGHandle::IndexOf(const TGraphicControl* Object) const
+{
+    const auto it = std::find(FSelectedObjects.begin(), FSelectedObjects.end(), Object);
+    return it == FSelectedObjects.end() ? -1 : int(it - FSelectedObjects.begin());
+}
+
+void TGHandle::FitToObjects()
+{
+    if (FSelectedObjects.empty())
+        return;
+    int minLeft = FSelectedObjects.front()->Left();
+    int minTop = FSelectedObjects.front()->Top();
+    int maxRight = minLeft + FSelectedObjects.front()->Width();
+    int maxBottom = minTop + FSelectedObjects.front()->Height();
+    for (const TGraphicControl* o : FSelectedObjects) {
+        minLeft = std::min(minLeft, o->Left());
+        minTop = std::min(minTop, o->Top());
+        maxRight = std::max(maxRight, o->Left() + o->Width());
+        maxBottom = std::max(maxBottom, o->Top() + o->Height());
+    }
+    TGraphicControl::SetBounds(minLeft - 2, minTop - 2, maxRight - minLeft + 5, maxBottom - minTop + 5);
+}
+
+void TGHandle::Add(TGraphicControl* Object)
+{
+    if (!Object)
+        return;
+    if (const auto* s = dynamic_cast<const TGSelectable*>(Object); s && s->IsUnselectable())
+        return;
+    // Arms a drag for the press that caused the adding.
+    MouseDownTick = static_cast<std::int32_t>(Clock().Ticks());
+    if (IndexOf(Object) >= 0)
+        return;
+    if (Parent())
+        Parent()->SetScreenCursor(TCursorId::HandGrab);
+    if (FSelectedObjects.empty()) {
+        OutlineBounds = QRect(0, 0, 0, 0);
+        SetEnabled(true);
+        SetVisible(true);
+        TGraphicControl::SetBounds(Object->Left() - 2, Object->Top() - 2, Object->Width() + 5,
+                                   Object->Height() + 5);
+    } else {
+        const int left = std::min(Left(), Object->Left() - 2);
+        const int top = std::min(Top(), Object->Top() - 2);
+        const int right = std::max(Left() + Width(), Object->Left() + Object->Width() + 3);
+        const int bottom = std::max(Top() + Height(), Object->Top() + Object->Height() + 3);
+        TGraphicControl::SetBounds(left, top, right - left, bottom - top);
+    }
+    FSelectedObjects.push_back(Object);
+    DragZone = 0;
+    BringToFront();
+    Invalidate();
+    if (TControlHost* host = Parent()) {
+        host->SetCaptureControl(this);
+        if (Visible() && Enabled()) {
+            host->SetFocusControl(this);
+            host->setFocus(Qt::OtherFocusReason);
+        }
+    }
+}
+
+void TGHandle::Remove(TGraphicControl* Object)
+{
+    const int index = IndexOf(Object);
+    if (index < 0)
+        return;
+    FSelectedObjects.erase(FSelectedObjects.begin() + index);
+    if (!FSelectedObjects.empty()) {
+        FitToObjects();
+        Invalidate();
+        return;
+    }
+    FLocked = false;
+    SetEnabled(false);
+    SetVisible(false);
+    OutlineBounds = QRect(0, 0, 0, 0);
+    // A hidden frame must not keep the mouse.
+    SetMouseCapture(false);
+}
+
+void TGHandle::Clear()
+{
+    FSelectedObjects.clear();
+    FLocked = false;
+    SetVisible(false);
+    TGraphicControl::SetBounds(Left(), Top(), 24, 24);
+    SetEnabled(false);
+    OutlineBounds = QRect(0, 0, 0, 0);
+    SetMouseCapture(false);
+}
+
+void TGHandle::Reframe()
+{
+    if (FSelectedObjects.empty())
+        return;
+    BringToFront();
+    FitToObjects();
+    Invalidate();
+}
+
+void TGHandle::SetColor(TColor Value)
+{
+    FColor = Value;
+    Invalidate();
+}
+
+void TGHandle::SetSecondaryColor(TColor Value)
+{
+    FSecondaryColor = Value;
+    Invalidate();
+}
+
+void TGHandle::SetGridX(int Value)
+{
+    const std::uint8_t v = GridValue(Value);
+    if (v == FStoredGridX)
+        return;
+    FStoredGridX = v;
+    FGridX = v;
+    Invalidate();
+}
+
+void TGHandle::SetGridY(int Value)
+{
+    const std::uint8_t v = GridValue(Value);
+    if (v == FStoredGridY)
+        return;
+    FStoredGridY = v;
+    FGridY = v;
+    Invalidate();
+}
+
+void TGHandle::SetSnapToGrid(bool Value)
+{
+    if (Value) {
+        FGridX = FStoredGridX;
+        FGridY = FStoredGridY;
+    } else {
+        FGridX = 1;
+        FGridY = 1;
+    }
+    Invalidate();
+}
+
+bool TGHandle::HitTest(int X, int Y) const
+{
+    return !FSelectedObjects.empty() && TGraphicControl::HitTest(X, Y);
+}
+
+void TGHandle::Paint(TCanvas& Canvas)
+{
+    if (FSelectedObjects.empty())
+        return;
+    Canvas.Brush.Style = TBrushStyle::bsSolid;
+    Canvas.Brush.Color = Count() == 1 ? FColor : FSecondaryColor;
+    // The marks are drawn in panel coordinates, within the frame's clip.
+    Canvas.SetOrigin(QPoint(0, 0));
+    for (TGraphicControl* o : FSelectedObjects)
+        if (auto* s = dynamic_cast<TGSelectable*>(o))
+            s->DrawSelectionMarks(Canvas);
+}

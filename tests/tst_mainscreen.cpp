@@ -1,0 +1,460 @@
+// The main window as a user meets it: the fresh start, the zoom steps, the
+// coordinate display, the tools and toggles, art on and off, the default-font
+// command, help, the About box, closing, and a second start of the program.
+#include "TestSupport.h"
+
+#include "platform/Directories.h"
+#include "platform/HelpViewer.h"
+#include "platform/IniFile.h"
+#include "platform/Screen.h"
+#include "platform/SingleInstance.h"
+#include "platform/TSpinButton.h"
+#include "platform/WhatsThis.h"
+#include "shell/TQMMainScreen.h"
+#include "shell/TSplashform.h"
+#include "surface/TGHandle.h"
+#include "surface/TGQuillmarkPanel.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QFile>
+#include <QFontDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QToolButton>
+
+using namespace qm;
+
+namespace {
+
+// Answers every message box with its default button while it lives and keeps
+// what each one said.
+class BoxWatcher : public QObject
+{
+public:
+    BoxWatcher()
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this]() {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (box && box->isVisible() && !m_answered.contains(box)) {
+                    m_answered.append(box);
+                    texts.append(box->text());
+                    captions.append(box->windowTitle());
+                    box->accept();
+                }
+            }
+        });
+        m_timer.start();
+    }
+    QStringList texts;
+    QStringList captions;
+
+private:
+    QTimer m_timer;
+    QList<QPointer<QMessageBox>> m_answered;
+};
+
+// A plain windowless object on the panel, standing in for a label object.
+class Block : public TGraphicControl
+{
+public:
+    using TGraphicControl::TGraphicControl;
+};
+
+std::unique_ptr<TQMMainScreen> startWindow(BoxWatcher& boxes)
+{
+    auto w = std::make_unique<TQMMainScreen>();
+    w->show();
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(w->FirstActivationDone(), 10000);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->ScrollBox1->setFocus();
+        QTRY_VERIFY(w->ScrollBox1->hasFocus());
+    }();
+    Q_UNUSED(boxes);
+    return w;
+}
+
+QImage panelImage(TQMMainScreen& w)
+{
+    w.LabelPanel->Repaint();
+    return w.LabelPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TestMainScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QFile::remove(PreferencesFileName());
+        Screen().SetPixelsPerInch(0);
+        Screen().SetSize(QSize());
+    }
+
+    void freshStart()
+    {
+        BoxWatcher boxes;
+        auto w = startWindow(boxes);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Quillmark"));
+        QCOMPARE(w->TemplateType->text(), QStringLiteral("Avery 5160 Address"));
+        QCOMPARE(w->ZoomCaption->text(), QStringLiteral("100%"));
+        QVERIFY(w->CurrentFileName.isEmpty());
+        QVERIFY(!w->ChangesMade);
+        QVERIFY(!w->SaveButton->isVisible());
+        QVERIFY(!w->CancelButton->isVisible());
+        QVERIFY(!w->mnuSave->isEnabled());
+        QCOMPARE(w->mnuDefaultFont->text(), QStringLiteral("Default Font: Arial, 10 pt "));
+        QCOMPARE(w->LabelPanel->size(), QSize(254, 96));
+        QCOMPARE(w->LabelPanel->pos(), QPoint(21, 20));
+        QCOMPARE(w->LabelPanel->Shape(), lsRoundRect);
+        QCOMPARE(w->LabelPanel->PanelState(), psPointing);
+        QVERIFY(w->LabelPanel->isVisible());
+        // No tool is shown pressed, though the panel starts with the pointer.
+        for (QToolButton* b : w->findChildren<QToolButton*>())
+            if (b->isCheckable())
+                QVERIFY2(!b->isChecked(), qPrintable(b->objectName()));
+        QVERIFY(!w->ShowArt->isEnabled());
+        // The start's printer check says once that no printer is reachable.
+        QCOMPARE(boxes.texts,
+                 QStringList{QStringLiteral("There are no installed printers.\nUnable to perform printer "
+                                            "related operations")});
+        QCOMPARE(boxes.captions, QStringList{QStringLiteral("Information")});
+
+        // The label: white inside, rounded corners left outside the dotted
+        // black outline.
+        const QImage img = panelImage(*w);
+        QCOMPARE(img.size(), QSize(254, 96));
+        QCOMPARE(QColor(img.pixel(127, 48)), QColor(Qt::white));
+        int black = 0;
+        int white = 0;
+        for (int x = 20; x < 234; ++x)
+            (img.pixel(x, 0) == qRgb(0, 0, 0) ? black : white) += 1;
+        QVERIFY2(black > 80 && white > 80, "the top edge is drawn dotted");
+        QCOMPARE(QColor(img.pixel(0, 0)), QColor(Qt::white)); // outside the rounded corner
+        int leftEdge = 0;
+        for (int y = 20; y < 76; ++y)
+            leftEdge += img.pixel(0, y) == qRgb(0, 0, 0);
+        QVERIFY2(leftEdge > 20 && leftEdge < 36, "the left edge is drawn dotted");
+    }
+
+    void zoomSteps_data()
+    {
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QStringList>("captions");
+        const QStringList ups{"110%", "120%", "130%", "140%", "150%", "150%"};
+        const QStringList downs{"90%", "80%", "70%", "60%", "50%", "50%", "50%"};
+        QTest::newRow("spinner up") << true << false << ups;
+        QTest::newRow("spinner down") << false << false << downs;
+        QTest::newRow("keypad plus") << true << true << ups;
+        QTest::newRow("keypad minus") << false << true << downs;
+    }
+    void zoomSteps()
+    {
+        QFETCH(bool, up);
+        QFETCH(bool, keypad);
+        QFETCH(QStringList, captions);
+        BoxWatcher boxes;
+        auto w = startWindow(boxes);
+        QStringList seen;
+        for (int i = 0; i < captions.size(); ++i) {
+            if (keypad)
+                QTest::keyClick(w->ScrollBox1, up ? Qt::Key_Plus : Qt::Key_Minus, Qt::KeypadModifier);
+            else
+                QTest::mouseClick(up ? w->ZoomSpinner->UpButton() : w->ZoomSpinner->DownButton(),
+                                  Qt::LeftButton);
+            seen << w->ZoomCaption->text();
+        }
+        QCOMPARE(seen, captions);
+        // Zooming never marks the document changed.
+        QVERIFY(!w->ChangesMade);
+        QVERIFY(!w->SaveButton->isVisible());
+        // The panel is the label at the new zoom, scaled step by step.
+        const float zoom = w->LabelPanel->Zoom();
+        QVERIFY(qAbs(w->LabelPanel->width() - 254 * zoom) <= 3);
+        QVERIFY(qAbs(w->LabelPanel->height() - 96 * zoom) <= 3);
+    }
+
+    void zoomClearsSelectionAndKeepsSizeFromInches()
+    {
+        BoxWatcher boxes;
+        auto w = startWindow(boxes);
+        auto* block = new Block(w->LabelPanel->Owner());
+        block->SetParent(w->LabelPanel);
+        block->SetBounds(10, 10, 20, 20);
+        w->LabelPanel->SelectionFrame()->Add(block);
+        QTest::mouseClick(w->ZoomSpinner->UpButton(), Qt::LeftButton);
+        QCOMPARE(w->LabelPanel->SelectionFrame()->Count(), 0);
+        // Applying the same layout again at 110 % goes through 100 % and back.
+        const QSize before = w->LabelPanel->size();
+        w->SetLabelSizeFromInches(QStringLiteral("RR"), w->CurrentLayout.LabelHeight, w->CurrentLayout.LabelWidth);
+        QCOMPARE(w->LabelPanel->size(), before);
+        QCOMPARE(w->LabelPanel->Zoom(), 1.1f);
+        w->SetLabelSizeFromInches(QStringLiteral("EL"), 2.0, 2.0);
+        QCOMPARE(w->LabelPanel->Shape(), lsEllipse);
+        QCOMPARE(w->AppliedShape, QStringLiteral("EL"));
+        QCOMPARE(w->LabelPanel->size(), QSize(211, 211)); // 192 x 1.1
+        w->SetLabelSizeFromInches(QStringLiteral("XX"), 2.0, 2.0);
+        QCOMPARE(w->LabelPanel->Shape(), lsEllipse); // an unknown code keeps the shape
+    }
+
+    void coordinateDisplay()
+    {
+        BoxWatcher boxes;
+        auto w = startWindow(boxes);
+        QTest::mouseMove(w->LabelPanel, QPoint(48, 24));
+        QTRY_COMPARE(w->CoordinateLeft->text(), QStringLiteral("Left: ") + QLocale().toString(0.5, 'f', 2));
+        QCOMPARE(w->CoordinateTop->text(), QStringLiteral("Top: ") + QLocale().toString(0.25, 'f', 2));
+        // With a selection the frame's corner is shown wherever the pointer is.
+        auto* block = new Block(w->LabelPanel->Owner());
+        block->SetParent(w->LabelPanel);
+        block->SetBounds(98, 50, 40, 20); // the frame stands 2 pixels outside
+        w->LabelPanel->SelectionFrame()->Add(block);
+        QCOMPARE(w->LabelPanel->SelectionFrame()->Left(), 96);
+        QCOMPARE(w->LabelPanel->SelectionFrame()->Top(), 48);
+        QTest::mouseMove(w->LabelPanel, QPoint(5, 80));
+        QTRY_COMPARE(w->CoordinateLeft->text(), QStringLiteral("Left: ") + QLocale().toString(1.0, 'f', 2));
+        QCOMPARE(w->CoordinateTop->text(), QStringLiteral("Top: ") + QLocale().toString(0.5, 'f', 2));
+    }
+
+    void toolsAndToggles()
+    {
+        BoxWatcher boxes;
+        auto w = startWindow(boxes);
+        QTest::mouseClick(w->DrawRectanglebutton, Qt::LeftButton);
+        QCOMPARE(w->LabelPanel->PanelState(), psRectangle);
+        QVERIFY(w->DrawRectanglebutton->isChecked());
+        QTest::mouseClick(w->DrawSupershape, Qt::LeftButton);
+        QCOMPARE(w->LabelPanel->PanelState(), psSuperShape);
+        QVERIFY(!w->DrawRectanglebutton->isChecked());
+        // After a drawing tool made an object, the pointer tool comes back.
+        w->LabelPanel->DroppedObjectEvent(QRect(1, 1, 10, 10));
+        QCOMPARE(w->LabelPanel->PanelState(), psPointing);
+        QVERIFY(w->Pointerbutton->isChecked());
+
+        QTest::mouseClick(w->ShowGrid, Qt::LeftButton);
+        QVERIFY(w->LabelPanel->ShowGrid());
+        const QImage grid = panelImage(*w);
+        QCOMPARE(QColor(grid.pixel(40, 42)), QColor(0, 128, 0));
+        QCOMPARE(QColor(grid.pixel(41, 42)), QColor(Qt::white));
+        QCOMPARE(QColor(grid.pixel(40, 41)), QColor(Qt::white));
+        QTest::mouseClick(w->ShowGrid, Qt::LeftButton);
+        QCOMPARE(QColor(panelImage(*w).pixel(40, 42)), QColor(Qt::white));
+
+        QTest::mouseClick(w->SnapToGrid, Qt::LeftButton);
+        QVERIFY(w->LabelPanel->SnapToGrid());
+        QCOMPARE(w->LabelPanel->SelectionFrame()->GridX(), 4);
+        QTest::mouseClick(w->SnapToGrid, Qt::LeftButton);
+        QCOMPARE(w->LabelPanel->SelectionFrame()->GridX(), 1);
+        QVERIFY(!w->ChangesMade);
+    }
+
+    void artOnAndOff()
+    {
+        BoxWatcher boxes;
+        auto w = startWindow(boxes);
+        QVERIFY(!w->ShowArt->isEnabled());
+        QVERIFY(w->LabelPanel->Picture().isNull());
+        // A lower-case name with an extension selects the built-in picture.
+        w->CurrentLayout.ArtName = QStringLiteral("av5196.bmp");
+        w->SetArtButton();
+        QVERIFY(w->ShowArt->isEnabled());
+        QTest::mouseClick(w->ShowArt, Qt::LeftButton);
+        QVERIFY(w->ShowArt->isChecked());
+        const QImage art = w->LabelPanel->Picture().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(art.size(), QSize(264, 264));
+        // Within the label's 254 x 96 area every pixel is white or silver;
+        // beyond it the picture keeps its black.
+        bool silver = false;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 254; ++x) {
+                const QRgb p = art.pixel(x, y) & 0xFFFFFF;
+                QVERIFY(p == 0xFFFFFF || p == 0xC0C0C0);
+                silver = silver || p == 0xC0C0C0;
+            }
+        QVERIFY(silver);
+        bool blackBeyond = false;
+        for (int y = 96; y < 264 && !blackBeyond; ++y)
+            for (int x = 0; x < 264; ++x)
+                blackBeyond = blackBeyond || (art.pixel(x, y) & 0xFFFFFF) == 0;
+        QVERIFY(blackBeyond);
+        // The panel shows it stretched over the label.
+        const QImage shown = panelImage(*w);
+        bool silverShown = false;
+        for (int y = 2; y < 94 && !silverShown; ++y)
+            for (int x = 2; x < 252; ++x)
+                silverShown = silverShown || (shown.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0;
+        QVERIFY(silverShown);
+
+        QTest::mouseClick(w->ShowArt, Qt::LeftButton);
+        QVERIFY(w->LabelPanel->Picture().isNull());
+        // A name with no picture shows nothing but does not fail.
+        w->CurrentLayout.ArtName = QStringLiteral("NOSUCH.BMP");
+        QTest::mouseClick(w->ShowArt, Qt::LeftButton);
+        QVERIFY(w->LabelPanel->Picture().isNull());
+        QVERIFY(!w->ChangesMade);
+    }
+
+    void changeTracking()
+    {
+        BoxWatcher boxes;
+        auto w = startWindow(boxes);
+        w->LabelPanel->NotifyLabelChanged();
+        QVERIFY(w->ChangesMade);
+        QVERIFY(w->SaveButton->isVisible());
+        QVERIFY(w->CancelButton->isVisible());
+        QCOMPARE(w->SaveButton->text(), QStringLiteral("&Save As"));
+        w->CurrentFileName = QStringLiteral("/labels/Party.QM");
+        w->SetChangesMade(true);
+        QCOMPARE(w->SaveButton->text(), QStringLiteral("&Save"));
+        QVERIFY(w->mnuSave->isEnabled());
+        w->SetButtons();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Quillmark - Party.QM"));
+        w->SetChangesMade(false);
+        QVERIFY(!w->SaveButton->isVisible());
+        QVERIFY(!w->CancelButton->isVisible());
+        // Zooming while busy reports nothing.
+        QTest::mouseClick(w->ZoomSpinner->UpButton(), Qt::LeftButton);
+        QVERIFY(!w->ChangesMade);
+    }
+
+    void defaultFontCommand()
+    {
+        BoxWatcher boxes;
+        auto w = startWindow(boxes);
+        qmtest::WhenDialogShown<QFontDialog>([](QFontDialog* d) {
+            // Choose the bold face of the shown family in 12 points.
+            QFont f(d->currentFont().family(), 12);
+            f.setBold(true);
+            d->setCurrentFont(f);
+            d->accept();
+        });
+        w->mnuDefaultFont->trigger();
+        QCOMPARE(w->LabelPanel->Font().pointSize(), 12);
+        QVERIFY(w->LabelPanel->Font().bold());
+        // The substitute face shown for Arial keeps the stored name.
+        QCOMPARE(w->LabelPanel->Font().family(), QStringLiteral("Arial"));
+        QCOMPARE(w->mnuDefaultFont->text(), QStringLiteral("Default Font: Arial, 12 pt , bold"));
+        const TIniFile saved(PreferencesFileName());
+        QCOMPARE(saved.ReadInteger(QStringLiteral("Default Font"), QStringLiteral("Size"), 0), 12);
+        QCOMPARE(saved.ReadBool(QStringLiteral("Default Font"), QStringLiteral("Bold"), false), true);
+        // Cancelling changes nothing, but the preferences are written again.
+        QFile::remove(PreferencesFileName());
+        qmtest::WhenDialogShown<QFontDialog>([](QFontDialog* d) { d->reject(); });
+        w->mnuDefaultFont->trigger();
+        QVERIFY(w->LabelPanel->Font().bold());
+        QVERIFY(QFile::exists(PreferencesFileName()));
+    }
+
+    void helpAndAbout()
+    {
+        BoxWatcher boxes;
+        auto w = startWindow(boxes);
+        QTest::mouseClick(w->Helpbutton, Qt::LeftButton);
+        QWidget* viewer = HelpViewerWindow();
+        QVERIFY(viewer && viewer->isVisible());
+        auto* browser = viewer->findChild<QTextBrowser*>();
+        QVERIFY(browser);
+        QVERIFY(browser->source().toString().endsWith(QStringLiteral("1073.html")));
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("zoom"), Qt::CaseInsensitive));
+        viewer->close();
+
+        QCOMPARE(w->WhatsThis()->TextFor(w->ShowGrid), QStringLiteral("Check here to toggle showing the grid"));
+        QVERIFY(w->WhatsThis()->TextFor(w->ZoomSpinner).endsWith(QStringLiteral("\n\nNOTE: WYSIWYG Accuracy is best at 100%")));
+        QVERIFY(w->WhatsThis()->TextFor(w->TemplateType).isEmpty());
+
+        QString caption;
+        QStringList lines;
+        qmtest::WhenDialogShown<TSplashform>([&](TSplashform* about) {
+            caption = about->windowTitle();
+            lines << about->VersionLabel->text() << about->PlatformLabel->text();
+            QVERIFY(about->windowFlags() & Qt::WindowStaysOnTopHint);
+            QTest::mouseClick(about->Okbutton, Qt::LeftButton);
+        });
+        w->About1->trigger();
+        QCOMPARE(caption, QStringLiteral("About Quillmark"));
+        QCOMPARE(lines, (QStringList{"Version 2.1c", "32-bit version for Windows 95"}));
+    }
+
+    void keysScrollTheDesignArea()
+    {
+        BoxWatcher boxes;
+        auto w = startWindow(boxes);
+        w->SetLabelSizeFromInches(QStringLiteral("SR"), 8.0, 3.0); // a tall label that scrolls
+        QScrollBar* bar = w->ScrollBox1->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QTest::keyClick(w->ScrollBox1, Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(w->ScrollBox1, Qt::Key_PageUp);
+        QCOMPARE(bar->value(), bar->maximum() - bar->singleStep());
+        QTest::keyClick(w->ScrollBox1, Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(w->ScrollBox1, Qt::Key_PageDown);
+        QCOMPARE(bar->value(), bar->singleStep());
+    }
+
+    void closingWritesPreferences()
+    {
+        {
+            BoxWatcher boxes;
+            auto w = startWindow(boxes);
+            w->FineTuning.LeftMarginNudge = 3;
+            // Closing by the title bar does not ask anything, even with changes.
+            w->SetChangesMade(true);
+            QVERIFY(w->close());
+            QCOMPARE(boxes.texts.size(), 1); // only the start's printer message
+        }
+        const TIniFile ini(PreferencesFileName());
+        QVERIFY(ini.SectionExists(QStringLiteral("Printer")));
+        QVERIFY(ini.SectionExists(QStringLiteral("Default Font")));
+        QVERIFY(ini.SectionExists(QStringLiteral("TQMMainScreen_Placement")));
+        QCOMPARE(ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("LeftMarginNudge"), 0), 3);
+        QCOMPARE(ini.ReadString(QStringLiteral("Default Font"), QStringLiteral("Name"), QString()),
+                 QStringLiteral("Arial"));
+
+        BoxWatcher boxes;
+        auto w = startWindow(boxes);
+        QTest::mouseClick(w->CloseButton, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    }
+
+    void secondStartRaisesTheFirst()
+    {
+        // The real program, twice, in a home of its own: the second start
+        // hands over to the first and leaves at once.
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUILLMARK_HOME"), home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent/cups.sock"));
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/quillmark");
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(program, {});
+        QVERIFY(first.waitForStarted());
+        // Wait until the first instance is listening.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.path() + QStringLiteral("/quillmark.instance")), 10000);
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(program, {});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(first.state() == QProcess::Running);
+        first.terminate();
+        if (!first.waitForFinished(5000))
+            first.kill();
+    }
+};
+
+QM_TEST_MAIN(TestMainScreen)
+#include "tst_mainscreen.moc"
