@@ -15,7 +15,7 @@ TControlHost::TControlHost(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setCursor(CursorFor(TCursorId::Default));
+    UpdateCursor();
 }
 
 TControlHost::~TControlHost()
@@ -100,6 +100,11 @@ void TControlHost::UpdateCursor()
         id = m_screenCursor;
     else if (m_hover && m_hover->Cursor() != TCursorId::Default)
         id = m_hover->Cursor();
+    // Cursors are built on request; build one only when the shape changes.
+    if (m_cursorShown && id == m_shownCursor)
+        return;
+    m_cursorShown = true;
+    m_shownCursor = id;
     setCursor(CursorFor(id));
 }
 

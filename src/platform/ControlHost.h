@@ -102,6 +102,8 @@ private:
     TGraphicControl* m_hover = nullptr;
     TCursorId m_screenCursor = TCursorId::Default;
     TCursorId m_hostCursor = TCursorId::Default;
+    TCursorId m_shownCursor = TCursorId::Default;
+    bool m_cursorShown = false;
     QImage m_image;
     bool m_dirty = true;
 };

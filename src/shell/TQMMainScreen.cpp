@@ -254,6 +254,9 @@ QWidget* TQMMainScreen::buildButtonBar()
     p.setColor(QPalette::ButtonText, Qt::white);
     p.setColor(QPalette::WindowText, Qt::white);
     bar->setPalette(p);
+    bar->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; padding: 2px 6px; }"
+                                      "QToolButton:hover { background: rgb(150, 150, 150); }"
+                                      "QToolButton:disabled { color: rgb(200, 200, 200); }"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(6, 4, 6, 4);
 
