@@ -1,8 +1,8 @@
 // The drawing canvas: which pixels the classic figures cover, exact dash
 // patterns, real raster operations (XOR twice restores), the clip stack, the
 // origin, text and images, checked pixel by pixel on rendered images.
-#include "TestSupport.h"
 #include "platform/Canvas.h"
+#include "TestSupport.h"
 
 using namespace qm;
 
@@ -151,11 +151,14 @@ private slots:
         QTest::addColumn<int>("brushStyle");
         const QStringList figures{"rectangle", "ellipse", "roundrect", "polygon", "lines"};
         for (const QString& f : figures) {
-            QTest::newRow(qPrintable(f + " dotted hollow")) << f << int(TPenStyle::psDot) << int(TBrushStyle::bsClear);
-            QTest::newRow(qPrintable(f + " solid filled")) << f << int(TPenStyle::psSolid) << int(TBrushStyle::bsSolid);
+            QTest::newRow(qPrintable(f + " dotted hollow"))
+                << f << int(TPenStyle::psDot) << int(TBrushStyle::bsClear);
+            QTest::newRow(qPrintable(f + " solid filled"))
+                << f << int(TPenStyle::psSolid) << int(TBrushStyle::bsSolid);
             QTest::newRow(qPrintable(f + " dashed hatched"))
                 << f << int(TPenStyle::psDash) << int(TBrushStyle::bsDiagCross);
-            QTest::newRow(qPrintable(f + " wide")) << f << int(TPenStyle::psSolid) << int(TBrushStyle::bsClear);
+            QTest::newRow(qPrintable(f + " wide"))
+                << f << int(TPenStyle::psSolid) << int(TBrushStyle::bsClear);
         }
     }
     void xorDrawnTwiceRestoresEveryPixel()
@@ -163,7 +166,8 @@ private slots:
         QFETCH(QString, figure);
         QFETCH(int, penStyle);
         QFETCH(int, brushStyle);
-        const bool wide = QString::fromLatin1(QTest::currentDataTag()).endsWith(QLatin1String("wide"));
+        const bool wide =
+            QString::fromLatin1(QTest::currentDataTag()).endsWith(QLatin1String("wide"));
         const QImage original = Noise();
         QImage img = original;
         auto draw = [&](TCanvas& c) {
@@ -287,7 +291,8 @@ private slots:
             else if (shape == "roundrect")
                 c.PushClipRoundRect(0, 0, 41, 31, 24, 24);
             else
-                c.PushClipPolygon(QPolygon({QPoint(20, 0), QPoint(41, 15), QPoint(20, 31), QPoint(0, 15)}));
+                c.PushClipPolygon(
+                    QPolygon({QPoint(20, 0), QPoint(41, 15), QPoint(20, 31), QPoint(0, 15)}));
             c.Brush.Color = clRed;
             c.FillRect(0, 0, 41, 31);
         }
@@ -389,7 +394,9 @@ private slots:
             for (int x = 56; x < 120; ++x) {
                 if (Px(img, x, y) == kWhite)
                     continue;
-                QVERIFY2(x >= 60 && x < 70, qPrintable(QString("pixel %1,%2 outside the text rectangle").arg(x).arg(y)));
+                QVERIFY2(
+                    x >= 60 && x < 70,
+                    qPrintable(QString("pixel %1,%2 outside the text rectangle").arg(x).arg(y)));
                 ++inside;
             }
         QVERIFY(inside > 0);

@@ -1,11 +1,11 @@
 // Components and windowless controls in a real host widget: ownership and
 // the order of freeing, z-order in painting and hit testing, mouse routing
 // with capture, the bounds hook, keys, cursors and direct drawing.
-#include "TestSupport.h"
 #include "platform/Canvas.h"
 #include "platform/Component.h"
 #include "platform/ControlHost.h"
 #include "platform/GraphicControl.h"
+#include "TestSupport.h"
 
 #include <QStringList>
 
@@ -25,7 +25,8 @@ void Log(const QString& s)
 class TSample : public TGraphicControl
 {
 public:
-    TSample(TComponent* owner, const QString& name, TColor color = clRed) : TGraphicControl(owner), color(color)
+    TSample(TComponent* owner, const QString& name, TColor color = clRed)
+        : TGraphicControl(owner), color(color)
     {
         SetName(name);
     }
@@ -51,7 +52,10 @@ public:
         Log(QString("%1 up %2,%3").arg(Name()).arg(x).arg(y));
     }
     void DblClick() override { Log(Name() + " dblclick"); }
-    void KeyDown(int key, Qt::KeyboardModifiers) override { Log(QString("%1 key %2").arg(Name()).arg(key)); }
+    void KeyDown(int key, Qt::KeyboardModifiers) override
+    {
+        Log(QString("%1 key %2").arg(Name()).arg(key));
+    }
 
     int boundsChanges = 0;
     int paints = 0;
@@ -84,7 +88,10 @@ protected:
     {
         Log(QString("host up %1,%2").arg(x).arg(y));
     }
-    void HostKeyDown(int key, Qt::KeyboardModifiers) override { Log(QString("host key %1").arg(key)); }
+    void HostKeyDown(int key, Qt::KeyboardModifiers) override
+    {
+        Log(QString("host key %1").arg(key));
+    }
 };
 
 QRgb Px(const QImage& img, int x, int y)
@@ -213,8 +220,8 @@ private slots:
         QTest::mouseClick(host.get(), Qt::LeftButton, {}, QPoint(35, 35));
         QTest::mouseClick(host.get(), Qt::LeftButton, {}, QPoint(15, 12));
         QTest::mouseClick(host.get(), Qt::LeftButton, {}, QPoint(80, 70));
-        QCOMPARE(log, QStringList({"B down 5,5", "B up 5,5", "A down 5,2", "A up 5,2", "host down 80,70",
-                                   "host up 80,70"}));
+        QCOMPARE(log, QStringList({"B down 5,5", "B up 5,5", "A down 5,2", "A up 5,2",
+                                   "host down 80,70", "host up 80,70"}));
     }
 
     void leftPressCapturesUntilRelease()
@@ -247,7 +254,8 @@ private slots:
         Move(host.get(), QPoint(90, 70));
         frame->SetMouseCapture(false);
         Move(host.get(), QPoint(12, 12));
-        QCOMPARE(log, QStringList({"Frame down 12,12", "Frame up 12,12", "Frame move 90,70", "A move 2,2"}));
+        QCOMPARE(log, QStringList({"Frame down 12,12", "Frame up 12,12", "Frame move 90,70",
+                                   "A move 2,2"}));
     }
 
     void doubleClickNotifiesThenPresses()
@@ -267,7 +275,8 @@ private slots:
         a->SetBounds(0, 0, 40, 40);
         QPoint seen;
         TGraphicControl* sender = nullptr;
-        a->OnMouseDown = [&](TGraphicControl* s, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+        a->OnMouseDown = [&](TGraphicControl* s, Qt::MouseButton, Qt::KeyboardModifiers, int x,
+                             int y) {
             sender = s;
             seen = QPoint(x, y);
         };
@@ -313,7 +322,8 @@ private slots:
         QTest::keyClick(host.get(), Qt::Key_B);
         a->SetVisible(false); // a hidden control gets no keys
         QTest::keyClick(host.get(), Qt::Key_C);
-        QCOMPARE(log, QStringList({QString("host key %1").arg(int(Qt::Key_A)), QString("A key %1").arg(int(Qt::Key_B)),
+        QCOMPARE(log, QStringList({QString("host key %1").arg(int(Qt::Key_A)),
+                                   QString("A key %1").arg(int(Qt::Key_B)),
                                    QString("host key %1").arg(int(Qt::Key_C))}));
     }
 

@@ -3,7 +3,6 @@
 // zoom with single-precision factors and half-even rounding, change reports,
 // the deferred re-frame request, tools and cursors, the selection frame's
 // list and geometry, mouse and key dispatch, and the temporary files.
-#include "TestSupport.h"
 #include "platform/Canvas.h"
 #include "platform/Directories.h"
 #include "platform/Messages.h"
@@ -12,6 +11,7 @@
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 #include "surface/TGSelectable.h"
+#include "TestSupport.h"
 
 #include <QFile>
 
@@ -37,8 +37,8 @@ public:
         if (Value == zoom)
             return;
         const float f = Value / zoom;
-        SetBounds(int(Round(Left() * double(f))), int(Round(Top() * double(f))), int(Round(Width() * double(f))),
-                  int(Round(Height() * double(f))));
+        SetBounds(int(Round(Left() * double(f))), int(Round(Top() * double(f))),
+                  int(Round(Width() * double(f))), int(Round(Height() * double(f))));
         zoom = Value;
     }
     void Paint(TCanvas& c) override
@@ -126,7 +126,8 @@ private slots:
         QCOMPARE(panel->Shape(), lsRoundRect);
         QCOMPARE(panel->GridSize(), gs4x4);
         QVERIFY(!panel->ShowGrid() && !panel->SnapToGrid() && !panel->DrawOutline());
-        QVERIFY(panel->Pointing() && !panel->Printing && !panel->PreviewMode && !panel->RubberBanding);
+        QVERIFY(panel->Pointing() && !panel->Printing && !panel->PreviewMode &&
+                !panel->RubberBanding);
         QCOMPARE(panel->PasteTick, 0u);
         QCOMPARE(panel->PanelState(), psPointing);
         QCOMPARE(panel->Font().family(), QString("Arial"));
@@ -242,7 +243,8 @@ private slots:
         for (int y = 0; y < H(); ++y)
             for (int x = 0; x < W(); ++x)
                 if (Px(img, x, y) != (x % 4 == 0 && y % 4 == 2 ? dot : background))
-                    QFAIL(qPrintable(QString("pixel %1,%2 is %3").arg(x).arg(y).arg(Px(img, x, y), 6, 16)));
+                    QFAIL(qPrintable(
+                        QString("pixel %1,%2 is %3").arg(x).arg(y).arg(Px(img, x, y), 6, 16)));
     }
 
     void gridStaysInsideTheShape()
@@ -279,10 +281,14 @@ private slots:
         QTest::addColumn<int>("left");
         QTest::addColumn<QString>("zooms");
         QTest::addColumn<QString>("lefts");
-        QTest::newRow("15 at 0.9 and back") << 15 << "0.9 1.0" << "13 14";
-        QTest::newRow("halves go to even, down") << 7 << "1.5" << "10";
-        QTest::newRow("halves go to even, up") << 5 << "1.5" << "8";
-        QTest::newRow("steps of 0.1") << 100 << "1.1 1.2 1.3" << "110 120 130";
+        QTest::newRow("15 at 0.9 and back") << 15 << "0.9 1.0"
+                                            << "13 14";
+        QTest::newRow("halves go to even, down") << 7 << "1.5"
+                                                 << "10";
+        QTest::newRow("halves go to even, up") << 5 << "1.5"
+                                               << "8";
+        QTest::newRow("steps of 0.1") << 100 << "1.1 1.2 1.3"
+                                      << "110 120 130";
     }
     void zoomScalesWithSinglePrecisionFactors()
     {
@@ -304,7 +310,8 @@ private slots:
         panel->SetZoom(0.9f);
         QCOMPARE(panel->size(), QSize(304, 169)); // 338 x 0.9 = 304.2, 188 x 0.9 = 169.2
         panel->SetZoom(1.0f);
-        QCOMPARE(panel->size(), QSize(338, 188)); // 304 x 1.1111112 = 337.8, 169 x 1.1111112 = 187.8
+        QCOMPARE(panel->size(),
+                 QSize(338, 188)); // 304 x 1.1111112 = 337.8, 169 x 1.1111112 = 187.8
         panel->SetZoom(1.5f);
         QCOMPARE(panel->size(), QSize(507, 282));
         QCOMPARE(panel->Image().size(), QSize(507, 282));
@@ -527,17 +534,22 @@ private slots:
         panel->DropObject(QRect(10, 10, 30, 30));
         TGQuillmarkPanel::RegisterToolFactory(psEllipse, {});
         QVERIFY(!TGQuillmarkPanel::HasToolFactory(psEllipse));
-        QCOMPARE(made, QList<QRect>({QRect(10, 10, 50, 15), QRect(10, 10, 30, 15), QRect(10, 10, 50, 40)}));
+        QCOMPARE(made, QList<QRect>(
+                           {QRect(10, 10, 50, 15), QRect(10, 10, 30, 15), QRect(10, 10, 50, 40)}));
     }
 
     void mouseOnTheEmptyPanelRaisesEvents()
     {
         QStringList seen;
         panel->OnMouseDown = [&](Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
-            seen << QString("down %1 %2,%3").arg(b == Qt::RightButton ? "right" : "left").arg(x).arg(y);
+            seen << QString("down %1 %2,%3")
+                        .arg(b == Qt::RightButton ? "right" : "left")
+                        .arg(x)
+                        .arg(y);
         };
         panel->OnMouseMove = [&](Qt::KeyboardModifiers s, int x, int y) {
-            seen << QString("move%1 %2,%3").arg(s & Qt::ShiftModifier ? " shift" : "").arg(x).arg(y);
+            seen
+                << QString("move%1 %2,%3").arg(s & Qt::ShiftModifier ? " shift" : "").arg(x).arg(y);
         };
         panel->OnMouseUp = [&](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
             seen << QString("up %1,%2").arg(x).arg(y);
@@ -549,15 +561,20 @@ private slots:
         new TTestObject(form.get(), panel.get(), QRect(100, 100, 30, 30));
         Move(panel.get(), QPoint(50, 60));
         QTest::mouseClick(panel.get(), Qt::RightButton, {}, QPoint(70, 20));
-        QTest::mouseClick(panel.get(), Qt::LeftButton, {}, QPoint(110, 110)); // on the object: not the panel's
-        QTest::mouseDClick(panel.get(), Qt::LeftButton, {}, QPoint(5, 6)); // where the empty frame lies
-        QCOMPARE(seen, QStringList({"move 50,60", "down right 70,20", "up 70,20", "dblclick", "down left 5,6"}));
+        QTest::mouseClick(panel.get(), Qt::LeftButton, {},
+                          QPoint(110, 110)); // on the object: not the panel's
+        QTest::mouseDClick(panel.get(), Qt::LeftButton, {},
+                           QPoint(5, 6)); // where the empty frame lies
+        QCOMPARE(seen, QStringList({"move 50,60", "down right 70,20", "up 70,20", "dblclick",
+                                    "down left 5,6"}));
     }
 
     void movesOverTheFrameReachThePanel()
     {
         QList<QPoint> moves;
-        panel->OnMouseMove = [&](Qt::KeyboardModifiers, int x, int y) { moves.append(QPoint(x, y)); };
+        panel->OnMouseMove = [&](Qt::KeyboardModifiers, int x, int y) {
+            moves.append(QPoint(x, y));
+        };
         auto* a = new TTestObject(form.get(), panel.get(), QRect(10, 20, 30, 40));
         panel->SelectionFrame()->Add(a);
         Move(panel.get(), QPoint(20, 30));

@@ -2,12 +2,12 @@
 
 #include "platform/Rounding.h"
 
-#include <QFontMetrics>
-#include <QPainterPath>
-#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <QFontMetrics>
+#include <QPainterPath>
+#include <QTransform>
 #include <set>
 #include <utility>
 
@@ -62,8 +62,7 @@ QRegion RegionFromPixels(std::vector<QPoint> pixels)
 
 // A region of one horizontal span per row; span(y) gives first and last column
 // inclusive, or first > last for an empty row.
-template <typename SpanFn>
-QRegion RegionFromSpans(int t, int b, SpanFn span)
+template <typename SpanFn> QRegion RegionFromSpans(int t, int b, SpanFn span)
 {
     std::vector<QRect> rects;
     for (int y = t; y < b; ++y) {
@@ -254,7 +253,8 @@ QRegion EllipseRegion(int l, int t, int r, int b)
         const double half = EllipseHalfWidth(rx, ry, y - cy);
         if (half < 0)
             return std::pair<int, int>(1, 0);
-        return std::pair<int, int>(int(std::ceil(cx - half - kEps)), int(std::floor(cx + half + kEps)));
+        return std::pair<int, int>(int(std::ceil(cx - half - kEps)),
+                                   int(std::floor(cx + half + kEps)));
     });
 }
 
@@ -275,7 +275,8 @@ QRegion RoundRectRegion(int l, int t, int r, int b, int ew, int eh)
                 return std::pair<int, int>(1, 0);
             inset = rx - half;
         }
-        return std::pair<int, int>(int(std::ceil(l + inset - kEps)), int(std::floor(r - 1 - inset + kEps)));
+        return std::pair<int, int>(int(std::ceil(l + inset - kEps)),
+                                   int(std::floor(r - 1 - inset + kEps)));
     });
 }
 
@@ -423,8 +424,8 @@ void TCanvas::PopClip()
 
 void TCanvas::Save()
 {
-    m_saved.push_back(TSavedState{Pen, Brush, Font, FontColor, FontEscapement, PolyFillMode, CopyMode,
-                                  m_origin, m_penPos, m_baseClip, m_clipStack});
+    m_saved.push_back(TSavedState{Pen, Brush, Font, FontColor, FontEscapement, PolyFillMode,
+                                  CopyMode, m_origin, m_penPos, m_baseClip, m_clipStack});
 }
 
 void TCanvas::Restore()
@@ -578,8 +579,10 @@ void TCanvas::LineTo(int x, int y)
     if (PenVisible() && m_painter.isActive()) {
         if (WidePen()) {
             ApplyMode(Pen.Mode);
-            m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            m_painter.drawLine(QPointF(m_penPos) + QPointF(0.5, 0.5), QPointF(to) + QPointF(0.5, 0.5));
+            m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap,
+                                  Qt::RoundJoin));
+            m_painter.drawLine(QPointF(m_penPos) + QPointF(0.5, 0.5),
+                               QPointF(to) + QPointF(0.5, 0.5));
         } else {
             StrokePixels(LinePixels(m_penPos, to));
         }
@@ -593,7 +596,8 @@ void TCanvas::Polyline(const QPolygon& points)
         return;
     if (WidePen()) {
         ApplyMode(Pen.Mode);
-        m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_painter.setPen(
+            QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         m_painter.setBrush(Qt::NoBrush);
         m_painter.drawPolyline(QPolygonF(points).translated(0.5, 0.5));
         return;
@@ -617,9 +621,11 @@ void TCanvas::Rectangle(int l, int t, int r, int b)
         FillRegion(QRegion(l, t, r - l, b - t));
         const double inset = Pen.Style == TPenStyle::psInsideFrame ? (Pen.Width - 1) / 2.0 : 0.0;
         ApplyMode(Pen.Mode);
-        m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        m_painter.setPen(
+            QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         m_painter.setBrush(Qt::NoBrush);
-        m_painter.drawRect(QRectF(l + 0.5 + inset, t + 0.5 + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset));
+        m_painter.drawRect(
+            QRectF(l + 0.5 + inset, t + 0.5 + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset));
         return;
     }
     if (r - l > 2 && b - t > 2)
@@ -649,10 +655,12 @@ void TCanvas::RoundRect(int l, int t, int r, int b, int ew, int eh)
         FillRegion(region);
         const double inset = Pen.Style == TPenStyle::psInsideFrame ? (Pen.Width - 1) / 2.0 : 0.0;
         ApplyMode(Pen.Mode);
-        m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_painter.setPen(
+            QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         m_painter.setBrush(Qt::NoBrush);
-        m_painter.drawRoundedRect(QRectF(l + 0.5 + inset, t + 0.5 + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset),
-                                  ew / 2.0, eh / 2.0);
+        m_painter.drawRoundedRect(
+            QRectF(l + 0.5 + inset, t + 0.5 + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset),
+            ew / 2.0, eh / 2.0);
         return;
     }
     const std::vector<QPoint> outline = RoundRectOutlinePixels(l, t, r, b, ew, eh);
@@ -674,9 +682,11 @@ void TCanvas::Ellipse(int l, int t, int r, int b)
         FillRegion(region);
         const double inset = Pen.Style == TPenStyle::psInsideFrame ? (Pen.Width - 1) / 2.0 : 0.0;
         ApplyMode(Pen.Mode);
-        m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_painter.setPen(
+            QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         m_painter.setBrush(Qt::NoBrush);
-        m_painter.drawEllipse(QRectF(l + 0.5 + inset, t + 0.5 + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset));
+        m_painter.drawEllipse(
+            QRectF(l + 0.5 + inset, t + 0.5 + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset));
         return;
     }
     const std::vector<QPoint> outline = EllipseOutlinePixels(l, t, r, b);
@@ -696,7 +706,8 @@ void TCanvas::Polygon(const QPolygon& points)
     if (WidePen()) {
         FillRegion(region);
         ApplyMode(Pen.Mode);
-        m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_painter.setPen(
+            QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         m_painter.setBrush(Qt::NoBrush);
         m_painter.drawPolygon(QPolygonF(points).translated(0.5, 0.5));
         return;
@@ -747,7 +758,8 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     if (FontEscapement != 0)
         m_painter.rotate(-FontEscapement / 10.0);
     if (Brush.Style == TBrushStyle::bsSolid && Brush.Bitmap.isNull())
-        m_painter.fillRect(QRect(0, 0, fm.horizontalAdvance(text), fm.height()), ColorToQColor(Brush.Color));
+        m_painter.fillRect(QRect(0, 0, fm.horizontalAdvance(text), fm.height()),
+                           ColorToQColor(Brush.Color));
     m_painter.setPen(ColorToQColor(FontColor));
     m_painter.drawText(QPointF(0, fm.ascent()), text);
     m_painter.restore();
@@ -761,7 +773,8 @@ void TCanvas::TextRect(int l, int t, int r, int b, int x, int y, const QString& 
     const TBrushStyle style = Brush.Style;
     if (style == TBrushStyle::bsSolid)
         FillRect(l, t, r, b);
-    Brush.Style = TBrushStyle::bsClear; // the rectangle is the background; the cell is not filled again
+    Brush.Style =
+        TBrushStyle::bsClear; // the rectangle is the background; the cell is not filled again
     TextOut(x, y, text);
     Brush.Style = style;
     PopClip();
@@ -795,7 +808,8 @@ void TCanvas::Draw(int x, int y, const QImage& image)
     m_painter.drawImage(QPoint(x, y), image);
 }
 
-void TCanvas::CopyRect(int dl, int dt, int dr, int db, const QImage& source, int sl, int st, int sr, int sb)
+void TCanvas::CopyRect(int dl, int dt, int dr, int db, const QImage& source, int sl, int st, int sr,
+                       int sb)
 {
     if (source.isNull() || !m_painter.isActive())
         return;

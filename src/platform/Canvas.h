@@ -26,13 +26,13 @@
 
 #include "platform/Colors.h"
 
+#include <cstdint>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
 #include <QString>
-#include <cstdint>
 #include <vector>
 
 namespace qm {
@@ -58,9 +58,19 @@ struct TRect
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+enum class TPenStyle
+{
+    psSolid,
+    psDash,
+    psDot,
+    psDashDot,
+    psDashDotDot,
+    psClear,
+    psInsideFrame
+};
 
-enum class TPenMode {
+enum class TPenMode
+{
     pmBlack,
     pmWhite,
     pmNop,
@@ -79,7 +89,8 @@ enum class TPenMode {
     pmNotXor
 };
 
-enum class TBrushStyle {
+enum class TBrushStyle
+{
     bsSolid,
     bsClear,
     bsHorizontal,
@@ -91,7 +102,14 @@ enum class TBrushStyle {
 };
 
 // How images are combined with what is on the canvas (StretchDraw, Draw, CopyRect).
-enum class TCopyMode { cmSrcCopy, cmSrcAnd, cmSrcPaint, cmSrcInvert, cmNotSrcCopy };
+enum class TCopyMode
+{
+    cmSrcCopy,
+    cmSrcAnd,
+    cmSrcPaint,
+    cmSrcInvert,
+    cmNotSrcCopy
+};
 
 struct TCanvasPen
 {
@@ -120,7 +138,7 @@ public:
     // State, read by every drawing call.
     TCanvasPen Pen;
     TCanvasBrush Brush;
-    QFont Font;             // give it a pixel size; Arial 8 pt by default
+    QFont Font; // give it a pixel size; Arial 8 pt by default
     TColor FontColor = clBlack;
     int FontEscapement = 0; // text angle in tenths of a degree, counter-clockwise
     Qt::FillRule PolyFillMode = Qt::OddEvenFill;
@@ -156,12 +174,18 @@ public:
     QPoint PenPos() const { return m_penPos; }
     void Polyline(const QPolygon& points); // last point excluded, like LineTo
     void Rectangle(int l, int t, int r, int b);
-    void Rectangle(const QRect& r) { Rectangle(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
+    void Rectangle(const QRect& r)
+    {
+        Rectangle(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    }
     void RoundRect(int l, int t, int r, int b, int ew, int eh);
     void Ellipse(int l, int t, int r, int b);
     void Polygon(const QPolygon& points);
     void FillRect(int l, int t, int r, int b); // brush only, plain copy
-    void FillRect(const QRect& r) { FillRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
+    void FillRect(const QRect& r)
+    {
+        FillRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    }
     void FrameRect(int l, int t, int r, int b); // one-pixel frame in the brush colour
 
     // Text: the top left of the text cell is at (x, y). With a solid brush the
@@ -175,7 +199,8 @@ public:
     // Images.
     void StretchDraw(int l, int t, int r, int b, const QImage& image);
     void Draw(int x, int y, const QImage& image);
-    void CopyRect(int dl, int dt, int dr, int db, const QImage& source, int sl, int st, int sr, int sb);
+    void CopyRect(int dl, int dt, int dr, int db, const QImage& source, int sl, int st, int sr,
+                  int sb);
 
     // Single pixels (set ignores the pen mode but respects the clip).
     TColor Pixel(int x, int y) const;

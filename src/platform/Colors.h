@@ -4,9 +4,9 @@
 // system colours (0x80000000 plus an index); they resolve to the colours of the
 // classic standard scheme so that drawing does not depend on the desktop theme.
 
-#include <QColor>
 #include <array>
 #include <cstdint>
+#include <QColor>
 
 namespace qm {
 

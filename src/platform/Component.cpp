@@ -56,7 +56,8 @@ void TComponent::InsertComponent(std::unique_ptr<TComponent> AComponent)
     if (!AComponent)
         return;
     if (AComponent->m_owner && AComponent->m_owner != this) {
-        std::unique_ptr<TComponent> previous = AComponent->m_owner->RemoveComponent(AComponent.get());
+        std::unique_ptr<TComponent> previous =
+            AComponent->m_owner->RemoveComponent(AComponent.get());
         (void)previous.release(); // AComponent already holds it
     } else if (AComponent->m_owner == this) {
         (void)AComponent.release(); // already ours: keep the one owner we have
@@ -68,8 +69,9 @@ void TComponent::InsertComponent(std::unique_ptr<TComponent> AComponent)
 
 std::unique_ptr<TComponent> TComponent::RemoveComponent(TComponent* AComponent)
 {
-    auto it = std::find_if(m_components.begin(), m_components.end(),
-                           [AComponent](const std::unique_ptr<TComponent>& c) { return c.get() == AComponent; });
+    auto it = std::find_if(
+        m_components.begin(), m_components.end(),
+        [AComponent](const std::unique_ptr<TComponent>& c) { return c.get() == AComponent; });
     if (it == m_components.end())
         return nullptr;
     std::unique_ptr<TComponent> result = std::move(*it);

@@ -9,8 +9,8 @@
 // destroyed early with FreeComponent (or delete), which takes it out of its
 // owner's list. A component without an owner belongs to whoever created it.
 
-#include <QString>
 #include <memory>
+#include <QString>
 #include <vector>
 
 namespace qm {

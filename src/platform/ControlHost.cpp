@@ -3,11 +3,11 @@
 #include "platform/Canvas.h"
 #include "platform/GraphicControl.h"
 
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
-#include <algorithm>
+#include <QPaintEvent>
 
 namespace qm {
 
@@ -278,7 +278,8 @@ void TControlHost::mousePressEvent(QMouseEvent* event)
     if (TGraphicControl* target = Route(p)) {
         if (event->button() == Qt::LeftButton)
             m_capture = target;
-        target->MouseDown(event->button(), event->modifiers(), p.x() - target->Left(), p.y() - target->Top());
+        target->MouseDown(event->button(), event->modifiers(), p.x() - target->Left(),
+                          p.y() - target->Top());
     } else {
         HostMouseDown(event->button(), event->modifiers(), p.x(), p.y());
     }
@@ -290,7 +291,8 @@ void TControlHost::mouseMoveEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     UpdateHover(p, rect().contains(p));
     if (TGraphicControl* target = Route(p))
-        target->MouseMove(event->buttons(), event->modifiers(), p.x() - target->Left(), p.y() - target->Top());
+        target->MouseMove(event->buttons(), event->modifiers(), p.x() - target->Left(),
+                          p.y() - target->Top());
     else
         HostMouseMove(event->buttons(), event->modifiers(), p.x(), p.y());
     event->accept();
@@ -302,7 +304,8 @@ void TControlHost::mouseReleaseEvent(QMouseEvent* event)
     if (TGraphicControl* target = Route(p)) {
         if (event->button() == Qt::LeftButton && m_capture == target)
             m_capture = nullptr;
-        target->MouseUp(event->button(), event->modifiers(), p.x() - target->Left(), p.y() - target->Top());
+        target->MouseUp(event->button(), event->modifiers(), p.x() - target->Left(),
+                        p.y() - target->Top());
     } else {
         HostMouseUp(event->button(), event->modifiers(), p.x(), p.y());
     }
@@ -321,7 +324,8 @@ void TControlHost::mouseDoubleClickEvent(QMouseEvent* event)
             target->DblClick();
         }
         if (!alive.expired() && target->Parent() == this)
-            target->MouseDown(event->button(), event->modifiers(), p.x() - target->Left(), p.y() - target->Top());
+            target->MouseDown(event->button(), event->modifiers(), p.x() - target->Left(),
+                              p.y() - target->Top());
     } else {
         if (event->button() == Qt::LeftButton)
             HostDblClick();

@@ -20,9 +20,9 @@
 
 #include "platform/Cursors.h"
 
+#include <functional>
 #include <QImage>
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 namespace qm {

@@ -14,11 +14,11 @@
 #include "platform/Component.h"
 #include "platform/Cursors.h"
 
+#include <functional>
+#include <memory>
 #include <QRect>
 #include <QString>
 #include <Qt>
-#include <functional>
-#include <memory>
 
 namespace qm {
 
@@ -27,11 +27,12 @@ class TControlHost;
 class TGraphicControl;
 
 using TNotifyEvent = std::function<void(TGraphicControl* Sender)>;
-using TMouseEvent =
-    std::function<void(TGraphicControl* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>;
-using TMouseMoveEvent =
-    std::function<void(TGraphicControl* Sender, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y)>;
-using TKeyEvent = std::function<void(TGraphicControl* Sender, int Key, Qt::KeyboardModifiers Shift)>;
+using TMouseEvent = std::function<void(TGraphicControl* Sender, Qt::MouseButton Button,
+                                       Qt::KeyboardModifiers Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TGraphicControl* Sender, Qt::MouseButtons Buttons,
+                                           Qt::KeyboardModifiers Shift, int X, int Y)>;
+using TKeyEvent =
+    std::function<void(TGraphicControl* Sender, int Key, Qt::KeyboardModifiers Shift)>;
 
 class TGraphicControl : public TComponent
 {

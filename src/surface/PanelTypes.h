@@ -3,13 +3,23 @@
 // the values and their order are fixed.
 
 // Outline of the label on the design panel.
-enum TLabelShapeType : int { lsRectangle = 0, lsRoundRect = 1, lsEllipse = 2 };
+enum TLabelShapeType : int
+{
+    lsRectangle = 0,
+    lsRoundRect = 1,
+    lsEllipse = 2
+};
 
 // Snap step of the selection frame: 4 or 8 pixels.
-enum TGridSize : int { gs4x4 = 0, gs8x8 = 1 };
+enum TGridSize : int
+{
+    gs4x4 = 0,
+    gs8x8 = 1
+};
 
 // The current tool of the design panel: the pointer or one drawing tool.
-enum TLPanelState : int {
+enum TLPanelState : int
+{
     psPointing = 0,
     psLabel = 1,
     psSymbolLabel = 2,

@@ -172,7 +172,8 @@ void TGBasePanel::PanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers S
         OnMouseDown(Button, Shift, X, Y);
 }
 
-void TGBasePanel::PanelMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y)
+void TGBasePanel::PanelMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X,
+                                 int Y)
 {
     Q_UNUSED(Buttons);
     if (OnMouseMove)
@@ -196,7 +197,8 @@ TGraphicControl* TGBasePanel::HitTest(QPoint P)
 {
     // The frame lies above the objects: inside it, it gets the mouse first.
     TGHandle* frame = m_selectionFrame.get();
-    if (frame && frame->Visible() && frame->Enabled() && frame->HitTest(P.x() - frame->Left(), P.y() - frame->Top()))
+    if (frame && frame->Visible() && frame->Enabled() &&
+        frame->HitTest(P.x() - frame->Left(), P.y() - frame->Top()))
         return frame;
     return nullptr;
 }

@@ -25,12 +25,12 @@
 #include "platform/ControlHost.h"
 #include "surface/PanelTypes.h"
 
-#include <QFont>
-#include <QImage>
-#include <QRect>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <QFont>
+#include <QImage>
+#include <QRect>
 
 class TGHandle;
 
@@ -102,7 +102,8 @@ public:
     // The panel's own mouse handling, in panel coordinates; objects and the
     // frame forward to it what they do not use.
     virtual void PanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    virtual void PanelMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y);
+    virtual void PanelMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X,
+                                int Y);
     virtual void PanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
     // Creates the object of the current drawing tool for a finished drag.
@@ -113,9 +114,11 @@ public:
     std::function<void(TGBasePanel* Sender)> LabelChangedEvent;
     std::function<void(QRect r)> DroppedObjectEvent; // r: Left, Top, Right - Left, Bottom - Top
     std::function<void(TGBasePanel* Sender)> OnDblClick;
-    std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)> OnMouseDown;
+    std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>
+        OnMouseDown;
     std::function<void(Qt::KeyboardModifiers Shift, int X, int Y)> OnMouseMove;
-    std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)> OnMouseUp;
+    std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>
+        OnMouseUp;
     std::function<void(int Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
 
 protected:
@@ -124,7 +127,8 @@ protected:
     void PaintBackground(qm::TCanvas& Canvas) override;
     qm::TGraphicControl* HitTest(QPoint P) override;
     void HostMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override;
-    void HostMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y) override;
+    void HostMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X,
+                       int Y) override;
     void HostMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override;
     void HostDblClick() override;
     void HostKeyDown(int Key, Qt::KeyboardModifiers Shift) override;

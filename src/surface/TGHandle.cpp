@@ -55,7 +55,8 @@ void TGHandle::FitToObjects()
         maxRight = std::max(maxRight, o->Left() + o->Width());
         maxBottom = std::max(maxBottom, o->Top() + o->Height());
     }
-    TGraphicControl::SetBounds(minLeft - 2, minTop - 2, maxRight - minLeft + 5, maxBottom - minTop + 5);
+    TGraphicControl::SetBounds(minLeft - 2, minTop - 2, maxRight - minLeft + 5,
+                               maxBottom - minTop + 5);
 }
 
 void TGHandle::Add(TGraphicControl* Object)

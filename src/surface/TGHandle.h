@@ -16,9 +16,9 @@
 #include "platform/Canvas.h"
 #include "platform/GraphicControl.h"
 
+#include <cstdint>
 #include <QPoint>
 #include <QRect>
-#include <cstdint>
 #include <vector>
 
 class QMenu;
@@ -58,14 +58,14 @@ public:
     bool HitTest(int X, int Y) const override;
 
     // State of pointer drags and arrow-key nudges.
-    QMenu* FrameMenu = nullptr;      // the panel's menu, not owned
-    std::int32_t MouseDownTick = 0;  // tick of the last press or Add; 0 = none pending
-    QPoint DragOrigin;               // frame coordinates where the drag started
-    std::uint8_t DragZone = 0;       // 0 move, 1..4 corners, 5..8 edges
+    QMenu* FrameMenu = nullptr;     // the panel's menu, not owned
+    std::int32_t MouseDownTick = 0; // tick of the last press or Add; 0 = none pending
+    QPoint DragOrigin;              // frame coordinates where the drag started
+    std::uint8_t DragZone = 0;      // 0 move, 1..4 corners, 5..8 edges
     bool Dragging = false;
     bool Nudging = false;
-    qm::TRect NudgeRect;             // panel coordinates
-    QRect OutlineBounds;             // frame bounds of the XOR outline shown; all zero = none
+    qm::TRect NudgeRect; // panel coordinates
+    QRect OutlineBounds; // frame bounds of the XOR outline shown; all zero = none
     bool DoubleClicked = false;
 
 protected:

@@ -21,7 +21,9 @@ bool ValidTool(TLPanelState State)
 
 } // namespace
 
-TGQuillmarkPanel::TGQuillmarkPanel(TComponent* Owner, QWidget* parent) : TGBasePanel(Owner, parent) {}
+TGQuillmarkPanel::TGQuillmarkPanel(TComponent* Owner, QWidget* parent) : TGBasePanel(Owner, parent)
+{
+}
 
 void TGQuillmarkPanel::SetPanelState(TLPanelState Value)
 {
