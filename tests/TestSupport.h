@@ -3,7 +3,11 @@
 // QUILLMARK_HOME on the offscreen platform, and can answer the modal message
 // boxes the program shows, reading their text as a user would.
 
+#include "platform/Directories.h"
+#include "platform/Screen.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +18,14 @@
 #include <memory>
 
 namespace qmtest {
+
+// A first start: no preferences file, the platform's own screen facts.
+inline void FreshStart()
+{
+    QFile::remove(qm::PreferencesFileName());
+    qm::Screen().SetPixelsPerInch(0);
+    qm::Screen().SetSize(QSize());
+}
 
 // What a message box showed, filled in when the box is answered.
 struct SeenBox

@@ -93,12 +93,7 @@ class TestMainScreen : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        QFile::remove(PreferencesFileName());
-        Screen().SetPixelsPerInch(0);
-        Screen().SetSize(QSize());
-    }
+    void init() { qmtest::FreshStart(); }
 
     void freshStart()
     {

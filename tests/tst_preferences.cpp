@@ -49,12 +49,7 @@ class TestPreferences : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        QFile::remove(PreferencesFileName());
-        Screen().SetPixelsPerInch(0);
-        Screen().SetSize(QSize());
-    }
+    void init() { qmtest::FreshStart(); }
 
     void defaultFont_data()
     {

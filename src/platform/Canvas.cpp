@@ -1,5 +1,7 @@
 #include "platform/Canvas.h"
 
+#include <functional>
+
 #include "platform/Rounding.h"
 
 #include <algorithm>
@@ -641,31 +643,40 @@ void TCanvas::Rectangle(int l, int t, int r, int b)
     StrokePixels(pixels);
 }
 
-void TCanvas::RoundRect(int l, int t, int r, int b, int ew, int eh)
+void TCanvas::DrawClosedFigure(int l, int t, int r, int b, const QRegion& region,
+                               const std::vector<QPoint>& outline,
+                               const std::function<void(const QRectF&)>& strokeWide)
 {
-    Normalize(l, t, r, b);
-    if (r <= l || b <= t || !m_painter.isActive())
-        return;
-    const QRegion region = RoundRectRegion(l, t, r, b, ew, eh);
     if (!PenVisible()) {
         FillRegion(region);
         return;
     }
     if (WidePen()) {
+        // A wide pen is stroked by the painter, centred on the outline (or
+        // inside it for the inside-frame style), over the filled figure.
         FillRegion(region);
         const double inset = Pen.Style == TPenStyle::psInsideFrame ? (Pen.Width - 1) / 2.0 : 0.0;
         ApplyMode(Pen.Mode);
         m_painter.setPen(
             QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         m_painter.setBrush(Qt::NoBrush);
-        m_painter.drawRoundedRect(
-            QRectF(l + 0.5 + inset, t + 0.5 + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset),
-            ew / 2.0, eh / 2.0);
+        strokeWide(QRectF(l + 0.5 + inset, t + 0.5 + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset));
         return;
     }
-    const std::vector<QPoint> outline = RoundRectOutlinePixels(l, t, r, b, ew, eh);
+    // A one-pixel pen is laid pixel by pixel, so XOR and dotted outlines are exact.
     FillRegion(region.subtracted(RegionFromPixels(outline)));
     StrokePixels(outline);
+}
+
+void TCanvas::RoundRect(int l, int t, int r, int b, int ew, int eh)
+{
+    Normalize(l, t, r, b);
+    if (r <= l || b <= t || !m_painter.isActive())
+        return;
+    DrawClosedFigure(l, t, r, b, RoundRectRegion(l, t, r, b, ew, eh),
+                     PenVisible() && !WidePen() ? RoundRectOutlinePixels(l, t, r, b, ew, eh)
+                                                : std::vector<QPoint>{},
+                     [&](const QRectF& box) { m_painter.drawRoundedRect(box, ew / 2.0, eh / 2.0); });
 }
 
 void TCanvas::Ellipse(int l, int t, int r, int b)
@@ -673,25 +684,9 @@ void TCanvas::Ellipse(int l, int t, int r, int b)
     Normalize(l, t, r, b);
     if (r <= l || b <= t || !m_painter.isActive())
         return;
-    const QRegion region = EllipseRegion(l, t, r, b);
-    if (!PenVisible()) {
-        FillRegion(region);
-        return;
-    }
-    if (WidePen()) {
-        FillRegion(region);
-        const double inset = Pen.Style == TPenStyle::psInsideFrame ? (Pen.Width - 1) / 2.0 : 0.0;
-        ApplyMode(Pen.Mode);
-        m_painter.setPen(
-            QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        m_painter.setBrush(Qt::NoBrush);
-        m_painter.drawEllipse(
-            QRectF(l + 0.5 + inset, t + 0.5 + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset));
-        return;
-    }
-    const std::vector<QPoint> outline = EllipseOutlinePixels(l, t, r, b);
-    FillRegion(region.subtracted(RegionFromPixels(outline)));
-    StrokePixels(outline);
+    DrawClosedFigure(l, t, r, b, EllipseRegion(l, t, r, b),
+                     PenVisible() && !WidePen() ? EllipseOutlinePixels(l, t, r, b) : std::vector<QPoint>{},
+                     [&](const QRectF& box) { m_painter.drawEllipse(box); });
 }
 
 void TCanvas::Polygon(const QPolygon& points)

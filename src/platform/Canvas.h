@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // TCanvas: drawing on an image with the state and the pixel rules of a classic
 // 2D device, which is what every label object's paint code is written against.
 //
@@ -220,6 +222,10 @@ private:
     QBrush MakeBrush() const;
     bool PenVisible() const;
     bool WidePen() const;
+    // Fills region and draws the outline of a closed figure with the pen.
+    void DrawClosedFigure(int l, int t, int r, int b, const QRegion& region,
+                          const std::vector<QPoint>& outline,
+                          const std::function<void(const QRectF&)>& strokeWide);
     // Walks the figure outline through these pixels (logical coordinates),
     // applying the dash pattern; returns them for fills that must skip them.
     std::vector<QPoint> StrokePixels(const std::vector<QPoint>& pixels);
