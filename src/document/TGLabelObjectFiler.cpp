@@ -1,0 +1,234 @@
+#include "document/TGLabelObjectFiler.h"
+
+#include "document/StreamError.h"
+#include "document/StreamFormat.h"
+#include "document/TReader.h"
+#include "document/TStreamable.h"
+#include "document/TWriter.h"
+#include "platform/Component.h"
+#include "platform/ControlHost.h"
+#include "platform/GraphicControl.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace qm {
+
+namespace {
+
+constexpr int ObjectOffset = 15;
+constexpr int LastComponentNumber = 1000;
+
+void WriteLayout(TWriter& w, const TLabelLayout& l)
+{
+    w.PutListBegin();
+    w.PutString(l.LayoutName.left(MaxLayoutNameLength));
+    w.PutFloat(l.LabelHeight);
+    w.PutFloat(l.LabelWidth);
+    w.PutInteger(l.NumberAcross);
+    w.PutInteger(l.NumberDown);
+    w.PutFloat(l.TopMargin);
+    w.PutFloat(l.LeftMargin);
+    w.PutFloat(l.HorizontalPitch);
+    w.PutFloat(l.VerticalPitch);
+    w.PutFloat(l.PageWidth);
+    w.PutFloat(l.PageHeight);
+    w.PutFloat(l.CentreGapAcross);
+    w.PutFloat(l.CentreGapDown);
+    w.PutString(l.PrinterType.left(MaxPrinterTypeLength));
+    w.PutString(l.PaperCode.left(MaxPaperCodeLength));
+    w.PutString(l.LabelShape.left(MaxLabelShapeLength));
+    w.PutString(l.ProductType.left(MaxProductTypeLength));
+    w.PutString(l.ArtName.left(MaxArtNameLength));
+    w.PutListEnd();
+}
+
+// Field by field, so that a failure leaves the fields read before it.
+void ReadLayout(TReader& r, TLabelLayout& l)
+{
+    r.TakeListBegin();
+    l.LayoutName = r.TakeString().left(MaxLayoutNameLength);
+    l.LabelHeight = r.TakeFloat();
+    l.LabelWidth = r.TakeFloat();
+    l.NumberAcross = r.TakeInteger();
+    l.NumberDown = r.TakeInteger();
+    l.TopMargin = r.TakeFloat();
+    l.LeftMargin = r.TakeFloat();
+    l.HorizontalPitch = r.TakeFloat();
+    l.VerticalPitch = r.TakeFloat();
+    l.PageWidth = r.TakeFloat();
+    l.PageHeight = r.TakeFloat();
+    l.CentreGapAcross = r.TakeFloat();
+    l.CentreGapDown = r.TakeFloat();
+    l.PrinterType = r.TakeString().left(MaxPrinterTypeLength);
+    l.PaperCode = r.TakeString().left(MaxPaperCodeLength);
+    l.LabelShape = r.TakeString().left(MaxLabelShapeLength);
+    l.ProductType = r.TakeString().left(MaxProductTypeLength);
+    l.ArtName = r.TakeString().left(MaxArtNameLength);
+    r.TakeListEnd();
+}
+
+// Sets OffsetObjects for the duration of one read.
+class TOffsetScope
+{
+public:
+    TOffsetScope(bool& Flag, bool Value) : m_flag(Flag), m_previous(Flag) { m_flag = Value; }
+    ~TOffsetScope() { m_flag = m_previous; }
+    TOffsetScope(const TOffsetScope&) = delete;
+    TOffsetScope& operator=(const TOffsetScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_previous;
+};
+
+} // namespace
+
+QByteArray TGLabelObjectFiler::ObjectList(const std::vector<TGraphicControl*>& Objects)
+{
+    QByteArray bytes;
+    TWriter w(bytes);
+    w.PutListBegin();
+    for (TGraphicControl* object : Objects)
+        if (const TStreamable* s = AsStreamable(object))
+            w.PutComponent(*s);
+    w.PutListEnd();
+    return bytes;
+}
+
+void TGLabelObjectFiler::WriteFile(const QString& FileName, const QByteArray& Bytes)
+{
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !file.commit())
+        throw EStreamError(QString::fromLatin1(StreamMessages::CannotCreateFile).arg(FileName));
+}
+
+bool TGLabelObjectFiler::LoadFile(const QString& FileName, QByteArray& Bytes)
+{
+    if (!QFileInfo::exists(FileName))
+        return false;
+    QFile file(FileName);
+    // A file far larger than any design is refused before it is read into memory.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+        throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
+    Bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
+    return true;
+}
+
+std::vector<TGraphicControl*> TGLabelObjectFiler::ReadObjectList(TReader& Reader, TComponent* Owner,
+                                                                 TControlHost* Parent)
+{
+    NameOwner = Owner;
+    Reader.SetNamingHook([this](TComponent&, const QString& Proposed) {
+        for (int n = 0; n <= LastComponentNumber; ++n) {
+            const QString name = QStringLiteral("Component%1").arg(n);
+            if (!NameOwner || !NameOwner->FindComponent(name))
+                return name;
+        }
+        return Proposed;
+    });
+    // A handler the owner does not have is left unassigned and reading goes on.
+    Reader.SetMethodHook([](const QString&) { return TReader::TMethodLookup{false, false}; });
+    Reader.TakeListBegin();
+    std::vector<TGraphicControl*> objects =
+        Reader.TakeComponents(Owner, Parent, [this](TGraphicControl& Object) {
+            if (OffsetObjects) {
+                Object.SetTop(Object.Top() + ObjectOffset);
+                Object.SetLeft(Object.Left() + ObjectOffset);
+            }
+        });
+    Reader.TakeListEnd();
+    return objects;
+}
+
+void TGLabelObjectFiler::WriteLabelFile(TControlHost* Panel, const QString& FileName,
+                                        const TLabelLayout& Layout)
+{
+    std::vector<TGraphicControl*> objects;
+    for (int i = 0; Panel && i < Panel->ControlCount(); ++i)
+        objects.push_back(Panel->Controls(i));
+    QByteArray bytes = ObjectList(objects);
+    TWriter w(bytes);
+    WriteLayout(w, Layout);
+    WriteFile(FileName, bytes);
+}
+
+std::vector<TGraphicControl*> TGLabelObjectFiler::ReadLabelFile(TComponent* Owner,
+                                                                TControlHost* Panel,
+                                                                TLabelLayout& Layout,
+                                                                const QString& FileName)
+{
+    NameOwner = Owner;
+    QByteArray bytes;
+    if (!LoadFile(FileName, bytes))
+        return {};
+    TReader reader(bytes);
+    std::vector<TGraphicControl*> objects = ReadObjectList(reader, Owner, Panel);
+    ReadLayout(reader, Layout);
+    return objects;
+}
+
+void TGLabelObjectFiler::WriteSelection(const std::vector<TGraphicControl*>& Selection,
+                                        const QString& FileName)
+{
+    if (Selection.empty())
+        return;
+    WriteFile(FileName, ObjectList(Selection));
+}
+
+std::vector<TGraphicControl*>
+TGLabelObjectFiler::ReadObjects(TComponent* Owner, TControlHost* Panel, const QString& FileName)
+{
+    NameOwner = Owner;
+    QByteArray bytes;
+    if (!LoadFile(FileName, bytes))
+        return {};
+    TReader reader(bytes);
+    TOffsetScope offset(OffsetObjects, true);
+    return ReadObjectList(reader, Owner, Panel);
+}
+
+void TGLabelObjectFiler::WriteObjects(const std::vector<TGraphicControl*>& Objects,
+                                      const QString& FileName)
+{
+    WriteFile(FileName, ObjectList(Objects));
+}
+
+std::vector<TGraphicControl*> TGLabelObjectFiler::ReadAnyFile(TComponent* Owner, TControlHost* Panel,
+                                                              const QString& FileName,
+                                                              TLabelLayout& Layout, bool& HasLayout)
+{
+    NameOwner = Owner;
+    HasLayout = false;
+    QByteArray bytes;
+    if (!LoadFile(FileName, bytes))
+        throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
+    TReader reader(bytes);
+    TOffsetScope offset(OffsetObjects, false);
+    std::vector<TGraphicControl*> objects = ReadObjectList(reader, Owner, Panel);
+    if (reader.BytesLeft() > 0) {
+        HasLayout = true;
+        ReadLayout(reader, Layout);
+    }
+    return objects;
+}
+
+void TGLabelObjectFiler::WriteObject(TGraphicControl* Object, const QString& FileName)
+{
+    WriteFile(FileName, ObjectList({Object}));
+}
+
+TGraphicControl* TGLabelObjectFiler::CloneObject(TGraphicControl* Object, TComponent* Owner,
+                                                 TControlHost* Parent)
+{
+    const QByteArray bytes = ObjectList({Object});
+    TReader reader(bytes);
+    TOffsetScope offset(OffsetObjects, false);
+    const std::vector<TGraphicControl*> objects = ReadObjectList(reader, Owner, Parent);
+    return objects.empty() ? nullptr : objects.front();
+}
+
+} // namespace qm

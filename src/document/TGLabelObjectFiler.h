@@ -1,0 +1,78 @@
+#pragma once
+// TGLabelObjectFiler: writes and reads label files and object transfer
+// files on top of the component stream.
+//
+// Label file: a list of root object records (the design panel's streamable
+// controls, back to front), then a list holding the 18 fields of the layout.
+// Transfer file: the list of records alone. Files are written through
+// QSaveFile, so a failed write leaves the previous file as it was.
+//
+// Reading names every object "Component" plus the first free number
+// (Component0, Component1, ... up to Component1000, compared without regard
+// to case among NameOwner's components; when all are taken the record's name
+// is kept), ignores event handler names the owner does not have, and with
+// OffsetObjects moves each object read 15 pixels down and then 15 right.
+// Nothing is caught: every failure reaches the caller as an EStreamError.
+// A filer is made for one operation.
+
+#include "document/TLabelLayout.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace qm {
+
+class TComponent;
+class TControlHost;
+class TGraphicControl;
+class TReader;
+
+class TGLabelObjectFiler
+{
+public:
+    bool OffsetObjects = false;
+    TComponent* NameOwner = nullptr; // not owned; set by every read
+
+    // The label file of Panel's streamable controls (the selection frame and
+    // any other control without a property table are left out) and Layout.
+    void WriteLabelFile(TControlHost* Panel, const QString& FileName, const TLabelLayout& Layout);
+    // Reads a label file: the objects become Owner's with Panel as parent,
+    // the layout read replaces Layout field by field. A missing file changes
+    // nothing. Returns the objects read.
+    std::vector<TGraphicControl*> ReadLabelFile(TComponent* Owner, TControlHost* Panel,
+                                                TLabelLayout& Layout, const QString& FileName);
+    // A transfer file of the selected objects, in selection order; with no
+    // selection nothing happens and an existing file is left as it was.
+    void WriteSelection(const std::vector<TGraphicControl*>& Selection, const QString& FileName);
+    // Reads the objects of a transfer file or label file (whose layout is not
+    // read), each moved 15 pixels down and right. A missing file changes nothing.
+    std::vector<TGraphicControl*> ReadObjects(TComponent* Owner, TControlHost* Panel,
+                                              const QString& FileName);
+    // A transfer file holding one object.
+    void WriteObject(TGraphicControl* Object, const QString& FileName);
+    // A transfer file of Objects, in the order given (nothing is skipped when
+    // the list is empty: the file then holds an empty list).
+    void WriteObjects(const std::vector<TGraphicControl*>& Objects, const QString& FileName);
+    // Reads a label file or a transfer file, whichever it is, without offset:
+    // HasLayout tells whether a layout followed the objects (and was read
+    // into Layout). Used by the tools that inspect and rewrite files.
+    std::vector<TGraphicControl*> ReadAnyFile(TComponent* Owner, TControlHost* Panel,
+                                              const QString& FileName, TLabelLayout& Layout,
+                                              bool& HasLayout);
+    // A copy of Object through a transfer stream in memory, owned by Owner,
+    // the last child of Parent, not offset.
+    TGraphicControl* CloneObject(TGraphicControl* Object, TComponent* Owner, TControlHost* Parent);
+
+private:
+    static QByteArray ObjectList(const std::vector<TGraphicControl*>& Objects);
+    static void WriteFile(const QString& FileName, const QByteArray& Bytes);
+    // False when the file does not exist; "Cannot open file %s" when it cannot
+    // be read or is larger than any label file (MaxFileSize).
+    static constexpr qint64 MaxFileSize = qint64(64) * 1024 * 1024;
+    static bool LoadFile(const QString& FileName, QByteArray& Bytes);
+    std::vector<TGraphicControl*> ReadObjectList(TReader& Reader, TComponent* Owner,
+                                                 TControlHost* Parent);
+};
+
+} // namespace qm

@@ -1,0 +1,169 @@
+#include "surface/TGGraphicControl.h"
+
+#include "document/IdentTables.h"
+#include "document/PropertyTable.h"
+#include "document/TClassInfo.h"
+#include "platform/Rounding.h"
+#include "surface/TGBasePanel.h"
+#include "surface/TGHandle.h"
+
+namespace {
+
+// The cursor a stored cursor number shows on the design panel.
+qm::TCursorId CursorIdFor(int value)
+{
+    switch (value) {
+    case qm::crArrow:
+        return qm::TCursorId::Arrow;
+    case -3: // crCross
+        return qm::TCursorId::Cross;
+    case -6: // crSizeNESW
+        return qm::TCursorId::SizeNESW;
+    case -7: // crSizeNS
+        return qm::TCursorId::SizeNS;
+    case -8: // crSizeNWSE
+        return qm::TCursorId::SizeNWSE;
+    case -9: // crSizeWE
+        return qm::TCursorId::SizeWE;
+    case -11: // crHourGlass
+        return qm::TCursorId::Wait;
+    case -12: // crDrag
+        return qm::TCursorId::Drag;
+    default:
+        return qm::TCursorId::Default;
+    }
+}
+
+} // namespace
+
+TGGraphicControl::TGGraphicControl(qm::TComponent* AOwner) : qm::TGraphicControl(AOwner) {}
+
+TGGraphicControl::~TGGraphicControl() = default;
+
+const qm::TClassInfo& TGGraphicControl::StaticClassInfo()
+{
+    using P = qm::TProps<TGGraphicControl>;
+    // Left, Top, Width and Height have no declared default: they are always
+    // written. The base class creates nothing itself (no factory).
+    static const qm::TClassInfo info(
+        QStringLiteral("TGGraphicControl"), nullptr,
+        {
+            P::ComponentName(),
+            P::Integer("Tag", &TGGraphicControl::TagValue, &TGGraphicControl::SetTagValue).Default(0),
+            P::Integer("Left", &TGGraphicControl::Left, &TGGraphicControl::SetLeft),
+            P::Integer("Top", &TGGraphicControl::Top, &TGGraphicControl::SetTop),
+            P::Integer("Width", &TGGraphicControl::Width, &TGGraphicControl::SetWidth),
+            P::Integer("Height", &TGGraphicControl::Height, &TGGraphicControl::SetHeight),
+            P::Cursor("Cursor", &TGGraphicControl::CursorValue, &TGGraphicControl::SetCursorValue)
+                .Default(qm::crDefault),
+            P::Text("Hint", &TGGraphicControl::Hint, &TGGraphicControl::SetHint),
+        });
+    return info;
+}
+
+void TGGraphicControl::SetCursorValue(int Value)
+{
+    m_cursorValue = Value;
+    SetCursor(CursorIdFor(Value));
+}
+
+TGBasePanel* TGGraphicControl::Panel() const
+{
+    return dynamic_cast<TGBasePanel*>(Parent());
+}
+
+void TGGraphicControl::SetUnselectable(bool Value)
+{
+    if (Value == m_unselectable)
+        return;
+    m_unselectable = Value;
+    if (Value)
+        if (TGBasePanel* panel = Panel())
+            panel->SelectionFrame()->Remove(this);
+}
+
+void TGGraphicControl::SetZoom(float Value)
+{
+    if (Value == Zoom)
+        return;
+    const float f = Value / Zoom;
+    auto scaled = [f](int v) { return static_cast<int>(qm::Round(double(v) * double(f))); };
+    SetBounds(scaled(Left()), scaled(Top()), scaled(Width()), scaled(Height()));
+    Zoom = Value;
+}
+
+void TGGraphicControl::NotifyChanged()
+{
+    if (TGBasePanel* panel = Panel())
+        panel->NotifyLabelChanged();
+}
+
+void TGGraphicControl::PostReframe()
+{
+    if (TGBasePanel* panel = Panel())
+        panel->PostReframe();
+}
+
+void TGGraphicControl::DoBoundsChanged()
+{
+    // While the stream reader sets the bounds the object reports nothing.
+    if (!Loading())
+        BoundsChanged();
+}
+
+void TGGraphicControl::BoundsChanged()
+{
+    const qm::TRect now{Left(), Top(), Left() + Width(), Top() + Height()};
+    if (LastBounds == qm::TRect{})
+        LastBounds = now; // the first report after creation only records the bounds
+    if (now == LastBounds)
+        return;
+    NotifyChanged();
+    LastBounds = now;
+    PostReframe();
+}
+
+void TGGraphicControl::ApplyFont(const QFont&) {}
+void TGGraphicControl::NextLabel() {}
+void TGGraphicControl::ResetCounter() {}
+
+QString TGGraphicControl::TrimBlanks(const QString& S)
+{
+    qsizetype first = 0;
+    qsizetype last = S.size();
+    while (first < last && S[first] == QLatin1Char(' '))
+        ++first;
+    while (last > first && S[last - 1] == QLatin1Char(' '))
+        --last;
+    return S.mid(first, last - first);
+}
+
+void TGGraphicControl::DrawSelectionMarks(qm::TCanvas& Canvas)
+{
+    TGBasePanel* panel = Panel();
+    if (!panel)
+        return;
+    TGHandle* frame = panel->SelectionFrame();
+    if (frame->IndexOf(this) < 0)
+        return;
+    const bool single = frame->Count() == 1;
+    Canvas.Brush.Style = qm::TBrushStyle::bsSolid;
+    Canvas.Brush.Color = single ? frame->Color() : frame->SecondaryColor();
+    const int l = Left() - 2;
+    const int t = Top() - 2;
+    const int r = Left() + Width() + 2;
+    const int b = Top() + Height() + 2;
+    auto square = [&](int x, int y, int w, int h) { Canvas.FillRect(x, y, x + w, y + h); };
+    square(l, t, 5, 5);
+    square(r - 5, t, 5, 5);
+    square(r - 5, b - 5, 5, 5);
+    square(l, b - 5, 5, 5);
+    if (single) {
+        const int mx = l + static_cast<int>(qm::Trunc((r - l) * 0.5));
+        const int my = t + static_cast<int>(qm::Trunc((b - t) * 0.5));
+        square(mx - 2, t, 5, 5);
+        square(mx - 2, b - 5, 5, 5);
+        square(l, my - 2, 5, 5);
+        square(r - 5, my - 2, 5, 5);
+    }
+}
