@@ -201,12 +201,19 @@ std::vector<TGraphicControl*> TGLabelObjectFiler::ReadAnyFile(TComponent* Owner,
                                                               const QString& FileName,
                                                               TLabelLayout& Layout, bool& HasLayout)
 {
-    NameOwner = Owner;
-    HasLayout = false;
     QByteArray bytes;
     if (!LoadFile(FileName, bytes))
         throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
-    TReader reader(bytes);
+    return ReadAnyStream(Owner, Panel, bytes, Layout, HasLayout);
+}
+
+std::vector<TGraphicControl*> TGLabelObjectFiler::ReadAnyStream(TComponent* Owner, TControlHost* Panel,
+                                                                const QByteArray& Bytes,
+                                                                TLabelLayout& Layout, bool& HasLayout)
+{
+    NameOwner = Owner;
+    HasLayout = false;
+    TReader reader(Bytes);
     TOffsetScope offset(OffsetObjects, false);
     std::vector<TGraphicControl*> objects = ReadObjectList(reader, Owner, Panel);
     if (reader.BytesLeft() > 0) {

@@ -60,6 +60,10 @@ public:
     std::vector<TGraphicControl*> ReadAnyFile(TComponent* Owner, TControlHost* Panel,
                                               const QString& FileName, TLabelLayout& Layout,
                                               bool& HasLayout);
+    // The same from bytes in memory.
+    std::vector<TGraphicControl*> ReadAnyStream(TComponent* Owner, TControlHost* Panel,
+                                                const QByteArray& Bytes, TLabelLayout& Layout,
+                                                bool& HasLayout);
     // A copy of Object through a transfer stream in memory, owned by Owner,
     // the last child of Parent, not offset.
     TGraphicControl* CloneObject(TGraphicControl* Object, TComponent* Owner, TControlHost* Parent);

@@ -1,0 +1,151 @@
+// qmtool as a user runs it: dump prints the layout and objects of a label or
+// transfer file as JSON, resave writes the same kind of file back byte for
+// byte, and a bad file ends with the reader's message and a non-zero status.
+#include "TestSupport.h"
+
+#include "document/TGLabelObjectFiler.h"
+#include "document/TLabelLayout.h"
+#include "platform/ControlHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+namespace {
+
+struct TRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+TRun qmtool(const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qmtool"), args);
+    TRun r;
+    if (!p.waitForFinished(30000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = p.readAllStandardOutput();
+    // The platform may add a warning line of its own; keep the tool's last line.
+    const QStringList lines = QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.err = lines.isEmpty() ? QString() : lines.last();
+    return r;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestQmtool : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dumpAndResaveLabelFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Plain.QM"));
+        qm::TLabelLayout layout = qm::DefaultLabelLayout();
+        layout.LayoutName = QStringLiteral("Avery 5195 Return Address");
+        layout.ArtName = QStringLiteral("AV5196.BMP");
+        layout.CentreGapAcross = 0.125;
+        qm::TControlHost panel;
+        qm::TGLabelObjectFiler().WriteLabelFile(&panel, file, layout);
+
+        const TRun dump = qmtool({QStringLiteral("dump"), file});
+        QCOMPARE(dump.exitCode, 0);
+        const QJsonObject root = QJsonDocument::fromJson(dump.out).object();
+        QCOMPARE(root.value(QStringLiteral("kind")).toString(), QStringLiteral("label"));
+        const QJsonObject l = root.value(QStringLiteral("layout")).toObject();
+        QCOMPARE(l.value(QStringLiteral("LayoutName")).toString(), layout.LayoutName);
+        QCOMPARE(l.value(QStringLiteral("LabelWidth")).toDouble(), double(2.65f));
+        QCOMPARE(l.value(QStringLiteral("NumberDown")).toInt(), 10);
+        QCOMPARE(l.value(QStringLiteral("CentreGapAcross")).toDouble(), 0.125);
+        QCOMPARE(l.value(QStringLiteral("ArtName")).toString(), QStringLiteral("AV5196.BMP"));
+        QVERIFY(root.value(QStringLiteral("objects")).toArray().isEmpty());
+
+        const QString copy = dir.filePath(QStringLiteral("Copy.QM"));
+        const TRun resave = qmtool({QStringLiteral("resave"), file, copy});
+        QCOMPARE(resave.exitCode, 0);
+        QCOMPARE(readAll(copy), readAll(file));
+    }
+
+    void resaveTransferFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Clipbrd.tmp"));
+        writeAll(file, QByteArray("\x01\x00", 2));
+        const TRun dump = qmtool({QStringLiteral("dump"), file});
+        QCOMPARE(dump.exitCode, 0);
+        const QJsonObject root = QJsonDocument::fromJson(dump.out).object();
+        QCOMPARE(root.value(QStringLiteral("kind")).toString(), QStringLiteral("transfer"));
+        QVERIFY(!root.contains(QStringLiteral("layout")));
+        const QString copy = dir.filePath(QStringLiteral("copy.tmp"));
+        QCOMPARE(qmtool({QStringLiteral("resave"), file, copy}).exitCode, 0);
+        QCOMPARE(readAll(copy), QByteArray("\x01\x00", 2));
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray empty = readAll(QFINDTESTDATA("data/labels/empty.qm"));
+        QTest::newRow("first byte not a list") << QByteArray("\x05", 1) << "Invalid property value";
+        QTest::newRow("no signature") << QByteArray("\x01TPX0", 5) << "Invalid stream format";
+        QTest::newRow("ends inside the layout") << empty.left(60) << "Stream read error";
+        QTest::newRow("ends in a record") << QByteArray("\x01TPF0\x0dTGLabel", 13) << "Stream read error";
+        QTest::newRow("unknown class") << QByteArray("\x01TPF0\x05TForm\x01x\x00\x00\x00", 15)
+                                       << "Class TForm not found";
+        // Objects of classes the program does not have are refused by name.
+        QTest::newRow("fixture with objects")
+            << readAll(QFINDTESTDATA("data/labels/two-objects.qm")) << "Class TGLabelShapes not found";
+    }
+    void badFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("bad.qm"));
+        writeAll(file, bytes);
+        for (const QStringList& args : {QStringList{QStringLiteral("dump"), file},
+                                        QStringList{QStringLiteral("resave"), file, dir.filePath("out.qm")}}) {
+            const TRun r = qmtool(args);
+            QVERIFY2(r.exitCode != 0, qPrintable(args.first()));
+            QCOMPARE(r.err, message);
+            QVERIFY(r.out.isEmpty());
+        }
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.qm"))));
+    }
+
+    void missingFileAndUsage()
+    {
+        const TRun missing = qmtool({QStringLiteral("dump"), QStringLiteral("/nonexistent/x.qm")});
+        QCOMPARE(missing.exitCode, 1);
+        QCOMPARE(missing.err, QStringLiteral("Cannot open file /nonexistent/x.qm"));
+        const TRun nothing = qmtool({});
+        QCOMPARE(nothing.exitCode, 2);
+        QVERIFY(nothing.err.contains(QStringLiteral("version")));
+    }
+};
+
+QM_TEST_MAIN(TestQmtool)
+#include "tst_qmtool.moc"
