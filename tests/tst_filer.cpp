@@ -440,6 +440,31 @@ private slots:
             QCOMPARE(static_cast<TTestObject*>(panel.Controls(0))->LoadedCalls, 1);
     }
 
+    // A file of more objects than any design holds is refused before it can
+    // exhaust memory; the objects read up to the limit stay, finished.
+    void tooManyObjects()
+    {
+        QByteArray bytes("\x01");
+        {
+            TComponent owner;
+            auto* s = new TTestShapes(&owner);
+            for (int i = 0; i <= int(TReader::MaxObjectsPerRead); ++i) {
+                s->SetName(QStringLiteral("G%1").arg(i));
+                TWriter w(bytes);
+                w.PutComponent(*s);
+            }
+        }
+        bytes.append('\0');
+        const QString file = Path("many.tmp");
+        WriteBytes(file, bytes);
+        TComponent owner;
+        TControlHost panel;
+        QCOMPARE(Failure([&] { TGLabelObjectFiler().ReadObjects(&owner, &panel, file); }),
+                 QStringLiteral("Stream read error"));
+        QCOMPARE(owner.ComponentCount(), int(TReader::MaxObjectsPerRead));
+        QCOMPARE(static_cast<TTestObject*>(panel.Controls(panel.ControlCount() - 1))->LoadedCalls, 1);
+    }
+
     // An event handler the owner does not have is ignored; reading goes on.
     void unknownHandlerIgnored()
     {

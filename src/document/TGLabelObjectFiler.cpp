@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <memory>
+
 namespace qm {
 
 namespace {
@@ -122,12 +124,18 @@ std::vector<TGraphicControl*> TGLabelObjectFiler::ReadObjectList(TReader& Reader
                                                                  TControlHost* Parent)
 {
     NameOwner = Owner;
-    Reader.SetNamingHook([this](TComponent&, const QString& Proposed) {
-        for (int n = 0; n <= LastComponentNumber; ++n) {
+    // Names only get taken while one read goes on, so the search for the next
+    // free number goes on from the last one given instead of from 0.
+    auto next = std::make_shared<int>(0);
+    Reader.SetNamingHook([this, next](TComponent&, const QString& Proposed) {
+        for (int n = *next; n <= LastComponentNumber; ++n) {
             const QString name = QStringLiteral("Component%1").arg(n);
-            if (!NameOwner || !NameOwner->FindComponent(name))
+            if (!NameOwner || !NameOwner->FindComponent(name)) {
+                *next = n + 1;
                 return name;
+            }
         }
+        *next = LastComponentNumber + 1;
         return Proposed;
     });
     // A handler the owner does not have is left unassigned and reading goes on.

@@ -45,6 +45,9 @@ struct TPropInfo;
 class TReader
 {
 public:
+    // The most objects one read creates.
+    static constexpr std::size_t MaxObjectsPerRead = 10000;
+
     // Proposed name (from the record) -> the name the object gets.
     using TNamingHook = std::function<QString(TComponent& Object, const QString& ProposedName)>;
     // What the method hook answers for an event handler name.
@@ -103,6 +106,7 @@ private:
     };
 
     [[noreturn]] static void Fail(const char* Message);
+
     void Need(qsizetype Count) const;
     TValueType TakeTag();
 

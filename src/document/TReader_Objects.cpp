@@ -43,8 +43,13 @@ std::vector<TGraphicControl*> TReader::TakeComponents(TComponent* Owner, TContro
     m_read.clear();
     m_fixups.clear();
     try {
-        while (PeekTag() != TValueType::ValueNull)
+        while (PeekTag() != TValueType::ValueNull) {
+            // No design holds anywhere near this many objects; a file that
+            // does is refused before it can exhaust memory.
+            if (m_read.size() >= MaxObjectsPerRead)
+                Fail(StreamMessages::StreamReadError);
             ReadRecord(Owner, Parent, Hook);
+        }
     } catch (...) {
         // The objects completed before the failure stay where they were put;
         // they are finished like any other so that none stays half-built.
