@@ -1,7 +1,8 @@
 #pragma once
-// Streamable test objects for the stream and filer tests. TTestObject stands
-// in for the label object base: a windowless control with the base table
-// Name, Tag, Left, Top, Width, Height, Cursor, Hint. TTestShapes declares the
+// Streamable test objects for the stream and filer tests. TTestObject is a
+// label object on the real label object base (whose table is Name, Tag,
+// Left, Top, Width, Height, Cursor, Hint) that counts its Loaded calls.
+// TTestShapes declares the
 // same table as the rectangle object (class name "TGLabelShapes"), so the
 // worked byte examples can be checked before the real class exists.
 // TTestAllKinds holds one property of every other kind the tables know.
@@ -20,33 +21,23 @@
 #include "document/TStreamable.h"
 #include "document/TStringList.h"
 #include "platform/GraphicControl.h"
+#include "surface/TGGraphicControl.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace streamtest {
 
-class TTestObject : public qm::TGraphicControl, public qm::TStreamable
+class TTestObject : public TGGraphicControl
 {
 public:
-    explicit TTestObject(qm::TComponent* Owner) : qm::TGraphicControl(Owner) {}
+    explicit TTestObject(qm::TComponent* Owner) : TGGraphicControl(Owner) {}
 
+    // Adds nothing to the label object base's table and creates nothing.
     static const qm::TClassInfo& StaticClassInfo()
     {
-        using P = qm::TProps<TTestObject>;
-        static const qm::TClassInfo info(
-            QStringLiteral("TTestObject"), nullptr,
-            {
-                P::ComponentName(),
-                P::Integer("Tag", &TTestObject::TagValue, &TTestObject::SetTagValue).Default(0),
-                P::Integer("Left", &TTestObject::Left, &TTestObject::SetLeft),
-                P::Integer("Top", &TTestObject::Top, &TTestObject::SetTop),
-                P::Integer("Width", &TTestObject::Width, &TTestObject::SetWidth),
-                P::Integer("Height", &TTestObject::Height, &TTestObject::SetHeight),
-                P::Cursor("Cursor", &TTestObject::CursorValue, &TTestObject::SetCursorValue)
-                    .Default(qm::crDefault),
-                P::Text("Hint", &TTestObject::Hint, &TTestObject::SetHint),
-            });
+        static const qm::TClassInfo info(QStringLiteral("TTestObject"),
+                                         &TGGraphicControl::StaticClassInfo(), {});
         return info;
     }
     const qm::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -56,30 +47,21 @@ public:
         LoadingAtLoaded = Loading();
     }
 
-    int TagValue() const { return Tag; }
-    void SetTagValue(int Value)
-    {
-        Tag = Value;
-        Note();
-    }
-    int CursorValue() const { return m_cursor; }
-    void SetCursorValue(int Value)
-    {
-        m_cursor = Value;
-        Note();
-    }
-
     int LoadedCalls = 0;
     bool LoadingAtLoaded = true;
     bool SetWhileLoading = false;    // some setter ran while marked as loading
     bool SetWhileNotLoading = false; // some setter ran while not marked
 
 protected:
-    void Note() { (Loading() ? SetWhileLoading : SetWhileNotLoading) = true; }
-    void DoBoundsChanged() override { Note(); }
-
-private:
-    int m_cursor = qm::crDefault;
+    void Note()
+    {
+        (Loading() ? SetWhileLoading : SetWhileNotLoading) = true;
+    }
+    void DoBoundsChanged() override
+    {
+        Note();
+        TGGraphicControl::DoBoundsChanged();
+    }
 };
 
 enum TShapeType
