@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/Rounding.h"
 #include "platform/TickClock.h"
+#include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 #include "surface/TGSelectable.h"
@@ -519,11 +520,13 @@ private slots:
 
     void dropObjectDispatchesOnTheTool()
     {
-        QList<QRect> made;
-        TGQuillmarkPanel::RegisterToolFactory(psEllipse, [&](TGQuillmarkPanel& p, const QRect& r) {
-            QCOMPARE(&p, panel.get());
-            made.append(r);
-        });
+        QList<TGGraphicControl*> made;
+        TGQuillmarkPanel::TToolFactory factory;
+        factory.Create = [&](TComponent* owner) -> TGGraphicControl* {
+            made.append(new TGGraphicControl(owner));
+            return made.back();
+        };
+        TGQuillmarkPanel::RegisterToolFactory(psEllipse, factory);
         QVERIFY(TGQuillmarkPanel::HasToolFactory(psEllipse));
         panel->DropObject(QRect(10, 10, 5, 5)); // pointer tool: nothing
         panel->SetPanelState(psEllipse);
@@ -534,8 +537,13 @@ private slots:
         panel->DropObject(QRect(10, 10, 30, 30));
         TGQuillmarkPanel::RegisterToolFactory(psEllipse, {});
         QVERIFY(!TGQuillmarkPanel::HasToolFactory(psEllipse));
-        QCOMPARE(made, QList<QRect>(
-                           {QRect(10, 10, 50, 15), QRect(10, 10, 30, 15), QRect(10, 10, 50, 40)}));
+        QList<QRect> bounds;
+        for (TGGraphicControl* o : made) {
+            QCOMPARE(o->Owner(), form.get());
+            bounds.append(o->BoundsRect());
+        }
+        QCOMPARE(bounds, QList<QRect>(
+                             {QRect(10, 10, 50, 15), QRect(10, 10, 30, 15), QRect(10, 10, 50, 40)}));
     }
 
     void mouseOnTheEmptyPanelRaisesEvents()

@@ -5,9 +5,14 @@
 
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
+#include "objects/LabelObjects.h"
+#include "objects/TGLabelShapes.h"
+#include "objects/TGLineShape.h"
+#include "platform/Colors.h"
 #include "platform/ControlHost.h"
 
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -89,6 +94,59 @@ private slots:
         QCOMPARE(readAll(copy), readAll(file));
     }
 
+    void shapesRoundTrip()
+    {
+        // A design of every shape kind, written by the program itself.
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Shapes.QM"));
+        {
+            qm::RegisterLabelObjects();
+            qm::TComponent owner;
+            qm::TControlHost panel;
+            auto* rect = new TGLabelShapes(&owner);
+            rect->SetName(QStringLiteral("Special1"));
+            rect->SetParent(&panel);
+            rect->SetBounds(10, 20, 100, 50);
+            rect->Brush().SetColor(qm::clRed);
+            auto* round = new TGLabelShapes(&owner);
+            round->SetName(QStringLiteral("Special2"));
+            round->SetParent(&panel);
+            round->SetShape(stRoundRect);
+            round->SetRoundPerc(40);
+            round->Pen().SetWidth(3);
+            auto* line = new TGLineShape(&owner);
+            line->SetName(QStringLiteral("Special3"));
+            line->SetParent(&panel);
+            line->SetLineStyle(stAngleSlopingUp);
+            line->SetBounds(0, 0, 80, 40);
+            qm::TGLabelObjectFiler().WriteLabelFile(&panel, file, qm::DefaultLabelLayout());
+        }
+        const TRun dump = qmtool({QStringLiteral("dump"), file});
+        QCOMPARE(dump.exitCode, 0);
+        const QJsonArray objects = QJsonDocument::fromJson(dump.out).object().value(QStringLiteral("objects")).toArray();
+        QCOMPARE(objects.size(), 3);
+        const QJsonObject first = objects[0].toObject();
+        QCOMPARE(first.value(QStringLiteral("class")).toString(), QStringLiteral("TGLabelShapes"));
+        QCOMPARE(first.value(QStringLiteral("name")).toString(), QStringLiteral("Component0"));
+        const QJsonObject props = first.value(QStringLiteral("properties")).toObject();
+        QCOMPARE(props.value(QStringLiteral("Left")).toInt(), 10);
+        QCOMPARE(props.value(QStringLiteral("Brush")).toObject().value(QStringLiteral("Color")).toString(),
+                 QStringLiteral("clRed"));
+        QCOMPARE(objects[1].toObject().value(QStringLiteral("properties")).toObject().value(QStringLiteral("Shape")).toString(),
+                 QStringLiteral("stRoundRect"));
+        QCOMPARE(objects[2].toObject().value(QStringLiteral("properties")).toObject().value(QStringLiteral("LineStyle")).toString(),
+                 QStringLiteral("stAngleSlopingUp"));
+        // Written back, the file is the same byte for byte, names included:
+        // the reader's Component names are not what the header carries.
+        const QString copy = dir.filePath(QStringLiteral("Copy.QM"));
+        QCOMPARE(qmtool({QStringLiteral("resave"), file, copy}).exitCode, 0);
+        QByteArray expected = readAll(file);
+        for (int i = 1; i <= 3; ++i)
+            expected.replace(QByteArray("\x08Special") + QByteArray::number(i),
+                             QByteArray("\x0A" "Component") + QByteArray::number(i - 1));
+        QCOMPARE(readAll(copy), expected);
+    }
+
     void resaveTransferFile()
     {
         QTemporaryDir dir;
@@ -115,9 +173,9 @@ private slots:
         QTest::newRow("ends in a record") << QByteArray("\x01TPF0\x0dTGLabel", 13) << "Stream read error";
         QTest::newRow("unknown class") << QByteArray("\x01TPF0\x05TForm\x01x\x00\x00\x00", 15)
                                        << "Class TForm not found";
-        // Objects of classes the program does not have are refused by name.
-        QTest::newRow("fixture with objects")
-            << readAll(QFINDTESTDATA("data/labels/two-objects.qm")) << "Class TGLabelShapes not found";
+        // The rectangle reads; the second object's class the program does not have.
+        QTest::newRow("fixture with a foreign class")
+            << readAll(QFINDTESTDATA("data/labels/two-objects.qm")) << "Class TTestAllKinds not found";
     }
     void badFiles()
     {
@@ -134,6 +192,33 @@ private slots:
             QVERIFY(r.out.isEmpty());
         }
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.qm"))));
+    }
+
+    void renderLabel_data()
+    {
+        QTest::addColumn<QStringList>("zoom");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("100 %") << QStringList() << QSize(254, 96);
+        QTest::newRow("150 %") << QStringList{"--zoom", "150"} << QSize(381, 144);
+        QTest::newRow("50 %") << QStringList{"--zoom", "50"} << QSize(127, 48);
+    }
+    void renderLabel()
+    {
+        QFETCH(QStringList, zoom);
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("label.png"));
+        const TRun r = qmtool(QStringList{QStringLiteral("render"), QFINDTESTDATA("data/labels/empty.qm"),
+                                          QStringLiteral("--png"), png} + zoom);
+        QCOMPARE(r.exitCode, 0);
+        const QImage image(png);
+        QTEST(image.size(), "size");
+        // White label, dotted outline along the top, rounded corner left white.
+        QCOMPARE(QColor(image.pixel(image.width() / 2, image.height() / 2)), QColor(Qt::white));
+        int black = 0;
+        for (int x = 20; x < image.width() - 20; ++x)
+            black += (image.pixel(x, 0) & 0xFFFFFF) == 0;
+        QVERIFY(black > (image.width() - 40) / 3);
+        QCOMPARE(QColor(image.pixel(0, 0)), QColor(Qt::white));
     }
 
     void missingFileAndUsage()

@@ -1,5 +1,6 @@
 #include "shell/TQMMainScreen.h"
 
+#include "objects/LabelObjects.h"
 #include "platform/Component.h"
 #include "platform/Directories.h"
 #include "platform/HelpViewer.h"
@@ -64,6 +65,7 @@ TQMMainScreen::TQMMainScreen(QString PreferencesFile, QWidget* parent)
       m_preferencesFile(PreferencesFile.isEmpty() ? qm::PreferencesFileName() : std::move(PreferencesFile)),
       m_components(std::make_unique<qm::TComponent>())
 {
+    qm::RegisterLabelObjects();
     setObjectName(QStringLiteral("QMMainScreen"));
     setWindowTitle(QStringLiteral("Quillmark II"));
     buildWindow();

@@ -6,6 +6,7 @@
 #include "surface/TGHandle.h"
 
 #include <QFile>
+#include <QMenu>
 
 using namespace qm;
 
@@ -20,24 +21,32 @@ TGBasePanel::TGBasePanel(TComponent* Owner, QWidget* parent)
     setAutoFillBackground(false);
     setFocusPolicy(Qt::ClickFocus);
 
+    // The selection frame: the panel's child, enabled; its press goes to
+    // FrameMouseDown, what it does not use of moves, releases and double
+    // clicks to the object handlers, and its keys to the panel's key handling.
+    m_panelMenu = std::make_unique<QMenu>();
     m_selectionFrame = std::make_unique<TGHandle>();
     m_selectionFrame->SetParent(this);
     m_selectionFrame->SetEnabled(true);
-    // Moves and releases over the frame that it does not use reach the panel's
-    // own handling in panel coordinates; its keys reach the panel's key handling.
+    m_selectionFrame->OnMouseDown = [this](TGraphicControl* Sender, Qt::MouseButton Button,
+                                           Qt::KeyboardModifiers Shift, int X, int Y) {
+        FrameMouseDown(Sender, Button, Shift, X, Y);
+    };
     m_selectionFrame->OnMouseMove = [this](TGraphicControl* Sender, Qt::MouseButtons Buttons,
                                            Qt::KeyboardModifiers Shift, int X, int Y) {
-        PanelMouseMove(Buttons, Shift, X + Sender->Left(), Y + Sender->Top());
+        ObjectMouseMove(Sender, Buttons, Shift, X, Y);
     };
     m_selectionFrame->OnMouseUp = [this](TGraphicControl* Sender, Qt::MouseButton Button,
                                          Qt::KeyboardModifiers Shift, int X, int Y) {
-        PanelMouseUp(Button, Shift, X + Sender->Left(), Y + Sender->Top());
+        ObjectMouseUp(Sender, Button, Shift, X, Y);
     };
+    m_selectionFrame->OnDblClick = [this](TGraphicControl* Sender) { ObjectDblClick(Sender); };
     m_selectionFrame->OnKeyDown = [this](TGraphicControl*, int Key, Qt::KeyboardModifiers Shift) {
         PanelKeyDown(Key, Shift);
     };
     m_selectionFrame->SetSnapToGrid(false);
     m_selectionFrame->SetVisible(true);
+    m_selectionFrame->FrameMenu = m_panelMenu.get();
 
     const QString dir = UserDirectory();
     FClipboardFile = dir + QStringLiteral("Clipbrd.tmp");
@@ -164,64 +173,6 @@ void TGBasePanel::PanelKeyDown(int Key, Qt::KeyboardModifiers Shift)
     // The clipboard and delete commands are dispatched from here.
     if (OnKeyDown)
         OnKeyDown(Key, Shift);
-}
-
-void TGBasePanel::PanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
-{
-    if (OnMouseDown)
-        OnMouseDown(Button, Shift, X, Y);
-}
-
-void TGBasePanel::PanelMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X,
-                                 int Y)
-{
-    Q_UNUSED(Buttons);
-    if (OnMouseMove)
-        OnMouseMove(Shift, X, Y);
-}
-
-void TGBasePanel::PanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
-{
-    if (OnMouseUp)
-        OnMouseUp(Button, Shift, X, Y);
-}
-
-void TGBasePanel::DropObject(const QRect& Rect)
-{
-    Q_UNUSED(Rect);
-}
-
-void TGBasePanel::AfterClone() {}
-
-TGraphicControl* TGBasePanel::HitTest(QPoint P)
-{
-    // The frame lies above the objects: inside it, it gets the mouse first.
-    TGHandle* frame = m_selectionFrame.get();
-    if (frame && frame->Visible() && frame->Enabled() &&
-        frame->HitTest(P.x() - frame->Left(), P.y() - frame->Top()))
-        return frame;
-    return nullptr;
-}
-
-void TGBasePanel::HostMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
-{
-    PanelMouseDown(Button, Shift, X, Y);
-}
-
-void TGBasePanel::HostMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y)
-{
-    PanelMouseMove(Buttons, Shift, X, Y);
-}
-
-void TGBasePanel::HostMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
-{
-    PanelMouseUp(Button, Shift, X, Y);
-}
-
-void TGBasePanel::HostDblClick()
-{
-    if (OnDblClick)
-        OnDblClick(this);
 }
 
 void TGBasePanel::HostKeyDown(int Key, Qt::KeyboardModifiers Shift)

@@ -12,13 +12,23 @@
 //   keeps the resulting change reports from firing LabelChangedEvent.
 // - Changes: objects report through NotifyLabelChanged; bounds changes also
 //   post a re-frame request (PostReframe), run once from the event loop.
-// - Input: presses inside the frame go to the frame, on an object to that
-//   object, elsewhere to the panel's own handling (PanelMouseDown and so on),
-//   which then raises OnMouseDown, OnMouseMove and OnMouseUp in panel
-//   coordinates. Keys reach PanelKeyDown, directly or through the frame.
+// - Input (TGBasePanel_Mouse.cpp): presses inside the frame go to the frame,
+//   on an object to that object, elsewhere to the panel's own handling
+//   (PanelMouseDown and so on), which runs the rubber band and then raises
+//   OnMouseDown, OnMouseMove and OnMouseUp in panel coordinates. The panel
+//   attaches its handlers to every label object (HookObject) and to the
+//   frame: ObjectMouseDown selects by click and shift-click, FrameMouseDown
+//   deselects by shift-click, and what the objects and the frame do not use
+//   they hand on to the panel's own handling in panel coordinates. A press on
+//   an unselectable object, or any press in a drawing tool, acts as a press
+//   on the empty panel. Keys reach PanelKeyDown, directly or through the frame.
+// - Objects (TGBasePanel_Objects.cpp): placing and naming new objects, the
+//   clean-up operations the document commands call, the printing loops and
+//   the clipboard commands through the transfer file ClipboardFile.
 //
 // Label objects are owned by Owner() (the form's component owner) and have the
-// panel as their parent; the frame and the pictures are owned by the panel.
+// panel as their parent; the frame, the pictures and the panel menu are owned
+// by the panel.
 
 #include "platform/Canvas.h"
 #include "platform/Component.h"
@@ -31,8 +41,24 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <vector>
 
+class QMenu;
+class TGGraphicControl;
 class TGHandle;
+
+namespace qm {
+class TReport;
+}
+
+// The clipboard commands of the panel and of an object's own menu.
+enum class TClipboardOp
+{
+    Cut,
+    Copy,
+    Paste,
+    Delete
+};
 
 class TGBasePanel : public qm::TControlHost
 {
@@ -45,6 +71,9 @@ public:
 
     qm::TComponent* Owner() const { return m_owner; }
     TGHandle* SelectionFrame() const { return m_selectionFrame.get(); }
+    // The context menu of the empty panel and of the selection frame; it
+    // opens on a right press only once it has items.
+    QMenu* PanelMenu() const { return m_panelMenu.get(); }
 
     float Zoom() const { return FZoom; }
     void SetZoom(float Value);
@@ -100,19 +129,77 @@ public:
     // handle itself, the focused selection frame forwards its own.
     virtual void PanelKeyDown(int Key, Qt::KeyboardModifiers Shift);
     // The panel's own mouse handling, in panel coordinates; objects and the
-    // frame forward to it what they do not use.
+    // frame forward to it what they do not use. A press starts the rubber
+    // band (left button) or opens the panel menu (any other); the release
+    // selects what the band touches (pointer tool) or drops a new object.
     virtual void PanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     virtual void PanelMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X,
                                 int Y);
     virtual void PanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
-    // Creates the object of the current drawing tool for a finished drag.
+    // The panel's own operations, in their fixed order.
+    // Creates the object of the current drawing tool for a finished drag
+    // (Rect: Left, Top, Right - Left, Bottom - Top); nothing here.
     virtual void DropObject(const QRect& Rect);
-    // Called by an object's Clone after the copy was made.
+    // The press handler of every label object (X, Y in its coordinates).
+    virtual void ObjectMouseDown(qm::TGraphicControl* Sender, Qt::MouseButton Button,
+                                 Qt::KeyboardModifiers Shift, int X, int Y);
+    // Called by an object's Clone after the copy was made; nothing here.
     virtual void AfterClone();
+    // Every label object prints itself, in child order, at the label origin
+    // X, Y (inches from the page's corner).
+    virtual void PrintLabel(qm::TReport& Report, double X, double Y);
+    // Moves objects below or right of the label back inside (after a change
+    // of layout): Top at most Height - 10, Left at most Width - 20.
+    virtual void PullObjectsInside();
+    // Destroys stray objects before a save: Top > Height - 10, Left >
+    // Width - 10, or no width or height.
+    virtual void PurgeObjects();
+
+    // The handlers attached to the frame and the objects.
+    void FrameMouseDown(qm::TGraphicControl* Sender, Qt::MouseButton Button,
+                        Qt::KeyboardModifiers Shift, int X, int Y);
+    void ObjectMouseMove(qm::TGraphicControl* Sender, Qt::MouseButtons Buttons,
+                         Qt::KeyboardModifiers Shift, int X, int Y);
+    void ObjectMouseUp(qm::TGraphicControl* Sender, Qt::MouseButton Button,
+                       Qt::KeyboardModifiers Shift, int X, int Y);
+    void ObjectDblClick(qm::TGraphicControl* Sender);
+    // Selects every child the rectangle overlaps (with Shift down: toggles
+    // them in the current selection).
+    void SelectInRect(const qm::TRect& Rect);
+
+    // Inserts a newly created object: named Special1, Special2, ..., given
+    // Rect (Left, Top, Width, Height; at least 10 x 15), hooked, at the
+    // panel's zoom, not selected; then the change report.
+    void PlaceObject(TGGraphicControl* Object, const QRect& Rect);
+    // Prefix followed by the smallest N in 1..1000 that names no component
+    // of Owner(); empty when all are taken.
+    QString UniqueObjectName(const QString& Prefix) const;
+    // Attaches the panel's mouse handlers to a child (never to the frame).
+    void HookObject(qm::TGraphicControl* Object);
+    // HookObject for every child, last first, and the panel's zoom for every
+    // label object; run after objects were read from a file or pasted.
+    void RehookObjects();
+    // Clears the selection and destroys every label object, last child first.
+    void ClearObjects();
+    // Every label object, in child order: ResetCounter before a print or
+    // preview run, NextLabel after each printed label.
+    void ResetCounters();
+    void AdvanceCounters();
+    // The label objects in child order (bottom of the stacking order first).
+    std::vector<TGGraphicControl*> LabelObjects() const;
+
+    // Cut, copy, paste or delete applied to the selection, through
+    // ClipboardFile. Paste is taken at most once a second.
+    void ClipboardCommand(TClipboardOp Op);
+    // The same from one object's own menu: a selected object stands for the
+    // whole selection; otherwise only Object is copied, cut or deleted.
+    void ObjectClipboardCommand(TGGraphicControl* Object, TClipboardOp Op);
 
     std::function<void(TGBasePanel* Sender)> LabelChangedEvent;
-    std::function<void(QRect r)> DroppedObjectEvent; // r: Left, Top, Right - Left, Bottom - Top
+    // After a drawing tool's drop; r is the band (Left, Top, Right - Left,
+    // Bottom - Top) before the size correction.
+    std::function<void(QRect r)> DroppedObjectEvent;
     std::function<void(TGBasePanel* Sender)> OnDblClick;
     std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>
         OnMouseDown;
@@ -139,9 +226,14 @@ private:
     // Pushes the label shape, covering (0, 0)-(Width + 1, Height + 1), as a clip.
     void PushShapeClip(qm::TCanvas& Canvas) const;
     const QImage& GridImage();
+    void PopupPanelMenu(const QPoint& ScreenPos);
+    // Takes Object out of the selection and destroys it.
+    void DestroyObject(qm::TGraphicControl* Object);
+    void DeleteSelection();
 
     std::unique_ptr<qm::TComponent> m_ownOwner; // only when no owner was given
     qm::TComponent* m_owner = nullptr;
+    std::unique_ptr<QMenu> m_panelMenu;
     std::unique_ptr<TGHandle> m_selectionFrame;
     bool m_reframePending = false;
     QImage m_gridImage;

@@ -3,9 +3,14 @@
 #include "document/IdentTables.h"
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
+#include "document/TGLabelObjectFiler.h"
+#include "platform/Messages.h"
 #include "platform/Rounding.h"
 #include "surface/TGBasePanel.h"
 #include "surface/TGHandle.h"
+
+#include <QAction>
+#include <QMenu>
 
 namespace {
 
@@ -38,7 +43,13 @@ qm::TCursorId CursorIdFor(int value)
 
 TGGraphicControl::TGGraphicControl(qm::TComponent* AOwner) : qm::TGraphicControl(AOwner) {}
 
-TGGraphicControl::~TGGraphicControl() = default;
+TGGraphicControl::~TGGraphicControl()
+{
+    // A menu command that destroys its own object (Cut, Delete) is still
+    // running inside the menu: the menu goes once control is back in the loop.
+    if (ObjectMenu && m_menuBusy)
+        ObjectMenu.release()->deleteLater();
+}
 
 const qm::TClassInfo& TGGraphicControl::StaticClassInfo()
 {
@@ -123,9 +134,181 @@ void TGGraphicControl::BoundsChanged()
     PostReframe();
 }
 
+void TGGraphicControl::UpdatePopupMenu(QMenu*) {}
 void TGGraphicControl::ApplyFont(const QFont&) {}
 void TGGraphicControl::NextLabel() {}
 void TGGraphicControl::ResetCounter() {}
+void TGGraphicControl::PrintObject(qm::TReport&, double, double) {}
+
+void TGGraphicControl::Loaded()
+{
+    if (ObjectMenu)
+        ObjectMenu->clear();
+    else
+        ObjectMenu = std::make_unique<QMenu>();
+    QMenu* menu = ObjectMenu.get();
+    auto item = [this, menu](const char* Caption, void (TGGraphicControl::*Handler)()) {
+        QAction* action = menu->addAction(QString::fromLatin1(Caption));
+        QObject::connect(action, &QAction::triggered, menu,
+                         [this, Handler]() { RunMenuCommand(Handler); });
+        return action;
+    };
+    item("Bring To Front", &TGGraphicControl::BringToFrontClick);
+    item("Send To Back", &TGGraphicControl::SendToBackClick);
+    item("Cut", &TGGraphicControl::CutClick);
+    item("Copy", &TGGraphicControl::CopyClick);
+    item("Delete", &TGGraphicControl::DeleteClick);
+    item("Clone", &TGGraphicControl::CloneClick);
+    menu->addSeparator();
+    LockedMenuItem = item("Locked", &TGGraphicControl::LockedClick);
+    LockedMenuItem->setCheckable(true);
+    LockedMenuItem->setChecked(Locked);
+    item("Unselectable", &TGGraphicControl::UnselectableClick);
+    menu->addSeparator();
+    item("Center Vertically", &TGGraphicControl::CenterVerticallyClick);
+    item("Center Horizontally", &TGGraphicControl::CenterHorizontallyClick);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this]() { ObjectMenuPopup(); });
+}
+
+void TGGraphicControl::RunMenuCommand(void (TGGraphicControl::*Handler)())
+{
+    const std::weak_ptr<int> alive = LifeToken();
+    m_menuBusy = true;
+    (this->*Handler)();
+    if (!alive.expired())
+        m_menuBusy = false;
+}
+
+void TGGraphicControl::ObjectMenuPopup()
+{
+    // "Lock All" and "Unlock All" change Locked without the menu.
+    if (LockedMenuItem)
+        LockedMenuItem->setChecked(Locked);
+    UpdatePopupMenu(ObjectMenu.get());
+}
+
+void TGGraphicControl::PopupObjectMenu(const QPoint& ScreenPos)
+{
+    if (ObjectMenu)
+        ObjectMenu->popup(ScreenPos);
+}
+
+void TGGraphicControl::BringToFrontClick()
+{
+    NotifyChanged();
+    BringToFront();
+}
+
+void TGGraphicControl::SendToBackClick()
+{
+    NotifyChanged();
+    SendToBack();
+    if (TGBasePanel* panel = Panel())
+        panel->SelectionFrame()->Clear();
+}
+
+void TGGraphicControl::CutClick()
+{
+    if (TGBasePanel* panel = Panel()) {
+        NotifyChanged();
+        panel->ObjectClipboardCommand(this, TClipboardOp::Cut);
+    }
+}
+
+void TGGraphicControl::CopyClick()
+{
+    if (TGBasePanel* panel = Panel())
+        panel->ObjectClipboardCommand(this, TClipboardOp::Copy);
+}
+
+void TGGraphicControl::DeleteClick()
+{
+    if (TGBasePanel* panel = Panel()) {
+        NotifyChanged();
+        panel->ObjectClipboardCommand(this, TClipboardOp::Delete);
+    }
+}
+
+void TGGraphicControl::CloneClick()
+{
+    Clone();
+}
+
+void TGGraphicControl::LockedClick()
+{
+    Locked = !Locked;
+    if (LockedMenuItem)
+        LockedMenuItem->setChecked(Locked);
+}
+
+void TGGraphicControl::UnselectableClick()
+{
+    SetUnselectable(true);
+}
+
+void TGGraphicControl::CenterVerticallyClick()
+{
+    CenterVertically();
+}
+
+void TGGraphicControl::CenterHorizontallyClick()
+{
+    CenterHorizontally();
+}
+
+void TGGraphicControl::CenterVertically()
+{
+    TGBasePanel* panel = Panel();
+    if (!panel)
+        return;
+    SetTop(qm::DivTrunc(panel->Height(), 2) - qm::DivTrunc(Height(), 2));
+    NotifyChanged();
+    qm::ProcessMessages();
+    panel->Repaint();
+}
+
+void TGGraphicControl::CenterHorizontally()
+{
+    TGBasePanel* panel = Panel();
+    if (!panel)
+        return;
+    SetLeft(qm::DivTrunc(panel->Width(), 2) - qm::DivTrunc(Width(), 2));
+    NotifyChanged();
+    qm::ProcessMessages();
+    panel->Repaint();
+}
+
+TGGraphicControl* TGGraphicControl::Clone()
+{
+    // The copy goes through the object transfer format in memory, so it gets
+    // every published property, a fresh "Component" name, and Locked and
+    // Unselectable False.
+    qm::TGLabelObjectFiler filer;
+    auto* copy = dynamic_cast<TGGraphicControl*>(filer.CloneObject(this, Owner(), Parent()));
+    qm::ProcessMessages();
+    if (!copy)
+        return nullptr;
+    copy->SetTop(Top() + 25);
+    copy->BringToFront();
+    if (TGBasePanel* panel = Panel()) {
+        panel->AfterClone();
+        TGHandle* frame = panel->SelectionFrame();
+        if (frame->IndexOf(this) >= 0) {
+            frame->Remove(this);
+            frame->Add(copy);
+        }
+        panel->RehookObjects();
+    }
+    NotifyChanged();
+    return copy;
+}
+
+void TGGraphicControl::MouseLeave()
+{
+    qm::TGraphicControl::MouseLeave();
+    if (TGBasePanel* panel = Panel())
+        panel->SetScreenCursor(panel->Pointing() ? qm::TCursorId::Default : qm::TCursorId::Drag);
+}
 
 QString TGGraphicControl::TrimBlanks(const QString& S)
 {

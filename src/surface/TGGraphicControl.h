@@ -11,6 +11,13 @@
 // the change and the selection frame is fitted again after the current
 // operation. Nothing is reported while the stream reader sets properties.
 //
+// Object menu: Loaded builds ObjectMenu with the twelve common items; object
+// classes call the base Loaded first and append their own items after it.
+// Whenever the menu opens, the "Locked" check mark is brought up to date and
+// UpdatePopupMenu runs, so classes set their own check marks there without
+// wiring anything. A menu command may destroy its own object (Cut, Delete):
+// the menu then outlives the object until the event loop frees it.
+//
 // The selection frame asks the object through TGSelectable whether it may be
 // selected or moved, and has it draw its selection marks.
 
@@ -19,10 +26,18 @@
 #include "platform/GraphicControl.h"
 #include "surface/TGSelectable.h"
 
+#include <memory>
 #include <QFont>
+#include <QPoint>
 #include <QString>
 
+class QAction;
+class QMenu;
 class TGBasePanel;
+
+namespace qm {
+class TReport;
+}
 
 class TGGraphicControl : public qm::TGraphicControl, public qm::TStreamable, public TGSelectable
 {
@@ -33,9 +48,13 @@ public:
     static const qm::TClassInfo& StaticClassInfo();
     const qm::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
+    // The "Locked" item of ObjectMenu (its check mark); nullptr until Loaded ran.
+    QAction* LockedMenuItem = nullptr;
     // The zoom the current bounds are expressed in; 1.0 at creation. The
     // panel writes it directly for objects it places, loads or pastes.
     float Zoom = 1.0f;
+    // The object's own context menu; empty until Loaded ran.
+    std::unique_ptr<QMenu> ObjectMenu;
     // The bounds last reported (Left, Top, Right, Bottom); all zero at creation.
     qm::TRect LastBounds;
     // The selection frame leaves a locked object where it is.
@@ -46,6 +65,11 @@ public:
     void SetUnselectable(bool Value);
 
     void SetZoom(float Value) override;
+
+    // Builds ObjectMenu (again, when it exists already).
+    void Loaded() override;
+    // Shows ObjectMenu at ScreenPos, when there is one.
+    void PopupObjectMenu(const QPoint& ScreenPos);
 
     // Reports a change of the design to the panel.
     void NotifyChanged();
@@ -60,11 +84,30 @@ public:
     int TagValue() const { return Tag; }
     void SetTagValue(int Value) { Tag = Value; }
 
-    // The label object operations; the base does nothing in each.
+    // The label object operations, in their fixed order. Apart from
+    // BoundsChanged the base does nothing in each.
+    // 1. After every effective change of the bounds (not while loading).
     virtual void BoundsChanged();
+    // 2. The object menu is opening; Sender is ObjectMenu.
+    virtual void UpdatePopupMenu(QMenu* Sender);
+    // 3. The panel's "Font" command gives the selected objects its font.
     virtual void ApplyFont(const QFont& Font);
+    // 4. One label was printed: counters advance.
     virtual void NextLabel();
+    // 5. A print or preview run starts: counters return to their start value.
     virtual void ResetCounter();
+    // 6. Draws the object for the label whose top-left corner is X, Y inches
+    // from the page's corner; the panel is at zoom 1.0 whenever this runs.
+    virtual void PrintObject(qm::TReport& Report, double X, double Y);
+
+    // Top (Left) so that the object sits in the middle of the panel's height
+    // (width), halves dropped; then the change report and a repaint.
+    void CenterVertically();
+    void CenterHorizontally();
+    // An independent copy on the same panel, 25 pixels lower, on top of the
+    // stacking order, selected instead of this object when this one was.
+    // Returns the copy (nullptr when the copy could not be made).
+    TGGraphicControl* Clone();
 
     // S without its leading and trailing spaces.
     static QString TrimBlanks(const QString& S);
@@ -74,10 +117,29 @@ public:
     bool IsLocked() const override { return Locked; }
     void DrawSelectionMarks(qm::TCanvas& PanelCanvas) override;
 
+    // The pointer leaving the object restores the tool's cursor.
+    void MouseLeave() override;
+
 protected:
     void DoBoundsChanged() override;
 
 private:
+    // The handlers of the object menu's items.
+    void BringToFrontClick();
+    void SendToBackClick();
+    void CutClick();
+    void CopyClick();
+    void DeleteClick();
+    void CloneClick();
+    void LockedClick();
+    void UnselectableClick();
+    void CenterVerticallyClick();
+    void CenterHorizontallyClick();
+    void ObjectMenuPopup();
+    // Runs a menu handler, noting that the menu is busy while it runs.
+    void RunMenuCommand(void (TGGraphicControl::*Handler)());
+
     bool m_unselectable = false;
     int m_cursorValue = 0;
+    bool m_menuBusy = false;
 };

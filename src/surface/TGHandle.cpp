@@ -2,6 +2,7 @@
 
 #include "platform/ControlHost.h"
 #include "platform/TickClock.h"
+#include "surface/TGBasePanel.h"
 #include "surface/TGSelectable.h"
 
 #include <algorithm>
@@ -14,6 +15,13 @@ namespace {
 std::uint8_t GridValue(int v)
 {
     return static_cast<std::uint8_t>(std::clamp(v, 1, 32));
+}
+
+// The frame leaves a locked object where it is.
+bool IsLockedObject(const TGraphicControl* Object)
+{
+    const auto* s = dynamic_cast<const TGSelectable*>(Object);
+    return s && s->IsLocked();
 }
 
 } // namespace
@@ -88,13 +96,8 @@ void TGHandle::Add(TGraphicControl* Object)
     DragZone = 0;
     BringToFront();
     Invalidate();
-    if (TControlHost* host = Parent()) {
-        host->SetCaptureControl(this);
-        if (Visible() && Enabled()) {
-            host->SetFocusControl(this);
-            host->setFocus(Qt::OtherFocusReason);
-        }
-    }
+    SetMouseCapture(true);
+    TakeFocus();
 }
 
 void TGHandle::Remove(TGraphicControl* Object)
@@ -134,6 +137,60 @@ void TGHandle::Reframe()
     BringToFront();
     FitToObjects();
     Invalidate();
+}
+
+void TGHandle::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const int l = Left(), t = Top(), w = Width(), h = Height();
+    // An object's bounds change reports to the panel; walk a copy in case a
+    // report changes the selection.
+    const std::vector<TGraphicControl*> objects = FSelectedObjects;
+    for (TGraphicControl* o : objects) {
+        if (IsLockedObject(o) || IndexOf(o) < 0)
+            continue;
+        o->SetBounds(ALeft + o->Left() - l, ATop + o->Top() - t, AWidth + o->Width() - w,
+                     AHeight + o->Height() - h);
+    }
+    TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    // Locked objects stayed where they were: the frame is fitted to what is
+    // there once the current operation is over, even when nothing moved.
+    if (TGBasePanel* panel = Panel(); panel && !FSelectedObjects.empty())
+        panel->PostReframe();
+}
+
+void TGHandle::BringSelectionToFront()
+{
+    if (FSelectedObjects.empty() || FLocked)
+        return;
+    for (TGraphicControl* o : FSelectedObjects)
+        o->BringToFront();
+    BringToFront();
+    TakeFocus();
+}
+
+void TGHandle::SendSelectionToBack()
+{
+    if (FSelectedObjects.empty() || FLocked)
+        return;
+    // One after the other to the bottom: the last selected ends lowest.
+    for (TGraphicControl* o : FSelectedObjects)
+        o->SendToBack();
+    BringToFront();
+    TakeFocus();
+}
+
+TGBasePanel* TGHandle::Panel() const
+{
+    return dynamic_cast<TGBasePanel*>(Parent());
+}
+
+void TGHandle::TakeFocus()
+{
+    TControlHost* host = Parent();
+    if (!host || !Visible() || !Enabled())
+        return;
+    host->SetFocusControl(this);
+    host->setFocus(Qt::OtherFocusReason);
 }
 
 void TGHandle::SetColor(TColor Value)

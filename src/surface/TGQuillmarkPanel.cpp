@@ -1,5 +1,8 @@
 #include "surface/TGQuillmarkPanel.h"
 
+#include "platform/GraphicControl.h"
+#include "surface/TGGraphicControl.h"
+
 #include <array>
 
 using namespace qm;
@@ -8,9 +11,9 @@ namespace {
 
 constexpr int kToolCount = psSuperShape + 1;
 
-std::array<TGQuillmarkPanel::TObjectFactory, kToolCount>& Factories()
+std::array<TGQuillmarkPanel::TToolFactory, kToolCount>& Factories()
 {
-    static std::array<TGQuillmarkPanel::TObjectFactory, kToolCount> factories;
+    static std::array<TGQuillmarkPanel::TToolFactory, kToolCount> factories;
     return factories;
 }
 
@@ -44,12 +47,24 @@ void TGQuillmarkPanel::DropObject(const QRect& Rect)
         r.setWidth(50);
     if (r.height() < 15)
         r.setHeight(15);
-    const TObjectFactory& factory = Factories()[std::size_t(FPanelState)];
-    if (factory)
-        factory(*this, r);
+    // A copy: the editing step may register factories itself.
+    const TToolFactory factory = Factories()[std::size_t(FPanelState)];
+    if (!factory.Create)
+        return;
+    TGGraphicControl* object = factory.Create(Owner());
+    if (!object)
+        return;
+    const std::weak_ptr<int> alive = object->LifeToken();
+    object->Loaded();
+    if (factory.Prepare)
+        factory.Prepare(*this, *object);
+    PlaceObject(object, r);
+    // A new object is never selected; the editing step may leave it as it is.
+    if (factory.Edit && !alive.expired())
+        factory.Edit(*this, *object);
 }
 
-void TGQuillmarkPanel::RegisterToolFactory(TLPanelState State, TObjectFactory Factory)
+void TGQuillmarkPanel::RegisterToolFactory(TLPanelState State, TToolFactory Factory)
 {
     if (State == psPointing || !ValidTool(State))
         return;
@@ -58,5 +73,5 @@ void TGQuillmarkPanel::RegisterToolFactory(TLPanelState State, TObjectFactory Fa
 
 bool TGQuillmarkPanel::HasToolFactory(TLPanelState State)
 {
-    return ValidTool(State) && bool(Factories()[std::size_t(State)]);
+    return ValidTool(State) && bool(Factories()[std::size_t(State)].Create);
 }

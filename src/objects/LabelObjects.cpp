@@ -1,0 +1,46 @@
+#include "objects/LabelObjects.h"
+
+#include "document/TClassRegistry.h"
+#include "objects/TGLabelShapes.h"
+#include "objects/TGLineShape.h"
+#include "surface/TGQuillmarkPanel.h"
+
+namespace qm {
+
+namespace {
+
+// A tool that creates a shape of the given kind; the panel builds its menu
+// and places it in the dragged rectangle.
+template <typename T, typename Setup>
+TGQuillmarkPanel::TToolFactory ToolFactory(Setup setup)
+{
+    TGQuillmarkPanel::TToolFactory factory;
+    factory.Create = [setup](qm::TComponent* Owner) -> TGGraphicControl* {
+        auto* object = new T(Owner);
+        setup(*object);
+        return object;
+    };
+    return factory;
+}
+
+} // namespace
+
+void RegisterLabelObjects()
+{
+    TClassRegistry& registry = ClassRegistry();
+    registry.RegisterClass(TGLineShape::StaticClassInfo());
+    registry.RegisterClass(TGLabelShapes::StaticClassInfo());
+
+    // The shape kind is set before the object is placed (and its menu built),
+    // so the rounded tool's shape gets the rounding submenu.
+    TGQuillmarkPanel::RegisterToolFactory(psRectangle,
+                                          ToolFactory<TGLabelShapes>([](TGLabelShapes& s) { s.SetShape(stRectangle); }));
+    TGQuillmarkPanel::RegisterToolFactory(psEllipse,
+                                          ToolFactory<TGLabelShapes>([](TGLabelShapes& s) { s.SetShape(stEllipse); }));
+    TGQuillmarkPanel::RegisterToolFactory(psRoundRectangle,
+                                          ToolFactory<TGLabelShapes>([](TGLabelShapes& s) { s.SetShape(stRoundRect); }));
+    TGQuillmarkPanel::RegisterToolFactory(psLine,
+                                          ToolFactory<TGLineShape>([](TGLineShape& l) { l.SetLineStyle(stVertical); }));
+}
+
+} // namespace qm

@@ -1,0 +1,30 @@
+#pragma once
+// Menu pieces the shape objects share: the colour dialog started from an
+// object's menu, and the "Line Thickness" submenu of ten "n Point" items.
+
+#include "platform/Colors.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QMenu;
+
+namespace qm {
+
+// The colour the user picks, preset to Current; nothing when cancelled.
+std::optional<TColor> PickColor(TColor Current);
+
+// Appends "Line Thickness" with "1 Point" .. "10 Point"; item n calls
+// SetWidth(n). Returns the items for the check marks.
+std::array<QAction*, 10> AddThicknessMenu(QMenu& Menu, const std::function<void(int)>& SetWidth);
+
+// Checks the item whose number equals Width, and no other.
+void CheckThickness(const std::array<QAction*, 10>& Items, int Width);
+
+// A pen width at the given zoom: unchanged at 1, else rounded (halves to
+// even); RaiseToOne keeps a visible pen at least one pixel wide.
+int ZoomedPenWidth(int Width, float Zoom, bool RaiseToOne);
+
+} // namespace qm

@@ -1,0 +1,181 @@
+#include "objects/TGLabelShapes.h"
+
+#include "document/PropertyTable.h"
+#include "document/TClassInfo.h"
+#include "objects/ShapeMenus.h"
+#include "platform/Rounding.h"
+#include "platform/Screen.h"
+#include "report/TReport.h"
+
+#include <QAction>
+#include <QMenu>
+
+TGLabelShapes::TGLabelShapes(qm::TComponent* AOwner) : TGGraphicControl(AOwner)
+{
+    SetBounds(Left(), Top(), 25, 25);
+    FPen.OnChange = [this]() { Invalidate(); };
+    FBrush.OnChange = [this]() { Invalidate(); };
+}
+
+const qm::TClassInfo& TGLabelShapes::StaticClassInfo()
+{
+    using P = qm::TProps<TGLabelShapes>;
+    static const qm::TClassInfo info(
+        QStringLiteral("TGLabelShapes"), &TGGraphicControl::StaticClassInfo(),
+        {
+            P::Boolean("Transparent", &TGLabelShapes::Transparent, &TGLabelShapes::SetTransparent),
+            P::Object("Brush", &TGLabelShapes::FBrush, &TGLabelShapes::SetBrush),
+            P::Object("Pen", &TGLabelShapes::FPen, &TGLabelShapes::SetPen),
+            P::Integer("RoundPerc", &TGLabelShapes::RoundPerc, &TGLabelShapes::SetRoundPerc).Default(25),
+            P::Enumeration("Shape",
+                           {"stRectangle", "stSquare", "stRoundRect", "stRoundSquare", "stEllipse", "stCircle"},
+                           &TGLabelShapes::Shape, &TGLabelShapes::SetShape)
+                .Default(stRectangle),
+        },
+        {}, qm::CreatorFor<TGLabelShapes>());
+    return info;
+}
+
+void TGLabelShapes::SetTransparent(bool Value)
+{
+    if (Value == FTransparent)
+        return;
+    FTransparent = Value;
+    FBrush.SetStyle(Value ? qm::TBrushStyle::bsClear : qm::TBrushStyle::bsSolid);
+    Invalidate();
+}
+
+void TGLabelShapes::SetRoundPerc(int Value)
+{
+    if (Value == FRoundPerc)
+        return;
+    FRoundPerc = Value;
+    Invalidate();
+}
+
+void TGLabelShapes::SetShape(TShapeType Value)
+{
+    if (Value == FShape)
+        return;
+    FShape = Value;
+    Invalidate();
+}
+
+qm::TRect TGLabelShapes::FigureBox(int p) const
+{
+    const int h = p / 2;
+    return qm::TRect{h, h, Width() - p + 1 + h, Height() - p + 1 + h};
+}
+
+int TGLabelShapes::CornerSize() const
+{
+    return std::max(Width(), Height()) * FRoundPerc / 100;
+}
+
+void TGLabelShapes::Loaded()
+{
+    TGGraphicControl::Loaded();
+    QMenu& menu = *ObjectMenu;
+    menu.addSeparator();
+    QObject::connect(menu.addAction(QStringLiteral("Background Color")), &QAction::triggered, &menu, [this]() {
+        if (const auto c = qm::PickColor(FBrush.Color())) {
+            FBrush.SetColor(*c);
+            NotifyChanged();
+            SetTransparent(false);
+            Invalidate();
+        }
+    });
+    QObject::connect(menu.addAction(QStringLiteral("Line Color")), &QAction::triggered, &menu, [this]() {
+        if (const auto c = qm::PickColor(FPen.Color())) {
+            FPen.SetColor(*c);
+            NotifyChanged();
+            Invalidate();
+        }
+    });
+    ThicknessItems = qm::AddThicknessMenu(menu, [this](int n) {
+        FPen.SetWidth(n);
+        NotifyChanged();
+    });
+    menu.addSeparator();
+    TransparentItem = menu.addAction(QStringLiteral("Transparent"));
+    TransparentItem->setCheckable(true);
+    QObject::connect(TransparentItem, &QAction::triggered, &menu, [this]() {
+        SetTransparent(!FTransparent);
+        NotifyChanged();
+    });
+    // Only a shape that is rounded when its menu is built offers the rounding.
+    if (FShape == stRoundRect || FShape == stRoundSquare) {
+        menu.addSeparator();
+        QMenu* rounding = menu.addMenu(QStringLiteral("Degree of Rounding"));
+        for (int perc = 20; perc <= 80; perc += 10)
+            QObject::connect(rounding->addAction(QStringLiteral("%1 %").arg(perc)), &QAction::triggered, &menu,
+                             [this, perc]() {
+                                 SetRoundPerc(perc);
+                                 NotifyChanged();
+                             });
+    }
+}
+
+void TGLabelShapes::UpdatePopupMenu(QMenu*)
+{
+    if (TransparentItem)
+        TransparentItem->setChecked(FTransparent);
+    qm::CheckThickness(ThicknessItems, FPen.Width());
+}
+
+void TGLabelShapes::Paint(qm::TCanvas& Canvas)
+{
+    Canvas.Pen.Color = FPen.Color();
+    Canvas.Pen.Style = FPen.Style();
+    Canvas.Pen.Mode = FPen.Mode();
+    Canvas.Pen.Width = qm::ZoomedPenWidth(FPen.Width(), Zoom, true);
+    Canvas.Brush.Color = FBrush.Color();
+    Canvas.Brush.Style = FBrush.Style();
+    const qm::TRect box = FigureBox(Canvas.Pen.Width);
+    switch (FShape) {
+    case stRectangle:
+    case stSquare:
+        Canvas.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
+        break;
+    case stRoundRect:
+    case stRoundSquare: {
+        const int c = CornerSize();
+        Canvas.RoundRect(box.Left, box.Top, box.Right, box.Bottom, c, c);
+        break;
+    }
+    case stEllipse:
+    case stCircle:
+        Canvas.Ellipse(box.Left, box.Top, box.Right, box.Bottom);
+        break;
+    }
+}
+
+void TGLabelShapes::PrintObject(qm::TReport& Report, double X, double Y)
+{
+    const double ppi = qm::Screen().PixelsPerInch();
+    // The outline's pixels become hundredths of an inch (a negative width);
+    // the report keeps it at least one device pixel wide.
+    Report.SetPen(FPen.Color(), FPen.Style(), -static_cast<int>(qm::Trunc(FPen.Width() / ppi * 100)), FPen.Mode());
+    Report.SetBrush(FBrush.Color(), FBrush.Style());
+    const double x1 = X + Left() / ppi;
+    const double y1 = Y + Top() / ppi;
+    const double x2 = X + (Left() + Width()) / ppi;
+    const double y2 = Y + (Top() + Height()) / ppi;
+    switch (FShape) {
+    case stRectangle:
+    case stSquare:
+        Report.Rectangle(x1, y1, x2, y2);
+        break;
+    case stRoundRect:
+    case stRoundSquare: {
+        const double side = Height() < Width() ? x2 - x1 : y2 - y1;
+        const double corner = FRoundPerc * 0.01 * side;
+        Report.RoundRect(x1, y1, x2, y2, corner, corner);
+        break;
+    }
+    case stEllipse:
+    case stCircle:
+        Report.Ellipse(x1, y1, x2, y2);
+        break;
+    }
+}

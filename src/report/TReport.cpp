@@ -1,0 +1,676 @@
+#include "report/TReport.h"
+
+#include "platform/Rounding.h"
+#include "report/ReportError.h"
+
+#include <QBrush>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPageSize>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+// Text is laid out with the font at this pixel size and scaled to the size
+// asked for, so that layout and outlines do not depend on the device.
+constexpr int ReferencePixels = 1000;
+// Beyond this, coordinates are nonsense (a damaged file); keep them finite.
+constexpr double DeviceLimit = 1.0e7;
+constexpr double MaxFontPoints = 5000;
+
+QColor ModeColor(TColor color, TPenMode mode)
+{
+    switch (mode) {
+    case TPenMode::pmBlack:
+        return Qt::black;
+    case TPenMode::pmWhite:
+        return Qt::white;
+    case TPenMode::pmNotCopy: {
+        const QColor c = ColorToQColor(color);
+        return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue());
+    }
+    default:
+        return ColorToQColor(color);
+    }
+}
+
+// Dash lengths in 1/96 inch, the classic styled-line patterns.
+QList<qreal> DashUnits(TPenStyle style)
+{
+    switch (style) {
+    case TPenStyle::psDash:
+        return {18, 6};
+    case TPenStyle::psDot:
+        return {3, 3};
+    case TPenStyle::psDashDot:
+        return {9, 6, 3, 6};
+    case TPenStyle::psDashDotDot:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
+}
+
+Qt::BrushStyle HatchStyle(TBrushStyle style)
+{
+    switch (style) {
+    case TBrushStyle::bsHorizontal:
+        return Qt::HorPattern;
+    case TBrushStyle::bsVertical:
+        return Qt::VerPattern;
+    case TBrushStyle::bsFDiagonal:
+        return Qt::FDiagPattern;
+    case TBrushStyle::bsBDiagonal:
+        return Qt::BDiagPattern;
+    case TBrushStyle::bsCross:
+        return Qt::CrossPattern;
+    case TBrushStyle::bsDiagCross:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::SolidPattern;
+    }
+}
+
+QFont ReferenceFont(const TReportFont& f)
+{
+    QFont font(f.Name);
+    font.setPixelSize(ReferencePixels);
+    font.setBold(f.Bold);
+    font.setItalic(f.Italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::ForceOutline);
+    return font;
+}
+
+// Inches per reference pixel of the current font; 0 when nothing is drawn.
+double InchesPerReferencePixel(const TReportFont& f)
+{
+    if (!(f.Size > 0))
+        return 0;
+    return std::min(f.Size, MaxFontPoints) / 72.0 / ReferencePixels;
+}
+
+} // namespace
+
+struct TReport::TTextShape
+{
+    QPainterPath Glyphs;
+    QPainterPath Decorations; // underline and strike-out bars
+    QPainterPath Cell;        // the text cell, for an opaque background
+};
+
+TReport::TReport(int xdpi, int ydpi) : m_xdpi(xdpi), m_ydpi(ydpi) {}
+
+TReport::~TReport() = default;
+
+int TReport::PaperNumberForCode(const QString& paperCode)
+{
+    const QString code = paperCode.trimmed().toUpper();
+    if (code == QLatin1String("LTR") || code == QLatin1String("LTRL"))
+        return PaperLetter;
+    if (code == QLatin1String("A4") || code == QLatin1String("A4L"))
+        return PaperA4;
+    if (code == QLatin1String("A5"))
+        return PaperA5;
+    return 0;
+}
+
+TOrientation TReport::OrientationForCode(const QString& paperCode)
+{
+    const QString code = paperCode.trimmed().toUpper();
+    if (code == QLatin1String("LTRL") || code == QLatin1String("A4L"))
+        return TOrientation::poLandScape;
+    return TOrientation::poPortrait;
+}
+
+void TReport::SetDevice(int xdpi, int ydpi, const QSizeF& pageInches)
+{
+    m_xdpi = std::max(1, xdpi);
+    m_ydpi = std::max(1, ydpi);
+    m_pageInches = pageInches;
+}
+
+QSizeF TReport::RequestedPageInches(const QSizeF& fallbackPortrait) const
+{
+    QSizeF size = fallbackPortrait;
+    switch (m_paperNumber) {
+    case PaperLetter:
+        size = QPageSize(QPageSize::Letter).size(QPageSize::Inch);
+        break;
+    case PaperA4:
+        size = QPageSize(QPageSize::A4).size(QPageSize::Inch);
+        break;
+    case PaperA5:
+        size = QPageSize(QPageSize::A5).size(QPageSize::Inch);
+        break;
+    default:
+        break;
+    }
+    const bool wide = size.width() > size.height();
+    if ((m_orientation == TOrientation::poLandScape && !wide) ||
+        (m_orientation == TOrientation::poPortrait && wide))
+        size.transpose();
+    return size;
+}
+
+int TReport::XI2D(double inches) const
+{
+    const double v = inches * m_xdpi;
+    return std::isfinite(v) ? int(Round(std::clamp(v, -DeviceLimit, DeviceLimit))) : 0;
+}
+
+int TReport::YI2D(double inches) const
+{
+    const double v = inches * m_ydpi;
+    return std::isfinite(v) ? int(Round(std::clamp(v, -DeviceLimit, DeviceLimit))) : 0;
+}
+
+// --- Running ----------------------------------------------------------------
+
+bool TReport::Execute()
+{
+    if (m_printing)
+        return false;
+    m_aborted = false;
+    m_page = 0;
+    m_penPos = QPointF();
+    m_clipStack.clear();
+
+    QPainter* painter = OpenDocument(); // raises EReportError when the device fails
+    m_printing = true;
+    m_page = 1;
+    BeginPainter(painter);
+    try {
+        if (OnBeforePrint)
+            OnBeforePrint(*this);
+        RefreshStatus();
+        if (OnPrint && !m_aborted)
+            OnPrint(*this);
+    } catch (...) {
+        m_painter = nullptr;
+        m_clipStack.clear();
+        AbandonDocument();
+        m_printing = false;
+        throw;
+    }
+    m_painter = nullptr;
+    m_clipStack.clear();
+    if (m_aborted) {
+        AbandonDocument();
+        m_printing = false;
+        return false;
+    }
+    try {
+        CloseDocument();
+    } catch (...) {
+        AbandonDocument();
+        m_printing = false;
+        throw;
+    }
+    m_printing = false;
+    return true;
+}
+
+void TReport::NewPage()
+{
+    if (!CanDraw())
+        return;
+    m_painter = nullptr; // the backend may end the old painter
+    QPainter* painter = OpenNextPage();
+    ++m_page;
+    BeginPainter(painter);
+    RefreshStatus();
+}
+
+void TReport::BeginPainter(QPainter* painter)
+{
+    m_painter = painter;
+    if (!m_painter)
+        return;
+    m_painter->setRenderHint(QPainter::Antialiasing, true);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Bitmaps keep their exact pixels on paper (the PDF writer would
+    // otherwise compress them lossily).
+    m_painter->setRenderHint(QPainter::LosslessImageRendering, true);
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    ApplyClip();
+}
+
+// --- Status -------------------------------------------------------------------
+
+void TReport::SetStatusLabel(QLabel* ALabel)
+{
+    m_statusLabel = ALabel;
+}
+
+QLabel* TReport::StatusLabel() const
+{
+    return m_statusLabel.data();
+}
+
+QString TReport::StatusString() const
+{
+    QString out;
+    const QString& f = StatusFormat;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const QChar c = f.at(i);
+        if (c == QLatin1Char('%') && i + 1 < f.size()) {
+            const QChar next = f.at(i + 1);
+            if (next == QLatin1Char('p') || next == QLatin1Char('P')) {
+                out += QString::number(m_page);
+                ++i;
+                continue;
+            }
+            if (next.isDigit() && next.unicode() < 128) {
+                const int line = next.unicode() - '0';
+                if (line < StatusText.size())
+                    out += StatusText.at(line);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+void TReport::RefreshStatus()
+{
+    if (!m_statusLabel)
+        return;
+    QString text = StatusString();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_statusLabel->setText(text);
+}
+
+// --- State --------------------------------------------------------------------
+
+void TReport::SetPen(TColor AColor, TPenStyle AStyle, int AWidth, TPenMode AMode)
+{
+    Pen = TReportPen{AColor, AStyle, AWidth, AMode};
+}
+
+void TReport::SetBrush(TColor AColor, TBrushStyle AStyle, const QImage& ABitmap)
+{
+    Brush = TReportBrush{AColor, AStyle, ABitmap};
+}
+
+void TReport::SetFont(const QString& AName, double ASize)
+{
+    Font.Name = AName;
+    Font.Size = ASize;
+}
+
+int TReport::PenPixels() const
+{
+    if (Pen.Width > 0)
+        return Pen.Width;
+    const double px = -double(Pen.Width) * m_xdpi / 100.0;
+    return std::max(1, int(Round(std::min(px, DeviceLimit))));
+}
+
+double TReport::StrokeOffset() const
+{
+    return PenPixels() % 2 ? 0.5 : 0.0;
+}
+
+bool TReport::PenVisible() const
+{
+    return Pen.Style != TPenStyle::psClear && Pen.Mode != TPenMode::pmNop;
+}
+
+bool TReport::BrushVisible() const
+{
+    return Brush.Style != TBrushStyle::bsClear;
+}
+
+QPen TReport::MakePen() const
+{
+    const int px = PenPixels();
+    QPen pen(ModeColor(Pen.Color, Pen.Mode));
+    pen.setWidthF(px);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    const QList<qreal> units = DashUnits(Pen.Style);
+    if (!units.isEmpty()) {
+        // Physical dash lengths, stretched for pens wider than a dash unit.
+        const double unitPixels = std::max(m_xdpi / 96.0, double(px));
+        QList<qreal> pattern;
+        for (qreal u : units)
+            pattern << u * unitPixels / px;
+        pen.setDashPattern(pattern);
+    }
+    return pen;
+}
+
+QBrush TReport::MakeBrush() const
+{
+    const QColor color = ColorToQColor(Brush.Color);
+    const QTransform cells = QTransform::fromScale(m_xdpi / 96.0, m_ydpi / 96.0);
+    if (!Brush.Bitmap.isNull()) {
+        QBrush brush(Brush.Bitmap);
+        brush.setTransform(cells);
+        return brush;
+    }
+    if (Brush.Style == TBrushStyle::bsSolid)
+        return QBrush(color);
+    // A hatch as an 8 x 8 cell texture with clear gaps: the PDF writer does
+    // not scale Qt's own patterns, it does scale textures.
+    QImage hatch(8, 8, QImage::Format_ARGB32_Premultiplied);
+    hatch.fill(Qt::transparent);
+    QPainter p(&hatch);
+    p.fillRect(hatch.rect(), QBrush(color, HatchStyle(Brush.Style)));
+    p.end();
+    QBrush brush(hatch);
+    brush.setTransform(cells);
+    return brush;
+}
+
+// --- Clip stack -------------------------------------------------------------
+
+void TReport::ApplyClip()
+{
+    if (!m_painter)
+        return;
+    if (m_clipStack.empty()) {
+        m_painter->setClipping(false);
+        return;
+    }
+    m_painter->setClipPath(m_clipStack.front(), Qt::ReplaceClip);
+    for (std::size_t i = 1; i < m_clipStack.size(); ++i)
+        m_painter->setClipPath(m_clipStack[i], Qt::IntersectClip);
+}
+
+void TReport::PushClipRect(double x1, double y1, double x2, double y2)
+{
+    QPainterPath path;
+    path.addRect(DeviceRect(x1, y1, x2, y2));
+    m_clipStack.push_back(path);
+    ApplyClip();
+}
+
+void TReport::PushClipEllipse(double x1, double y1, double x2, double y2)
+{
+    QPainterPath path;
+    path.addEllipse(DeviceRect(x1, y1, x2, y2));
+    m_clipStack.push_back(path);
+    ApplyClip();
+}
+
+void TReport::PushClipRoundRect(double x1, double y1, double x2, double y2, double ellipseWidth,
+                                double ellipseHeight)
+{
+    const QRectF box = DeviceRect(x1, y1, x2, y2);
+    const double rx = std::min(std::abs(XI2D(ellipseWidth)) / 2.0, box.width() / 2);
+    const double ry = std::min(std::abs(YI2D(ellipseHeight)) / 2.0, box.height() / 2);
+    QPainterPath path;
+    path.addRoundedRect(box, rx, ry);
+    m_clipStack.push_back(path);
+    ApplyClip();
+}
+
+void TReport::PushClipPolygonPixels(const QPolygon& points)
+{
+    // The region bounded by the vertices taken as pixel corners: a square
+    // (0,0)-(10,10) keeps pixels 0..9, like the rectangles.
+    QPainterPath path;
+    path.addPolygon(QPolygonF(points));
+    path.closeSubpath();
+    path.setFillRule(Qt::WindingFill);
+    m_clipStack.push_back(path);
+    ApplyClip();
+}
+
+void TReport::PopClip()
+{
+    if (m_clipStack.empty())
+        return;
+    m_clipStack.pop_back();
+    ApplyClip();
+}
+
+// --- Figures ------------------------------------------------------------------
+
+QRectF TReport::DeviceRect(double x1, double y1, double x2, double y2) const
+{
+    int l = XI2D(x1), r = XI2D(x2), t = YI2D(y1), b = YI2D(y2);
+    if (r < l)
+        std::swap(l, r);
+    if (b < t)
+        std::swap(t, b);
+    return QRectF(l, t, r - l, b - t);
+}
+
+QRectF TReport::OutlineRect(const QRectF& box) const
+{
+    // Through the centres of the outermost pixels (odd widths) or along the
+    // box's edge (even widths), so the pen covers whole pixels; an
+    // inside-frame pen keeps its whole width inside the box.
+    const double inset =
+        Pen.Style == TPenStyle::psInsideFrame ? PenPixels() / 2.0 : StrokeOffset();
+    const double w = std::max(0.0, box.width() - 2 * inset);
+    const double h = std::max(0.0, box.height() - 2 * inset);
+    return QRectF(box.left() + inset, box.top() + inset, w, h);
+}
+
+void TReport::DrawFigure(const QPainterPath& fill, const QPainterPath& outline)
+{
+    if (BrushVisible()) {
+        m_painter->setPen(Qt::NoPen);
+        m_painter->setBrush(MakeBrush());
+        m_painter->drawPath(fill);
+    }
+    if (PenVisible()) {
+        m_painter->setBrush(Qt::NoBrush);
+        m_painter->setPen(MakePen());
+        m_painter->drawPath(outline);
+    }
+}
+
+void TReport::Rectangle(double x1, double y1, double x2, double y2)
+{
+    if (!CanDraw())
+        return;
+    const QRectF box = DeviceRect(x1, y1, x2, y2);
+    if (box.isEmpty())
+        return;
+    QPainterPath fill, outline;
+    fill.addRect(box);
+    outline.addRect(OutlineRect(box));
+    DrawFigure(fill, outline);
+}
+
+void TReport::RoundRect(double x1, double y1, double x2, double y2, double ellipseWidth,
+                        double ellipseHeight)
+{
+    if (!CanDraw())
+        return;
+    const QRectF box = DeviceRect(x1, y1, x2, y2);
+    if (box.isEmpty())
+        return;
+    const double rx = std::min(std::abs(XI2D(ellipseWidth)) / 2.0, box.width() / 2);
+    const double ry = std::min(std::abs(YI2D(ellipseHeight)) / 2.0, box.height() / 2);
+    const QRectF inner = OutlineRect(box);
+    const double inset = inner.left() - box.left();
+    QPainterPath fill, outline;
+    fill.addRoundedRect(box, rx, ry);
+    outline.addRoundedRect(inner, std::max(0.0, rx - inset), std::max(0.0, ry - inset));
+    DrawFigure(fill, outline);
+}
+
+void TReport::Ellipse(double x1, double y1, double x2, double y2)
+{
+    if (!CanDraw())
+        return;
+    const QRectF box = DeviceRect(x1, y1, x2, y2);
+    if (box.isEmpty())
+        return;
+    QPainterPath fill, outline;
+    fill.addEllipse(box);
+    outline.addEllipse(OutlineRect(box));
+    DrawFigure(fill, outline);
+}
+
+void TReport::MoveTo(double x, double y)
+{
+    m_penPos = QPointF(x, y);
+}
+
+void TReport::LineTo(double x, double y)
+{
+    const QPointF from = m_penPos;
+    m_penPos = QPointF(x, y);
+    if (!CanDraw() || !PenVisible())
+        return;
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->setPen(MakePen());
+    const double o = StrokeOffset();
+    m_painter->drawLine(QPointF(XI2D(from.x()) + o, YI2D(from.y()) + o),
+                        QPointF(XI2D(x) + o, YI2D(y) + o));
+}
+
+bool TReport::PolygonPixels(const QPolygon& points)
+{
+    if (points.size() < MinPolygonPoints || points.size() > MaxPolygonPoints)
+        return false;
+    if (!CanDraw())
+        return true;
+    // The fill is bounded by the vertices as pixel corners (as the polygon
+    // clip region is); the outline runs through the vertex pixels' centres.
+    QPainterPath fill, outline;
+    fill.addPolygon(QPolygonF(points));
+    fill.closeSubpath();
+    fill.setFillRule(PolyFillMode);
+    outline.addPolygon(QPolygonF(points).translated(StrokeOffset(), StrokeOffset()));
+    outline.closeSubpath();
+    DrawFigure(fill, outline);
+    return true;
+}
+
+void TReport::FillRectPixels(int l, int t, int r, int b)
+{
+    if (!CanDraw() || !BrushVisible())
+        return;
+    if (r < l)
+        std::swap(l, r);
+    if (b < t)
+        std::swap(t, b);
+    if (r == l || b == t)
+        return;
+    m_painter->fillRect(QRectF(l, t, double(r) - l, double(b) - t), MakeBrush());
+}
+
+void TReport::StretchBitmap(double x1, double y1, double x2, double y2, const QImage& bitmap)
+{
+    if (!CanDraw() || bitmap.isNull())
+        return;
+    const QRectF box = DeviceRect(x1, y1, x2, y2);
+    if (box.isEmpty())
+        return;
+    m_painter->drawImage(box, bitmap);
+}
+
+void TReport::StretchMetafile(double x1, double y1, double x2, double y2,
+                              const TMetafileDrawer& draw)
+{
+    if (!CanDraw() || !draw)
+        return;
+    const QRectF box = DeviceRect(x1, y1, x2, y2);
+    if (box.isEmpty())
+        return;
+    m_painter->save();
+    draw(*m_painter, box);
+    m_painter->restore();
+}
+
+// --- Text ---------------------------------------------------------------------
+
+TReport::TTextShape TReport::ShapeText(double x, double y, const QString& text) const
+{
+    TTextShape shape;
+    const double scale = InchesPerReferencePixel(Font);
+    if (scale <= 0 || text.isEmpty())
+        return shape;
+    const QFont font = ReferenceFont(Font);
+    const QFontMetricsF fm(font);
+    const double advance = fm.horizontalAdvance(text);
+
+    shape.Glyphs.setFillRule(Qt::WindingFill);
+    shape.Glyphs.addText(QPointF(0, fm.ascent()), font, text);
+    if (Font.Underline)
+        shape.Decorations.addRect(
+            QRectF(0, fm.ascent() + fm.underlinePos(), advance, std::max(1.0, fm.lineWidth())));
+    if (Font.StrikeOut)
+        shape.Decorations.addRect(
+            QRectF(0, fm.ascent() - fm.strikeOutPos(), advance, std::max(1.0, fm.lineWidth())));
+    shape.Cell.addRect(QRectF(0, 0, advance, fm.ascent() + fm.descent()));
+
+    // Reference pixels -> inches, turned about the cell's top-left corner in
+    // physical space, then -> device pixels from the snapped corner.
+    QTransform t;
+    t.translate(XI2D(x), YI2D(y));
+    t.scale(m_xdpi, m_ydpi);
+    t.rotate(-Font.Rotation);
+    t.scale(scale, scale);
+    shape.Glyphs = t.map(shape.Glyphs);
+    shape.Decorations = t.map(shape.Decorations);
+    shape.Cell = t.map(shape.Cell);
+    return shape;
+}
+
+void TReport::DrawText(double x, double y, const QString& text, bool fillCell)
+{
+    const TTextShape shape = ShapeText(x, y, text);
+    if (fillCell && Brush.Style == TBrushStyle::bsSolid)
+        m_painter->fillPath(shape.Cell, ColorToQColor(Brush.Color));
+    const QColor color = ColorToQColor(Font.Color);
+    if (!shape.Glyphs.isEmpty())
+        m_painter->fillPath(shape.Glyphs, color);
+    if (!shape.Decorations.isEmpty())
+        m_painter->fillPath(shape.Decorations, color);
+}
+
+void TReport::TextOut(double x, double y, const QString& text)
+{
+    if (!CanDraw() || text.isEmpty())
+        return;
+    DrawText(x, y, text, true);
+}
+
+void TReport::TextRect(double l, double t, double r, double b, double x, double y,
+                       const QString& text)
+{
+    if (!CanDraw())
+        return;
+    PushClipRect(l, t, r, b);
+    if (Brush.Style == TBrushStyle::bsSolid)
+        m_painter->fillRect(DeviceRect(l, t, r, b), ColorToQColor(Brush.Color));
+    if (!text.isEmpty())
+        DrawText(x, y, text, false);
+    PopClip();
+}
+
+double TReport::TextWidth(const QString& text) const
+{
+    const double scale = InchesPerReferencePixel(Font);
+    if (scale <= 0 || text.isEmpty())
+        return 0;
+    return QFontMetricsF(ReferenceFont(Font)).horizontalAdvance(text) * scale;
+}
+
+double TReport::LineHeight() const
+{
+    const double scale = InchesPerReferencePixel(Font);
+    if (scale <= 0)
+        return 0;
+    const QFontMetricsF fm(ReferenceFont(Font));
+    return (fm.ascent() + fm.descent()) * scale;
+}
+
+} // namespace qm

@@ -1,0 +1,295 @@
+#pragma once
+// TReport: the inch-based drawing interface every label object prints
+// through, and the run of a report ("run the report": open the document with
+// its first page, fire OnBeforePrint and OnPrint, close the document).
+//
+// One class does all the drawing over a QPainter; a backend only supplies the
+// device and its page handling (TReportPrinter: a QPrinter writing PDF for a
+// file or the spooler; TReportFiler: one QPicture per sheet in memory). So a
+// label is drawn by exactly the same code on paper, in a PDF and in the
+// preview.
+//
+// Coordinates. Inches are measured from the physical top-left corner of the
+// sheet, x to the right and y down. Every backend paints in full-page mode:
+// the device origin is the physical corner of the paper, so the unprintable
+// margins LeftWaste and TopWaste are 0 everywhere and nothing needs to be
+// subtracted. This is what keeps a label at the same physical place in a
+// PDF, on a printer (the spooler receives a full-page PDF and the printer
+// merely cannot mark its own unprintable border) and in the preview. Calls
+// named ...Pixels take device pixels, also from the physical corner, for the
+// objects that compute in device pixels from XDPI and YDPI.
+//
+// Inches become device pixels by XI2D / YI2D (rounded to the nearest pixel),
+// so every figure edge falls on a device pixel boundary. Figures are given by
+// their bounding corners with right and bottom exclusive: Rectangle(1, 1, 2,
+// 1.5) at 300 dpi fills columns 300..599 and rows 300..449. Outlines run
+// through the centres of a figure's outermost pixels, lines through the
+// centres of their end pixels (for even pen widths: along the pixel edge
+// just before, so a pen always covers whole pixels). Device-pixel polygons
+// take their vertices as pixel corners for the fill and for clip regions (a
+// square (0,0)-(10,10) covers pixels 0..9) and draw their outline through
+// the vertex pixels.
+//
+// State, read by every drawing call:
+// - Pen: colour, style (dash lengths are physical, in 1/96-inch units, so a
+//   dashed line looks the same at every resolution), width (positive: device
+//   pixels; negative: hundredths of an inch; 0: the thinnest line; never
+//   thinner than one device pixel), mode (paper has no raster operations:
+//   pmCopy draws the colour, pmNotCopy its inverse, pmBlack and pmWhite
+//   those colours, pmNop nothing, every other mode draws like pmCopy).
+// - Brush: colour, style (solid, clear, hatches), optional bitmap pattern.
+//   Hatches and bitmap patterns have 1/96-inch cells, as on a 100 % screen.
+// - Font: name, size in points, bold, italic, underline, strike-out, colour
+//   and Rotation in whole degrees counter-clockwise. Text is placed by the
+//   top-left corner of its text cell (a classic TextOut); a rotated text
+//   turns about that corner. Glyphs are drawn as outlines from unhinted font
+//   metrics, so text has the same size and advance on every device.
+// - Clip stack: each pushed region intersects with those below it; popping
+//   restores the previous clip. The stack carries over to a new page.
+//
+// Drawing calls do nothing outside a run and after Abort.
+
+#include "platform/Canvas.h"
+#include "platform/Colors.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QPolygon>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QPainterPath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPainter;
+class QPen;
+class QBrush;
+
+namespace qm {
+
+// The sheet's orientation for a run (poDefault: as the device has it).
+enum class TOrientation
+{
+    poPortrait,
+    poLandScape,
+    poDefault
+};
+
+// Paper numbers of the classic printer interface that the kit understands.
+constexpr int PaperLetter = 1;
+constexpr int PaperA4 = 9;
+constexpr int PaperA5 = 11;
+
+struct TReportPen
+{
+    TColor Color = clBlack;
+    TPenStyle Style = TPenStyle::psSolid;
+    int Width = 1; // > 0 device pixels, < 0 hundredths of an inch
+    TPenMode Mode = TPenMode::pmCopy;
+};
+
+struct TReportBrush
+{
+    TColor Color = clWhite;
+    TBrushStyle Style = TBrushStyle::bsSolid;
+    QImage Bitmap; // when not null: a pattern brush of 1/96-inch cells
+};
+
+struct TReportFont
+{
+    QString Name = QStringLiteral("Arial");
+    double Size = 10; // points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    TColor Color = clBlack;
+    int Rotation = 0; // degrees, counter-clockwise
+};
+
+class TReport
+{
+public:
+    using TReportEvent = std::function<void(TReport&)>;
+    // Draws a metafile into deviceRect (device pixels) on the painter; the
+    // painter's state is restored afterwards.
+    using TMetafileDrawer = std::function<void(QPainter& painter, const QRectF& deviceRect)>;
+
+    virtual ~TReport();
+    TReport(const TReport&) = delete;
+    TReport& operator=(const TReport&) = delete;
+
+    // --- Set-up, read when a run starts ---------------------------------
+    // Paper by its classic number: PaperLetter, PaperA4, PaperA5; any other
+    // number leaves the device's own paper alone.
+    void SetPaperSize(int APaperNumber) { m_paperNumber = APaperNumber; }
+    int PaperSize() const { return m_paperNumber; }
+    void SetOrientation(TOrientation AOrientation) { m_orientation = AOrientation; }
+    TOrientation Orientation() const { return m_orientation; }
+    // The job title the spooler shows (and the PDF's document title).
+    void SetTitle(const QString& ATitle) { m_title = ATitle; }
+    QString Title() const { return m_title; }
+
+    // The label stock's paper codes: "LTR" and "LTRL" are Letter, "A4" and
+    // "A4L" A4, "A5" A5 (else 0, leave the paper alone); "LTRL" and "A4L" are
+    // landscape, everything else portrait.
+    static int PaperNumberForCode(const QString& paperCode);
+    static TOrientation OrientationForCode(const QString& paperCode);
+
+    // --- Running ------------------------------------------------------------
+    TReportEvent OnBeforePrint;
+    TReportEvent OnPrint;
+
+    // Runs the report: opens the document with its first page, calls
+    // OnBeforePrint, refreshes the status, calls OnPrint and closes the
+    // document. An aborted run is abandoned instead: nothing of it is
+    // delivered. Returns false when aborted (or when a run is already going
+    // on). A device that cannot be opened or output that cannot be delivered
+    // raises EReportError; a failure inside the events abandons the document
+    // and is passed on.
+    bool Execute();
+    bool Printing() const { return m_printing; }
+    // Marks the run aborted: drawing and new pages do nothing from now on and
+    // the document is abandoned when the run unwinds. The flag stays readable
+    // after the run; the next Execute clears it.
+    void Abort() { m_aborted = true; }
+    bool Aborted() const { return m_aborted; }
+
+    // Ends the current page and opens the next one; advances CurrentPage and
+    // refreshes the status.
+    void NewPage();
+    int CurrentPage() const { return m_page; }
+
+    // --- Device facts ---------------------------------------------------------
+    int XDPI() const { return m_xdpi; }
+    int YDPI() const { return m_ydpi; }
+    double LeftWaste() const { return 0.0; } // full-page mode, see above
+    double TopWaste() const { return 0.0; }
+    // The sheet in inches, in the run's orientation (known once a run started).
+    double PageWidth() const { return m_pageInches.width(); }
+    double PageHeight() const { return m_pageInches.height(); }
+    int XI2D(double inches) const;
+    int YI2D(double inches) const;
+    double XD2I(double pixels) const { return pixels / m_xdpi; }
+    double YD2I(double pixels) const { return pixels / m_ydpi; }
+
+    // --- Status line ----------------------------------------------------------
+    // In StatusFormat %p stands for the current page and %0 to %9 for the
+    // lines of StatusText (empty when missing). The label shows the result
+    // with carriage returns as line breaks.
+    QString StatusFormat;
+    QStringList StatusText;
+    void SetStatusLabel(QLabel* ALabel);
+    QLabel* StatusLabel() const;
+    QString StatusString() const;
+    void RefreshStatus();
+
+    // --- Drawing state --------------------------------------------------------
+    TReportPen Pen;
+    TReportBrush Brush;
+    TReportFont Font;
+    Qt::FillRule PolyFillMode = Qt::OddEvenFill;
+
+    void SetPen(TColor AColor, TPenStyle AStyle, int AWidth, TPenMode AMode);
+    void SetBrush(TColor AColor, TBrushStyle AStyle, const QImage& ABitmap = QImage());
+    void SetFont(const QString& AName, double ASize);
+
+    // --- Drawing in inches ----------------------------------------------------
+    // Text with the top-left of its cell at (x, y); a solid brush fills the
+    // cell first.
+    void TextOut(double x, double y, const QString& text);
+    // The same clipped to (l, t, r, b); a solid brush fills that rectangle first.
+    void TextRect(double l, double t, double r, double b, double x, double y,
+                  const QString& text);
+    double TextWidth(const QString& text) const; // inches, unrotated advance
+    double LineHeight() const;                   // inches: ascent plus descent
+
+    void Rectangle(double x1, double y1, double x2, double y2);
+    // ellipseWidth and ellipseHeight are the corner ellipse's full size.
+    void RoundRect(double x1, double y1, double x2, double y2, double ellipseWidth,
+                   double ellipseHeight);
+    void Ellipse(double x1, double y1, double x2, double y2);
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
+    void StretchBitmap(double x1, double y1, double x2, double y2, const QImage& bitmap);
+    void StretchMetafile(double x1, double y1, double x2, double y2, const TMetafileDrawer& draw);
+
+    // --- Drawing in device pixels ---------------------------------------------
+    static constexpr int MinPolygonPoints = 3;
+    static constexpr int MaxPolygonPoints = 60;
+    // Filled with the brush and outlined with the pen; refuses (returns
+    // false, draws nothing) fewer than 3 or more than 60 points.
+    bool PolygonPixels(const QPolygon& points);
+    // The brush alone over columns l..r-1 and rows t..b-1.
+    void FillRectPixels(int l, int t, int r, int b);
+
+    // --- Clip stack -------------------------------------------------------------
+    void PushClipRect(double x1, double y1, double x2, double y2);
+    void PushClipEllipse(double x1, double y1, double x2, double y2);
+    void PushClipRoundRect(double x1, double y1, double x2, double y2, double ellipseWidth,
+                           double ellipseHeight);
+    void PushClipPolygonPixels(const QPolygon& points); // winding rule
+    void PopClip();
+    int ClipDepth() const { return int(m_clipStack.size()); }
+
+protected:
+    TReport(int xdpi, int ydpi);
+
+    // Backend hooks. OpenDocument opens the device with its first page and
+    // returns the painter for it, or raises EReportError; it sets the
+    // resolution and the sheet size through SetDevice first. OpenNextPage
+    // ends the current page and returns the painter for the next one (the
+    // same or a new one). CloseDocument ends the document and delivers it;
+    // AbandonDocument throws everything away and must not fail.
+    virtual QPainter* OpenDocument() = 0;
+    virtual QPainter* OpenNextPage() = 0;
+    virtual void CloseDocument() = 0;
+    virtual void AbandonDocument() noexcept = 0;
+
+    void SetDevice(int xdpi, int ydpi, const QSizeF& pageInches);
+    // The sheet size the paper number and orientation ask for, or `fallback`
+    // (already in the wanted orientation when that is poDefault).
+    QSizeF RequestedPageInches(const QSizeF& fallbackPortrait) const;
+
+private:
+    struct TTextShape;
+
+    bool CanDraw() const { return m_painter && !m_aborted; }
+    void BeginPainter(QPainter* painter);
+    void ApplyClip();
+    int PenPixels() const;
+    // Where a stroke's centre line sits within a pixel: odd pen widths run
+    // through pixel centres, even ones along pixel edges.
+    double StrokeOffset() const;
+    QPen MakePen() const;
+    QBrush MakeBrush() const;
+    bool PenVisible() const;
+    bool BrushVisible() const;
+    QRectF DeviceRect(double x1, double y1, double x2, double y2) const;
+    // Fills `fill` with the brush and strokes `outline` with the pen.
+    void DrawFigure(const QPainterPath& fill, const QPainterPath& outline);
+    QRectF OutlineRect(const QRectF& box) const;
+    TTextShape ShapeText(double x, double y, const QString& text) const;
+    void DrawText(double x, double y, const QString& text, bool fillCell);
+
+    int m_xdpi;
+    int m_ydpi;
+    QSizeF m_pageInches;
+    int m_paperNumber = 0;
+    TOrientation m_orientation = TOrientation::poDefault;
+    QString m_title = QStringLiteral("Report");
+
+    QPainter* m_painter = nullptr; // owned by the backend, valid while a page is open
+    bool m_printing = false;
+    bool m_aborted = false;
+    int m_page = 0;
+    QPointF m_penPos; // inches
+    std::vector<QPainterPath> m_clipStack; // device pixels
+    QPointer<QLabel> m_statusLabel;
+};
+
+} // namespace qm

@@ -1,0 +1,233 @@
+// The design panel's label objects: placing and naming new ones, wiring
+// them to the panel, the clean-up operations of the document commands, the
+// printing loops and the clipboard commands.
+//
+// Loops that destroy objects walk the children from the last to the first
+// and re-read the count each step, since freeing a child shortens the list.
+#include "surface/TGBasePanel.h"
+
+#include "document/TGLabelObjectFiler.h"
+#include "platform/Messages.h"
+#include "platform/TickClock.h"
+#include "surface/TGGraphicControl.h"
+#include "surface/TGHandle.h"
+
+#include <algorithm>
+
+using namespace qm;
+
+namespace {
+
+constexpr int LastObjectNumber = 1000;
+constexpr std::uint32_t PasteGuardMs = 1000;
+
+TGGraphicControl* AsLabelObject(TGraphicControl* Control)
+{
+    return dynamic_cast<TGGraphicControl*>(Control);
+}
+
+} // namespace
+
+std::vector<TGGraphicControl*> TGBasePanel::LabelObjects() const
+{
+    std::vector<TGGraphicControl*> objects;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (TGGraphicControl* o = AsLabelObject(Controls(i)))
+            objects.push_back(o);
+    return objects;
+}
+
+void TGBasePanel::PlaceObject(TGGraphicControl* Object, const QRect& Rect)
+{
+    if (!Object)
+        return;
+    Object->SetVisible(false);
+    Object->SetParent(this);
+    Object->SetName(UniqueObjectName(QStringLiteral("Special")));
+    // One step, so the first report after creation only records the bounds.
+    Object->SetBounds(Rect.left(), Rect.top(), std::max(Rect.width(), 10),
+                      std::max(Rect.height(), 15));
+    HookObject(Object);
+    // The rectangle is in current-zoom pixels already: nothing is rescaled.
+    Object->Zoom = FZoom;
+    Object->SetVisible(true);
+    NotifyLabelChanged();
+    ProcessMessages();
+}
+
+QString TGBasePanel::UniqueObjectName(const QString& Prefix) const
+{
+    for (int n = 1; n <= LastObjectNumber; ++n) {
+        const QString name = Prefix + QString::number(n);
+        if (!m_owner->FindComponent(name))
+            return name;
+    }
+    return QString();
+}
+
+void TGBasePanel::HookObject(TGraphicControl* Object)
+{
+    if (!Object || Object == m_selectionFrame.get())
+        return;
+    Object->OnMouseDown = [this](TGraphicControl* Sender, Qt::MouseButton Button,
+                                 Qt::KeyboardModifiers Shift, int X, int Y) {
+        ObjectMouseDown(Sender, Button, Shift, X, Y);
+    };
+    Object->OnMouseUp = [this](TGraphicControl* Sender, Qt::MouseButton Button,
+                               Qt::KeyboardModifiers Shift, int X, int Y) {
+        ObjectMouseUp(Sender, Button, Shift, X, Y);
+    };
+    Object->OnMouseMove = [this](TGraphicControl* Sender, Qt::MouseButtons Buttons,
+                                 Qt::KeyboardModifiers Shift, int X, int Y) {
+        ObjectMouseMove(Sender, Buttons, Shift, X, Y);
+    };
+    Object->OnDblClick = [this](TGraphicControl* Sender) { ObjectDblClick(Sender); };
+}
+
+void TGBasePanel::RehookObjects()
+{
+    for (int i = ControlCount() - 1; i >= 0; --i) {
+        TGraphicControl* c = Controls(i);
+        if (c == m_selectionFrame.get())
+            continue;
+        HookObject(c);
+        if (TGGraphicControl* o = AsLabelObject(c))
+            o->Zoom = FZoom;
+    }
+}
+
+void TGBasePanel::DestroyObject(TGraphicControl* Object)
+{
+    m_selectionFrame->Remove(Object);
+    FreeComponent(Object);
+}
+
+void TGBasePanel::ClearObjects()
+{
+    m_selectionFrame->Clear();
+    for (int i = ControlCount() - 1; i >= 0; --i)
+        if (i < ControlCount())
+            if (TGGraphicControl* o = AsLabelObject(Controls(i)))
+                FreeComponent(o);
+}
+
+void TGBasePanel::PurgeObjects()
+{
+    m_selectionFrame->Clear();
+    const int w = Width(), h = Height();
+    for (int i = ControlCount() - 1; i >= 0; --i) {
+        if (i >= ControlCount())
+            continue;
+        TGGraphicControl* o = AsLabelObject(Controls(i));
+        if (!o)
+            continue;
+        if (o->Top() > h - 10 || o->Left() > w - 10 || o->Width() < 1 || o->Height() < 1)
+            FreeComponent(o);
+    }
+}
+
+void TGBasePanel::PullObjectsInside()
+{
+    m_selectionFrame->Clear();
+    const int w = Width(), h = Height();
+    for (int i = ControlCount() - 1; i >= 0; --i) {
+        TGGraphicControl* o = AsLabelObject(Controls(i));
+        if (!o)
+            continue;
+        if (o->Top() > h - 10)
+            o->SetTop(h - 10);
+        if (o->Left() > w - 20)
+            o->SetLeft(w - 20);
+    }
+}
+
+void TGBasePanel::PrintLabel(TReport& Report, double X, double Y)
+{
+    for (TGGraphicControl* o : LabelObjects())
+        o->PrintObject(Report, X, Y);
+}
+
+void TGBasePanel::ResetCounters()
+{
+    for (TGGraphicControl* o : LabelObjects())
+        o->ResetCounter();
+}
+
+void TGBasePanel::AdvanceCounters()
+{
+    for (TGGraphicControl* o : LabelObjects())
+        o->NextLabel();
+}
+
+void TGBasePanel::DeleteSelection()
+{
+    for (int i = m_selectionFrame->Count() - 1; i >= 0; --i) {
+        if (i >= m_selectionFrame->Count())
+            continue;
+        DestroyObject(m_selectionFrame->Items(i));
+        NotifyLabelChanged();
+    }
+}
+
+void TGBasePanel::ClipboardCommand(TClipboardOp Op)
+{
+    switch (Op) {
+    case TClipboardOp::Copy:
+        // With nothing selected the file keeps what it held.
+        TGLabelObjectFiler().WriteSelection(m_selectionFrame->SelectedObjects(), FClipboardFile);
+        break;
+    case TClipboardOp::Cut:
+        TGLabelObjectFiler().WriteSelection(m_selectionFrame->SelectedObjects(), FClipboardFile);
+        DeleteSelection();
+        break;
+    case TClipboardOp::Delete:
+        DeleteSelection();
+        break;
+    case TClipboardOp::Paste: {
+        // Each key press reaches the panel twice (key preview and frame):
+        // a second paste within a second is the same key press.
+        const std::uint32_t now = Clock().Ticks();
+        if (PasteTick == 0)
+            PasteTick = now;
+        else if (now - PasteTick < PasteGuardMs)
+            return;
+        TGLabelObjectFiler().ReadObjects(m_owner, this, FClipboardFile);
+        RehookObjects();
+        NotifyLabelChanged();
+        ProcessMessages();
+        PasteTick = Clock().Ticks();
+        break;
+    }
+    }
+}
+
+void TGBasePanel::ObjectClipboardCommand(TGGraphicControl* Object, TClipboardOp Op)
+{
+    if (!Object || Op == TClipboardOp::Paste || m_selectionFrame->IndexOf(Object) >= 0) {
+        ClipboardCommand(Op);
+        return;
+    }
+    switch (Op) {
+    case TClipboardOp::Copy:
+        TGLabelObjectFiler().WriteObject(Object, FClipboardFile);
+        break;
+    case TClipboardOp::Cut:
+        TGLabelObjectFiler().WriteObject(Object, FClipboardFile);
+        NotifyLabelChanged();
+        DestroyObject(Object);
+        break;
+    case TClipboardOp::Delete:
+        NotifyLabelChanged();
+        DestroyObject(Object);
+        break;
+    case TClipboardOp::Paste:
+        break;
+    }
+}
+
+void TGBasePanel::DropObject(const QRect& Rect)
+{
+    Q_UNUSED(Rect);
+}
+
+void TGBasePanel::AfterClone() {}

@@ -1,0 +1,778 @@
+// The report kit: the same page drawn through the printer backend (a PDF,
+// rasterised by pdftoppm) and through the page-stream backend (replayed into
+// an image) must put the same marks at the same inch positions; pen widths in
+// hundredths of an inch; the status line; paper and orientation; aborting a
+// run; and jobs through the CUPS spooler when the test queue exists.
+
+#include "TestSupport.h"
+
+#include "report/ReportError.h"
+#include "report/TReportFiler.h"
+#include "report/TReportPrinter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <map>
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace qm;
+
+namespace {
+
+constexpr int RasterDpi = 300;
+const QString SpoolQueue = QStringLiteral("QuillmarkPDF");
+
+QString RunTool(const QString& program, const QStringList& args, int* exitCode = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// One page of a PDF at 300 dpi, as pdftoppm renders it.
+QImage RasterisePdf(const QString& pdf, int page, const QString& workDir)
+{
+    const QString prefix = QDir(workDir).filePath(QStringLiteral("page%1").arg(page));
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(RasterDpi), QStringLiteral("-png"),
+             QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+             QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage ReplayPage(const TPageStream& stream, int index)
+{
+    QImage image(stream.PageSizePixels(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.drawPicture(0, 0, stream.Pages.at(std::size_t(index)));
+    p.end();
+    return image;
+}
+
+int PdfPageCount(const QString& pdf)
+{
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
+            .match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QSizeF PdfPageSizePoints(const QString& pdf)
+{
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+                           QRegularExpression::MultilineOption)
+            .match(info);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+int Px(double inches)
+{
+    return qRound(inches * RasterDpi);
+}
+
+// What a mark is made of.
+enum class TInk
+{
+    Dark,
+    Red,
+    Green,
+    Blue,
+    Yellow
+};
+
+bool IsInk(QRgb c, TInk ink)
+{
+    const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+    switch (ink) {
+    case TInk::Dark:
+        return qGray(c) < 128;
+    case TInk::Red:
+        return r > 160 && g < 96 && b < 96;
+    case TInk::Green:
+        return g > 90 && r < 96 && b < 96;
+    case TInk::Blue:
+        return b > 160 && r < 96 && g < 96;
+    case TInk::Yellow:
+        return r > 160 && g > 160 && b < 96;
+    }
+    return false;
+}
+
+// The first run of `ink` along a row (or column) between from and to: its
+// first pixel and the pixel after its last; (-1, -1) when there is none.
+std::pair<int, int> InkRun(const QImage& image, bool alongRow, int line, int from, int to, TInk ink)
+{
+    auto pixel = [&](int i) {
+        return alongRow ? image.pixel(i, line) : image.pixel(line, i);
+    };
+    int start = -1;
+    for (int i = from; i < to; ++i) {
+        const bool on = IsInk(pixel(i), ink);
+        if (on && start < 0)
+            start = i;
+        if (!on && start >= 0)
+            return {start, i};
+    }
+    return start >= 0 ? std::pair{start, to} : std::pair{-1, -1};
+}
+
+// The bounding box of dark pixels inside `area`.
+QRect InkBox(const QImage& image, const QRect& area)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (IsInk(image.pixel(x, y), TInk::Dark))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The known page: every kind of mark the label objects make.
+constexpr double TextX = 1.0, TextY = 7.0; // the rotated text's cell corner
+const QString RotatedText = QStringLiteral("Quillmark");
+
+void DrawKnownPage(TReport& r)
+{
+    r.SetPen(clBlack, TPenStyle::psClear, 0, TPenMode::pmCopy);
+    // A black rectangle, 1..2 x 1..1.5 inches.
+    r.SetBrush(clBlack, TBrushStyle::bsSolid);
+    r.Rectangle(1.0, 1.0, 2.0, 1.5);
+    // A blue ellipse in 3..4 x 1..1.5 inches.
+    r.SetBrush(clBlue, TBrushStyle::bsSolid);
+    r.Ellipse(3.0, 1.0, 4.0, 1.5);
+    // A red triangle in device pixels, clipped to 5.25..6 x 1..2 inches.
+    r.PushClipRect(5.25, 1.0, 6.0, 2.0);
+    r.SetBrush(clRed, TBrushStyle::bsSolid);
+    r.PolygonPixels(QPolygon({QPoint(r.XI2D(5.0), r.YI2D(1.0)), QPoint(r.XI2D(6.5), r.YI2D(1.0)),
+                              QPoint(r.XI2D(5.0), r.YI2D(2.5))}));
+    r.PopClip();
+    // Once the clip is gone, a black square beside it shows.
+    r.SetBrush(clBlack, TBrushStyle::bsSolid);
+    r.Rectangle(6.25, 1.0, 6.5, 1.25);
+
+    // Green filled in device pixels through two clips at once: a winding
+    // polygon square 3..4 x 3..4 inches and an ellipse 3.5..4.5 x 3..4.
+    r.PushClipPolygonPixels(QPolygon({QPoint(r.XI2D(3.0), r.YI2D(3.0)),
+                                      QPoint(r.XI2D(4.0), r.YI2D(3.0)),
+                                      QPoint(r.XI2D(4.0), r.YI2D(4.0)),
+                                      QPoint(r.XI2D(3.0), r.YI2D(4.0))}));
+    r.PushClipEllipse(3.5, 3.0, 4.5, 4.0);
+    r.SetBrush(clGreen, TBrushStyle::bsSolid);
+    r.FillRectPixels(r.XI2D(2.5), r.YI2D(2.5), r.XI2D(5.0), r.YI2D(4.5));
+    r.PopClip();
+    r.PopClip();
+    r.FillRectPixels(r.XI2D(5.5), r.YI2D(3.0), r.XI2D(6.0), r.YI2D(3.5));
+
+    // A 2 x 2 bitmap stretched over 1..2 x 3..4 inches.
+    QImage bitmap(2, 2, QImage::Format_RGB32);
+    bitmap.setPixel(0, 0, qRgb(255, 0, 0));
+    bitmap.setPixel(1, 0, qRgb(0, 160, 0));
+    bitmap.setPixel(0, 1, qRgb(0, 0, 255));
+    bitmap.setPixel(1, 1, qRgb(255, 255, 0));
+    r.StretchBitmap(1.0, 3.0, 2.0, 4.0, bitmap);
+
+    // Text turned 90 degrees counter-clockwise about its cell's top-left corner.
+    r.SetBrush(clWhite, TBrushStyle::bsClear);
+    r.Font = TReportFont();
+    r.Font.Name = QStringLiteral("Arial");
+    r.Font.Size = 36;
+    r.Font.Bold = true;
+    r.Font.Rotation = 90;
+    r.TextOut(TextX, TextY, RotatedText);
+
+    // Underlined text clipped at 3.5 inches: the underline stops there.
+    r.Font.Rotation = 0;
+    r.Font.Bold = false;
+    r.Font.Underline = true;
+    r.TextRect(3.0, 6.0, 3.5, 7.0, 3.0, 6.0, QStringLiteral("HHHHHH"));
+    r.Font.Underline = false;
+}
+
+// The folders cups-pdf writes into, from its configuration.
+QStringList CupsPdfFolders()
+{
+    const passwd* pw = getpwuid(getuid());
+    const QString home = pw ? QString::fromLocal8Bit(pw->pw_dir) : QDir::homePath();
+    const QString user = pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+    QString out = QStringLiteral("/var/spool/cups-pdf/${USER}");
+    QString anon = QStringLiteral("/var/spool/cups-pdf/ANONYMOUS");
+    for (const QString& conf : {QStringLiteral("/etc/cups/cups-pdf.conf"),
+                                QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(SpoolQueue)}) {
+        QFile f(conf);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        while (!f.atEnd()) {
+            const QString line = QString::fromLocal8Bit(f.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("Out ")))
+                out = line.mid(4).trimmed();
+            else if (line.startsWith(QLatin1String("AnonDirName ")))
+                anon = line.mid(12).trimmed();
+        }
+    }
+    for (QString* s : {&out, &anon}) {
+        s->replace(QLatin1String("${HOME}"), home);
+        s->replace(QLatin1String("${USER}"), user);
+    }
+    return {out, anon};
+}
+
+using TFileSet = std::map<QString, QDateTime>;
+
+TFileSet PdfFilesIn(const QStringList& folders)
+{
+    TFileSet files;
+    for (const QString& folder : folders)
+        for (const QFileInfo& fi :
+             QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+            files[fi.absoluteFilePath()] = fi.lastModified();
+    return files;
+}
+
+QStringList NewFiles(const TFileSet& before, const TFileSet& now)
+{
+    QStringList added;
+    for (const auto& [path, time] : now) {
+        const auto old = before.find(path);
+        if (old == before.end() || old->second != time)
+            added << path;
+    }
+    return added;
+}
+
+bool QueueEmpty()
+{
+    int code = 0;
+    const QString jobs = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), SpoolQueue}, &code);
+    return code == 0 && jobs.trimmed().isEmpty();
+}
+
+} // namespace
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QImage m_pdfPage;    // the known page printed to PDF, at 300 dpi
+    QImage m_streamPage; // the known page recorded and replayed at 300 dpi
+    double m_textWidth = 0;
+    double m_lineHeight = 0;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString pdf = m_dir.filePath(QStringLiteral("known.pdf"));
+        TReportPrinter printer;
+        printer.SetOutputFileName(pdf);
+        printer.SetPaperSize(PaperLetter);
+        printer.SetOrientation(TOrientation::poPortrait);
+        printer.OnPrint = [](TReport& r) { DrawKnownPage(r); };
+        QVERIFY(printer.Execute());
+        QCOMPARE(printer.XDPI(), 1200);
+        QCOMPARE(PdfPageCount(pdf), 1);
+        m_pdfPage = RasterisePdf(pdf, 1, m_dir.path());
+        QCOMPARE(m_pdfPage.size(), QSize(Px(8.5), Px(11)));
+
+        TReportFiler filer;
+        filer.SetPaperSize(PaperLetter);
+        filer.SetOrientation(TOrientation::poPortrait);
+        filer.OnPrint = [this](TReport& r) {
+            DrawKnownPage(r);
+            r.Font.Size = 36;
+            r.Font.Bold = true;
+            m_textWidth = r.TextWidth(RotatedText);
+            m_lineHeight = r.LineHeight();
+        };
+        QVERIFY(filer.Execute());
+        QCOMPARE(filer.XDPI(), RasterDpi);
+        QCOMPARE(filer.Stream()->PageCount(), 1);
+        m_streamPage = ReplayPage(*filer.Stream(), 0);
+        QCOMPARE(m_streamPage.size(), m_pdfPage.size());
+
+        if (const QString keep = qEnvironmentVariable("QM_REPORT_KEEP_IMAGES"); !keep.isEmpty()) {
+            m_pdfPage.save(QDir(keep).filePath(QStringLiteral("known-pdf.png")));
+            m_streamPage.save(QDir(keep).filePath(QStringLiteral("known-stream.png")));
+        }
+    }
+
+    // Each mark measured along one row or column, on paper and in the stream.
+    void samePlaceOnPaperAndInPreview_data()
+    {
+        QTest::addColumn<bool>("fromPdf");
+        QTest::addColumn<bool>("alongRow");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("ink");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        struct TMark
+        {
+            const char* name;
+            bool alongRow;
+            double line, from, to;
+            TInk ink;
+            double start, end;
+        };
+        const TMark marks[] = {
+            {"rectangle left and right", true, 1.25, 0.5, 2.5, TInk::Dark, 1.0, 2.0},
+            {"rectangle top and bottom", false, 1.5, 0.5, 2.0, TInk::Dark, 1.0, 1.5},
+            {"ellipse across its centre", true, 1.25, 2.5, 4.5, TInk::Blue, 3.0, 4.0},
+            {"ellipse down its centre", false, 3.5, 0.5, 2.0, TInk::Blue, 1.0, 1.5},
+            {"polygon cut by both clip edges", true, 1.1, 4.5, 6.2, TInk::Red, 5.25, 6.0},
+            {"polygon's own edge inside the clip", true, 1.9, 4.5, 6.2, TInk::Red, 5.25, 5.6},
+            {"polygon cut by the clip's bottom", false, 5.3, 0.5, 2.5, TInk::Red, 1.0, 2.0},
+            {"square after the clip is popped", true, 1.1, 6.1, 7.0, TInk::Dark, 6.25, 6.5},
+            {"ellipse and polygon clips intersected", true, 3.5, 2.0, 5.2, TInk::Green, 3.5, 4.0},
+            {"fill after both clips are popped", true, 3.25, 5.2, 6.5, TInk::Green, 5.5, 6.0},
+            {"bitmap top row: red", true, 3.25, 0.5, 2.5, TInk::Red, 1.0, 1.5},
+            {"bitmap top row: green", true, 3.25, 1.25, 2.5, TInk::Green, 1.5, 2.0},
+            {"bitmap bottom row: blue", true, 3.75, 0.5, 2.5, TInk::Blue, 1.0, 1.5},
+            {"bitmap bottom row: yellow", true, 3.75, 1.25, 2.5, TInk::Yellow, 1.5, 2.0},
+            {"bitmap left column: red", false, 1.25, 2.5, 4.5, TInk::Red, 3.0, 3.5},
+            {"bitmap left column: blue", false, 1.25, 3.25, 4.5, TInk::Blue, 3.5, 4.0},
+        };
+        for (bool fromPdf : {true, false})
+            for (const TMark& m : marks)
+                QTest::addRow("%s: %s", fromPdf ? "pdf" : "stream", m.name)
+                    << fromPdf << m.alongRow << Px(m.line) << Px(m.from) << Px(m.to)
+                    << int(m.ink) << Px(m.start) << Px(m.end);
+    }
+
+    void samePlaceOnPaperAndInPreview()
+    {
+        QFETCH(bool, fromPdf);
+        QFETCH(bool, alongRow);
+        QFETCH(int, line);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, ink);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        const QImage& image = fromPdf ? m_pdfPage : m_streamPage;
+        const auto [s, e] = InkRun(image, alongRow, line, from, to, TInk(ink));
+        QVERIFY2(std::abs(s - start) <= 1,
+                 qPrintable(QStringLiteral("starts at %1, expected %2").arg(s).arg(start)));
+        QVERIFY2(std::abs(e - end) <= 1,
+                 qPrintable(QStringLiteral("ends at %1, expected %2").arg(e).arg(end)));
+    }
+
+    // The 90-degree text lies above and to the right of its cell corner, runs
+    // up the page for its whole width, and covers the same pixels in both.
+    void rotatedText()
+    {
+        QVERIFY(m_textWidth > 1.5);
+        QVERIFY(m_lineHeight > 0.4);
+        const QRect area(Px(TextX - 0.5), Px(TextY - m_textWidth - 0.5), Px(m_lineHeight + 1.0),
+                         Px(m_textWidth + 1.0));
+        const QRect pdf = InkBox(m_pdfPage, area);
+        const QRect stream = InkBox(m_streamPage, area);
+        for (const QRect& box : {pdf, stream}) {
+            QVERIFY(box.left() >= Px(TextX) - 1);
+            QVERIFY(box.right() < Px(TextX + m_lineHeight) + 1);
+            QVERIFY(box.top() >= Px(TextY - m_textWidth) - 1);
+            QVERIFY(box.bottom() < Px(TextY) + 1);
+            QVERIFY(box.height() > 0.9 * Px(m_textWidth));
+            QVERIFY(box.width() < 0.6 * box.height());
+        }
+        QVERIFY2(std::abs(pdf.left() - stream.left()) <= 1 &&
+                     std::abs(pdf.right() - stream.right()) <= 1 &&
+                     std::abs(pdf.top() - stream.top()) <= 1 &&
+                     std::abs(pdf.bottom() - stream.bottom()) <= 1,
+                 qPrintable(QStringLiteral("pdf %1,%2 %3x%4 stream %5,%6 %7x%8")
+                                .arg(pdf.x()).arg(pdf.y()).arg(pdf.width()).arg(pdf.height())
+                                .arg(stream.x()).arg(stream.y()).arg(stream.width())
+                                .arg(stream.height())));
+    }
+
+    // The underline of the clipped text ends at the clip rectangle's edge.
+    void clippedText()
+    {
+        const int left = Px(3.0), right = Px(4.5);
+        for (const QImage* image : {&m_pdfPage, &m_streamPage}) {
+            // The underline is the lowest dark row of the text.
+            const QRect box = InkBox(*image, QRect(left, Px(6.0), right - left, Px(1.0)));
+            QVERIFY(!box.isEmpty());
+            QVERIFY(box.left() >= left - 1);
+            QVERIFY2(std::abs(box.right() + 1 - Px(3.5)) <= 1,
+                     qPrintable(QStringLiteral("text ends at %1").arg(box.right() + 1)));
+            const auto [s, e] = InkRun(*image, true, box.bottom(), left - 10, right, TInk::Dark);
+            QVERIFY(std::abs(e - Px(3.5)) <= 1);
+            QVERIFY(s <= left + 1);
+        }
+    }
+
+    void penWidths_data()
+    {
+        QTest::addColumn<bool>("printer");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("1/100 inch at 300 dpi") << false << 300 << -1 << 3;
+        QTest::newRow("1/100 inch at 72 dpi is still a pixel") << false << 72 << -1 << 1;
+        QTest::newRow("1/100 inch at 150 dpi") << false << 150 << -1 << 2;
+        QTest::newRow("1/10 inch at 300 dpi") << false << 300 << -10 << 30;
+        QTest::newRow("0 is the thinnest line") << false << 300 << 0 << 1;
+        QTest::newRow("positive widths are device pixels") << false << 300 << 2 << 2;
+        QTest::newRow("1/100 inch on the printer") << true << 1200 << -1 << 3;
+    }
+
+    void penWidths()
+    {
+        QFETCH(bool, printer);
+        QFETCH(int, dpi);
+        QFETCH(int, width);
+        QFETCH(int, pixels);
+        auto draw = [width](TReport& r) {
+            r.SetPen(clBlack, TPenStyle::psSolid, width, TPenMode::pmCopy);
+            r.MoveTo(1.0, 1.0);
+            r.LineTo(2.0, 1.0);
+        };
+        QImage image;
+        int imageDpi = dpi;
+        if (printer) {
+            const QString pdf = m_dir.filePath(QStringLiteral("pen.pdf"));
+            TReportPrinter report;
+            report.SetOutputFileName(pdf);
+            report.SetPaperSize(PaperLetter);
+            report.OnPrint = draw;
+            QVERIFY(report.Execute());
+            QCOMPARE(report.XDPI(), dpi);
+            image = RasterisePdf(pdf, 1, m_dir.path());
+            imageDpi = RasterDpi;
+        } else {
+            TReportFiler report(dpi);
+            report.SetPaperSize(PaperLetter);
+            report.OnPrint = draw;
+            QVERIFY(report.Execute());
+            image = ReplayPage(*report.Stream(), 0);
+        }
+        const int column = qRound(1.5 * imageDpi);
+        const int row = qRound(1.0 * imageDpi);
+        const auto [s, e] = InkRun(image, false, column, row - 40, row + 40, TInk::Dark);
+        QVERIFY(s >= 0);
+        QCOMPARE(e - s, pixels);
+    }
+
+    void statusText_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("page and two empty lines")
+            << QStringLiteral("Printing Page %p\r%0\r%1") << QStringList{QString(), QString()}
+            << 1 << QStringLiteral("Printing Page 1\r\r");
+        QTest::newRow("lines and page")
+            << QStringLiteral("%0 / %1 on %p") << QStringList{"first", "second"} << 3
+            << QStringLiteral("first / second on 3");
+        QTest::newRow("a missing line is empty")
+            << QStringLiteral("%0|%1|") << QStringList{"only"} << 2 << QStringLiteral("only||");
+        QTest::newRow("other percent signs stay")
+            << QStringLiteral("100% %q %") << QStringList{} << 1 << QStringLiteral("100% %q %");
+    }
+
+    // The label shows the format with its lines and the page, refreshed at
+    // every new page, carriage returns as line breaks.
+    void statusText()
+    {
+        QFETCH(QString, format);
+        QFETCH(QStringList, lines);
+        QFETCH(int, pages);
+        QFETCH(QString, expected);
+        QLabel label;
+        TReportFiler report;
+        report.SetStatusLabel(&label);
+        QStringList shown;
+        report.OnBeforePrint = [&](TReport& r) {
+            r.StatusFormat = format;
+            r.StatusText = lines;
+        };
+        report.OnPrint = [&](TReport& r) {
+            shown << label.text();
+            for (int page = 2; page <= pages; ++page) {
+                r.NewPage();
+                shown << label.text();
+            }
+        };
+        QVERIFY(report.Execute());
+        QCOMPARE(report.StatusString(), expected);
+        QString asShown = expected;
+        asShown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QCOMPARE(shown.size(), pages);
+        QCOMPARE(shown.last(), asShown);
+        if (format.contains(QLatin1String("%p")) && pages > 1)
+            QVERIFY(shown.first() != shown.last());
+    }
+
+    // A run: the first page is open for OnBeforePrint, OnPrint follows, every
+    // NewPage adds a page; a failure in OnPrint abandons the run and is
+    // passed on, leaving no file.
+    void runs()
+    {
+        TReportFiler filer;
+        QStringList calls;
+        filer.OnBeforePrint = [&](TReport& r) {
+            calls << QStringLiteral("before %1 %2").arg(r.CurrentPage()).arg(r.Printing());
+        };
+        filer.OnPrint = [&](TReport& r) {
+            calls << QStringLiteral("print %1").arg(r.CurrentPage());
+            r.NewPage();
+            r.NewPage();
+        };
+        QVERIFY(filer.Execute());
+        QCOMPARE(calls, QStringList({"before 1 1", "print 1"}));
+        QVERIFY(!filer.Printing());
+        QCOMPARE(filer.CurrentPage(), 3);
+        const std::shared_ptr<TPageStream> stream = filer.Stream();
+        QCOMPARE(stream->PageCount(), 3);
+        // A second run starts a fresh stream of pages.
+        filer.OnPrint = nullptr;
+        QVERIFY(filer.Execute());
+        QCOMPARE(stream->PageCount(), 1);
+
+        const QString pdf = m_dir.filePath(QStringLiteral("failed.pdf"));
+        TReportPrinter printer;
+        printer.SetOutputFileName(pdf);
+        printer.OnPrint = [](TReport& r) {
+            r.Rectangle(1, 1, 2, 2);
+            throw std::runtime_error("label failed");
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, printer.Execute());
+        QVERIFY(!printer.Printing());
+        QVERIFY(!QFileInfo::exists(pdf));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.part")},
+                                              QDir::Files | QDir::Hidden),
+                 QStringList());
+
+        TReportPrinter unknown;
+        unknown.SetPrinterName(QStringLiteral("NoSuchPrinterHere"));
+        QVERIFY_THROWS_EXCEPTION(EReportError, unknown.Execute());
+    }
+
+    void paperSizes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QSizeF>("points");
+        QTest::newRow("LTR") << QStringLiteral("LTR") << QSizeF(612, 792);
+        QTest::newRow("LTRL") << QStringLiteral("LTRL") << QSizeF(792, 612);
+        QTest::newRow("A4") << QStringLiteral("A4") << QSizeF(595.28, 841.89);
+        QTest::newRow("A4L") << QStringLiteral("A4L") << QSizeF(841.89, 595.28);
+        QTest::newRow("A5") << QStringLiteral("A5") << QSizeF(419.53, 595.28);
+        QTest::newRow("another code keeps the paper") << QStringLiteral("ENV10") << QSizeF();
+    }
+
+    // The paper code sets paper and orientation alike for the PDF and the
+    // page stream; drawing in inches stays in sheet inches when landscape.
+    void paperSizes()
+    {
+        QFETCH(QString, code);
+        QFETCH(QSizeF, points);
+        const int number = TReport::PaperNumberForCode(code);
+        const TOrientation orientation = TReport::OrientationForCode(code);
+
+        const QString pdf = m_dir.filePath(QStringLiteral("paper.pdf"));
+        TReportPrinter printer;
+        printer.SetOutputFileName(pdf);
+        printer.SetPaperSize(number);
+        printer.SetOrientation(orientation);
+        printer.OnPrint = [](TReport& r) {
+            r.SetBrush(clBlack, TBrushStyle::bsSolid);
+            r.Rectangle(0.5, 0.5, 1.0, 1.0);
+        };
+        QVERIFY(printer.Execute());
+
+        TReportFiler filer;
+        filer.SetPaperSize(number);
+        filer.SetOrientation(orientation);
+        filer.SetFallbackPageSize(QSizeF(5, 7));
+        filer.OnPrint = printer.OnPrint;
+        QVERIFY(filer.Execute());
+
+        const QSizeF pdfSize = PdfPageSizePoints(pdf);
+        const QSizeF streamSize = filer.Stream()->PageSizeInches * 72;
+        if (points.isEmpty()) {
+            QCOMPARE(number, 0);
+            QVERIFY(!pdfSize.isEmpty()); // whatever the printer had
+            QVERIFY(std::abs(streamSize.width() - 360) < 0.5);
+            QVERIFY(std::abs(streamSize.height() - 504) < 0.5);
+            return;
+        }
+        for (const QSizeF& size : {pdfSize, streamSize}) {
+            QVERIFY2(std::abs(size.width() - points.width()) < 0.5 &&
+                         std::abs(size.height() - points.height()) < 0.5,
+                     qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        }
+        QCOMPARE(printer.PageWidth() * 72 > printer.PageHeight() * 72,
+                 points.width() > points.height());
+        const QImage page = RasterisePdf(pdf, 1, m_dir.path());
+        const auto [s, e] = InkRun(page, true, Px(0.75), 0, Px(2), TInk::Dark);
+        QVERIFY(std::abs(s - Px(0.5)) <= 1 && std::abs(e - Px(1.0)) <= 1);
+    }
+
+    void polygonPoints_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("2 points refused") << 2 << false;
+        QTest::newRow("3 points") << 3 << true;
+        QTest::newRow("60 points") << 60 << true;
+        QTest::newRow("61 points refused") << 61 << false;
+    }
+
+    void polygonPoints()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, drawn);
+        TReportFiler report(100);
+        bool accepted = false;
+        report.OnPrint = [&](TReport& r) {
+            r.SetBrush(clBlack, TBrushStyle::bsSolid);
+            QPolygon points;
+            for (int i = 0; i < count; ++i) {
+                const double a = 2 * M_PI * i / count;
+                points << QPoint(200 + qRound(50 * std::cos(a)), 200 + qRound(50 * std::sin(a)));
+            }
+            accepted = r.PolygonPixels(points);
+        };
+        QVERIFY(report.Execute());
+        QCOMPARE(accepted, drawn);
+        const QImage image = ReplayPage(*report.Stream(), 0);
+        QCOMPARE(IsInk(image.pixel(200, 200), TInk::Dark), drawn);
+    }
+
+    // An aborted PDF run writes nothing: no file where none was, the old
+    // contents where one was, and no work file left behind.
+    void abortLeavesNoPdf()
+    {
+        const QString fresh = m_dir.filePath(QStringLiteral("aborted.pdf"));
+        const QString existing = m_dir.filePath(QStringLiteral("kept.pdf"));
+        {
+            QFile f(existing);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old contents");
+        }
+        for (const QString& target : {fresh, existing}) {
+            TReportPrinter report;
+            report.SetOutputFileName(target);
+            int pagesAfterAbort = 0;
+            report.OnPrint = [&](TReport& r) {
+                DrawKnownPage(r);
+                r.NewPage();
+                DrawKnownPage(r);
+                r.Abort();
+                r.NewPage();
+                pagesAfterAbort = r.CurrentPage();
+                DrawKnownPage(r);
+            };
+            QVERIFY(!report.Execute());
+            QVERIFY(report.Aborted());
+            QCOMPARE(pagesAfterAbort, 2);
+        }
+        QVERIFY(!QFileInfo::exists(fresh));
+        QFile kept(existing);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old contents"));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.part")},
+                                              QDir::Files | QDir::Hidden),
+                 QStringList());
+
+        // Aborting a preview leaves no pages either.
+        TReportFiler filer;
+        filer.OnPrint = [](TReport& r) {
+            DrawKnownPage(r);
+            r.Abort();
+        };
+        QVERIFY(!filer.Execute());
+        QCOMPARE(filer.Stream()->PageCount(), 0);
+    }
+
+    // Through the spooler: a two-page job arrives as a two-page PDF with the
+    // marks in place; an aborted job never arrives (a job queued after it
+    // arrives alone).
+    void spoolerJobs()
+    {
+        if (!QPrinterInfo::availablePrinterNames().contains(SpoolQueue))
+            QSKIP("no CUPS queue QuillmarkPDF: skipped");
+        const QStringList folders = CupsPdfFolders();
+        const QString tag = QString::number(QCoreApplication::applicationPid());
+
+        TFileSet before = PdfFilesIn(folders);
+        TReportPrinter twoPages;
+        twoPages.SetPrinterName(SpoolQueue);
+        twoPages.SetTitle(QStringLiteral("QmReportTwoPages") + tag);
+        twoPages.SetPaperSize(PaperLetter);
+        twoPages.SetOrientation(TOrientation::poPortrait);
+        twoPages.OnPrint = [](TReport& r) {
+            DrawKnownPage(r);
+            r.NewPage();
+            r.SetBrush(clBlack, TBrushStyle::bsSolid);
+            r.Rectangle(2.0, 2.0, 3.0, 3.0);
+        };
+        QVERIFY(twoPages.Execute());
+        QVERIFY(twoPages.JobId() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!NewFiles(before, PdfFilesIn(folders)).isEmpty() && QueueEmpty(),
+                                 20000);
+        QStringList arrived = NewFiles(before, PdfFilesIn(folders));
+        QCOMPARE(arrived.size(), 1);
+        QCOMPARE(PdfPageCount(arrived.first()), 2);
+        const QImage page = RasterisePdf(arrived.first(), 1, m_dir.path());
+        const auto [s, e] = InkRun(page, true, Px(1.25), Px(0.5), Px(2.5), TInk::Dark);
+        QFile::remove(arrived.first());
+        QVERIFY2(std::abs(s - Px(1.0)) <= 1 && std::abs(e - Px(2.0)) <= 1,
+                 qPrintable(QStringLiteral("rectangle at %1..%2").arg(s).arg(e)));
+
+        before = PdfFilesIn(folders);
+        TReportPrinter aborted;
+        aborted.SetPrinterName(SpoolQueue);
+        aborted.SetTitle(QStringLiteral("QmReportAborted") + tag);
+        aborted.OnPrint = [](TReport& r) {
+            DrawKnownPage(r);
+            r.NewPage();
+            DrawKnownPage(r);
+            r.Abort();
+        };
+        QVERIFY(!aborted.Execute());
+        QCOMPARE(aborted.JobId(), 0);
+        QVERIFY(QueueEmpty());
+
+        TReportPrinter marker;
+        marker.SetPrinterName(SpoolQueue);
+        marker.SetTitle(QStringLiteral("QmReportMarker") + tag);
+        marker.OnPrint = [](TReport& r) { r.Rectangle(1, 1, 2, 2); };
+        QVERIFY(marker.Execute());
+        QTRY_VERIFY_WITH_TIMEOUT(!NewFiles(before, PdfFilesIn(folders)).isEmpty() && QueueEmpty(),
+                                 20000);
+        arrived = NewFiles(before, PdfFilesIn(folders));
+        QCOMPARE(arrived.size(), 1);
+        const QString markerFile = arrived.first();
+        const int markerPages = PdfPageCount(markerFile);
+        QFile::remove(markerFile);
+        QVERIFY2(QFileInfo(markerFile).fileName().contains(QStringLiteral("Marker")),
+                 qPrintable(markerFile));
+        QCOMPARE(markerPages, 1);
+    }
+};
+
+QM_TEST_MAIN(TestReport)
+#include "tst_report.moc"
