@@ -10,6 +10,8 @@
 #include "report/TReportFiler.h"
 #include "report/TReportPrinter.h"
 
+#include <map>
+#include <pwd.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -18,9 +20,6 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
-#include <map>
-#include <pwd.h>
 #include <unistd.h>
 
 using namespace qm;
@@ -120,9 +119,7 @@ bool IsInk(QRgb c, TInk ink)
 // first pixel and the pixel after its last; (-1, -1) when there is none.
 std::pair<int, int> InkRun(const QImage& image, bool alongRow, int line, int from, int to, TInk ink)
 {
-    auto pixel = [&](int i) {
-        return alongRow ? image.pixel(i, line) : image.pixel(line, i);
-    };
+    auto pixel = [&](int i) { return alongRow ? image.pixel(i, line) : image.pixel(line, i); };
     int start = -1;
     for (int i = from; i < to; ++i) {
         const bool on = IsInk(pixel(i), ink);
@@ -170,10 +167,9 @@ void DrawKnownPage(TReport& r)
 
     // Green filled in device pixels through two clips at once: a winding
     // polygon square 3..4 x 3..4 inches and an ellipse 3.5..4.5 x 3..4.
-    r.PushClipPolygonPixels(QPolygon({QPoint(r.XI2D(3.0), r.YI2D(3.0)),
-                                      QPoint(r.XI2D(4.0), r.YI2D(3.0)),
-                                      QPoint(r.XI2D(4.0), r.YI2D(4.0)),
-                                      QPoint(r.XI2D(3.0), r.YI2D(4.0))}));
+    r.PushClipPolygonPixels(
+        QPolygon({QPoint(r.XI2D(3.0), r.YI2D(3.0)), QPoint(r.XI2D(4.0), r.YI2D(3.0)),
+                  QPoint(r.XI2D(4.0), r.YI2D(4.0)), QPoint(r.XI2D(3.0), r.YI2D(4.0))}));
     r.PushClipEllipse(3.5, 3.0, 4.5, 4.0);
     r.SetBrush(clGreen, TBrushStyle::bsSolid);
     r.FillRectPixels(r.XI2D(2.5), r.YI2D(2.5), r.XI2D(5.0), r.YI2D(4.5));
@@ -246,22 +242,37 @@ TFileSet PdfFilesIn(const QStringList& folders)
     return files;
 }
 
-QStringList NewFiles(const TFileSet& before, const TFileSet& now)
+QString PdfTitle(const QString& pdf)
+{
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption)
+            .match(info);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+// The PDFs that arrived since `before` from jobs whose title contains
+// `title` (other jobs may share the queue).
+QStringList Arrived(const TFileSet& before, const QStringList& folders, const QString& title)
 {
     QStringList added;
-    for (const auto& [path, time] : now) {
+    for (const auto& [path, time] : PdfFilesIn(folders)) {
         const auto old = before.find(path);
-        if (old == before.end() || old->second != time)
+        if ((old == before.end() || old->second != time) && PdfTitle(path).contains(title))
             added << path;
     }
     return added;
 }
 
-bool QueueEmpty()
+// The spooler has finished the job (it is no longer listed as pending).
+bool JobDone(int jobId)
 {
     int code = 0;
-    const QString jobs = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), SpoolQueue}, &code);
-    return code == 0 && jobs.trimmed().isEmpty();
+    const QString jobs =
+        RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), SpoolQueue}, &code);
+    return code == 0 &&
+           !jobs.contains(QRegularExpression(QStringLiteral("^%1-%2\\s").arg(SpoolQueue).arg(jobId),
+                                             QRegularExpression::MultilineOption));
 }
 
 } // namespace
@@ -355,8 +366,8 @@ private slots:
         for (bool fromPdf : {true, false})
             for (const TMark& m : marks)
                 QTest::addRow("%s: %s", fromPdf ? "pdf" : "stream", m.name)
-                    << fromPdf << m.alongRow << Px(m.line) << Px(m.from) << Px(m.to)
-                    << int(m.ink) << Px(m.start) << Px(m.end);
+                    << fromPdf << m.alongRow << Px(m.line) << Px(m.from) << Px(m.to) << int(m.ink)
+                    << Px(m.start) << Px(m.end);
     }
 
     void samePlaceOnPaperAndInPreview()
@@ -400,8 +411,13 @@ private slots:
                      std::abs(pdf.top() - stream.top()) <= 1 &&
                      std::abs(pdf.bottom() - stream.bottom()) <= 1,
                  qPrintable(QStringLiteral("pdf %1,%2 %3x%4 stream %5,%6 %7x%8")
-                                .arg(pdf.x()).arg(pdf.y()).arg(pdf.width()).arg(pdf.height())
-                                .arg(stream.x()).arg(stream.y()).arg(stream.width())
+                                .arg(pdf.x())
+                                .arg(pdf.y())
+                                .arg(pdf.width())
+                                .arg(pdf.height())
+                                .arg(stream.x())
+                                .arg(stream.y())
+                                .arg(stream.width())
                                 .arg(stream.height())));
     }
 
@@ -481,8 +497,8 @@ private slots:
         QTest::addColumn<int>("pages");
         QTest::addColumn<QString>("expected");
         QTest::newRow("page and two empty lines")
-            << QStringLiteral("Printing Page %p\r%0\r%1") << QStringList{QString(), QString()}
-            << 1 << QStringLiteral("Printing Page 1\r\r");
+            << QStringLiteral("Printing Page %p\r%0\r%1") << QStringList{QString(), QString()} << 1
+            << QStringLiteral("Printing Page 1\r\r");
         QTest::newRow("lines and page")
             << QStringLiteral("%0 / %1 on %p") << QStringList{"first", "second"} << 3
             << QStringLiteral("first / second on 3");
@@ -561,9 +577,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, printer.Execute());
         QVERIFY(!printer.Printing());
         QVERIFY(!QFileInfo::exists(pdf));
-        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.part")},
-                                              QDir::Files | QDir::Hidden),
-                 QStringList());
+        QCOMPARE(
+            QDir(m_dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+            QStringList());
 
         TReportPrinter unknown;
         unknown.SetPrinterName(QStringLiteral("NoSuchPrinterHere"));
@@ -693,9 +709,9 @@ private slots:
         QFile kept(existing);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("old contents"));
-        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.part")},
-                                              QDir::Files | QDir::Hidden),
-                 QStringList());
+        QCOMPARE(
+            QDir(m_dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+            QStringList());
 
         // Aborting a preview leaves no pages either.
         TReportFiler filer;
@@ -708,19 +724,22 @@ private slots:
     }
 
     // Through the spooler: a two-page job arrives as a two-page PDF with the
-    // marks in place; an aborted job never arrives (a job queued after it
-    // arrives alone).
+    // marks in place; an aborted job never arrives: it creates no job, and a
+    // job queued after it arrives while nothing of the aborted one does.
     void spoolerJobs()
     {
         if (!QPrinterInfo::availablePrinterNames().contains(SpoolQueue))
             QSKIP("no CUPS queue QuillmarkPDF: skipped");
         const QStringList folders = CupsPdfFolders();
         const QString tag = QString::number(QCoreApplication::applicationPid());
+        const QString twoPagesTitle = QStringLiteral("QmReportTwoPages") + tag;
+        const QString abortedTitle = QStringLiteral("QmReportAborted") + tag;
+        const QString markerTitle = QStringLiteral("QmReportMarker") + tag;
 
         TFileSet before = PdfFilesIn(folders);
         TReportPrinter twoPages;
         twoPages.SetPrinterName(SpoolQueue);
-        twoPages.SetTitle(QStringLiteral("QmReportTwoPages") + tag);
+        twoPages.SetTitle(twoPagesTitle);
         twoPages.SetPaperSize(PaperLetter);
         twoPages.SetOrientation(TOrientation::poPortrait);
         twoPages.OnPrint = [](TReport& r) {
@@ -730,22 +749,24 @@ private slots:
             r.Rectangle(2.0, 2.0, 3.0, 3.0);
         };
         QVERIFY(twoPages.Execute());
-        QVERIFY(twoPages.JobId() > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!NewFiles(before, PdfFilesIn(folders)).isEmpty() && QueueEmpty(),
+        const int job = twoPages.JobId();
+        QVERIFY(job > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(JobDone(job) && !Arrived(before, folders, twoPagesTitle).isEmpty(),
                                  20000);
-        QStringList arrived = NewFiles(before, PdfFilesIn(folders));
+        QStringList arrived = Arrived(before, folders, twoPagesTitle);
         QCOMPARE(arrived.size(), 1);
-        QCOMPARE(PdfPageCount(arrived.first()), 2);
+        const int pages = PdfPageCount(arrived.first());
         const QImage page = RasterisePdf(arrived.first(), 1, m_dir.path());
-        const auto [s, e] = InkRun(page, true, Px(1.25), Px(0.5), Px(2.5), TInk::Dark);
         QFile::remove(arrived.first());
+        QCOMPARE(pages, 2);
+        const auto [s, e] = InkRun(page, true, Px(1.25), Px(0.5), Px(2.5), TInk::Dark);
         QVERIFY2(std::abs(s - Px(1.0)) <= 1 && std::abs(e - Px(2.0)) <= 1,
                  qPrintable(QStringLiteral("rectangle at %1..%2").arg(s).arg(e)));
 
         before = PdfFilesIn(folders);
         TReportPrinter aborted;
         aborted.SetPrinterName(SpoolQueue);
-        aborted.SetTitle(QStringLiteral("QmReportAborted") + tag);
+        aborted.SetTitle(abortedTitle);
         aborted.OnPrint = [](TReport& r) {
             DrawKnownPage(r);
             r.NewPage();
@@ -754,23 +775,21 @@ private slots:
         };
         QVERIFY(!aborted.Execute());
         QCOMPARE(aborted.JobId(), 0);
-        QVERIFY(QueueEmpty());
 
         TReportPrinter marker;
         marker.SetPrinterName(SpoolQueue);
-        marker.SetTitle(QStringLiteral("QmReportMarker") + tag);
+        marker.SetTitle(markerTitle);
         marker.OnPrint = [](TReport& r) { r.Rectangle(1, 1, 2, 2); };
         QVERIFY(marker.Execute());
-        QTRY_VERIFY_WITH_TIMEOUT(!NewFiles(before, PdfFilesIn(folders)).isEmpty() && QueueEmpty(),
-                                 20000);
-        arrived = NewFiles(before, PdfFilesIn(folders));
+        const int markerJob = marker.JobId();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            JobDone(markerJob) && !Arrived(before, folders, markerTitle).isEmpty(), 20000);
+        arrived = Arrived(before, folders, markerTitle);
         QCOMPARE(arrived.size(), 1);
-        const QString markerFile = arrived.first();
-        const int markerPages = PdfPageCount(markerFile);
-        QFile::remove(markerFile);
-        QVERIFY2(QFileInfo(markerFile).fileName().contains(QStringLiteral("Marker")),
-                 qPrintable(markerFile));
+        const int markerPages = PdfPageCount(arrived.first());
+        QFile::remove(arrived.first());
         QCOMPARE(markerPages, 1);
+        QCOMPARE(Arrived(before, folders, abortedTitle), QStringList());
     }
 };
 

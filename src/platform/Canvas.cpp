@@ -621,13 +621,11 @@ void TCanvas::Rectangle(int l, int t, int r, int b)
     }
     if (WidePen()) {
         FillRegion(QRegion(l, t, r - l, b - t));
-        const double inset = Pen.Style == TPenStyle::psInsideFrame ? (Pen.Width - 1) / 2.0 : 0.0;
         ApplyMode(Pen.Mode);
         m_painter.setPen(
             QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         m_painter.setBrush(Qt::NoBrush);
-        m_painter.drawRect(
-            QRectF(l + 0.5 + inset, t + 0.5 + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset));
+        m_painter.drawRect(WidePenBox(l, t, r, b));
         return;
     }
     if (r - l > 2 && b - t > 2)
@@ -643,6 +641,16 @@ void TCanvas::Rectangle(int l, int t, int r, int b)
     StrokePixels(pixels);
 }
 
+QRectF TCanvas::WidePenBox(int l, int t, int r, int b) const
+{
+    // Like a classic device, a pen of even width w covers w / 2 pixels on the
+    // outer side of the outline's pixel line and w / 2 - 1 inside; an odd one
+    // is centred on it. The inside-frame style keeps the whole pen inside.
+    const double inset = Pen.Style == TPenStyle::psInsideFrame ? (Pen.Width - 1) / 2.0 : 0.0;
+    const double centre = Pen.Width % 2 ? 0.5 : 0.0;
+    return QRectF(l + centre + inset, t + centre + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset);
+}
+
 void TCanvas::DrawClosedFigure(int l, int t, int r, int b, const QRegion& region,
                                const std::vector<QPoint>& outline,
                                const std::function<void(const QRectF&)>& strokeWide)
@@ -655,12 +663,11 @@ void TCanvas::DrawClosedFigure(int l, int t, int r, int b, const QRegion& region
         // A wide pen is stroked by the painter, centred on the outline (or
         // inside it for the inside-frame style), over the filled figure.
         FillRegion(region);
-        const double inset = Pen.Style == TPenStyle::psInsideFrame ? (Pen.Width - 1) / 2.0 : 0.0;
         ApplyMode(Pen.Mode);
         m_painter.setPen(
             QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         m_painter.setBrush(Qt::NoBrush);
-        strokeWide(QRectF(l + 0.5 + inset, t + 0.5 + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset));
+        strokeWide(WidePenBox(l, t, r, b));
         return;
     }
     // A one-pixel pen is laid pixel by pixel, so XOR and dotted outlines are exact.

@@ -222,6 +222,8 @@ private:
     QBrush MakeBrush() const;
     bool PenVisible() const;
     bool WidePen() const;
+    // Where a wide pen's stroke runs for a figure in (l, t)-(r, b).
+    QRectF WidePenBox(int l, int t, int r, int b) const;
     // Fills region and draws the outline of a closed figure with the pen.
     void DrawClosedFigure(int l, int t, int r, int b, const QRegion& region,
                           const std::vector<QPoint>& outline,

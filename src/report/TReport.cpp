@@ -1,16 +1,15 @@
 #include "report/TReport.h"
 
 #include "platform/Rounding.h"
-#include "report/ReportError.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QBrush>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
-#include <algorithm>
-#include <cmath>
 
 namespace qm {
 
@@ -452,8 +451,7 @@ QRectF TReport::OutlineRect(const QRectF& box) const
     // Through the centres of the outermost pixels (odd widths) or along the
     // box's edge (even widths), so the pen covers whole pixels; an
     // inside-frame pen keeps its whole width inside the box.
-    const double inset =
-        Pen.Style == TPenStyle::psInsideFrame ? PenPixels() / 2.0 : StrokeOffset();
+    const double inset = Pen.Style == TPenStyle::psInsideFrame ? PenPixels() / 2.0 : StrokeOffset();
     const double w = std::max(0.0, box.width() - 2 * inset);
     const double h = std::max(0.0, box.height() - 2 * inset);
     return QRectF(box.left() + inset, box.top() + inset, w, h);

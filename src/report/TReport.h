@@ -52,16 +52,16 @@
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
 
+#include <functional>
+#include <memory>
 #include <QImage>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPolygon>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include <QPainterPath>
-#include <functional>
-#include <memory>
 #include <vector>
 
 class QLabel;
@@ -203,8 +203,7 @@ public:
     // cell first.
     void TextOut(double x, double y, const QString& text);
     // The same clipped to (l, t, r, b); a solid brush fills that rectangle first.
-    void TextRect(double l, double t, double r, double b, double x, double y,
-                  const QString& text);
+    void TextRect(double l, double t, double r, double b, double x, double y, const QString& text);
     double TextWidth(const QString& text) const; // inches, unrotated advance
     double LineHeight() const;                   // inches: ascent plus descent
 
@@ -287,7 +286,7 @@ private:
     bool m_printing = false;
     bool m_aborted = false;
     int m_page = 0;
-    QPointF m_penPos; // inches
+    QPointF m_penPos;                      // inches
     std::vector<QPainterPath> m_clipStack; // device pixels
     QPointer<QLabel> m_statusLabel;
 };

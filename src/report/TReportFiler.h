@@ -11,9 +11,9 @@
 #include "report/TPageStream.h"
 #include "report/TReport.h"
 
+#include <memory>
 #include <QPainter>
 #include <QPicture>
-#include <memory>
 
 namespace qm {
 

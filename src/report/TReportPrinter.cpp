@@ -2,6 +2,7 @@
 
 #include "report/ReportError.h"
 
+#include <filesystem>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <QPrinterInfo>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -77,10 +77,10 @@ QString WorkFileBeside(const QString& target)
     const QFileInfo info(target);
     const QDir dir = info.absoluteDir();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral(".%1.%2.part")
-                                 .arg(info.fileName())
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16,
-                                      QLatin1Char('0'));
+        const QString name =
+            QStringLiteral(".%1.%2.part")
+                .arg(info.fileName())
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         const QString path = dir.filePath(name);
         if (!QFileInfo::exists(path))
             return path;
@@ -148,9 +148,8 @@ QPainter* TReportPrinter::OpenDocument()
     QPageSize paper = PageSizeForNumber(PaperSize());
     if (!paper.isValid())
         paper = defaultPaper.isValid() ? defaultPaper : m_printer->pageLayout().pageSize();
-    const QPageLayout::Orientation orientation = Orientation() == TOrientation::poLandScape
-                                                     ? QPageLayout::Landscape
-                                                     : QPageLayout::Portrait;
+    const QPageLayout::Orientation orientation =
+        Orientation() == TOrientation::poLandScape ? QPageLayout::Landscape : QPageLayout::Portrait;
     QPageLayout layout(paper, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
     layout.setMode(QPageLayout::FullPageMode);
     m_printer->setPageLayout(layout);
@@ -197,9 +196,9 @@ void TReportPrinter::Deliver()
     }
     // Over the old file in one step, so it is either the old or the new one.
     std::error_code error;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(m_workFile).toStdString()),
-                            std::filesystem::path(QFile::encodeName(m_outputFileName).toStdString()),
-                            error);
+    std::filesystem::rename(
+        std::filesystem::path(QFile::encodeName(m_workFile).toStdString()),
+        std::filesystem::path(QFile::encodeName(m_outputFileName).toStdString()), error);
     if (error)
         throw EReportError(QStringLiteral("Unable to write to \"%1\".").arg(m_outputFileName));
     m_workFile.clear();

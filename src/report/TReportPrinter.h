@@ -18,11 +18,11 @@
 
 #include "report/TReport.h"
 
+#include <memory>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QString>
-#include <memory>
 
 class QTemporaryFile;
 
@@ -59,9 +59,9 @@ private:
     int m_jobId = 0;
 
     // One run's device and its work file.
-    QString m_queue;     // the printer of this run; empty for a PDF file
-    QString m_workFile;  // where the pages are being written
-    QPageSize m_media;   // the paper of this run, for the spooler
+    QString m_queue;    // the printer of this run; empty for a PDF file
+    QString m_workFile; // where the pages are being written
+    QPageSize m_media;  // the paper of this run, for the spooler
     std::unique_ptr<QTemporaryFile> m_spoolFile;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;

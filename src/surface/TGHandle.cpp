@@ -115,8 +115,7 @@ void TGHandle::Remove(TGraphicControl* Object)
     SetEnabled(false);
     SetVisible(false);
     OutlineBounds = QRect(0, 0, 0, 0);
-    // A hidden frame must not keep the mouse.
-    SetMouseCapture(false);
+    EndGestures();
 }
 
 void TGHandle::Clear()
@@ -127,6 +126,14 @@ void TGHandle::Clear()
     TGraphicControl::SetBounds(Left(), Top(), 24, 24);
     SetEnabled(false);
     OutlineBounds = QRect(0, 0, 0, 0);
+    EndGestures();
+}
+
+void TGHandle::EndGestures()
+{
+    // A hidden frame gets no release: a drag or nudge it had begun is over
+    // (hiding it recomposes the panel, which takes the outlines away), and it
+    // must not keep the mouse.
     SetMouseCapture(false);
 }
 

@@ -127,6 +127,8 @@ protected:
 
 private:
     TGBasePanel* Panel() const;
+    // The selection became empty: drop a pending drag or nudge and the mouse.
+    void EndGestures();
     bool InDrawingTool() const;
     void TakeFocus();
     // Limits a point so that it lies on the panel (frame coordinates).
