@@ -224,7 +224,7 @@ private slots:
         if (b)
             QCOMPARE(b->BoundsRect(),
                      QRect(120, 90, 20, 20).translated(result.topLeft() - object.topLeft()));
-        //x
+        QVERIFY(!frame->Dragging);
         QCOMPARE(frame->OutlineBounds, QRect(0, 0, 0, 0));
         QCOMPARE(panel->CaptureControl(), nullptr);
         QCOMPARE(panel->FocusControl(), frame);
@@ -255,7 +255,7 @@ private slots:
         QTest::mousePress(panel.get(), Qt::LeftButton, {}, at);
         Clock().Advance(200);
         Move(panel.get(), at + QPoint(10, 5), Qt::LeftButton);
-        //x
+        QVERIFY(!frame->Dragging);
         QTest::mouseRelease(panel.get(), Qt::LeftButton, {}, at + QPoint(10, 5));
         QCOMPARE(a->BoundsRect(), QRect(40, 30, 60, 40));
     }
@@ -315,7 +315,7 @@ private slots:
         frame->Add(a);
         QTest::mousePress(panel.get(), Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 40));
         QCOMPARE(frame->Count(), 0);
-        //x
+        QVERIFY(!frame->Dragging);
         QTest::mouseRelease(panel.get(), Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 40));
 
         QTest::mousePress(panel.get(), Qt::LeftButton, {}, QPoint(125, 95));

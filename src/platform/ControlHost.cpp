@@ -169,6 +169,7 @@ void TControlHost::DrawDirect(const std::function<void(TCanvas&)>& Draw, const Q
 
 void TControlHost::Compose()
 {
+    ++m_composeCount;
     m_dirty = false;
     if (m_image.size() != size())
         m_image = size().isEmpty() ? QImage() : QImage(size(), QImage::Format_RGB32);

@@ -57,6 +57,8 @@ public:
 
     void Invalidate();
     void Repaint(); // compose now and show at once
+    // How often the backing image was composed (benchmarks read it).
+    quint64 ComposeCount() const { return m_composeCount; }
     // The composed backing image (composed first if it is out of date).
     const QImage& Image();
     // Draws straight into the backing image and shows Area (host coordinates) at once.
@@ -95,6 +97,7 @@ private:
     void UpdateHover(QPoint P, bool inside);
     void UpdateCursor();
     void Compose();
+    quint64 m_composeCount = 0;
 
     std::vector<TGraphicControl*> m_controls; // not owned
     TGraphicControl* m_capture = nullptr;

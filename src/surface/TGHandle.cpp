@@ -134,6 +134,8 @@ void TGHandle::EndGestures()
     // A hidden frame gets no release: a drag or nudge it had begun is over
     // (hiding it recomposes the panel, which takes the outlines away), and it
     // must not keep the mouse.
+    Dragging = false;
+    Nudging = false;
     SetMouseCapture(false);
 }
 

@@ -1,0 +1,76 @@
+// Prints how long a full repaint of the design panel takes with 200 objects at
+// 150 % zoom, and what one step of a selection drag costs (time and whether
+// the backing image was composed again). Run it with `cmake --build build
+// --target bench`; it prints figures and asserts nothing.
+#include "objects/LabelObjects.h"
+#include "objects/TGLabelShapes.h"
+#include "objects/TGLineShape.h"
+#include "platform/Component.h"
+#include "surface/TGHandle.h"
+#include "surface/TGQuillmarkPanel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qm::RegisterLabelObjects();
+    qm::TComponent owner;
+    TGQuillmarkPanel panel(&owner);
+    panel.SetDrawOutline(true);
+    panel.SetShowGrid(qEnvironmentVariableIntValue("QM_BENCH_GRID") != 0);
+    panel.resize(576, 384); // a 6 x 4 inch label at 96 pixels per inch
+    panel.show();
+    for (int i = 0; i < 200; ++i) {
+        TGGraphicControl* o = nullptr;
+        if (i % 4 == 3) {
+            auto* l = new TGLineShape(&owner);
+            l->SetLineStyle(TLineStyle(i % 4));
+            o = l;
+        } else {
+            auto* s = new TGLabelShapes(&owner);
+            s->SetShape(TShapeType((i * 2) % 6));
+            s->Pen().SetWidth(1 + i % 4);
+            o = s;
+        }
+        o->SetParent(&panel);
+        o->SetBounds((i * 37) % 520, (i * 23) % 340, 30 + i % 40, 20 + i % 30);
+        o->Loaded();
+    }
+    panel.SetZoom(1.5f);
+    QCoreApplication::processEvents();
+
+    const int rounds = 50;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < rounds; ++i)
+        panel.Repaint();
+    const double repaintMs = double(t.nsecsElapsed()) / 1e6 / rounds;
+    std::printf("full repaint, 200 objects at 150%% (%dx%d): %.2f ms\n", panel.width(), panel.height(),
+                repaintMs);
+
+    // One object selected and dragged: each pointer step draws the XOR
+    // outline straight into the backing image.
+    auto* target = static_cast<TGGraphicControl*>(panel.Controls(0));
+    panel.SelectionFrame()->Add(target);
+    QCoreApplication::processEvents();
+    const QPoint start(panel.SelectionFrame()->Left() + panel.SelectionFrame()->Width() / 2,
+                       panel.SelectionFrame()->Top() + panel.SelectionFrame()->Height() / 2);
+    QTest::mousePress(&panel, Qt::LeftButton, {}, start);
+    const quint64 composedBefore = panel.ComposeCount();
+    const int steps = 200;
+    t.restart();
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(&panel, start + QPoint(i % 50, i % 30));
+    const double stepUs = double(t.nsecsElapsed()) / 1e3 / steps;
+    const quint64 composed = panel.ComposeCount() - composedBefore;
+    QTest::mouseRelease(&panel, Qt::LeftButton, {}, start + QPoint(10, 10));
+    std::printf("drag step: %.1f us, backing image composed %llu times in %d steps\n", stepUs,
+                static_cast<unsigned long long>(composed), steps);
+    return 0;
+}
