@@ -183,6 +183,8 @@ QCursor CursorFor(TCursorId id)
         return QCursor(Qt::CrossCursor);
     case TCursorId::Wait:
         return QCursor(Qt::WaitCursor);
+    case TCursorId::NoDrop:
+        return QCursor(Qt::ForbiddenCursor);
     }
     return QCursor(Qt::ArrowCursor);
 }

@@ -6,7 +6,7 @@
 
 namespace qm {
 
-enum class TCursorId { Default, Arrow, Drag, HandPoint, HandGrab, Magnify, SizeNWSE, SizeNESW, SizeNS, SizeWE, Cross, Wait };
+enum class TCursorId { Default, Arrow, Drag, HandPoint, HandGrab, Magnify, SizeNWSE, SizeNESW, SizeNS, SizeWE, Cross, Wait, NoDrop };
 
 QCursor CursorFor(TCursorId id);
 QCursor HandPointCursor();

@@ -34,6 +34,8 @@ qm::TCursorId CursorIdFor(int value)
         return qm::TCursorId::Wait;
     case -12: // crDrag
         return qm::TCursorId::Drag;
+    case -13: // crNoDrop
+        return qm::TCursorId::NoDrop;
     default:
         return qm::TCursorId::Default;
     }

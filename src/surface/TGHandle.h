@@ -108,7 +108,7 @@ public:
     void KeyUp(int Key, Qt::KeyboardModifiers Shift) override;
 
     // The cursor over a locked frame.
-    static constexpr qm::TCursorId NoDropCursor = qm::TCursorId::Arrow;
+    static constexpr qm::TCursorId NoDropCursor = qm::TCursorId::NoDrop;
 
     // State of pointer drags and arrow-key nudges.
     QMenu* FrameMenu = nullptr;     // the panel's menu, not owned
