@@ -253,6 +253,36 @@ private slots:
         QVERIFY(!w->ChangesMade);
     }
 
+    void drawingToolsMakeObjects()
+    {
+        BoxWatcher boxes;
+        auto w = startWindow(boxes);
+        // Drag out a rectangle with the rectangle tool, as a user would.
+        QTest::mouseClick(w->DrawRectanglebutton, Qt::LeftButton);
+        QTest::mousePress(w->LabelPanel, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(w->LabelPanel, QPoint(70, 50));
+        QTest::mouseRelease(w->LabelPanel, Qt::LeftButton, {}, QPoint(70, 50));
+        // A click with the line tool makes a line of the least size.
+        QTest::mouseClick(w->DrawLinebutton, Qt::LeftButton);
+        QTest::mouseClick(w->LabelPanel, Qt::LeftButton, {}, QPoint(120, 30));
+        QCOMPARE(w->LabelPanel->ControlCount(), 3); // the frame and the two objects
+        QStringList names;
+        for (int i = 0; i < w->LabelPanel->ControlCount(); ++i)
+            names << w->LabelPanel->Controls(i)->Name();
+        QVERIFY(names.contains(QStringLiteral("Special1")));
+        QVERIFY(names.contains(QStringLiteral("Special2")));
+        // After each drop the pointer tool is back, shown pressed, and the
+        // document is marked changed.
+        QCOMPARE(w->LabelPanel->PanelState(), psPointing);
+        QVERIFY(w->Pointerbutton->isChecked());
+        QVERIFY(w->ChangesMade);
+        QVERIFY(w->SaveButton->isVisible());
+        // The rectangle shows on the surface.
+        const QImage img = panelImage(*w);
+        QCOMPARE(QColor(img.pixel(10, 30)), QColor(Qt::black));
+        QCOMPARE(QColor(img.pixel(40, 30)), QColor(Qt::white));
+    }
+
     void artOnAndOff()
     {
         BoxWatcher boxes;

@@ -299,7 +299,6 @@ private slots:
         auto* o = new TTestObject(form.get(), panel.get(), QRect(left, 20, 40, 30));
         const QStringList z = zooms.split(' '), l = lefts.split(' ');
         for (int i = 0; i < z.size(); ++i) {
-            qDebug() << "before" << panel->ControlCount() << (void*)o->Parent() << (void*)panel.get() << panel->IndexOfControl(o);
             panel->SetZoom(z[i].toFloat());
             QCOMPARE(panel->Zoom(), z[i].toFloat());
             QCOMPARE(o->Left(), l[i].toInt());
