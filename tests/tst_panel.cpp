@@ -542,8 +542,8 @@ private slots:
             QCOMPARE(o->Owner(), form.get());
             bounds.append(o->BoundsRect());
         }
-        QCOMPARE(bounds, QList<QRect>(
-                             {QRect(10, 10, 50, 15), QRect(10, 10, 30, 15), QRect(10, 10, 50, 40)}));
+        QCOMPARE(bounds, QList<QRect>({QRect(10, 10, 50, 15), QRect(10, 10, 30, 15),
+                                       QRect(10, 10, 50, 40)}));
     }
 
     void mouseOnTheEmptyPanelRaisesEvents()

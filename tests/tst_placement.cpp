@@ -10,6 +10,7 @@
 #include "platform/Canvas.h"
 #include "platform/Messages.h"
 #include "platform/TickClock.h"
+#include "report/TReportFiler.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
@@ -51,7 +52,11 @@ public:
         c.Brush.Color = clBlue;
         c.FillRect(0, 0, Width(), Height());
     }
-    void UpdatePopupMenu(QMenu* Sender) override { menuOpenedWith = Sender; }
+    void UpdatePopupMenu(QMenu* Sender) override
+    {
+        menuOpenedWith = Sender;
+        ++menuOpenings;
+    }
     void NextLabel() override { ++nextLabels; }
     void ResetCounter() override { ++resets; }
     void PrintObject(TReport& Report, double X, double Y) override
@@ -61,6 +66,7 @@ public:
     }
 
     QMenu* menuOpenedWith = nullptr;
+    int menuOpenings = 0;
     int nextLabels = 0;
     int resets = 0;
     std::vector<TPrintCall>* printLog = nullptr;
@@ -154,10 +160,7 @@ class TestPlacement : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        ClassRegistry().RegisterClass(TPlacedObject::StaticClassInfo());
-    }
+    void initTestCase() { ClassRegistry().RegisterClass(TPlacedObject::StaticClassInfo()); }
     void init()
     {
         // Time stands still: the frame's drag rules never see a slow press.
@@ -215,25 +218,24 @@ private slots:
         QTest::addColumn<QStringList>("after");
         const QStringList none, a{"Special1"};
         QTest::newRow("touches a corner") << QPoint(1, 1) << QPoint(21, 21) << false << none << a;
-        QTest::newRow("ends on the left edge") << QPoint(1, 1) << QPoint(20, 60) << false << none
-                                               << none;
+        QTest::newRow("ends on the left edge")
+            << QPoint(1, 1) << QPoint(20, 60) << false << none << none;
         QTest::newRow("two, top of the stack first")
             << QPoint(10, 10) << QPoint(200, 60) << false << none
             << QStringList({"Special2", "Special1"});
-        QTest::newRow("dragged up and left")
-            << QPoint(200, 60) << QPoint(10, 10) << false << none
-            << QStringList({"Special2", "Special1"});
-        QTest::newRow("skips the unselectable") << QPoint(1, 90) << QPoint(100, 150) << false
-                                                << none << none;
-        QTest::newRow("replaces the selection") << QPoint(100, 10) << QPoint(200, 60) << false << a
-                                                << QStringList({"Special2"});
-        QTest::newRow("shift toggles") << QPoint(10, 10) << QPoint(200, 60) << true << a
-                                       << QStringList({"Special2"});
+        QTest::newRow("dragged up and left") << QPoint(200, 60) << QPoint(10, 10) << false << none
+                                             << QStringList({"Special2", "Special1"});
+        QTest::newRow("skips the unselectable")
+            << QPoint(1, 90) << QPoint(100, 150) << false << none << none;
+        QTest::newRow("replaces the selection")
+            << QPoint(100, 10) << QPoint(200, 60) << false << a << QStringList({"Special2"});
+        QTest::newRow("shift toggles")
+            << QPoint(10, 10) << QPoint(200, 60) << true << a << QStringList({"Special2"});
         QTest::newRow("shift adds") << QPoint(100, 10) << QPoint(200, 60) << true << a
                                     << QStringList({"Special1", "Special2"});
         QTest::newRow("click clears") << QPoint(300, 150) << QPoint(300, 150) << false << a << none;
-        QTest::newRow("shift-click keeps") << QPoint(300, 150) << QPoint(300, 150) << true << a
-                                           << a;
+        QTest::newRow("shift-click keeps")
+            << QPoint(300, 150) << QPoint(300, 150) << true << a << a;
     }
     void rubberBandSelects()
     {
@@ -271,8 +273,8 @@ private slots:
         QCOMPARE(panel->Image(), before);
         // What showed during the drag was exactly one XOR band each time: the
         // old band was erased, not painted over.
-        for (const auto& [band, shown] : {std::pair{TRect{40, 30, 100, 80}, first},
-                                          std::pair{TRect{40, 30, 70, 60}, second}}) {
+        for (const auto& [band, shown] :
+             {std::pair{TRect{40, 30, 100, 80}, first}, std::pair{TRect{40, 30, 70, 60}, second}}) {
             panel->DrawXorFrame(band);
             QCOMPARE(panel->Image(), shown);
             panel->DrawXorFrame(band);
@@ -389,10 +391,10 @@ private slots:
                                  << QRect(40, 40, 20, 40);
         QTest::newRow("24 x 14") << QPoint(40, 40) << QPoint(64, 54) << QRect(40, 40, 50, 15)
                                  << QRect(40, 40, 24, 14);
-        QTest::newRow("25 x 15 stays") << QPoint(40, 40) << QPoint(65, 55) << QRect(40, 40, 25, 15)
-                                       << QRect(40, 40, 25, 15);
-        QTest::newRow("30 x 10 mirrored") << QPoint(70, 50) << QPoint(40, 40)
-                                          << QRect(40, 40, 30, 15) << QRect(40, 40, 30, 10);
+        QTest::newRow("25 x 15 stays")
+            << QPoint(40, 40) << QPoint(65, 55) << QRect(40, 40, 25, 15) << QRect(40, 40, 25, 15);
+        QTest::newRow("30 x 10 mirrored")
+            << QPoint(70, 50) << QPoint(40, 40) << QRect(40, 40, 30, 15) << QRect(40, 40, 30, 10);
         QTest::newRow("100 x 60 up and right") << QPoint(40, 100) << QPoint(140, 40)
                                                << QRect(40, 40, 100, 60) << QRect(40, 40, 100, 60);
     }
@@ -429,8 +431,8 @@ private slots:
         panel->SetPanelState(psRectangle);
         Drag(panel.get(), from, to);
         QVERIFY(made);
-        QCOMPARE(steps, QStringList({"create", "prepare menu=1 parent=0",
-                                     "edit Special1 visible=1"}));
+        QCOMPARE(steps,
+                 QStringList({"create", "prepare menu=1 parent=0", "edit Special1 visible=1"}));
         QCOMPARE(made->Owner(), form.get());
         QCOMPARE(made->Parent(), panel.get());
         QCOMPARE(made->BoundsRect(), bounds);
@@ -463,8 +465,8 @@ private slots:
         QTest::addColumn<QRect>("bounds");
         QTest::newRow("as given") << QRect(5, 6, 30, 20) << 1.0f << QRect(5, 6, 30, 20);
         QTest::newRow("at least 10 x 15") << QRect(5, 6, 3, 4) << 1.0f << QRect(5, 6, 10, 15);
-        QTest::newRow("not rescaled at 150 %") << QRect(5, 6, 30, 20) << 1.5f
-                                               << QRect(5, 6, 30, 20);
+        QTest::newRow("not rescaled at 150 %")
+            << QRect(5, 6, 30, 20) << 1.5f << QRect(5, 6, 30, 20);
     }
     void placeObject()
     {
@@ -488,22 +490,29 @@ private slots:
         QTest::addColumn<QStringList>("taken");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("name");
-        QTest::newRow("first") << QStringList() << "Special" << "Special1";
-        QTest::newRow("next") << QStringList({"Special1"}) << "Special" << "Special2";
-        QTest::newRow("smallest gap") << QStringList({"Special1", "Special2", "Special4"})
-                                      << "Special" << "Special3";
+        QTest::newRow("first") << QStringList() << "Special"
+                               << "Special1";
+        QTest::newRow("next") << QStringList({"Special1"}) << "Special"
+                              << "Special2";
+        QTest::newRow("smallest gap")
+            << QStringList({"Special1", "Special2", "Special4"}) << "Special"
+            << "Special3";
         QTest::newRow("case does not matter") << QStringList({"SPECIAL1"}) << "Special"
                                               << "Special2";
-        QTest::newRow("zero is not used") << QStringList({"Special0"}) << "Special" << "Special1";
-        QTest::newRow("other prefixes") << QStringList({"Component1"}) << "Special" << "Special1";
+        QTest::newRow("zero is not used") << QStringList({"Special0"}) << "Special"
+                                          << "Special1";
+        QTest::newRow("other prefixes") << QStringList({"Component1"}) << "Special"
+                                        << "Special1";
         QStringList all, allButLast;
         for (int n = 1; n <= 1000; ++n) {
             all << QString("Special%1").arg(n);
             if (n < 1000)
                 allButLast << QString("Special%1").arg(n);
         }
-        QTest::newRow("last one free") << allButLast << "Special" << "Special1000";
-        QTest::newRow("all 1000 taken") << all << "Special" << "";
+        QTest::newRow("last one free") << allButLast << "Special"
+                                       << "Special1000";
+        QTest::newRow("all 1000 taken") << all << "Special"
+                                        << "";
     }
     void uniqueObjectName()
     {
@@ -530,8 +539,7 @@ private slots:
         QTest::newRow("top at height - 10") << QRect(10, 178, 20, 20) << false << QPoint(10, 178);
         QTest::newRow("top past height - 10") << QRect(10, 179, 20, 20) << true << QPoint(10, 178);
         QTest::newRow("left at width - 20") << QRect(318, 10, 20, 20) << false << QPoint(318, 10);
-        QTest::newRow("left past width - 20") << QRect(319, 10, 20, 20) << false
-                                              << QPoint(318, 10);
+        QTest::newRow("left past width - 20") << QRect(319, 10, 20, 20) << false << QPoint(318, 10);
         QTest::newRow("left at width - 10") << QRect(328, 10, 20, 20) << false << QPoint(318, 10);
         QTest::newRow("left past width - 10") << QRect(329, 10, 20, 20) << true << QPoint(318, 10);
         QTest::newRow("far out") << QRect(900, 700, 20, 20) << true << QPoint(318, 178);
@@ -614,6 +622,7 @@ private slots:
         QVERIFY(o->ObjectMenu->isVisible());
         QVERIFY(o->LockedMenuItem->isChecked());
         QCOMPARE(o->menuOpenedWith, o->ObjectMenu.get());
+        QCOMPARE(o->menuOpenings, 1);
         CloseMenus();
         // "Unselectable" also takes the object out of the selection.
         Click(panel.get(), QPoint(30, 30));
@@ -629,10 +638,10 @@ private slots:
         QTest::addColumn<QRect>("bounds");
         QTest::addColumn<QRect>("centred");
         // Panel 338 x 188: 94 - 21 div 2 = 84, 169 - 41 div 2 = 149.
-        QTest::newRow("vertically") << "Center Vertically" << QRect(20, 30, 41, 21)
-                                    << QRect(20, 84, 41, 21);
-        QTest::newRow("horizontally") << "Center Horizontally" << QRect(20, 30, 41, 21)
-                                      << QRect(149, 30, 41, 21);
+        QTest::newRow("vertically")
+            << "Center Vertically" << QRect(20, 30, 41, 21) << QRect(20, 84, 41, 21);
+        QTest::newRow("horizontally")
+            << "Center Horizontally" << QRect(20, 30, 41, 21) << QRect(149, 30, 41, 21);
         QTest::newRow("taller than the panel")
             << "Center Vertically" << QRect(20, 30, 41, 301) << QRect(20, -56, 41, 301);
     }
@@ -699,8 +708,7 @@ private slots:
         a->Locked = true;
         a->Tag = 7;
         a->SetHint("hint");
-        Click(panel.get(), selected ? QPoint(30, 30)
-                                                                     : QPoint(130, 30));
+        Click(panel.get(), selected ? QPoint(30, 30) : QPoint(130, 30));
         const QStringList selectionBefore = Selection();
         changes = 0;
         Item(a, "Clone")->trigger();
@@ -737,8 +745,8 @@ private slots:
         QTest::newRow("copy one") << "Copy" << false << QStringList({"Special1", "Special2"}) << 1;
         QTest::newRow("cut one") << "Cut" << false << QStringList({"Special2"}) << 1;
         QTest::newRow("delete one") << "Delete" << false << QStringList({"Special2"}) << 0;
-        QTest::newRow("copy the selection") << "Copy" << true
-                                            << QStringList({"Special1", "Special2"}) << 2;
+        QTest::newRow("copy the selection")
+            << "Copy" << true << QStringList({"Special1", "Special2"}) << 2;
         QTest::newRow("cut the selection") << "Cut" << true << QStringList() << 2;
         QTest::newRow("delete the selection") << "Delete" << true << QStringList() << 0;
     }
@@ -823,9 +831,8 @@ private slots:
         for (TPlacedObject* o : {a, b, u})
             o->printLog = &calls;
         a->BringToFront();
-        // The report is only handed through; the objects never touch it here.
-        alignas(std::max_align_t) unsigned char storage[64] = {};
-        TReport& report = *reinterpret_cast<TReport*>(storage);
+        // A real page-stream report; the objects record what reached them.
+        qm::TReportFiler report(300);
         panel->PrintLabel(report, 1.25, 2.5);
         QCOMPARE(int(calls.size()), 3);
         const TPlacedObject* order[] = {b, u, a}; // bottom of the stack first

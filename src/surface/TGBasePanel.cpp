@@ -29,17 +29,15 @@ TGBasePanel::TGBasePanel(TComponent* Owner, QWidget* parent)
     m_selectionFrame->SetParent(this);
     m_selectionFrame->SetEnabled(true);
     m_selectionFrame->OnMouseDown = [this](TGraphicControl* Sender, Qt::MouseButton Button,
-                                           Qt::KeyboardModifiers Shift, int X, int Y) {
-        FrameMouseDown(Sender, Button, Shift, X, Y);
-    };
+                                           Qt::KeyboardModifiers Shift, int X,
+                                           int Y) { FrameMouseDown(Sender, Button, Shift, X, Y); };
     m_selectionFrame->OnMouseMove = [this](TGraphicControl* Sender, Qt::MouseButtons Buttons,
                                            Qt::KeyboardModifiers Shift, int X, int Y) {
         ObjectMouseMove(Sender, Buttons, Shift, X, Y);
     };
     m_selectionFrame->OnMouseUp = [this](TGraphicControl* Sender, Qt::MouseButton Button,
-                                         Qt::KeyboardModifiers Shift, int X, int Y) {
-        ObjectMouseUp(Sender, Button, Shift, X, Y);
-    };
+                                         Qt::KeyboardModifiers Shift, int X,
+                                         int Y) { ObjectMouseUp(Sender, Button, Shift, X, Y); };
     m_selectionFrame->OnDblClick = [this](TGraphicControl* Sender) { ObjectDblClick(Sender); };
     m_selectionFrame->OnKeyDown = [this](TGraphicControl*, int Key, Qt::KeyboardModifiers Shift) {
         PanelKeyDown(Key, Shift);

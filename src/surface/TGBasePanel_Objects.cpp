@@ -70,17 +70,14 @@ void TGBasePanel::HookObject(TGraphicControl* Object)
     if (!Object || Object == m_selectionFrame.get())
         return;
     Object->OnMouseDown = [this](TGraphicControl* Sender, Qt::MouseButton Button,
-                                 Qt::KeyboardModifiers Shift, int X, int Y) {
-        ObjectMouseDown(Sender, Button, Shift, X, Y);
-    };
+                                 Qt::KeyboardModifiers Shift, int X,
+                                 int Y) { ObjectMouseDown(Sender, Button, Shift, X, Y); };
     Object->OnMouseUp = [this](TGraphicControl* Sender, Qt::MouseButton Button,
-                               Qt::KeyboardModifiers Shift, int X, int Y) {
-        ObjectMouseUp(Sender, Button, Shift, X, Y);
-    };
+                               Qt::KeyboardModifiers Shift, int X,
+                               int Y) { ObjectMouseUp(Sender, Button, Shift, X, Y); };
     Object->OnMouseMove = [this](TGraphicControl* Sender, Qt::MouseButtons Buttons,
-                                 Qt::KeyboardModifiers Shift, int X, int Y) {
-        ObjectMouseMove(Sender, Buttons, Shift, X, Y);
-    };
+                                 Qt::KeyboardModifiers Shift, int X,
+                                 int Y) { ObjectMouseMove(Sender, Buttons, Shift, X, Y); };
     Object->OnDblClick = [this](TGraphicControl* Sender) { ObjectDblClick(Sender); };
 }
 

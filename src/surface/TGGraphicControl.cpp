@@ -62,7 +62,8 @@ const qm::TClassInfo& TGGraphicControl::StaticClassInfo()
         QStringLiteral("TGGraphicControl"), nullptr,
         {
             P::ComponentName(),
-            P::Integer("Tag", &TGGraphicControl::TagValue, &TGGraphicControl::SetTagValue).Default(0),
+            P::Integer("Tag", &TGGraphicControl::TagValue, &TGGraphicControl::SetTagValue)
+                .Default(0),
             P::Integer("Left", &TGGraphicControl::Left, &TGGraphicControl::SetLeft),
             P::Integer("Top", &TGGraphicControl::Top, &TGGraphicControl::SetTop),
             P::Integer("Width", &TGGraphicControl::Width, &TGGraphicControl::SetWidth),
@@ -144,10 +145,13 @@ void TGGraphicControl::PrintObject(qm::TReport&, double, double) {}
 
 void TGGraphicControl::Loaded()
 {
-    if (ObjectMenu)
+    if (ObjectMenu) {
         ObjectMenu->clear();
-    else
+    } else {
         ObjectMenu = std::make_unique<QMenu>();
+        QObject::connect(ObjectMenu.get(), &QMenu::aboutToShow, ObjectMenu.get(),
+                         [this]() { ObjectMenuPopup(); });
+    }
     QMenu* menu = ObjectMenu.get();
     auto item = [this, menu](const char* Caption, void (TGGraphicControl::*Handler)()) {
         QAction* action = menu->addAction(QString::fromLatin1(Caption));
@@ -169,7 +173,6 @@ void TGGraphicControl::Loaded()
     menu->addSeparator();
     item("Center Vertically", &TGGraphicControl::CenterVerticallyClick);
     item("Center Horizontally", &TGGraphicControl::CenterHorizontallyClick);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [this]() { ObjectMenuPopup(); });
 }
 
 void TGGraphicControl::RunMenuCommand(void (TGGraphicControl::*Handler)())
