@@ -145,6 +145,15 @@ private slots:
             expected.replace(QByteArray("\x08Special") + QByteArray::number(i),
                              QByteArray("\x0A" "Component") + QByteArray::number(i - 1));
         QCOMPARE(readAll(copy), expected);
+
+        // Rendered, the design shows its objects and no selection marks.
+        const QString png = dir.filePath(QStringLiteral("shapes.png"));
+        QCOMPARE(qmtool({QStringLiteral("render"), file, QStringLiteral("--png"), png}).exitCode, 0);
+        const QImage image(png);
+        QCOMPARE(image.size(), QSize(254, 96));
+        QCOMPARE(QColor(image.pixel(50, 40)), QColor(Qt::red));  // inside the red rectangle
+        QCOMPARE(QColor(image.pixel(10, 40)), QColor(Qt::black)); // its left outline
+        QCOMPARE(QColor(image.pixel(8, 18)), QColor(Qt::white));  // where a mark would stand
     }
 
     void resaveTransferFile()

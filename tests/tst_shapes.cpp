@@ -6,6 +6,7 @@
 
 #include "document/TClassInfo.h"
 #include "document/TGLabelObjectFiler.h"
+#include "document/TWriter.h"
 #include "objects/LabelObjects.h"
 #include "objects/ShapeMenus.h"
 #include "objects/TGLabelShapes.h"
@@ -247,6 +248,31 @@ private slots:
         line->SetBounds(5, 5, 30, 30);
         line->StretchToEdges();
         QCOMPARE(line->Left(), 5); // a diagonal line stays
+    }
+
+    // The rectangle of the stream's worked example, byte for byte, and its
+    // red-brush variant; read back, the copy writes the same bytes.
+    void workedExampleBytes()
+    {
+        TComponent owner;
+        auto* r = new TGLabelShapes(&owner);
+        r->SetName(QStringLiteral("Special1"));
+        r->SetBounds(10, 20, 100, 50);
+        auto record = [&]() {
+            QByteArray bytes;
+            TWriter w(bytes);
+            w.PutComponent(*r);
+            return bytes;
+        };
+        const QByteArray expected = QByteArray("TPF0\x0DTGLabelShapes\x08Special1"
+                                               "\x04Left\x02\x0A\x03Top\x02\x14\x05Width\x02\x64"
+                                               "\x06Height\x02\x32\x0BTransparent\x08", 70)
+                                    + QByteArray(2, '\0');
+        QCOMPARE(record(), expected);
+        r->Brush().SetColor(clRed);
+        QByteArray red = expected.left(expected.size() - 2);
+        red += QByteArray("\x0B" "Brush.Color\x07\x05" "clRed") + QByteArray(2, '\0');
+        QCOMPARE(record(), red);
     }
 
     void toolsCreateObjects_data()
