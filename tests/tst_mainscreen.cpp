@@ -9,6 +9,7 @@
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
 #include "platform/TSpinButton.h"
+#include "platform/TickClock.h"
 #include "platform/WhatsThis.h"
 #include "shell/TQMMainScreen.h"
 #include "shell/TSplashform.h"
@@ -281,6 +282,27 @@ private slots:
         const QImage img = panelImage(*w);
         QCOMPARE(QColor(img.pixel(10, 30)), QColor(Qt::black));
         QCOMPARE(QColor(img.pixel(40, 30)), QColor(Qt::white));
+
+        // Select it with a click and drag it 20 pixels right by its frame,
+        // taking time over it as a hand does.
+        qm::Clock().Freeze(100000);
+        QTest::mouseClick(w->LabelPanel, Qt::LeftButton, {}, QPoint(40, 30));
+        QCOMPARE(w->LabelPanel->SelectionFrame()->Count(), 1);
+        qm::Clock().Advance(500);
+        QTest::mousePress(w->LabelPanel, Qt::LeftButton, {}, QPoint(40, 30));
+        qm::Clock().Advance(200);
+        QTest::mouseMove(w->LabelPanel, QPoint(50, 30));
+        QTest::mouseMove(w->LabelPanel, QPoint(60, 30));
+        qm::Clock().Advance(200);
+        QTest::mouseRelease(w->LabelPanel, Qt::LeftButton, {}, QPoint(60, 30));
+        qm::Clock().Release();
+        qm::TGraphicControl* rect = w->LabelPanel->SelectionFrame()->Items(0);
+        QCOMPARE(rect->Left(), 30);
+        QCOMPARE(rect->Top(), 10);
+        // The coordinate display now shows the moved frame's corner (28, 8).
+        QTest::mouseMove(w->LabelPanel, QPoint(200, 80));
+        QTRY_COMPARE(w->CoordinateLeft->text(), QStringLiteral("Left: ") + QLocale().toString(28 / 96.0, 'f', 2));
+        QCOMPARE(w->CoordinateTop->text(), QStringLiteral("Top: ") + QLocale().toString(8 / 96.0, 'f', 2));
     }
 
     void artOnAndOff()
