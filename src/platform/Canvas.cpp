@@ -19,23 +19,6 @@ namespace {
 
 constexpr double kEps = 1e-9;
 
-// The dash patterns of the one-pixel pen styles, in pixels: on, off, on, off...
-std::vector<int> DashPattern(TPenStyle style)
-{
-    switch (style) {
-    case TPenStyle::psDot:
-        return {1, 1};
-    case TPenStyle::psDash:
-        return {18, 6};
-    case TPenStyle::psDashDot:
-        return {9, 6, 3, 6};
-    case TPenStyle::psDashDotDot:
-        return {9, 3, 3, 3, 3, 3};
-    default:
-        return {};
-    }
-}
-
 // Builds a region from pixels in any order (duplicates allowed).
 QRegion RegionFromPixels(std::vector<QPoint> pixels)
 {
@@ -210,6 +193,22 @@ QFont DefaultFont()
 }
 
 } // namespace
+
+std::vector<int> DashPattern(TPenStyle style)
+{
+    switch (style) {
+    case TPenStyle::psDot:
+        return {1, 1};
+    case TPenStyle::psDash:
+        return {18, 6};
+    case TPenStyle::psDashDot:
+        return {9, 6, 3, 6};
+    case TPenStyle::psDashDotDot:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
+}
 
 TRect TRect::Normalized() const
 {
@@ -597,10 +596,7 @@ void TCanvas::Polyline(const QPolygon& points)
     if (points.size() < 2 || !PenVisible() || !m_painter.isActive())
         return;
     if (WidePen()) {
-        ApplyMode(Pen.Mode);
-        m_painter.setPen(
-            QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        m_painter.setBrush(Qt::NoBrush);
+        ApplyWidePen(Qt::RoundCap, Qt::RoundJoin);
         m_painter.drawPolyline(QPolygonF(points).translated(0.5, 0.5));
         return;
     }
@@ -621,10 +617,7 @@ void TCanvas::Rectangle(int l, int t, int r, int b)
     }
     if (WidePen()) {
         FillRegion(QRegion(l, t, r - l, b - t));
-        ApplyMode(Pen.Mode);
-        m_painter.setPen(
-            QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        m_painter.setBrush(Qt::NoBrush);
+        ApplyWidePen(Qt::SquareCap, Qt::MiterJoin);
         m_painter.drawRect(WidePenBox(l, t, r, b));
         return;
     }
@@ -639,6 +632,13 @@ void TCanvas::Rectangle(int l, int t, int r, int b)
     if (pixels.empty())
         pixels.push_back(a);
     StrokePixels(pixels);
+}
+
+void TCanvas::ApplyWidePen(Qt::PenCapStyle cap, Qt::PenJoinStyle join)
+{
+    ApplyMode(Pen.Mode);
+    m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, cap, join));
+    m_painter.setBrush(Qt::NoBrush);
 }
 
 QRectF TCanvas::WidePenBox(int l, int t, int r, int b) const
@@ -663,10 +663,7 @@ void TCanvas::DrawClosedFigure(int l, int t, int r, int b, const QRegion& region
         // A wide pen is stroked by the painter, centred on the outline (or
         // inside it for the inside-frame style), over the filled figure.
         FillRegion(region);
-        ApplyMode(Pen.Mode);
-        m_painter.setPen(
-            QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        m_painter.setBrush(Qt::NoBrush);
+        ApplyWidePen(Qt::RoundCap, Qt::RoundJoin);
         strokeWide(WidePenBox(l, t, r, b));
         return;
     }
@@ -707,10 +704,7 @@ void TCanvas::Polygon(const QPolygon& points)
     }
     if (WidePen()) {
         FillRegion(region);
-        ApplyMode(Pen.Mode);
-        m_painter.setPen(
-            QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        m_painter.setBrush(Qt::NoBrush);
+        ApplyWidePen(Qt::RoundCap, Qt::RoundJoin);
         m_painter.drawPolygon(QPolygonF(points).translated(0.5, 0.5));
         return;
     }

@@ -222,6 +222,8 @@ private:
     QBrush MakeBrush() const;
     bool PenVisible() const;
     bool WidePen() const;
+    // The painter set up to stroke with the current pen wider than a pixel.
+    void ApplyWidePen(Qt::PenCapStyle cap, Qt::PenJoinStyle join);
     // Where a wide pen's stroke runs for a figure in (l, t)-(r, b).
     QRectF WidePenBox(int l, int t, int r, int b) const;
     // Fills region and draws the outline of a closed figure with the pen.
@@ -242,6 +244,10 @@ private:
     std::vector<QRegion> m_clipStack; // device coordinates, each already intersected
     std::vector<TSavedState> m_saved;
 };
+
+// The dash pattern of a styled one-pixel pen, on and off lengths in pixels
+// (empty for solid styles).
+std::vector<int> DashPattern(TPenStyle style);
 
 // Pixel sets of the classic figures in pixel-index coordinates, right and
 // bottom exclusive. Used by the canvas for fills and clips; exposed so that

@@ -38,21 +38,16 @@ QColor ModeColor(TColor color, TPenMode mode)
     }
 }
 
-// Dash lengths in 1/96 inch, the classic styled-line patterns.
+// Dash lengths in 1/96 inch: the screen's patterns, except that a dotted
+// line on paper has dots three units long rather than single pixels.
 QList<qreal> DashUnits(TPenStyle style)
 {
-    switch (style) {
-    case TPenStyle::psDash:
-        return {18, 6};
-    case TPenStyle::psDot:
+    if (style == TPenStyle::psDot)
         return {3, 3};
-    case TPenStyle::psDashDot:
-        return {9, 6, 3, 6};
-    case TPenStyle::psDashDotDot:
-        return {9, 3, 3, 3, 3, 3};
-    default:
-        return {};
-    }
+    QList<qreal> units;
+    for (int length : DashPattern(style))
+        units.append(length);
+    return units;
 }
 
 Qt::BrushStyle HatchStyle(TBrushStyle style)
@@ -471,7 +466,8 @@ void TReport::DrawFigure(const QPainterPath& fill, const QPainterPath& outline)
     }
 }
 
-void TReport::Rectangle(double x1, double y1, double x2, double y2)
+void TReport::DrawBoxFigure(double x1, double y1, double x2, double y2,
+                            void (QPainterPath::*add)(const QRectF&))
 {
     if (!CanDraw())
         return;
@@ -479,9 +475,14 @@ void TReport::Rectangle(double x1, double y1, double x2, double y2)
     if (box.isEmpty())
         return;
     QPainterPath fill, outline;
-    fill.addRect(box);
-    outline.addRect(OutlineRect(box));
+    (fill.*add)(box);
+    (outline.*add)(OutlineRect(box));
     DrawFigure(fill, outline);
+}
+
+void TReport::Rectangle(double x1, double y1, double x2, double y2)
+{
+    DrawBoxFigure(x1, y1, x2, y2, &QPainterPath::addRect);
 }
 
 void TReport::RoundRect(double x1, double y1, double x2, double y2, double ellipseWidth,
@@ -504,15 +505,7 @@ void TReport::RoundRect(double x1, double y1, double x2, double y2, double ellip
 
 void TReport::Ellipse(double x1, double y1, double x2, double y2)
 {
-    if (!CanDraw())
-        return;
-    const QRectF box = DeviceRect(x1, y1, x2, y2);
-    if (box.isEmpty())
-        return;
-    QPainterPath fill, outline;
-    fill.addEllipse(box);
-    outline.addEllipse(OutlineRect(box));
-    DrawFigure(fill, outline);
+    DrawBoxFigure(x1, y1, x2, y2, &QPainterPath::addEllipse);
 }
 
 void TReport::MoveTo(double x, double y)

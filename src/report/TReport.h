@@ -271,6 +271,9 @@ private:
     QRectF DeviceRect(double x1, double y1, double x2, double y2) const;
     // Fills `fill` with the brush and strokes `outline` with the pen.
     void DrawFigure(const QPainterPath& fill, const QPainterPath& outline);
+    // A rectangle-bounded figure (add builds it into a path) filled and outlined.
+    void DrawBoxFigure(double x1, double y1, double x2, double y2,
+                       void (QPainterPath::*add)(const QRectF&));
     QRectF OutlineRect(const QRectF& box) const;
     TTextShape ShapeText(double x, double y, const QString& text) const;
     void DrawText(double x, double y, const QString& text, bool fillCell);

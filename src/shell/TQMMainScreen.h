@@ -171,6 +171,8 @@ private:
     void registerWhatsThis();
     void selectTool(int state, QToolButton* button);
     void fitScrollContent();
+    // One zoom step up or down (the spinner and the keypad + and -).
+    void stepZoom(bool up);
 
     QString m_preferencesFile;
     std::unique_ptr<qm::TComponent> m_components; // owns the label objects

@@ -229,28 +229,18 @@ void TQMMainScreen::ShowGridClick() { LabelPanel->SetShowGrid(ShowGrid->isChecke
 void TQMMainScreen::SnapToGridClick() { LabelPanel->SetSnapToGrid(SnapToGrid->isChecked()); }
 void TQMMainScreen::ShowArtClick() { DoDrawArt(); }
 
-void TQMMainScreen::ZoomSpinnerUpClick()
+void TQMMainScreen::ZoomSpinnerUpClick() { stepZoom(true); }
+void TQMMainScreen::ZoomSpinnerDownClick() { stepZoom(false); }
+
+void TQMMainScreen::stepZoom(bool up)
 {
     Busy = true;
     LabelPanel->SelectionFrame()->Clear();
     // The sum is formed in wide precision and stored in single precision, so
     // the reachable steps are exactly 50 % to 150 %.
     const float zoom = LabelPanel->Zoom();
-    if (!(double(zoom) > 1.5))
-        LabelPanel->SetZoom(static_cast<float>(static_cast<long double>(zoom) + 0.1L));
-    ZoomCaption->setText(QString::number(qm::Round(double(LabelPanel->Zoom()) * 100)) + QLatin1Char('%'));
-    fitScrollContent();
-    qm::ProcessMessages();
-    Busy = false;
-}
-
-void TQMMainScreen::ZoomSpinnerDownClick()
-{
-    Busy = true;
-    LabelPanel->SelectionFrame()->Clear();
-    const float zoom = LabelPanel->Zoom();
-    if (!(double(zoom) < 0.5))
-        LabelPanel->SetZoom(static_cast<float>(static_cast<long double>(zoom) - 0.1L));
+    if (up ? !(double(zoom) > 1.5) : !(double(zoom) < 0.5))
+        LabelPanel->SetZoom(static_cast<float>(static_cast<long double>(zoom) + (up ? 0.1L : -0.1L)));
     ZoomCaption->setText(QString::number(qm::Round(double(LabelPanel->Zoom()) * 100)) + QLatin1Char('%'));
     fitScrollContent();
     qm::ProcessMessages();

@@ -43,17 +43,14 @@ void TGBasePanel::PaintBackground(TCanvas& Canvas)
     Canvas.Brush.Style = TBrushStyle::bsSolid;
     Canvas.FillRect(0, 0, w, h);
 
-    if (!FPicture.isNull()) {
+    // The artwork, then the second background picture, each stretched over
+    // the label inside its shape; after either the brush is hollow.
+    for (const QImage* picture : {&FPicture, &FColorPicture}) {
+        if (picture->isNull())
+            continue;
         PushShapeClip(Canvas);
         Canvas.CopyMode = TCopyMode::cmSrcCopy;
-        Canvas.StretchDraw(0, 0, w, h, FPicture);
-        Canvas.PopClip();
-        Canvas.Brush.Style = TBrushStyle::bsClear;
-    }
-    if (!FColorPicture.isNull()) {
-        PushShapeClip(Canvas);
-        Canvas.CopyMode = TCopyMode::cmSrcCopy;
-        Canvas.StretchDraw(0, 0, w, h, FColorPicture);
+        Canvas.StretchDraw(0, 0, w, h, *picture);
         Canvas.PopClip();
         Canvas.Brush.Style = TBrushStyle::bsClear;
     }
