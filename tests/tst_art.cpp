@@ -5,7 +5,7 @@
 
 #include "platform/Cursors.h"
 #include "shell/ArtPictures.h"
-#include "shell/ButtonPictures.h"
+#include "platform/ButtonPictures.h"
 #include "TestSupport.h"
 
 #include <QBitmap>

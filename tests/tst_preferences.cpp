@@ -9,7 +9,7 @@
 #include "platform/Screen.h"
 #include "shell/TMRUFileList.h"
 #include "shell/TQMMainScreen.h"
-#include "shell/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <QAction>

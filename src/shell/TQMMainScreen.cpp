@@ -7,7 +7,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/TSpinButton.h"
 #include "platform/WhatsThis.h"
-#include "shell/ButtonPictures.h"
+#include "platform/ButtonPictures.h"
+#include "platform/TDialogButtonBar.h"
 #include "shell/TMRUFileList.h"
 #include "surface/TGQuillmarkPanel.h"
 
@@ -68,6 +69,7 @@ TQMMainScreen::TQMMainScreen(QString PreferencesFile, QWidget* parent)
     qm::RegisterLabelObjects();
     setObjectName(QStringLiteral("QMMainScreen"));
     setWindowTitle(QStringLiteral("Quillmark II"));
+    qm::SetMainForm(this);
     buildWindow();
     FormCreate();
 }

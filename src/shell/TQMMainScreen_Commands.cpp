@@ -15,7 +15,7 @@
 #include "shell/ArtPictures.h"
 #include "shell/TMRUFileList.h"
 #include "shell/TSplashform.h"
-#include "shell/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 

@@ -1,6 +1,6 @@
 #include "shell/TSplashform.h"
 
-#include "shell/ButtonPictures.h"
+#include "platform/ButtonPictures.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "shell/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 
 #include "platform/IniFile.h"
 #include "platform/Screen.h"

@@ -2,7 +2,7 @@
 // size in logical units; Render runs it at one or more device pixel ratios.
 // Three tables name the functions of the tools, toggles and button bar.
 
-#include "shell/ButtonPictures.h"
+#include "platform/ButtonPictures.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,0 +1,77 @@
+#include "platform/TDialogButtonBar.h"
+
+#include "platform/ButtonPictures.h"
+#include "platform/HelpViewer.h"
+#include "platform/WindowPlacement.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+
+namespace qm {
+
+namespace {
+
+QPointer<QWidget>& MainFormPointer()
+{
+    static QPointer<QWidget> form;
+    return form;
+}
+
+} // namespace
+
+TDialogButtonBar::TDialogButtonBar(QDialog* Dialog, int HelpContext)
+    : QFrame(Dialog), m_whatsThis(std::make_unique<TWhatsThis>(Dialog, HelpContext))
+{
+    setObjectName(QStringLiteral("Panel1"));
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(p);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 6, 8, 6);
+    auto button = [this, row](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        return b;
+    };
+    row->addStretch();
+    OKButton = button("OKButton", QStringLiteral("Ok"));
+    OKButton->setDefault(true);
+    Cancelbutton = button("Cancelbutton", QStringLiteral("Cancel"));
+    Helpbutton = button("Helpbutton", QStringLiteral("Help"));
+    MouseHelpButton = button("MouseHelpButton", QString());
+    MouseHelpButton->setIcon(ButtonBarIcon(QStringLiteral("MouseHelp")));
+    MouseHelpButton->setIconSize(QSize(22, 22));
+    MouseHelpButton->setToolTip(QStringLiteral("What's this?"));
+
+    connect(Helpbutton, &QPushButton::clicked, this, [HelpContext]() { ShowHelpTopic(HelpContext); });
+    connect(MouseHelpButton, &QPushButton::clicked, this, []() { TWhatsThis::EnterMode(); });
+}
+
+TDialogButtonBar::~TDialogButtonBar() = default;
+
+void TDialogButtonBar::SetButtonTexts(const QString& OkText, const QString& CancelText, const QString& HelpText)
+{
+    m_whatsThis->Add(OKButton, OkText);
+    m_whatsThis->Add(Cancelbutton, CancelText);
+    m_whatsThis->Add(Helpbutton, HelpText);
+}
+
+QWidget* MainForm() { return MainFormPointer().data(); }
+
+void SetMainForm(QWidget* Form) { MainFormPointer() = Form; }
+
+void CenterOverMainForm(QWidget* Dialog)
+{
+    Dialog->adjustSize();
+    CenterForm(Dialog, MainForm());
+}
+
+} // namespace qm

@@ -1,0 +1,52 @@
+#pragma once
+// TDialogButtonBar: the grey bar along the bottom of the program's dialogs,
+// holding "Ok" (the default button), "Cancel", "Help" and the picture-only
+// help-pointer button. "Help" opens the dialog's help topic and the
+// help-pointer button starts "What's this?" mode by themselves; what "Ok"
+// and "Cancel" do is the dialog's business (OKButtonClick, CancelbuttonClick),
+// so the bar leaves them unconnected. Escape still cancels through the
+// dialog's own reject().
+//
+// The bar also owns the dialog's "What's this?" table (WhatsThis), so every
+// dialog registers its control texts in one place, the four buttons
+// included with the texts the dialog gives them.
+
+#include "platform/WhatsThis.h"
+
+#include <memory>
+#include <QFrame>
+
+class QDialog;
+class QPushButton;
+
+namespace qm {
+
+class TDialogButtonBar : public QFrame
+{
+public:
+    TDialogButtonBar(QDialog* Dialog, int HelpContext);
+    ~TDialogButtonBar() override;
+
+    // Registers the pop-up texts of "Ok", "Cancel" and "Help".
+    void SetButtonTexts(const QString& OkText, const QString& CancelText, const QString& HelpText);
+
+    TWhatsThis& WhatsThis() { return *m_whatsThis; }
+
+    QPushButton* OKButton = nullptr;
+    QPushButton* Cancelbutton = nullptr;
+    QPushButton* Helpbutton = nullptr;
+    QPushButton* MouseHelpButton = nullptr;
+
+private:
+    std::unique_ptr<TWhatsThis> m_whatsThis;
+};
+
+// The program's main window, over which dialogs centre themselves; nullptr
+// when none is registered (the command-line tool, most tests).
+QWidget* MainForm();
+void SetMainForm(QWidget* Form);
+
+// Centres a dialog over the main form (or the screen when there is none).
+void CenterOverMainForm(QWidget* Dialog);
+
+} // namespace qm
