@@ -11,6 +11,8 @@
 #include "platform/TSpinButton.h"
 #include "platform/TickClock.h"
 #include "platform/WhatsThis.h"
+#include "objects/TGPLabel.h"
+#include "objects/TGetLabelText.h"
 #include "shell/TQMMainScreen.h"
 #include "shell/TSplashform.h"
 #include "surface/TGHandle.h"
@@ -18,6 +20,9 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
@@ -303,6 +308,73 @@ private slots:
         QTest::mouseMove(w->LabelPanel, QPoint(200, 80));
         QTRY_COMPARE(w->CoordinateLeft->text(), QStringLiteral("Left: ") + QLocale().toString(28 / 96.0, 'f', 2));
         QCOMPARE(w->CoordinateTop->text(), QStringLiteral("Top: ") + QLocale().toString(8 / 96.0, 'f', 2));
+    }
+
+    // A text as a new user makes one: the text tool, a drag, the text typed
+    // into the dialog; then turned, given a background and made transparent
+    // again through its menu.
+    void textOnTheWindow()
+    {
+        BoxWatcher boxes;
+        auto w = startWindow(boxes);
+        QTest::mouseClick(w->DrawLabelButton, Qt::LeftButton);
+        qmtest::WhenDialogShown<TGetLabelText>([](TGetLabelText* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Text"));
+            QCOMPARE(d->Edit1->text(), QStringLiteral("<text>"));
+            d->Edit1->clear();
+            QTest::keyClicks(d->Edit1, QStringLiteral("Hello"));
+            QTest::keyClick(d->Edit1, Qt::Key_Return);
+        });
+        QTest::mousePress(w->LabelPanel, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(w->LabelPanel, QPoint(150, 40));
+        QTest::mouseRelease(w->LabelPanel, Qt::LeftButton, {}, QPoint(150, 40));
+        TGPLabel* label = nullptr;
+        for (int i = 0; i < w->LabelPanel->ControlCount(); ++i)
+            if (auto* l = dynamic_cast<TGPLabel*>(w->LabelPanel->Controls(i)))
+                label = l;
+        QVERIFY(label);
+        QCOMPARE(label->Caption(), QStringLiteral("Hello"));
+        QCOMPARE(label->Font().Name(), w->LabelPanel->Font().family());
+        QCOMPARE(label->Font().Size(), w->LabelPanel->Font().pointSize());
+        QCOMPARE(w->LabelPanel->PanelState(), psPointing);
+        QVERIFY(w->ChangesMade);
+        auto darkInside = [&]() {
+            const QImage img = panelImage(*w);
+            int dark = 0;
+            for (int y = label->Top(); y < label->Top() + label->Height(); ++y)
+                for (int x = label->Left(); x < label->Left() + label->Width(); ++x)
+                    dark += qGray(img.pixel(x, y)) < 100;
+            return dark;
+        };
+        QVERIFY(darkInside() > 20);
+
+        label->RotationItems[1]->trigger(); // "90 Degrees"
+        QCOMPARE(label->Angle(), 90);
+        QVERIFY(label->Height() > label->Width());
+        QVERIFY(darkInside() > 20);
+        label->RotationItems[0]->trigger(); // "No Rotation"
+        QVERIFY(label->Width() > label->Height());
+
+        w->SetChangesMade(false);
+        qmtest::WhenDialogShown<QColorDialog>([](QColorDialog* d) {
+            d->setCurrentColor(QColor(255, 255, 0));
+            d->accept();
+        });
+        QList<QAction*> items = label->ObjectMenu->actions();
+        const auto background = std::find_if(items.begin(), items.end(), [](QAction* a) {
+            return a->text() == QLatin1String("Background Color");
+        });
+        QVERIFY(background != items.end());
+        (*background)->trigger();
+        QCOMPARE(label->BackColor(), TColor(0x00FFFF));
+        QVERIFY(!label->Transparent());
+        QVERIFY(!label->TransparentItem->isChecked());
+        QVERIFY(w->ChangesMade);
+        const QPoint inside(label->Left() + label->Width() - 3, label->Top() + 2);
+        QCOMPARE(QColor(panelImage(*w).pixel(inside)), QColor(255, 255, 0));
+        label->TransparentItem->trigger();
+        QVERIFY(label->Transparent());
+        QCOMPARE(QColor(panelImage(*w).pixel(inside)), QColor(Qt::white));
     }
 
     void artOnAndOff()

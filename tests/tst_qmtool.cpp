@@ -8,6 +8,7 @@
 #include "objects/LabelObjects.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
+#include "objects/TGPLabel.h"
 #include "platform/Colors.h"
 #include "platform/ControlHost.h"
 
@@ -119,12 +120,20 @@ private slots:
             line->SetParent(&panel);
             line->SetLineStyle(stAngleSlopingUp);
             line->SetBounds(0, 0, 80, 40);
+            auto* text = new TGPLabel(&owner);
+            text->SetName(QStringLiteral("Special4"));
+            text->SetParent(&panel);
+            text->SetBounds(120, 10, 100, 30);
+            text->SetCaption(QStringLiteral("Hello"));
+            text->SetDepthHighlight(2);
+            text->SetDirectionHighlight(hdright);
+            text->SetAngle(180);
             qm::TGLabelObjectFiler().WriteLabelFile(&panel, file, qm::DefaultLabelLayout());
         }
         const TRun dump = qmtool({QStringLiteral("dump"), file});
         QCOMPARE(dump.exitCode, 0);
         const QJsonArray objects = QJsonDocument::fromJson(dump.out).object().value(QStringLiteral("objects")).toArray();
-        QCOMPARE(objects.size(), 3);
+        QCOMPARE(objects.size(), 4);
         const QJsonObject first = objects[0].toObject();
         QCOMPARE(first.value(QStringLiteral("class")).toString(), QStringLiteral("TGLabelShapes"));
         QCOMPARE(first.value(QStringLiteral("name")).toString(), QStringLiteral("Component0"));
@@ -136,12 +145,17 @@ private slots:
                  QStringLiteral("stRoundRect"));
         QCOMPARE(objects[2].toObject().value(QStringLiteral("properties")).toObject().value(QStringLiteral("LineStyle")).toString(),
                  QStringLiteral("stAngleSlopingUp"));
+        const QJsonObject text = objects[3].toObject().value(QStringLiteral("properties")).toObject();
+        QCOMPARE(text.value(QStringLiteral("Caption")).toString(), QStringLiteral("Hello"));
+        QCOMPARE(text.value(QStringLiteral("DirectionHighlight")).toString(), QStringLiteral("hdright"));
+        QCOMPARE(text.value(QStringLiteral("Angle")).toInt(), 180);
+        QVERIFY(text.value(QStringLiteral("Font")).isObject());
         // Written back, the file is the same byte for byte, names included:
         // the reader's Component names are not what the header carries.
         const QString copy = dir.filePath(QStringLiteral("Copy.QM"));
         QCOMPARE(qmtool({QStringLiteral("resave"), file, copy}).exitCode, 0);
         QByteArray expected = readAll(file);
-        for (int i = 1; i <= 3; ++i)
+        for (int i = 1; i <= 4; ++i)
             expected.replace(QByteArray("\x08Special") + QByteArray::number(i),
                              QByteArray("\x0A" "Component") + QByteArray::number(i - 1));
         QCOMPARE(readAll(copy), expected);

@@ -66,6 +66,9 @@ struct TPropInfo
     QStringList ValueNames;                                  // Enumeration values, Set members
     std::optional<std::int64_t> DefaultValue;                // ordinal kinds; none: always stored
     std::function<bool(const TPersistent&)> StoredCondition; // empty: stored
+    // A Text property whose empty value is written too, because the class's
+    // own default is not empty and an omitted value would read back as it.
+    bool WriteEmptyText = false;
 
     std::function<std::int64_t(const TPersistent&)> GetOrdinal;
     std::function<void(TPersistent&, std::int64_t)> SetOrdinal;
@@ -146,6 +149,12 @@ template <typename C> struct TPropDecl : TPropInfo
     template <typename V> TPropDecl Default(V Value) &&
     {
         DefaultValue = PropDetail::ToOrdinal(Value);
+        return std::move(*this);
+    }
+    // A text whose empty value is written as well (see WriteEmptyText).
+    TPropDecl WriteEmpty() &&
+    {
+        WriteEmptyText = true;
         return std::move(*this);
     }
     // The storage condition: the property is written only when it holds.

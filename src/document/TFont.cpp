@@ -4,6 +4,7 @@
 #include "document/TClassInfo.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
+#include "platform/TextMetrics.h"
 
 namespace qm {
 
@@ -102,6 +103,50 @@ void TFont::SetStyle(TFontStyles Value)
         return;
     m_style = Value;
     Changed();
+}
+
+QFont TFont::ToQFont(float Zoom) const
+{
+    const bool bold = m_style.Contains(TFontStyle::fsBold);
+    const bool italic = m_style.Contains(TFontStyle::fsItalic);
+    const bool underline = m_style.Contains(TFontStyle::fsUnderline);
+    const bool strikeOut = m_style.Contains(TFontStyle::fsStrikeOut);
+    if (Zoom != 1.0f) {
+        const int points = static_cast<int>(Trunc(static_cast<double>(Size()) * Zoom));
+        return PixelFont(m_name, FontEmPixels(points, Screen().PixelsPerInch()), bold, italic, underline,
+                         strikeOut);
+    }
+    if (m_height <= 0)
+        return PixelFont(m_name, -m_height, bold, italic, underline, strikeOut);
+    // A positive height is the whole cell: find the em whose cell is that high.
+    QFont probe = PixelFont(m_name, m_height, bold, italic, underline, strikeOut);
+    const TTextMetric metric = TextMetricsOf(probe);
+    if (metric.Height > 0)
+        probe.setPixelSize(std::max(1, MulDiv(m_height, m_height, metric.Height)));
+    return probe;
+}
+
+void TFont::Assign(const QFont& Font)
+{
+    TFont value(*this);
+    value.m_color = clWindowText;
+    value.m_name = Font.family();
+    value.m_pitch = TFontPitch::fpDefault;
+    if (Font.pointSize() > 0)
+        value.m_height = -MulDiv(Font.pointSize(), Screen().PixelsPerInch(), 72);
+    else
+        value.m_height = -std::max(1, Font.pixelSize());
+    TFontStyles style;
+    if (Font.bold())
+        style.Include(TFontStyle::fsBold);
+    if (Font.italic())
+        style.Include(TFontStyle::fsItalic);
+    if (Font.underline())
+        style.Include(TFontStyle::fsUnderline);
+    if (Font.strikeOut())
+        style.Include(TFontStyle::fsStrikeOut);
+    value.m_style = style;
+    *this = value;
 }
 
 } // namespace qm

@@ -9,6 +9,7 @@
 #include "document/TSet.h"
 #include "platform/Colors.h"
 
+#include <QFont>
 #include <QString>
 
 namespace qm {
@@ -54,6 +55,13 @@ public:
     void SetSize(int Value);
     TFontStyles Style() const { return m_style; }
     void SetStyle(TFontStyles Value);
+
+    // The font to draw with at a zoom factor: at 1.0 the stored height as it
+    // is, else the size in points times the zoom, cut to whole points.
+    QFont ToQFont(float Zoom = 1.0f) const;
+    // Face, size and styles from a font given in points (the panel's font);
+    // the colour stays the one the panel's font has, the window text colour.
+    void Assign(const QFont& Font);
 
 private:
     TColor m_color = clWindowText;

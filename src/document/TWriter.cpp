@@ -216,7 +216,7 @@ void TWriter::WriteProperty(const TPersistent& Object, const TPropInfo& Prop, co
     }
     case TPropKind::Text: {
         const QString value = Prop.GetText(Object);
-        if (value.isEmpty())
+        if (value.isEmpty() && !Prop.WriteEmptyText)
             return;
         PutShortText(path);
         PutString(value);

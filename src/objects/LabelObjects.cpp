@@ -3,6 +3,7 @@
 #include "document/TClassRegistry.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
+#include "objects/TGPLabel.h"
 #include "surface/TGQuillmarkPanel.h"
 
 namespace qm {
@@ -30,6 +31,18 @@ void RegisterLabelObjects()
     TClassRegistry& registry = ClassRegistry();
     registry.RegisterClass(TGLineShape::StaticClassInfo());
     registry.RegisterClass(TGLabelShapes::StaticClassInfo());
+    registry.RegisterClass(TGPLabel::StaticClassInfo());
+
+    // A new text reads "<text>" in the panel's font, and the text dialog
+    // opens once it is placed.
+    TGQuillmarkPanel::TToolFactory text = ToolFactory<TGPLabel>([](TGPLabel&) {});
+    text.Prepare = [](TGQuillmarkPanel& Panel, TGGraphicControl& Object) {
+        auto& label = static_cast<TGPLabel&>(Object);
+        label.SetCaption(QStringLiteral("<text>"));
+        label.Font().Assign(Panel.Font());
+    };
+    text.Edit = [](TGQuillmarkPanel&, TGGraphicControl& Object) { static_cast<TGPLabel&>(Object).EditObject(); };
+    TGQuillmarkPanel::RegisterToolFactory(psLabel, std::move(text));
 
     // The shape kind is set before the object is placed (and its menu built),
     // so the rounded tool's shape gets the rounding submenu.

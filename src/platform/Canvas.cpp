@@ -1,13 +1,12 @@
 #include "platform/Canvas.h"
 
-#include <functional>
-
 #include "platform/Rounding.h"
+#include "platform/TextMetrics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
-#include <QFontMetrics>
 #include <QPainterPath>
 #include <QTransform>
 #include <set>
@@ -749,15 +748,14 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     m_painter.save();
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter.setFont(Font);
-    const QFontMetrics fm = m_painter.fontMetrics();
+    const TTextMetric metric = TextMetricsOf(Font);
     m_painter.translate(x, y);
     if (FontEscapement != 0)
         m_painter.rotate(-FontEscapement / 10.0);
     if (Brush.Style == TBrushStyle::bsSolid && Brush.Bitmap.isNull())
-        m_painter.fillRect(QRect(0, 0, fm.horizontalAdvance(text), fm.height()),
-                           ColorToQColor(Brush.Color));
+        m_painter.fillRect(QRect(0, 0, TextWidthOf(Font, text), metric.Height), ColorToQColor(Brush.Color));
     m_painter.setPen(ColorToQColor(FontColor));
-    m_painter.drawText(QPointF(0, fm.ascent()), text);
+    m_painter.drawText(QPointF(0, metric.Ascent), text);
     m_painter.restore();
 }
 
@@ -778,13 +776,13 @@ void TCanvas::TextRect(int l, int t, int r, int b, int x, int y, const QString& 
 
 int TCanvas::TextWidth(const QString& text) const
 {
-    return QFontMetrics(Font, &m_image).horizontalAdvance(text);
+    return TextWidthOf(Font, text);
 }
 
 int TCanvas::TextHeight(const QString& text) const
 {
     Q_UNUSED(text);
-    return QFontMetrics(Font, &m_image).height();
+    return TextMetricsOf(Font).Height;
 }
 
 void TCanvas::StretchDraw(int l, int t, int r, int b, const QImage& image)

@@ -1,0 +1,542 @@
+#include "objects/TGBaseLabel.h"
+
+#include "document/PropertyTable.h"
+#include "document/TClassInfo.h"
+#include "objects/ShapeMenus.h"
+#include "objects/TGFont3DEffects.h"
+#include "platform/Rounding.h"
+#include "platform/Screen.h"
+#include "platform/TDialogButtonBar.h"
+#include "platform/TextMetrics.h"
+#include "report/TReport.h"
+
+#include <algorithm>
+#include <QAction>
+#include <QFontDialog>
+#include <QMenu>
+
+namespace {
+
+// The unit offset of each direction, Y growing downwards.
+QPoint ShadowUnit(TShadowDirection d)
+{
+    switch (d) {
+    case sdNone:
+        return {0, 0};
+    case sdRight:
+        return {1, 0};
+    case sdLeft:
+        return {-1, 0};
+    case sdDownRight:
+        return {1, 1};
+    case sdDownLeft:
+        return {-1, 1};
+    case sdDown:
+        return {0, 1};
+    }
+    return {0, 0};
+}
+
+QPoint HighlightUnit(THighlightDirection d)
+{
+    switch (d) {
+    case hdNone:
+        return {0, 0};
+    case hdright:
+        return {1, 0};
+    case hdLeft:
+        return {-1, 0};
+    case hdUpRight:
+        return {1, -1};
+    case hdUpLeft:
+        return {-1, -1};
+    case hdUp:
+        return {0, -1};
+    }
+    return {0, 0};
+}
+
+qm::TRect Moved(const qm::TRect& r, QPoint by)
+{
+    return qm::TRect{r.Left + by.x(), r.Top + by.y(), r.Right + by.x(), r.Bottom + by.y()};
+}
+
+// The corner of a layer's rectangle at which its text cell starts: the
+// cell's top-left corner turns with the text.
+QPoint OriginCorner(const qm::TRect& r, int angle)
+{
+    switch (angle) {
+    case 90:
+        return {r.Left, r.Bottom};
+    case 180:
+        return {r.Right, r.Bottom};
+    case 270:
+        return {r.Right, r.Top};
+    default:
+        return {r.Left, r.Top};
+    }
+}
+
+} // namespace
+
+TGBaseLabel::TGBaseLabel(qm::TComponent* AOwner) : TGGraphicControl(AOwner)
+{
+    FFont.SetColor(qm::clBlack);
+    FFont.SetName(QStringLiteral("Arial"));
+    FFont.SetSize(10);
+    // A change of the font alone repaints and reports the change; the layout
+    // waits for the next operation that asks for it.
+    FFont.OnChange = [this]() {
+        Invalidate();
+        NotifyChanged();
+    };
+    SetBounds(Left(), Top(), 142, 33);
+}
+
+const qm::TClassInfo& TGBaseLabel::StaticClassInfo()
+{
+    using P = qm::TProps<TGBaseLabel>;
+    static const qm::TClassInfo info(
+        QStringLiteral("TGBaseLabel"), &TGGraphicControl::StaticClassInfo(),
+        {
+            P::Enumeration("Alignment", {"taLeftJustify", "taRightJustify", "taCenter"}, &TGBaseLabel::Alignment,
+                           &TGBaseLabel::SetAlignment)
+                .Default(taLeftJustify),
+            P::Integer("DepthHighlight", &TGBaseLabel::DepthHighlight, &TGBaseLabel::SetDepthHighlight).Default(0),
+            P::Integer("DepthShadow", &TGBaseLabel::DepthShadow, &TGBaseLabel::SetDepthShadow).Default(0),
+            P::Enumeration("DirectionHighlight", {"hdNone", "hdright", "hdLeft", "hdUpRight", "hdUpLeft", "hdUp"},
+                           &TGBaseLabel::DirectionHighlight, &TGBaseLabel::SetDirectionHighlight)
+                .Default(hdUpLeft),
+            P::Enumeration("DirectionShadow", {"sdNone", "sdRight", "sdLeft", "sdDownRight", "sdDownLeft", "sdDown"},
+                           &TGBaseLabel::DirectionShadow, &TGBaseLabel::SetDirectionShadow)
+                .Default(sdDownRight),
+            P::Color("colorHighlight", &TGBaseLabel::colorHighlight, &TGBaseLabel::SetcolorHighlight)
+                .Default(16776960),
+            P::Color("colorShadow", &TGBaseLabel::colorShadow, &TGBaseLabel::SetcolorShadow).Default(8421504),
+            P::Integer("Angle", &TGBaseLabel::Angle, &TGBaseLabel::SetAngle).Default(0),
+            // An empty caption is written too: left out, it would read back
+            // as the new object's "Text".
+            P::Text("Caption", &TGBaseLabel::Caption, &TGBaseLabel::SetCaption).WriteEmpty(),
+            P::Object("Font", &TGBaseLabel::FFont, &TGBaseLabel::SetFont),
+            P::Boolean("Transparent", &TGBaseLabel::Transparent, &TGBaseLabel::SetTransparent),
+            P::Color("BackColor", &TGBaseLabel::BackColor, &TGBaseLabel::SetBackColor),
+        });
+    return info;
+}
+
+// --- Properties ----------------------------------------------------------------
+
+void TGBaseLabel::SetAlignment(TAlignment Value)
+{
+    if (Value == FAlignment)
+        return;
+    FAlignment = Value;
+    NeedsLayout = true;
+    Invalidate();
+    NotifyChanged();
+}
+
+void TGBaseLabel::SetDepthHighlight(int Value)
+{
+    if (Value == FDepthHighlight)
+        return;
+    FDepthHighlight = Value;
+    UpdateHighlightOffset();
+}
+
+void TGBaseLabel::SetDirectionHighlight(THighlightDirection Value)
+{
+    if (Value == FDirectionHighlight)
+        return;
+    FDirectionHighlight = Value;
+    UpdateHighlightOffset();
+}
+
+void TGBaseLabel::SetDepthShadow(int Value)
+{
+    if (Value == FDepthShadow)
+        return;
+    FDepthShadow = Value;
+    UpdateShadowOffset();
+}
+
+void TGBaseLabel::SetDirectionShadow(TShadowDirection Value)
+{
+    if (Value == FDirectionShadow)
+        return;
+    FDirectionShadow = Value;
+    UpdateShadowOffset();
+}
+
+void TGBaseLabel::UpdateShadowOffset()
+{
+    ShadowOffset = ShadowUnit(FDirectionShadow) * FDepthShadow;
+    NeedsLayout = true;
+    Invalidate();
+}
+
+void TGBaseLabel::UpdateHighlightOffset()
+{
+    HighlightOffset = HighlightUnit(FDirectionHighlight) * FDepthHighlight;
+    NeedsLayout = true;
+    Invalidate();
+}
+
+void TGBaseLabel::SetcolorHighlight(qm::TColor Value)
+{
+    if (Value == FcolorHighlight)
+        return;
+    FcolorHighlight = Value;
+    Invalidate();
+}
+
+void TGBaseLabel::SetcolorShadow(qm::TColor Value)
+{
+    if (Value == FcolorShadow)
+        return;
+    FcolorShadow = Value;
+    Invalidate();
+}
+
+void TGBaseLabel::SetAngle(int Value)
+{
+    if (Value == FAngle || (Value != 0 && Value != 90 && Value != 180 && Value != 270))
+        return;
+    FAngle = Value;
+    NeedsLayout = true;
+    if (Value != 0)
+        FAlignment = taLeftJustify;
+    const bool upright = Value == 0 || Value == 180;
+    if ((upright && Height() > Width()) || (!upright && Width() > Height()))
+        SetBounds(Left(), Top(), Height(), Width());
+    Invalidate();
+}
+
+void TGBaseLabel::SetCaption(const QString& Value)
+{
+    if (Value == FCaption)
+        return;
+    FCaption = Value;
+    Invalidate();
+    NotifyChanged();
+}
+
+void TGBaseLabel::SetTransparent(bool Value)
+{
+    if (Value == FTransparent)
+        return;
+    FTransparent = Value;
+    NotifyChanged();
+    Invalidate();
+    Repaint();
+}
+
+void TGBaseLabel::SetBackColor(qm::TColor Value)
+{
+    if (Value == FBackColor)
+        return;
+    FBackColor = Value;
+    NotifyChanged();
+    Invalidate();
+}
+
+// --- Layout ---------------------------------------------------------------------
+
+QFont TGBaseLabel::DrawingFont() const
+{
+    return FFont.ToQFont(Zoom);
+}
+
+QPoint TGBaseLabel::Turned(QPoint Offset) const
+{
+    switch (FAngle) {
+    case 90:
+        return {Offset.y(), -Offset.x()};
+    case 180:
+        return {-Offset.x(), -Offset.y()};
+    case 270:
+        return {-Offset.y(), Offset.x()};
+    default:
+        return Offset;
+    }
+}
+
+void TGBaseLabel::RecalcLayout()
+{
+    if (!NeedsLayout)
+        return;
+    // Text metrics do not change when the text turns, so the unturned font
+    // measures for every angle.
+    const QFont font = DrawingFont();
+    const qm::TTextMetric metric = qm::TextMetricsOf(font);
+    // The internal leading is counted twice: once inside the cell height and
+    // once more on its own.
+    const int h = metric.Height + metric.InternalLeading + metric.ExternalLeading;
+    const int w = qm::TextWidthOf(font, FCaption + QLatin1Char(' '));
+
+    LayerMargin = QPoint(0, 0);
+    if (ShadowOffset.x() < 0)
+        LayerMargin.setX(-ShadowOffset.x());
+    if (HighlightOffset.x() < 0)
+        LayerMargin.setX(std::max(LayerMargin.x(), -HighlightOffset.x()));
+    if (ShadowOffset.y() < 0)
+        LayerMargin.setY(-ShadowOffset.y());
+    if (HighlightOffset.y() < 0)
+        LayerMargin.setY(std::max(LayerMargin.y(), -HighlightOffset.y()));
+
+    const int n = h + ShadowOffset.y() - HighlightOffset.y();
+    int width = Width();
+    int height = Height();
+    if (FAngle == 0 || FAngle == 180) {
+        if (FAngle == 180 && 2 * w < width)
+            width = 2 * w;
+        if (width <= 5)
+            width = w;
+        if (n * 1.2 < height)
+            height = static_cast<int>(qm::Trunc(n * 1.2));
+        if (n > height)
+            height = n;
+    } else {
+        if (w * 1.2 < height)
+            height = static_cast<int>(qm::Trunc(w * 1.2));
+        if (height < 5)
+            height = w;
+        if (n * 1.2 < width)
+            width = static_cast<int>(qm::Trunc(n * 1.2));
+        if (n > width)
+            width = n;
+    }
+    if (width != Width() || height != Height())
+        SetBounds(Left(), Top(), width, height);
+
+    if (FAngle == 0 || FAngle == 180)
+        FaceRect = qm::TRect{LayerMargin.x(), LayerMargin.y(), Width(), h + LayerMargin.y()};
+    else
+        FaceRect = qm::TRect{LayerMargin.y(), LayerMargin.x(), LayerMargin.y() + h, Height() - LayerMargin.y()};
+    const int w1 = FaceRect.Right - FaceRect.Left + 1;
+    const int h1 = FaceRect.Bottom - FaceRect.Top + 1;
+    if (FAngle == 90)
+        FaceRect = Moved(FaceRect, QPoint(0, Height() - h1 + HighlightOffset.x()));
+    else if (FAngle == 180)
+        FaceRect = Moved(FaceRect, QPoint(Width() - w1 - ShadowOffset.y(), 0));
+    ShadowRect = Moved(FaceRect, Turned(ShadowOffset));
+    HighlightRect = Moved(FaceRect, Turned(HighlightOffset));
+
+    FaceOrigin = OriginCorner(FaceRect, FAngle);
+    ShadowOrigin = OriginCorner(ShadowRect, FAngle);
+    HighlightOrigin = OriginCorner(HighlightRect, FAngle);
+
+    if (FAngle == 0) {
+        int x = FaceRect.Left;
+        if (FAlignment == taRightJustify)
+            x = FaceRect.Right - w;
+        else if (FAlignment == taCenter)
+            x = (FaceRect.Right - FaceRect.Left) / 2 - w / 2;
+        FaceOrigin.setX(x);
+        HighlightOrigin.setX(x + HighlightOffset.x());
+        ShadowOrigin.setX(x + ShadowOffset.x());
+    }
+    NeedsLayout = false;
+}
+
+void TGBaseLabel::FitToText()
+{
+    if (FAngle != 0)
+        return;
+    const int x = std::max({FaceRect.Left, ShadowRect.Left, HighlightRect.Left});
+    const int y = std::max({FaceRect.Top, ShadowRect.Top, HighlightRect.Top});
+    const QFont font = DrawingFont();
+    const int wide = x + qm::TextWidthOf(font, FCaption + QStringLiteral("     "));
+    const int high = y + qm::TextMetricsOf(font).Height;
+    if (wide > Width())
+        SetWidth(wide);
+    if (high > Height())
+        SetHeight(high);
+    NeedsLayout = true;
+    Invalidate();
+}
+
+// --- Drawing --------------------------------------------------------------------
+
+void TGBaseLabel::Paint(qm::TCanvas& Canvas)
+{
+    if (Width() < 5 || Height() < 5)
+        NeedsLayout = true;
+    RecalcLayout();
+    if (!FTransparent) {
+        Canvas.Pen.Style = qm::TPenStyle::psClear;
+        Canvas.Brush.Style = qm::TBrushStyle::bsSolid;
+        Canvas.Brush.Color = FBackColor;
+        Canvas.FillRect(0, 0, Width(), Height());
+    }
+    Canvas.Font = DrawingFont();
+    Canvas.FontEscapement = FAngle * 10;
+    Canvas.Brush.Style = qm::TBrushStyle::bsClear;
+    // On the screen every layer is drawn; a layer without depth lies under
+    // the face and is covered by it.
+    Canvas.FontColor = FcolorShadow;
+    Canvas.TextRect(ShadowRect.Left, ShadowRect.Top, ShadowRect.Right, ShadowRect.Bottom, ShadowOrigin.x(),
+                    ShadowOrigin.y(), FCaption);
+    Canvas.FontColor = FcolorHighlight;
+    Canvas.TextRect(HighlightRect.Left, HighlightRect.Top, HighlightRect.Right, HighlightRect.Bottom,
+                    HighlightOrigin.x(), HighlightOrigin.y(), FCaption);
+    Canvas.FontColor = FFont.Color();
+    Canvas.TextRect(FaceRect.Left, FaceRect.Top, FaceRect.Right, FaceRect.Bottom, FaceOrigin.x(), FaceOrigin.y(),
+                    FCaption);
+    Canvas.FontEscapement = 0;
+}
+
+void TGBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
+{
+    NeedsLayout = true;
+    RecalcLayout();
+    const double ppi = qm::Screen().PixelsPerInch();
+    const double l = Left();
+    const double t = Top();
+    if (!FTransparent) {
+        Report.SetPen(FBackColor, qm::TPenStyle::psClear, 0, qm::TPenMode::pmCopy);
+        Report.SetBrush(FBackColor, qm::TBrushStyle::bsSolid);
+        Report.Rectangle(X + l / ppi, Y + t / ppi, X + (l + Width() - 1) / ppi, Y + (t + Height() - 1) / ppi);
+    }
+    Report.SetFont(FFont.Name(), FFont.Size());
+    const qm::TFontStyles style = FFont.Style();
+    Report.Font.Bold = style.Contains(qm::TFontStyle::fsBold);
+    Report.Font.Italic = style.Contains(qm::TFontStyle::fsItalic);
+    // Underline and strike-out print as the screen shows them.
+    Report.Font.Underline = style.Contains(qm::TFontStyle::fsUnderline);
+    Report.Font.StrikeOut = style.Contains(qm::TFontStyle::fsStrikeOut);
+    Report.Font.Rotation = FAngle;
+    Report.SetBrush(qm::clWhite, qm::TBrushStyle::bsClear);
+
+    auto layer = [&](qm::TColor color, const qm::TRect& r, QPoint origin) {
+        Report.Font.Color = color;
+        // The clip reaches 0.03 inch further left and up than the layer.
+        Report.TextRect(X + (l + r.Left) / ppi - 0.03, Y + (t + r.Top) / ppi - 0.03, X + (l + r.Right) / ppi,
+                        Y + (t + r.Bottom) / ppi, X + (l + origin.x()) / ppi, Y + (t + origin.y()) / ppi, FCaption);
+    };
+    if (FDepthShadow > 0 && FDirectionShadow != sdNone)
+        layer(FcolorShadow, ShadowRect, ShadowOrigin);
+    if (FDepthHighlight > 0 && FDirectionHighlight != hdNone)
+        layer(FcolorHighlight, HighlightRect, HighlightOrigin);
+    layer(FFont.Color(), FaceRect, FaceOrigin);
+    Report.Font.Rotation = 0;
+}
+
+// --- Object operations ----------------------------------------------------------
+
+void TGBaseLabel::BoundsChanged()
+{
+    TGGraphicControl::BoundsChanged();
+    NeedsLayout = true;
+    if (Width() < 1 || Height() < 1)
+        SetBounds(Left(), Top(), std::max(1, Width()), std::max(1, Height()));
+}
+
+void TGBaseLabel::ApplyFont(const QFont& Font)
+{
+    FFont.Assign(Font);
+    NeedsLayout = true;
+}
+
+void TGBaseLabel::EditFont()
+{
+    QFontDialog dialog(FFont.ToQFont(), qm::MainForm());
+    dialog.setObjectName(QStringLiteral("FontDialog"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QFont chosen = dialog.selectedFont();
+    qm::TFont value(FFont);
+    const qm::TColor color = value.Color();
+    // The dialog hands the size in points; the object keeps its colour.
+    value.Assign(chosen);
+    value.SetColor(color);
+    FFont = value;
+    NeedsLayout = true;
+}
+
+bool TGBaseLabel::Edit3DEffects()
+{
+    TGFont3DEffects dialog(qm::MainForm());
+    dialog.EditLabel = this;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    NotifyChanged();
+    return true;
+}
+
+void TGBaseLabel::Loaded()
+{
+    TGGraphicControl::Loaded();
+    QMenu& menu = *ObjectMenu;
+    menu.addSeparator();
+    QObject::connect(menu.addAction(QStringLiteral("Font")), &QAction::triggered, &menu, [this]() { EditFont(); });
+    QObject::connect(menu.addAction(QStringLiteral("3D Effects")), &QAction::triggered, &menu,
+                     [this]() { Edit3DEffects(); });
+    QMenu* alignment = menu.addMenu(QStringLiteral("Alignment"));
+    const std::array<std::pair<const char*, TAlignment>, 3> choices{
+        {{"Left", taLeftJustify}, {"Center", taCenter}, {"Right", taRightJustify}}};
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        QAction* item = alignment->addAction(QLatin1String(choices[i].first));
+        item->setCheckable(true);
+        const TAlignment value = choices[i].second;
+        QObject::connect(item, &QAction::triggered, &menu, [this, value]() {
+            SetAlignment(value);
+            NotifyChanged();
+        });
+        AlignmentItems[i] = item;
+    }
+    menu.addSeparator();
+    QObject::connect(menu.addAction(QStringLiteral("Background Color")), &QAction::triggered, &menu,
+                     [this]() { BackgroundColorClick(); });
+    TransparentItem = menu.addAction(QStringLiteral("Transparent"));
+    TransparentItem->setCheckable(true);
+    TransparentItem->setChecked(FTransparent);
+    QObject::connect(TransparentItem, &QAction::triggered, &menu, [this]() { TransparentClick(); });
+}
+
+void TGBaseLabel::AddRotationMenu()
+{
+    QMenu& menu = *ObjectMenu;
+    menu.addSeparator();
+    RotationMenu = menu.addMenu(QStringLiteral("Rotation"));
+    const std::array<std::pair<const char*, int>, 4> angles{
+        {{"No Rotation", 0}, {"90 Degrees", 90}, {"180 Degrees", 180}, {"270 Degrees", 270}}};
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        const int angle = angles[i].second;
+        RotationItems[i] = RotationMenu->addAction(QLatin1String(angles[i].first));
+        QObject::connect(RotationItems[i], &QAction::triggered, &menu, [this, angle]() {
+            SetAngle(angle);
+            NotifyChanged();
+        });
+    }
+}
+
+void TGBaseLabel::BackgroundColorClick()
+{
+    if (const auto c = qm::PickColor(FBackColor)) {
+        SetBackColor(*c);
+        SetTransparent(false);
+        if (TransparentItem)
+            TransparentItem->setChecked(FTransparent);
+        Invalidate();
+    }
+}
+
+void TGBaseLabel::TransparentClick()
+{
+    SetTransparent(!FTransparent);
+    if (TransparentItem)
+        TransparentItem->setChecked(FTransparent);
+}
+
+void TGBaseLabel::UpdatePopupMenu(QMenu* Sender)
+{
+    TGGraphicControl::UpdatePopupMenu(Sender);
+    const std::array<TAlignment, 3> values{taLeftJustify, taCenter, taRightJustify};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (AlignmentItems[i])
+            AlignmentItems[i]->setChecked(values[i] == FAlignment);
+    if (TransparentItem)
+        TransparentItem->setChecked(FTransparent);
+}

@@ -1,0 +1,45 @@
+#include "platform/TextMetrics.h"
+
+#include "platform/Rounding.h"
+
+#include <algorithm>
+#include <QFontMetrics>
+
+namespace qm {
+
+int FontEmPixels(int Points, int Ppi)
+{
+    return MulDiv(Points, Ppi, 72);
+}
+
+QFont PixelFont(const QString& Name, int EmPixels, bool Bold, bool Italic, bool Underline, bool StrikeOut)
+{
+    QFont font(Name);
+    // Qt cannot make a font with an em of zero pixels; a tiny font is one pixel.
+    font.setPixelSize(std::max(1, EmPixels));
+    font.setBold(Bold);
+    font.setItalic(Italic);
+    font.setUnderline(Underline);
+    font.setStrikeOut(StrikeOut);
+    return font;
+}
+
+TTextMetric TextMetricsOf(const QFont& Font)
+{
+    const QFontMetrics fm(Font);
+    TTextMetric m;
+    m.Ascent = fm.ascent();
+    m.Descent = fm.descent();
+    m.Height = m.Ascent + m.Descent;
+    const int em = Font.pixelSize() > 0 ? Font.pixelSize() : m.Height;
+    m.InternalLeading = std::max(0, m.Height - em);
+    m.ExternalLeading = std::max(0, fm.leading());
+    return m;
+}
+
+int TextWidthOf(const QFont& Font, const QString& Text)
+{
+    return QFontMetrics(Font).horizontalAdvance(Text);
+}
+
+} // namespace qm
