@@ -283,6 +283,21 @@ private slots:
         QVERIFY(DarkBox(image.copy(l->Left(), l->Top(), l->Width(), l->Height())).isEmpty());
     }
 
+    // A text settling its height at its first paint is not a change of the
+    // design (a file just opened stays unchanged); a user's resize is.
+    void settlingIsNoChange()
+    {
+        TSurface s;
+        TGPLabel* l = s.Add(10, 10, 142, 100);
+        int changes = 0;
+        s.panel.LabelChangedEvent = [&](TGBasePanel*) { ++changes; };
+        s.Image();
+        QVERIFY(l->Height() < 100);
+        QCOMPARE(changes, 0);
+        l->SetBounds(10, 10, 160, l->Height());
+        QCOMPARE(changes, 1);
+    }
+
     void sizeFollowsText_data()
     {
         QTest::addColumn<int>("angle");

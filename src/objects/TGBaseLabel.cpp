@@ -307,7 +307,7 @@ void TGBaseLabel::RecalcLayout()
             width = n;
     }
     if (width != Width() || height != Height())
-        SetBounds(Left(), Top(), width, height);
+        FitBounds(Left(), Top(), width, height);
 
     if (FAngle == 0 || FAngle == 180)
         FaceRect = qm::TRect{LayerMargin.x(), LayerMargin.y(), Width(), h + LayerMargin.y()};

@@ -62,26 +62,31 @@ TGFont3DEffects::TGFont3DEffects(QWidget* parent) : QDialog(parent)
     };
 
     ShadowDirectionCombo = MakeList(this, "ShadowDirectionCombo",
-                                    {QStringLiteral("None"), QStringLiteral("Right"), QStringLiteral("Left"),
-                                     QStringLiteral("Lower Right"), QStringLiteral("Lower Left"),
-                                     QStringLiteral("Down")});
+                                    {QStringLiteral("None"), QStringLiteral("Right"),
+                                     QStringLiteral("Left"), QStringLiteral("Lower Right"),
+                                     QStringLiteral("Lower Left"), QStringLiteral("Down")});
     ShadowColorCombo = colorDrop("ShadowColorCombo");
     ShadowDepthCombo = MakeList(this, "ShadowDepthCombo", DepthItems());
     HighlightDirectionCombo = MakeList(this, "HighlightDirectionCombo",
-                                       {QStringLiteral("None"), QStringLiteral("Right"), QStringLiteral("Left"),
-                                        QStringLiteral("Upper Right"), QStringLiteral("Upper Left"),
-                                        QStringLiteral("Up")});
+                                       {QStringLiteral("None"), QStringLiteral("Right"),
+                                        QStringLiteral("Left"), QStringLiteral("Upper Right"),
+                                        QStringLiteral("Upper Left"), QStringLiteral("Up")});
     HighlightColorCombo = colorDrop("HighlightColorCombo");
     HighlightDepthCombo = MakeList(this, "HighlightDepthCombo", DepthItems());
     FontColorCombo = colorDrop("FontColorCombo");
 
-    ShadowDirectionLabel = caption("ShadowDirectionLabel", QStringLiteral("Shadow Direction"), ShadowDirectionCombo);
-    ShadowColorLabel = caption("ShadowColorLabel", QStringLiteral("Shadow Color"), ShadowColorCombo);
-    ShadowDepthLabel = caption("ShadowDepthLabel", QStringLiteral("Shadow Depth"), ShadowDepthCombo);
-    HighlightDirectionLabel =
-        caption("HighlightDirectionLabel", QStringLiteral("Highlight Direction"), HighlightDirectionCombo);
-    HighlightColorLabel = caption("HighlightColorLabel", QStringLiteral("Highlight Color"), HighlightColorCombo);
-    HighlightDepthLabel = caption("HighlightDepthLabel", QStringLiteral("Highlight Depth"), HighlightDepthCombo);
+    ShadowDirectionLabel =
+        caption("ShadowDirectionLabel", QStringLiteral("Shadow Direction"), ShadowDirectionCombo);
+    ShadowColorLabel =
+        caption("ShadowColorLabel", QStringLiteral("Shadow Color"), ShadowColorCombo);
+    ShadowDepthLabel =
+        caption("ShadowDepthLabel", QStringLiteral("Shadow Depth"), ShadowDepthCombo);
+    HighlightDirectionLabel = caption(
+        "HighlightDirectionLabel", QStringLiteral("Highlight Direction"), HighlightDirectionCombo);
+    HighlightColorLabel =
+        caption("HighlightColorLabel", QStringLiteral("Highlight Color"), HighlightColorCombo);
+    HighlightDepthLabel =
+        caption("HighlightDepthLabel", QStringLiteral("Highlight Depth"), HighlightDepthCombo);
     FontColorLabel = caption("FontColorLabel", QStringLiteral("Font Color"), FontColorCombo);
 
     // The sample area: a white panel with a sunken frame around the host in
@@ -113,9 +118,10 @@ TGFont3DEffects::TGFont3DEffects(QWidget* parent) : QDialog(parent)
     Sample->SetBounds(0, 0, kSampleWidth, kSampleHeight);
 
     ButtonBar = new qm::TDialogButtonBar(this, HelpContext);
-    ButtonBar->SetButtonTexts(QStringLiteral("Click here to accept and return to the previous screen"),
-                              QStringLiteral("Click here to cancel and return to the previous screen"),
-                              QStringLiteral("Click to bring up Windows Help for the program"));
+    ButtonBar->SetButtonTexts(
+        QStringLiteral("Click here to accept and return to the previous screen"),
+        QStringLiteral("Click here to cancel and return to the previous screen"),
+        QStringLiteral("Click to bring up Windows Help for the program"));
     qm::TWhatsThis& help = ButtonBar->WhatsThis();
     help.Add(ShadowDirectionCombo, QStringLiteral("Set the direction of the shadow text"));
     help.Add(ShadowDepthCombo, QStringLiteral("Set the depth of the shadow text"));
@@ -127,17 +133,21 @@ TGFont3DEffects::TGFont3DEffects(QWidget* parent) : QDialog(parent)
 
     connect(ShadowDirectionCombo, &QComboBox::currentIndexChanged, this,
             &TGFont3DEffects::ShadowDirectionComboChange);
-    connect(ShadowDepthCombo, &QComboBox::currentIndexChanged, this, &TGFont3DEffects::ShadowDepthComboChange);
-    connect(ShadowColorCombo, &qm::TColorDrop::ColorChanged, this, &TGFont3DEffects::ShadowColorComboChange);
+    connect(ShadowDepthCombo, &QComboBox::currentIndexChanged, this,
+            &TGFont3DEffects::ShadowDepthComboChange);
+    connect(ShadowColorCombo, &qm::TColorDrop::ColorChanged, this,
+            &TGFont3DEffects::ShadowColorComboChange);
     connect(HighlightDirectionCombo, &QComboBox::currentIndexChanged, this,
             &TGFont3DEffects::HighlightDirectionComboChange);
     connect(HighlightDepthCombo, &QComboBox::currentIndexChanged, this,
             &TGFont3DEffects::HighlightDepthComboChange);
     connect(HighlightColorCombo, &qm::TColorDrop::ColorChanged, this,
             &TGFont3DEffects::HighlightColorComboChange);
-    connect(FontColorCombo, &qm::TColorDrop::ColorChanged, this, &TGFont3DEffects::FontColorComboChange);
+    connect(FontColorCombo, &qm::TColorDrop::ColorChanged, this,
+            &TGFont3DEffects::FontColorComboChange);
     connect(ButtonBar->OKButton, &QPushButton::clicked, this, &TGFont3DEffects::OKButtonClick);
-    connect(ButtonBar->Cancelbutton, &QPushButton::clicked, this, &TGFont3DEffects::CancelbuttonClick);
+    connect(ButtonBar->Cancelbutton, &QPushButton::clicked, this,
+            &TGFont3DEffects::CancelbuttonClick);
 
     // Three columns of caption over control: shadow, highlight, font colour.
     auto* columns = new QGridLayout;

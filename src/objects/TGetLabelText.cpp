@@ -26,7 +26,8 @@ TGetLabelText::TGetLabelText(QWidget* parent) : QDialog(parent)
                               QStringLiteral("Click to bring up Windows Help for the program"));
     ButtonBar->WhatsThis().Add(Edit1, QStringLiteral("Enter the text you wish displayed here"));
     connect(ButtonBar->OKButton, &QPushButton::clicked, this, &TGetLabelText::OKButtonClick);
-    connect(ButtonBar->Cancelbutton, &QPushButton::clicked, this, &TGetLabelText::CancelbuttonClick);
+    connect(ButtonBar->Cancelbutton, &QPushButton::clicked, this,
+            &TGetLabelText::CancelbuttonClick);
 
     auto* entry = new QVBoxLayout;
     entry->setContentsMargins(12, 12, 12, 12);

@@ -132,9 +132,22 @@ void TGGraphicControl::BoundsChanged()
         LastBounds = now; // the first report after creation only records the bounds
     if (now == LastBounds)
         return;
-    NotifyChanged();
+    if (!m_fittingItself)
+        NotifyChanged();
     LastBounds = now;
     PostReframe();
+}
+
+void TGGraphicControl::FitBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    m_fittingItself = true;
+    try {
+        SetBounds(ALeft, ATop, AWidth, AHeight);
+    } catch (...) {
+        m_fittingItself = false;
+        throw;
+    }
+    m_fittingItself = false;
 }
 
 void TGGraphicControl::UpdatePopupMenu(QMenu*) {}

@@ -122,6 +122,11 @@ public:
 
 protected:
     void DoBoundsChanged() override;
+    // Bounds an object gives itself to fit what it shows (a text keeping its
+    // height to its line): the selection frame follows, but the design is not
+    // reported as changed, so a freshly opened file stays unchanged when its
+    // objects settle at their first paint.
+    void FitBounds(int ALeft, int ATop, int AWidth, int AHeight);
 
 private:
     // The handlers of the object menu's items.
@@ -142,4 +147,5 @@ private:
     bool m_unselectable = false;
     int m_cursorValue = 0;
     bool m_menuBusy = false;
+    bool m_fittingItself = false;
 };
