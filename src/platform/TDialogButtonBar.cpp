@@ -21,8 +21,8 @@ QPointer<QWidget>& MainFormPointer()
 
 } // namespace
 
-TDialogButtonBar::TDialogButtonBar(QDialog* Dialog, int HelpContext)
-    : QFrame(Dialog), m_whatsThis(std::make_unique<TWhatsThis>(Dialog, HelpContext))
+TDialogButtonBar::TDialogButtonBar(QDialog* Dialog, int HelpContext, int MaxWidth)
+    : QFrame(Dialog), m_whatsThis(std::make_unique<TWhatsThis>(Dialog, HelpContext, MaxWidth))
 {
     setObjectName(QStringLiteral("Panel1"));
     setFrameShape(QFrame::Panel);

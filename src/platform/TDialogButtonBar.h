@@ -24,7 +24,8 @@ namespace qm {
 class TDialogButtonBar : public QFrame
 {
 public:
-    TDialogButtonBar(QDialog* Dialog, int HelpContext);
+    // MaxWidth: the widest the dialog's "What's this?" pop-ups grow.
+    TDialogButtonBar(QDialog* Dialog, int HelpContext, int MaxWidth = 300);
     ~TDialogButtonBar() override;
 
     // Registers the pop-up texts of "Ok", "Cancel" and "Help".

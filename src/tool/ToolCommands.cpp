@@ -4,15 +4,18 @@
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
 #include "document/TStreamable.h"
+#include "layouts/TTemplateCatalogue.h"
 #include "objects/LabelObjects.h"
 #include "platform/Component.h"
 #include "platform/Directories.h"
 #include "platform/GraphicControl.h"
 #include "platform/Screen.h"
+#include "shell/ArtPictures.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGQuillmarkPanel.h"
 #include "tool/ObjectJson.h"
 
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,6 +34,10 @@ int usage(QTextStream& err)
            "  resave IN OUT     read a label or transfer file and write it back as the same kind\n"
            "  render FILE --png OUT [--zoom PCT]\n"
            "                    draw a label file as the design panel shows it\n"
+           "  catalogue build TSV OUT\n"
+           "                    check a label-stock table and write it as a template catalogue\n"
+           "  catalogue dump FILE\n"
+           "                    the records of a template catalogue, as JSON\n"
            "  paths             the application, user and label directories\n"
            "  --version         the version\n";
     return 2;
@@ -134,6 +141,47 @@ int render(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+// The table is a few dozen kilobytes; anything near this is not a table.
+constexpr qint64 MaxTableSize = qint64(4) * 1024 * 1024;
+
+int catalogueBuild(const QString& table, const QString& outName, QTextStream& out, QTextStream& err)
+{
+    QFile file(table);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "Cannot open file " << table << "\n";
+        return 1;
+    }
+    const QByteArray bytes = file.read(MaxTableSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxTableSize) {
+        err << "Cannot open file " << table << "\n";
+        return 1;
+    }
+    QStringList problems;
+    const std::vector<qm::TLabelLayout> records =
+        qm::TTemplateCatalogue::ParseTable(bytes, qm::ArtPictureNames(), problems);
+    if (!problems.isEmpty()) {
+        for (const QString& problem : problems)
+            err << table << ": " << problem << "\n";
+        err << "qmtool: no catalogue written, " << problems.size() << " problems\n";
+        return 1;
+    }
+    qm::TTemplateCatalogue::WriteFile(outName, records);
+    out << records.size() << " records written to " << outName << "\n";
+    return 0;
+}
+
+int catalogueDump(const QString& fileName, QTextStream& out)
+{
+    QJsonArray records;
+    for (const qm::TLabelLayout& layout : qm::TTemplateCatalogue::ReadAll(fileName))
+        records.append(LayoutJson(layout));
+    QJsonObject root;
+    root.insert(QStringLiteral("file"), fileName);
+    root.insert(QStringLiteral("records"), records);
+    out << QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return 0;
+}
+
 } // namespace
 
 int Run(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -160,6 +208,10 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err)
             return resave(args[1], args[2], out);
         if (command == QLatin1String("render"))
             return render(args, out, err);
+        if (command == QLatin1String("catalogue") && args.size() == 4 && args[1] == QLatin1String("build"))
+            return catalogueBuild(args[2], args[3], out, err);
+        if (command == QLatin1String("catalogue") && args.size() == 3 && args[1] == QLatin1String("dump"))
+            return catalogueDump(args[2], out);
     } catch (const std::exception& e) {
         err << QString::fromUtf8(e.what()) << "\n";
         return 1;

@@ -1,0 +1,304 @@
+#include "layouts/TTemplateCatalogue.h"
+
+#include "document/Cp1252.h"
+#include "document/LayoutRecord.h"
+#include "document/StreamError.h"
+#include "document/StreamFormat.h"
+#include "document/TReader.h"
+#include "document/TWriter.h"
+#include "platform/Directories.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+// The words the dialog's product filter looks for.
+const QStringList& CategoryWords()
+{
+    static const QStringList words{QStringLiteral("ADDRESS"), QStringLiteral("CARD"),
+                                   QStringLiteral("DISK"),    QStringLiteral("FILE"),
+                                   QStringLiteral("INDEX"),   QStringLiteral("MISC")};
+    return words;
+}
+
+const QStringList& PaperCodes()
+{
+    static const QStringList codes{QStringLiteral("LTR"), QStringLiteral("LTRL"),
+                                   QStringLiteral("A4"), QStringLiteral("A4L"),
+                                   QStringLiteral("A5")};
+    return codes;
+}
+
+const QStringList& LabelShapes()
+{
+    static const QStringList shapes{QStringLiteral("RR"), QStringLiteral("SR"),
+                                    QStringLiteral("EL")};
+    return shapes;
+}
+
+// The list hides the maker prefix, "Avery " with its blank.
+constexpr int MakerPrefixLength = 6;
+
+bool Representable(const QString& Text)
+{
+    return FromCp1252(ToCp1252(Text)) == Text;
+}
+
+void CheckText(QStringList& Problems, const char* Field, const QString& Text, int Max)
+{
+    if (Text.size() > Max)
+        Problems
+            << QStringLiteral("%1 is longer than %2 characters").arg(QLatin1String(Field)).arg(Max);
+    if (!Representable(Text))
+        Problems << QStringLiteral("%1 holds characters that label files cannot store")
+                        .arg(QLatin1String(Field));
+}
+
+} // namespace
+
+QString TTemplateCatalogue::DefaultFileName()
+{
+    return ApplicationDirectory() + QStringLiteral("QM2TPL.dat");
+}
+
+void TTemplateCatalogue::WriteRecord(TWriter& w, const TLabelLayout& l)
+{
+    WriteLayoutFields(w, l);
+}
+
+void TTemplateCatalogue::ReadRecord(TReader& r, TLabelLayout& l)
+{
+    ReadLayoutFields(r, l);
+}
+
+QByteArray TTemplateCatalogue::Encode(std::span<const TLabelLayout> Records)
+{
+    QByteArray bytes;
+    TWriter w(bytes);
+    w.PutListBegin();
+    for (const TLabelLayout& l : Records)
+        WriteRecord(w, l);
+    w.PutListEnd();
+    return bytes;
+}
+
+void TTemplateCatalogue::WriteFile(const QString& FileName, std::span<const TLabelLayout> Records)
+{
+    const QByteArray bytes = Encode(Records);
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EStreamError(QString::fromLatin1(StreamMessages::CannotCreateFile).arg(FileName));
+}
+
+int TTemplateCatalogue::Read(QByteArrayView Bytes, std::span<TLabelLayout> Slots)
+{
+    TReader r(Bytes);
+    r.TakeListBegin();
+    int count = 0;
+    TLabelLayout dropped;
+    // Every record takes at least one byte for each of its 18 values or
+    // fails, so the loop ends within the data.
+    while (!r.AtListEnd()) {
+        if (std::size_t(count) < Slots.size())
+            ReadRecord(r, Slots[std::size_t(count++)]);
+        else
+            ReadRecord(r, dropped);
+    }
+    r.TakeListEnd();
+    return count;
+}
+
+bool TTemplateCatalogue::ReadFile(const QString& FileName, std::span<TLabelLayout> Slots,
+                                  int& Count)
+{
+    Count = 0;
+    const QFileInfo info(FileName);
+    if (!info.exists())
+        return false;
+    // Only a plain file: a pipe or device of that name could block or never end.
+    QFile file(FileName);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+        throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
+    // Read with a bound of its own: the size reported may not be the size read.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize)
+        throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
+    Count = Read(bytes, Slots);
+    return true;
+}
+
+std::vector<TLabelLayout> TTemplateCatalogue::ReadAll(const QString& FileName)
+{
+    std::vector<TLabelLayout> records(MaxRecords);
+    int count = 0;
+    if (!ReadFile(FileName, records, count))
+        throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
+    records.resize(std::size_t(count));
+    return records;
+}
+
+QStringList TTemplateCatalogue::TableColumns()
+{
+    return {QStringLiteral("LayoutName"),    QStringLiteral("LabelHeight"),
+            QStringLiteral("LabelWidth"),    QStringLiteral("NumberAcross"),
+            QStringLiteral("NumberDown"),    QStringLiteral("TopMargin"),
+            QStringLiteral("LeftMargin"),    QStringLiteral("HorizontalPitch"),
+            QStringLiteral("VerticalPitch"), QStringLiteral("PageWidth"),
+            QStringLiteral("PageHeight"),    QStringLiteral("CentreGapAcross"),
+            QStringLiteral("CentreGapDown"), QStringLiteral("PrinterType"),
+            QStringLiteral("PaperCode"),     QStringLiteral("LabelShape"),
+            QStringLiteral("ProductType"),   QStringLiteral("ArtName")};
+}
+
+QStringList TTemplateCatalogue::RecordProblems(const TLabelLayout& l, const QStringList& ArtNames)
+{
+    QStringList problems;
+    if (l.LayoutName.isEmpty())
+        problems << QStringLiteral("LayoutName is empty");
+    else if (l.LayoutName.size() <= MakerPrefixLength ||
+             l.LayoutName.at(MakerPrefixLength - 1) != QLatin1Char(' '))
+        problems << QStringLiteral(
+            "LayoutName does not begin with a maker prefix such as \"Avery \"");
+    CheckText(problems, "LayoutName", l.LayoutName, MaxLayoutNameLength);
+    CheckText(problems, "PrinterType", l.PrinterType, MaxPrinterTypeLength);
+    CheckText(problems, "PaperCode", l.PaperCode, MaxPaperCodeLength);
+    CheckText(problems, "LabelShape", l.LabelShape, MaxLabelShapeLength);
+    CheckText(problems, "ProductType", l.ProductType, MaxProductTypeLength);
+    CheckText(problems, "ArtName", l.ArtName, MaxArtNameLength);
+
+    const QString product = l.ProductType.toUpper();
+    if (std::none_of(CategoryWords().begin(), CategoryWords().end(),
+                     [&](const QString& word) { return product.contains(word); }))
+        problems << QStringLiteral("ProductType \"%1\" holds none of %2")
+                        .arg(l.ProductType, CategoryWords().join(QStringLiteral(", ")));
+    if (l.PrinterType != QLatin1String("LJ") && l.PrinterType != QLatin1String("IJ"))
+        problems << QStringLiteral("PrinterType \"%1\" is not LJ or IJ").arg(l.PrinterType);
+    if (!PaperCodes().contains(l.PaperCode))
+        problems << QStringLiteral("PaperCode \"%1\" is not one of %2")
+                        .arg(l.PaperCode, PaperCodes().join(QStringLiteral(", ")));
+    if (!LabelShapes().contains(l.LabelShape))
+        problems << QStringLiteral("LabelShape \"%1\" is not one of %2")
+                        .arg(l.LabelShape, LabelShapes().join(QStringLiteral(", ")));
+    // Only the part before the first "." names the picture, in any case.
+    const QString art = l.ArtName.section(QLatin1Char('.'), 0, 0).toUpper();
+    if (!l.ArtName.isEmpty() && !ArtNames.contains(art))
+        problems << QStringLiteral("ArtName \"%1\" names no built-in art picture").arg(l.ArtName);
+
+    if (l.NumberAcross < 1 || l.NumberDown < 1)
+        problems << QStringLiteral("NumberAcross and NumberDown must be at least 1");
+    const double lengths[] = {l.LabelHeight,     l.LabelWidth,    l.TopMargin, l.LeftMargin,
+                              l.HorizontalPitch, l.VerticalPitch, l.PageWidth, l.PageHeight,
+                              l.CentreGapAcross, l.CentreGapDown};
+    if (std::any_of(std::begin(lengths), std::end(lengths),
+                    [](double v) { return !std::isfinite(v) || v < 0; }))
+        problems << QStringLiteral("a length is negative or not a number");
+    if (!(l.LabelHeight > 0) || !(l.LabelWidth > 0))
+        problems << QStringLiteral("the label has no size");
+    return problems;
+}
+
+std::vector<TLabelLayout> TTemplateCatalogue::ParseTable(QByteArrayView Table,
+                                                         const QStringList& ArtNames,
+                                                         QStringList& Problems)
+{
+    std::vector<TLabelLayout> records;
+    const QString text = QString::fromUtf8(Table);
+    if (text.toUtf8() != Table) {
+        Problems << QStringLiteral("the table is not valid UTF-8");
+        return records;
+    }
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty()) {
+        Problems << QStringLiteral("the table is empty");
+        return records;
+    }
+    const QStringList columns = TableColumns();
+    auto cells = [](QString line) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        return line.split(QLatin1Char('\t'));
+    };
+    if (cells(lines.first()) != columns)
+        Problems << QStringLiteral("line 1: the header is not the %1 field names in order: %2")
+                        .arg(columns.size())
+                        .arg(columns.join(QLatin1Char(' ')));
+
+    QSet<QString> names;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList c = cells(lines[i]);
+        QString where = QStringLiteral("line %1").arg(i + 1);
+        if (c.size() != columns.size()) {
+            Problems << QStringLiteral("%1: %2 fields, not %3")
+                            .arg(where)
+                            .arg(c.size())
+                            .arg(columns.size());
+            continue;
+        }
+        where += QStringLiteral(" (%1)").arg(c[0]);
+        bool readable = true;
+        auto number = [&](int column) {
+            bool ok = false;
+            const double v = c[column].toDouble(&ok);
+            if (!ok || !std::isfinite(v) || c[column].trimmed() != c[column]) {
+                Problems << QStringLiteral("%1: %2 \"%3\" is not a number")
+                                .arg(where, columns[column], c[column]);
+                readable = false;
+            }
+            return v;
+        };
+        auto whole = [&](int column) {
+            bool ok = false;
+            const int v = c[column].toInt(&ok);
+            if (!ok) {
+                Problems << QStringLiteral("%1: %2 \"%3\" is not a whole number")
+                                .arg(where, columns[column], c[column]);
+                readable = false;
+            }
+            return v;
+        };
+        TLabelLayout l;
+        l.LayoutName = c[0];
+        l.LabelHeight = number(1);
+        l.LabelWidth = number(2);
+        l.NumberAcross = whole(3);
+        l.NumberDown = whole(4);
+        l.TopMargin = number(5);
+        l.LeftMargin = number(6);
+        l.HorizontalPitch = number(7);
+        l.VerticalPitch = number(8);
+        l.PageWidth = number(9);
+        l.PageHeight = number(10);
+        l.CentreGapAcross = number(11);
+        l.CentreGapDown = number(12);
+        l.PrinterType = c[13];
+        l.PaperCode = c[14];
+        l.LabelShape = c[15];
+        l.ProductType = c[16];
+        l.ArtName = c[17];
+        if (!readable)
+            continue;
+        for (const QString& problem : RecordProblems(l, ArtNames))
+            Problems << QStringLiteral("%1: %2").arg(where, problem);
+        if (names.contains(l.LayoutName))
+            Problems << QStringLiteral("%1: the name occurs more than once").arg(where);
+        names.insert(l.LayoutName);
+        records.push_back(std::move(l));
+    }
+    if (records.size() > std::size_t(MaxRecords))
+        Problems << QStringLiteral("%1 records, more than the %2 the catalogue holds")
+                        .arg(records.size())
+                        .arg(MaxRecords);
+    return records;
+}
+
+} // namespace qm

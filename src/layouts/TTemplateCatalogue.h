@@ -1,0 +1,79 @@
+#pragma once
+// TTemplateCatalogue: the template catalogue file "QM2TPL.dat" and the table
+// it is built from.
+//
+// The file is one list of the component stream: the list-begin marker, the
+// records one after another, the list-end marker. A record is the 18 fields
+// of TLabelLayout in field order, the same values a label file carries
+// behind its objects, each text cut to its field's maximum when it is read.
+//
+// The file is installed data but still read as untrusted input: it is refused
+// when it is larger than any catalogue (MaxFileSize), every value is checked
+// by TReader against what is left before anything is taken or allocated, and
+// records beyond the slots the caller has room for are read (so a damaged one
+// still fails) but not stored. Failures are EStreamError with the reader's
+// own message.
+//
+// The table (data/catalogue/label-stock.tsv) is tab-separated UTF-8: a header
+// naming the 18 fields in order, then one stock a line. ParseTable turns it
+// into records and reports, line by line, everything the catalogue dialog
+// would not cope with; `qmtool catalogue build` refuses a table with problems.
+
+#include "document/TLabelLayout.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <span>
+#include <vector>
+
+namespace qm {
+
+class TReader;
+class TWriter;
+
+class TTemplateCatalogue
+{
+public:
+    // The most records the catalogue dialog holds.
+    static constexpr int MaxRecords = 300;
+    // No catalogue comes near this; a larger file is refused unread.
+    static constexpr qint64 MaxFileSize = qint64(4) * 1024 * 1024;
+
+    // "QM2TPL.dat" in the application directory.
+    static QString DefaultFileName();
+
+    // One record: the 18 values in field order, texts cut to their maxima.
+    static void WriteRecord(TWriter& Writer, const TLabelLayout& Layout);
+    // Field by field, so that a failure leaves the fields read before it.
+    static void ReadRecord(TReader& Reader, TLabelLayout& Layout);
+
+    // The whole file for Records.
+    static QByteArray Encode(std::span<const TLabelLayout> Records);
+    // Writes it through QSaveFile: a failed write leaves the old file alone.
+    static void WriteFile(const QString& FileName, std::span<const TLabelLayout> Records);
+
+    // Reads the list in Bytes into Slots from the first one, in file order.
+    // Records beyond Slots.size() are read and dropped; bytes after the
+    // list end are ignored. Returns the number of records stored.
+    static int Read(QByteArrayView Bytes, std::span<TLabelLayout> Slots);
+    // The same from a file. False, and nothing touched, when the file does
+    // not exist; "Cannot open file %1" when it cannot be read or is too large.
+    static bool ReadFile(const QString& FileName, std::span<TLabelLayout> Slots, int& Count);
+    // Every record of a file (up to MaxRecords), for tools and tests.
+    static std::vector<TLabelLayout> ReadAll(const QString& FileName);
+
+    // The 18 column names of the table, in field order.
+    static QStringList TableColumns();
+    // The records of a table. Problems gets one line per fault found
+    // ("line 12 (Avery 5160 Address): PaperCode "XY" is not ..."); records
+    // are returned for the lines that could be read at all. ArtNames are the
+    // built-in art pictures an ArtName may name.
+    static std::vector<TLabelLayout> ParseTable(QByteArrayView Table, const QStringList& ArtNames,
+                                                QStringList& Problems);
+    // What the catalogue dialog needs of one record; empty when it is fine.
+    static QStringList RecordProblems(const TLabelLayout& Layout, const QStringList& ArtNames);
+};
+
+} // namespace qm

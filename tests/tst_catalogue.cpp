@@ -1,0 +1,480 @@
+// The template catalogue: the checks on the label-stock table, the catalogue
+// the build writes from it (every record as the table has it, and every
+// record what the dialog needs), the record bytes, `qmtool catalogue build`,
+// and damaged or hostile catalogue files failing cleanly.
+#include "TestSupport.h"
+
+#include "document/StreamError.h"
+#include "document/TGLabelObjectFiler.h"
+#include "document/TLabelLayout.h"
+#include "layouts/TTemplateCatalogue.h"
+#include "shell/ArtPictures.h"
+#include "tool/ToolCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+
+#include <sys/stat.h>
+
+using namespace qm;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QString TablePath()
+{
+    return qEnvironmentVariable("QM_CATALOGUE_TABLE");
+}
+
+QString BuiltCatalogue()
+{
+    return ApplicationDirectory() + QStringLiteral("QM2TPL.dat");
+}
+
+const QByteArray Header =
+    "LayoutName\tLabelHeight\tLabelWidth\tNumberAcross\tNumberDown\tTopMargin\t"
+    "LeftMargin\tHorizontalPitch\tVerticalPitch\tPageWidth\tPageHeight\t"
+    "CentreGapAcross\tCentreGapDown\tPrinterType\tPaperCode\tLabelShape\t"
+    "ProductType\tArtName\n";
+
+// One good table line with field `column` replaced by `value`.
+QByteArray Line(int column = -1, const QString& value = QString())
+{
+    QStringList cells =
+        QString::fromLatin1("Avery 5160 Address\t1.0\t2.625\t3\t10\t0.5\t0.1875\t2.75\t1.0\t"
+                            "8.5\t11.0\t0.0\t0.0\tLJ\tLTR\tRR\tADDRESS/SHIPPING LABELS\t")
+            .split(QLatin1Char('\t'));
+    if (column >= 0)
+        cells[column] = value;
+    return cells.join(QLatin1Char('\t')).toUtf8() + '\n';
+}
+
+TLabelLayout Record(int n)
+{
+    TLabelLayout l = DefaultLabelLayout();
+    l.LayoutName = QStringLiteral("Avery %1 Test").arg(n);
+    l.NumberAcross = 1 + n % 5;
+    l.LabelWidth = 1.0 + n / 64.0;
+    l.ArtName = n % 2 ? QStringLiteral("AV5196") : QString();
+    return l;
+}
+
+std::vector<TLabelLayout> Records(int count)
+{
+    std::vector<TLabelLayout> records;
+    for (int i = 1; i <= count; ++i)
+        records.push_back(Record(i));
+    return records;
+}
+
+QString Failure(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const EStreamError& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+int RunTool(const QStringList& args, QString& out, QString& err)
+{
+    QTextStream o(&out);
+    QTextStream e(&err);
+    const int rc = qmtool::Run(args, o, e);
+    o.flush();
+    e.flush();
+    return rc;
+}
+
+} // namespace
+
+class TestCatalogue : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Each fault of a table line is named with its line and stock.
+    void tableChecks_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("problem"); // empty: the table is fine
+
+        QTest::newRow("good") << Header + Line() << QString();
+        QTest::newRow("art name of a built-in picture, any case, with extension")
+            << Header + Line(17, "av5196.bmp") << QString();
+        QTest::newRow("CRLF line ends")
+            << QByteArray(Header + Line()).replace("\n", "\r\n") << QString();
+        QTest::newRow("empty name") << Header + Line(0, "") << "line 2 (): LayoutName is empty";
+        QTest::newRow("no maker prefix") << Header + Line(0, "Avery5160 Address")
+                                         << "LayoutName does not begin with a maker prefix";
+        QTest::newRow("name too long") << Header + Line(0, "Avery " + QString(55, 'N'))
+                                       << "LayoutName is longer than 60 characters";
+        QTest::newRow("no category word")
+            << Header + Line(16, "STICKERS") << "ProductType \"STICKERS\" holds none of";
+        QTest::newRow("category word in lower case")
+            << Header + Line(16, "misc labels") << QString();
+        QTest::newRow("printer") << Header + Line(13, "DJ") << "PrinterType \"DJ\" is not LJ or IJ";
+        QTest::newRow("empty printer")
+            << Header + Line(13, "") << "PrinterType \"\" is not LJ or IJ";
+        QTest::newRow("paper code")
+            << Header + Line(14, "LEGAL") << "PaperCode \"LEGAL\" is not one of";
+        QTest::newRow("paper code case")
+            << Header + Line(14, "a4") << "PaperCode \"a4\" is not one of";
+        QTest::newRow("shape") << Header + Line(15, "OV") << "LabelShape \"OV\" is not one of";
+        QTest::newRow("unknown art")
+            << Header + Line(17, "AV9999") << "ArtName \"AV9999\" names no built-in art picture";
+        QTest::newRow("art name too long")
+            << Header + Line(17, "AV5196.bitmap") << "ArtName is longer than 12 characters";
+        QTest::newRow("no columns")
+            << Header + Line(3, "0") << "NumberAcross and NumberDown must be at least 1";
+        QTest::newRow("negative margin") << Header + Line(5, "-0.1") << "a length is negative";
+        QTest::newRow("no label width") << Header + Line(2, "0") << "the label has no size";
+        QTest::newRow("decimal comma")
+            << Header + Line(1, "1,0") << "LabelHeight \"1,0\" is not a number";
+        QTest::newRow("infinite") << Header + Line(9, "inf") << "PageWidth \"inf\" is not a number";
+        QTest::newRow("count with decimals")
+            << Header + Line(4, "10.5") << "NumberDown \"10.5\" is not a whole number";
+        QTest::newRow("field missing")
+            << Header + Line().replace("\tLJ", "") << "line 2: 17 fields, not 18";
+        QTest::newRow("header") << QByteArray(Header).replace("ArtName", "Art") + Line()
+                                << "line 1: the header is not the 18 field names in order";
+        QTest::newRow("duplicate name")
+            << Header + Line() + Line()
+            << "line 3 (Avery 5160 Address): the name occurs more than once";
+        QTest::newRow("outside Windows-1252")
+            << Header + Line(0, QStringLiteral("Avery 5160 Adr\u0119ss"))
+            << "LayoutName holds characters that label files cannot store";
+        QTest::newRow("not UTF-8") << Header + QByteArray("Avery 5160 \xff\xfe") + Line().mid(18)
+                                   << "the table is not valid UTF-8";
+        QTest::newRow("empty") << QByteArray() << "the table is empty";
+        QByteArray many = Header;
+        for (int i = 0; i < 301; ++i)
+            many += Line(0, QStringLiteral("Avery %1 Address").arg(i));
+        QTest::newRow("301 records")
+            << many << "301 records, more than the 300 the catalogue holds";
+    }
+    void tableChecks()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QString, problem);
+        QStringList problems;
+        TTemplateCatalogue::ParseTable(table, ArtPictureNames(), problems);
+        if (problem.isEmpty()) {
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        } else {
+            QVERIFY2(problems.size() == 1, qPrintable(problems.join('\n')));
+            QVERIFY2(problems.first().contains(problem), qPrintable(problems.first()));
+        }
+    }
+
+    // The table in the repository: clean, 300 stocks, and the art pictures
+    // in use wherever a stock has one.
+    void repositoryTable()
+    {
+        const QByteArray table = ReadBytes(TablePath());
+        QVERIFY2(!table.isEmpty(), qPrintable(TablePath()));
+        QStringList problems;
+        const std::vector<TLabelLayout> records =
+            TTemplateCatalogue::ParseTable(table, ArtPictureNames(), problems);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QCOMPARE(int(records.size()), 300);
+        int withArt = 0;
+        for (const TLabelLayout& l : records) {
+            const QString stock = l.LayoutName.section(' ', 1, 1).toUpper();
+            const QString art = QStringLiteral("AV") + stock;
+            if (!ArtPicture(art).isNull())
+                QCOMPARE(l.ArtName, art);
+            else
+                QVERIFY2(l.ArtName.isEmpty(), qPrintable(l.LayoutName));
+            withArt += !l.ArtName.isEmpty();
+        }
+        QCOMPARE(withArt, 8);
+        QVERIFY(QFile::exists(QFileInfo(TablePath()).dir().filePath("LICENSE")));
+    }
+
+    // What the build wrote next to the program holds the table's records,
+    // each as the catalogue stores it.
+    void builtCatalogueHoldsTheTable()
+    {
+        QStringList problems;
+        const std::vector<TLabelLayout> table =
+            TTemplateCatalogue::ParseTable(ReadBytes(TablePath()), ArtPictureNames(), problems);
+        const std::vector<TLabelLayout> built = TTemplateCatalogue::ReadAll(BuiltCatalogue());
+        QCOMPARE(built.size(), table.size());
+        for (std::size_t i = 0; i < built.size(); ++i)
+            QVERIFY2(built[i] == StoredLayout(table[i]), qPrintable(table[i].LayoutName));
+        const auto it = std::find_if(built.begin(), built.end(), [](const TLabelLayout& l) {
+            return l.LayoutName == "Avery 5160 Address";
+        });
+        QVERIFY(it != built.end());
+        QCOMPARE(it->NumberAcross, 3);
+        QCOMPARE(it->NumberDown, 10);
+        QCOMPARE(it->PaperCode, QStringLiteral("LTR"));
+    }
+
+    // Every record meets what the catalogue dialog requires of it.
+    void everyRecordServesTheDialog()
+    {
+        const std::vector<TLabelLayout> built = TTemplateCatalogue::ReadAll(BuiltCatalogue());
+        QVERIFY(!built.empty());
+        QVERIFY(built.size() <= 300);
+        const QStringList words{"ADDRESS", "CARD", "DISK", "FILE", "INDEX", "MISC"};
+        const QStringList papers{"LTR", "LTRL", "A4", "A4L", "A5"};
+        QSet<QString> listed;
+        for (const TLabelLayout& l : built) {
+            const char* name = qPrintable(l.LayoutName);
+            QVERIFY2(l.LayoutName.startsWith("Avery ") && l.LayoutName.size() > 6, name);
+            QVERIFY2(l.LayoutName.size() <= 60, name);
+            // What the list shows is unique, so typing a number finds one stock.
+            QVERIFY2(!listed.contains(l.LayoutName.mid(6)), name);
+            listed.insert(l.LayoutName.mid(6));
+            QVERIFY2(
+                std::any_of(words.begin(), words.end(),
+                            [&](const QString& w) { return l.ProductType.toUpper().contains(w); }),
+                name);
+            QVERIFY2(l.ProductType.size() <= 25, name);
+            QVERIFY2(l.PrinterType == "LJ" || l.PrinterType == "IJ", name);
+            QVERIFY2(papers.contains(l.PaperCode), name);
+            QVERIFY2(l.LabelShape == "RR" || l.LabelShape == "SR" || l.LabelShape == "EL", name);
+            QVERIFY2(l.ArtName.isEmpty() ||
+                         !ArtPicture(l.ArtName.section('.', 0, 0).toUpper()).isNull(),
+                     name);
+            QVERIFY2(l.NumberAcross >= 1 && l.NumberDown >= 1, name);
+            QVERIFY2(l.LabelWidth > 0 && l.LabelHeight > 0, name);
+            QVERIFY2(l.HorizontalPitch >= l.LabelWidth && l.VerticalPitch >= l.LabelHeight, name);
+        }
+        // Each filter of the dialog has stock to show.
+        for (const QString& w : words)
+            QVERIFY2(std::any_of(built.begin(), built.end(),
+                                 [&](const TLabelLayout& l) { return l.ProductType.contains(w); }),
+                     qPrintable(w));
+        QVERIFY(std::any_of(built.begin(), built.end(),
+                            [](const TLabelLayout& l) { return l.PrinterType == "IJ"; }));
+        QVERIFY(std::any_of(built.begin(), built.end(),
+                            [](const TLabelLayout& l) { return l.PaperCode == "A4"; }));
+    }
+
+    // The bytes of one record, value by value, and the same sequence as the
+    // layout behind the objects of a label file.
+    void recordBytes()
+    {
+        TLabelLayout l;
+        l.LayoutName = "Avery 1 X";
+        l.LabelHeight = 1.0;
+        l.LabelWidth = 0.5;
+        l.NumberAcross = 3;
+        l.NumberDown = 300;
+        l.PrinterType = "LJ";
+        l.PaperCode = "A4";
+        l.LabelShape = "EL";
+        l.ProductType = "CARD";
+        l.ArtName = "AV5196";
+        const TLabelLayout one[] = {l};
+        const QByteArray bytes = TTemplateCatalogue::Encode(one);
+        const QByteArray zero(1, '\x00');
+        QByteArray expected = QByteArray("\x01\x06\x09"
+                                         "Avery 1 X",
+                                         12);
+        expected += QByteArray("\x05\x00\x00\x00\x00\x00\x00\x00\x80\xff\x3f", 11); // 1.0
+        expected += QByteArray("\x05\x00\x00\x00\x00\x00\x00\x00\x80\xfe\x3f", 11); // 0.5
+        expected += QByteArray("\x02\x03", 2);                                      // 3
+        expected += QByteArray("\x03\x2c\x01", 3);                                  // 300
+        for (int i = 0; i < 8; ++i)
+            expected += QByteArray("\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 11); // 0
+        expected += QByteArray("\x06\x02LJ\x06\x02"
+                               "A4\x06\x02"
+                               "EL\x06\x04"
+                               "CARD\x06\x06"
+                               "AV5196",
+                               26);
+        expected += zero;
+        QCOMPARE(bytes.toHex(' '), expected.toHex(' '));
+
+        // A label file without objects: an empty list, then the layout's list.
+        QTemporaryDir dir;
+        const QString file = dir.filePath("empty.qm");
+        TGLabelObjectFiler().WriteLabelFile(nullptr, file, l);
+        const QByteArray label = ReadBytes(file);
+        QCOMPARE(label.left(2), QByteArray("\x01\x00", 2));
+        QCOMPARE(label.mid(2).toHex(' '), bytes.toHex(' '));
+    }
+
+    void roundTrip()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("QM2TPL.dat");
+        std::vector<TLabelLayout> records = Records(20);
+        records[3].LayoutName = QString(70, 'L');
+        records[4].ProductType = QString(30, 'P');
+        records[5].LabelHeight = 1.0 / 3.0;
+        records[6].CentreGapAcross = 0.125;
+        records[7].NumberDown = -70000;
+        TTemplateCatalogue::WriteFile(file, records);
+        const std::vector<TLabelLayout> read = TTemplateCatalogue::ReadAll(file);
+        QCOMPARE(read.size(), records.size());
+        for (std::size_t i = 0; i < read.size(); ++i)
+            QVERIFY(read[i] == StoredLayout(records[i]));
+        QCOMPARE(read[3].LayoutName, QString(60, 'L'));
+        QCOMPARE(read[5].LabelHeight, 1.0 / 3.0);
+    }
+
+    // The build command writes what the build put next to the program; a
+    // table with problems writes nothing and leaves an old catalogue alone.
+    void buildCommand()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath("QM2TPL.dat");
+        QString stdOut;
+        QString stdErr;
+        QCOMPARE(RunTool({"catalogue", "build", TablePath(), out}, stdOut, stdErr), 0);
+        QCOMPARE(stdOut, QStringLiteral("300 records written to %1\n").arg(out));
+        QCOMPARE(ReadBytes(out), ReadBytes(BuiltCatalogue()));
+
+        const QString bad = dir.filePath("bad.tsv");
+        WriteBytes(bad, Header + Line() + Line(14, "LEGAL").replace("5160", "5161"));
+        stdOut.clear();
+        QCOMPARE(RunTool({"catalogue", "build", bad, out}, stdOut, stdErr), 1);
+        QVERIFY2(
+            stdErr.contains(
+                QStringLiteral("%1: line 3 (Avery 5161 Address): PaperCode \"LEGAL\"").arg(bad)),
+            qPrintable(stdErr));
+        QVERIFY(stdOut.isEmpty());
+        QCOMPARE(ReadBytes(out), ReadBytes(BuiltCatalogue()));
+
+        stdErr.clear();
+        QCOMPARE(RunTool({"catalogue", "build", dir.filePath("missing.tsv"), out}, stdOut, stdErr),
+                 1);
+        QCOMPARE(stdErr, QStringLiteral("Cannot open file %1\n").arg(dir.filePath("missing.tsv")));
+        QVERIFY(RunTool({"catalogue", "build", TablePath()}, stdOut, stdErr) == 2);
+
+        stdOut.clear();
+        QCOMPARE(RunTool({"catalogue", "dump", out}, stdOut, stdErr), 0);
+        QVERIFY(stdOut.contains("\"LayoutName\": \"Avery 5160 Address\""));
+    }
+
+    // Records past the slots are read, so damage there still fails, but
+    // never stored; bytes behind the list end are not looked at.
+    void slotsAreNeverOverrun()
+    {
+        std::vector<TLabelLayout> records = Records(305);
+        const QByteArray bytes = TTemplateCatalogue::Encode(records);
+        std::vector<TLabelLayout> cells(302);
+        std::span<TLabelLayout> room(cells.data(), 300);
+        QCOMPARE(TTemplateCatalogue::Read(bytes, room), 300);
+        QVERIFY(cells[299] == records[299]);
+        QVERIFY(cells[300].LayoutName.isEmpty());
+        QVERIFY(cells[301].LayoutName.isEmpty());
+
+        QByteArray trailing = bytes + QByteArray("garbage\x05", 8);
+        QCOMPARE(TTemplateCatalogue::Read(trailing, room), 300);
+
+        // The 303rd record's first value is a float, not a string.
+        QByteArray head = TTemplateCatalogue::Encode(std::span(records).first(302));
+        head.chop(1);
+        QByteArray damaged = head + QByteArray("\x05\x00\x00\x00\x00\x00\x00\x00\x80\xff\x3f", 11);
+        QCOMPARE(Failure([&] { TTemplateCatalogue::Read(damaged, room); }),
+                 QStringLiteral("Invalid property value"));
+    }
+
+    // Every prefix of a catalogue fails with the reader's message.
+    void everyTruncatedPrefixFails()
+    {
+        const QByteArray bytes = TTemplateCatalogue::Encode(Records(3));
+        std::vector<TLabelLayout> cells(300);
+        for (qsizetype n = 0; n < bytes.size(); ++n) {
+            const QString message =
+                Failure([&] { TTemplateCatalogue::Read(bytes.left(n), cells); });
+            QVERIFY2(message == QStringLiteral("Stream read error"),
+                     qPrintable(QStringLiteral("prefix %1: \"%2\"").arg(n).arg(message)));
+        }
+        QCOMPARE(TTemplateCatalogue::Read(bytes, cells), 3);
+    }
+
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = TTemplateCatalogue::Encode(Records(2));
+        // Offsets in the first record: list marker, then the name "Avery 1 Test".
+        const int afterName = 1 + 2 + 12;
+        QTest::newRow("empty file") << QByteArray() << "Stream read error";
+        QTest::newRow("no list") << good.mid(1) << "Invalid property value";
+        QTest::newRow("string where a float belongs")
+            << good.left(afterName) + QByteArray("\x06\x01x", 3) + good.mid(afterName + 11)
+            << "Invalid property value";
+        QTest::newRow("float where a string belongs")
+            << good.left(1) + QByteArray("\x05", 1) + good.mid(2) << "Invalid property value";
+        QTest::newRow("not a number")
+            << good.left(afterName) +
+                   QByteArray("\x05\x00\x00\x00\x00\x00\x00\x00\xc0\xff\x7f", 11) +
+                   good.mid(afterName + 11)
+            << "Invalid property value";
+        QTest::newRow("long string longer than the file")
+            << good.left(1) + QByteArray("\x0c\xff\xff\xff\x7f", 5) + good.mid(15)
+            << "Stream read error";
+        QTest::newRow("no list end") << good.chopped(1) << "Stream read error";
+        QTest::newRow("larger than any catalogue") << QByteArray() << "Cannot open file %1";
+    }
+    void damagedFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("QM2TPL.dat");
+        if (message.contains("%1")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(TTemplateCatalogue::MaxFileSize + 1));
+            message = message.arg(file);
+        } else {
+            WriteBytes(file, bytes);
+        }
+        std::vector<TLabelLayout> cells(300);
+        int count = -1;
+        QCOMPARE(Failure([&] { TTemplateCatalogue::ReadFile(file, cells, count); }), message);
+    }
+
+    // A folder or a pipe of that name is refused without waiting on it.
+    void notAPlainFile()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("folder.dat");
+        QVERIFY(QDir().mkdir(folder));
+        const QString pipe = dir.filePath("pipe.dat");
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        std::vector<TLabelLayout> cells(300);
+        int count = -1;
+        for (const QString& file : {folder, pipe})
+            QCOMPARE(Failure([&] { TTemplateCatalogue::ReadFile(file, cells, count); }),
+                     QStringLiteral("Cannot open file %1").arg(file));
+    }
+
+    void missingFile()
+    {
+        std::vector<TLabelLayout> cells(300);
+        cells[0].LayoutName = "kept";
+        int count = -1;
+        QVERIFY(!TTemplateCatalogue::ReadFile(QDir::temp().filePath("no-such-QM2TPL.dat"), cells,
+                                              count));
+        QCOMPARE(count, 0);
+        QCOMPARE(cells[0].LayoutName, QStringLiteral("kept"));
+    }
+};
+
+QM_TEST_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"

@@ -1,0 +1,823 @@
+// The "User Defined Label Layout" dialog driven as a user drives it: the
+// form and its tab order, opening in inches, millimetres and back, the paper
+// sizes, the pitches raised on leaving the label size, the spin fields, the
+// shapes, the six validation messages, Cancel, help and "What's this?"; and
+// the numeric edit box's display formats and typing limits.
+#include "TestSupport.h"
+
+#include "layouts/TUserEditLabelLayout.h"
+#include "platform/HelpViewer.h"
+#include "platform/TDialogButtonBar.h"
+#include "platform/TNumEdit.h"
+#include "platform/TSpinButton.h"
+#include "platform/TSpinEdit.h"
+#include "platform/WhatsThis.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTextBrowser>
+#include <QToolButton>
+
+using namespace qm;
+
+namespace {
+
+void ShowActive(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+void Open(TUserEditLabelLayout& d, const TLabelLayout& layout)
+{
+    d.SetLayout(layout);
+    ShowActive(d);
+}
+
+QLineEdit* EditOf(TUserEditLabelLayout& d, const QString& name)
+{
+    QWidget* w = d.findChild<QWidget*>(name);
+    if (auto* spin = qobject_cast<TSpinEdit*>(w))
+        return spin->Edit();
+    return qobject_cast<QLineEdit*>(w);
+}
+
+// Clicks into a field, replaces its text by typing, as a user does.
+void Enter(QLineEdit* edit, const QString& text)
+{
+    QVERIFY(edit);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, text);
+    QCOMPARE(edit->text(), text);
+}
+
+void Pick(QRadioButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    QVERIFY(b->isChecked());
+}
+
+// Picks a combo box entry with the keyboard, which the box reports as the
+// user's choice.
+void Choose(QComboBox* box, int index)
+{
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentIndex(), index);
+}
+
+QStringList Shown(TUserEditLabelLayout& d)
+{
+    return {d.elblwidth->text(),  d.elblHeight->text(), d.eHorizPitch->text(),
+            d.eVertPitch->text(), d.enbracross->Text(), d.enbrdown->Text(),
+            d.eleftmarg->text(),  d.etopmarg->text(),   d.esheetwidth->text(),
+            d.esheetdepth->text()};
+}
+
+// Clicks OK and reports the message box it brought up, if any, answering it
+// with OK. The watcher lives only as long as the click.
+QString ClickOk(TUserEditLabelLayout& d)
+{
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int boxes = 0;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                ++boxes;
+                text = box->text();
+                caption = box->windowTitle();
+                icon = box->icon();
+                box->button(QMessageBox::Ok)->click();
+            }
+    });
+    watcher.start();
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    watcher.stop();
+    [&] {
+        QVERIFY(boxes <= 1);
+        // A refused layout keeps the dialog open, an accepted one closes it.
+        QCOMPARE(d.isVisible(), boxes == 1);
+        if (boxes == 1) {
+            QCOMPARE(caption, QStringLiteral("Information"));
+            QCOMPARE(icon, QMessageBox::Information);
+            // Back to the dialog, as the window manager brings it back.
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+        }
+    }();
+    return text;
+}
+
+} // namespace
+
+class TestLayoutEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { qmtest::FreshStart(); }
+
+    void formFacts()
+    {
+        TUserEditLabelLayout d;
+        Open(d, DefaultLabelLayout());
+        QCOMPARE(d.windowTitle(), QStringLiteral("User Defined Label Layout"));
+        QCOMPARE(d.size(), QSize(433, 321));
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+        QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(d.font().pixelSize(), 11);
+        QVERIFY(d.Inchesbutton->isChecked());
+        QCOMPARE(d.Inchesbutton->text(), QStringLiteral("Use &Inches"));
+        QCOMPARE(d.MMButton->text(), QStringLiteral("Use &Millimeters"));
+        QStringList papers;
+        for (int i = 0; i < d.epapersize->count(); ++i)
+            papers << d.epapersize->itemText(i);
+        QCOMPARE(papers, (QStringList{"Letter (8.5 x 11\")", "Letter Landscape (11 x 8.5\")",
+                                      "A4 (210 x 297mm)", "A4 Landscape ( 297 x 210mm)",
+                                      "A5 (148 x 210mm)"}));
+        QStringList shapes;
+        for (int i = 0; i < d.eLabelShape->count(); ++i)
+            shapes << d.eLabelShape->itemText(i);
+        QCOMPARE(shapes, (QStringList{"Rectangular with Rounded Edges", "Rectangular", "Round"}));
+        QCOMPARE(d.enbracross->MinValue(), 1);
+        QCOMPARE(d.enbracross->MaxValue(), 10);
+        QCOMPARE(d.enbrdown->MinValue(), 1);
+        QCOMPARE(d.enbrdown->MaxValue(), 30);
+        const QStringList captions{
+            d.elblwidthLabel->text(),   d.elblHeightLabel->text(),  d.eHorizPitchLabel->text(),
+            d.eVertPitchLabel->text(),  d.enbracrossLabel->text(),  d.enbrdownLabel->text(),
+            d.eleftmargLabel->text(),   d.etopmargLabel->text(),    d.epapersizeLabel->text(),
+            d.esheetwidthLabel->text(), d.esheetdepthLabel->text(), d.eLabelShapeLabel->text()};
+        QCOMPARE(captions,
+                 (QStringList{"Label Width", "Label Height", "Horizontal Pitch", "Vertical Pitch",
+                              "# across", "# down", "Left Margin", "Top Margin", "Paper size",
+                              "Paper Width", "Paper Height", "Label Shape"}));
+        for (TNumEdit* sheet : {d.esheetwidth, d.esheetdepth}) {
+            QVERIFY(sheet->isReadOnly());
+            QCOMPARE(sheet->palette().color(QPalette::Base), QColor(192, 192, 192));
+        }
+        QCOMPARE(d.elblwidth->DisplayFormat(), QStringLiteral("#0.0##"));
+        QCOMPARE(d.elblwidth->Decimals(), 3);
+        QCOMPARE(d.elblwidth->Digits(), 6);
+        for (QWidget* w : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(QRect(0, 0, 433, 321).contains(w->geometry()), qPrintable(w->objectName()));
+    }
+
+    // Tab walks the fields in their order, skips the two paper fields, then
+    // the button bar and the units.
+    void tabOrder()
+    {
+        TUserEditLabelLayout d;
+        Open(d, DefaultLabelLayout());
+        d.elblwidth->setFocus();
+        QTRY_VERIFY(d.elblwidth->hasFocus());
+        QStringList visited;
+        for (int i = 0; i < 15; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* f = QApplication::focusWidget();
+            if (qobject_cast<TSpinEdit*>(f->parentWidget()))
+                f = f->parentWidget();
+            visited << f->objectName();
+        }
+        QCOMPARE(visited, (QStringList{"elblHeight", "eHorizPitch", "eVertPitch", "enbracross",
+                                       "enbrdown", "eleftmarg", "etopmarg", "epapersize",
+                                       "eLabelShape", "OKButton", "Cancelbutton", "Helpbutton",
+                                       "MouseHelpButton", "Inchesbutton", "elblwidth"}));
+    }
+
+    void opening_data()
+    {
+        QTest::addColumn<TLabelLayout>("layout");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("shape");
+        const TLabelLayout def = DocumentPrecision(DefaultLabelLayout());
+        QTest::newRow("the default layout")
+            << def
+            << QStringList{"2.65", "1.0", "2.765", "1.01", "3", "10", "0.188", "0.5", "8.5", "11.0"}
+            << 0 << 0;
+        TLabelLayout a5 = def;
+        a5.PaperCode = "A5";
+        a5.PageWidth = 5.8268;
+        a5.PageHeight = 8.2677;
+        QTest::newRow("A5 keeps its own paper")
+            << a5 << QStringList{"2.65", "1.0",   "2.765", "1.01",  "3",
+                                 "10",   "0.188", "0.5",   "5.827", "8.268"}
+            << 4 << 0;
+        TLabelLayout counts = def;
+        counts.NumberAcross = 12;
+        counts.NumberDown = 0;
+        counts.LabelShape = "SR";
+        counts.PaperCode = "LTRL";
+        QTest::newRow("counts kept in range")
+            << counts
+            << QStringList{"2.65", "1.0", "2.765", "1.01", "10", "1", "0.188", "0.5", "8.5", "11.0"}
+            << 1 << 1;
+        TLabelLayout round = def;
+        round.LabelShape = "EL";
+        round.PaperCode = "A4L";
+        round.NumberDown = 45;
+        round.LabelWidth = 0.0625;
+        QTest::newRow("round, A4 landscape")
+            << round << QStringList{"0.063", "1.0",   "2.765", "1.01", "3",
+                                    "30",    "0.188", "0.5",   "8.5",  "11.0"}
+            << 3 << 2;
+        TLabelLayout empty = def;
+        empty.LabelShape = "";
+        empty.PaperCode = "a4";
+        QTest::newRow("no shape, unknown code")
+            << empty
+            << QStringList{"2.65", "1.0", "2.765", "1.01", "3", "10", "0.188", "0.5", "8.5", "11.0"}
+            << 0 << 2;
+        TLabelLayout lower = def;
+        lower.LabelShape = "rr";
+        lower.PaperCode = "A4";
+        QTest::newRow("codes compared exactly")
+            << lower
+            << QStringList{"2.65", "1.0", "2.765", "1.01", "3", "10", "0.188", "0.5", "8.5", "11.0"}
+            << 2 << 2;
+    }
+    void opening()
+    {
+        QFETCH(TLabelLayout, layout);
+        QFETCH(QStringList, shown);
+        QFETCH(int, paper);
+        QFETCH(int, shape);
+        TUserEditLabelLayout d;
+        Open(d, layout);
+        QCOMPARE(Shown(d), shown);
+        QCOMPARE(d.epapersize->currentIndex(), paper);
+        QCOMPARE(d.eLabelShape->currentIndex(), shape);
+        QVERIFY(!d.Initializing);
+    }
+
+    void millimetres()
+    {
+        TUserEditLabelLayout d;
+        Open(d, DocumentPrecision(DefaultLabelLayout()));
+        Pick(d.MMButton);
+        // Whole millimetres: 2.65 in is 67.31 mm, 8.5 in is 215.9 mm.
+        QCOMPARE(Shown(d),
+                 (QStringList{"67", "25", "70", "26", "3", "10", "5", "13", "216", "279"}));
+        QCOMPARE(d.elblwidth->DisplayFormat(), QStringLiteral("##0"));
+        QCOMPARE(d.elblwidth->Value(), double(2.65f) * 25.4);
+        Choose(d.epapersize, 2);
+        QCOMPARE(d.esheetwidth->text(), QStringLiteral("210"));
+        QCOMPARE(d.esheetdepth->text(), QStringLiteral("297"));
+        QCOMPARE(d.esheetwidth->Value(), 8.27 * 25.4);
+        QCOMPARE(ClickOk(d), QString());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.PageWidth, 8.27f);
+        QCOMPARE(d.PageHeight, 11.69f);
+        QCOMPARE(d.PaperCode, QStringLiteral("A4"));
+        // Lengths the user did not leave come back to 1/1000 inch.
+        QCOMPARE(d.LabelWidth, 2.65f);
+        QCOMPARE(d.LeftMargin, 0.188f);
+        const TLabelLayout result = d.ResultLayout();
+        QCOMPARE(result.LayoutName, QStringLiteral("USER DEFINED"));
+        QVERIFY(result.PrinterType.isEmpty() && result.ProductType.isEmpty() &&
+                result.ArtName.isEmpty());
+        QCOMPARE(result.PageWidth, double(8.27f));
+    }
+
+    void paperSizes_data()
+    {
+        QTest::addColumn<bool>("mm");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("Letter") << false << 0 << "8.5"
+                                << "11.0"
+                                << "LTR";
+        QTest::newRow("Letter landscape") << false << 1 << "11.0"
+                                          << "8.5"
+                                          << "LTRL";
+        QTest::newRow("A4") << false << 2 << "8.27"
+                            << "11.69"
+                            << "A4";
+        QTest::newRow("A4 landscape") << false << 3 << "11.69"
+                                      << "8.27"
+                                      << "A4L";
+        QTest::newRow("A5") << false << 4 << "5.82"
+                            << "8.27"
+                            << "A5";
+        QTest::newRow("Letter in mm") << true << 0 << "216"
+                                      << "279"
+                                      << "LTR";
+        QTest::newRow("A5 in mm") << true << 4 << "148"
+                                  << "210"
+                                  << "A5";
+    }
+    void paperSizes()
+    {
+        QFETCH(bool, mm);
+        QFETCH(int, entry);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(QString, code);
+        TLabelLayout l = DocumentPrecision(DefaultLabelLayout());
+        l.PaperCode = "A5";
+        l.PageWidth = 1.5;
+        l.PageHeight = 2.5;
+        TUserEditLabelLayout d;
+        Open(d, l);
+        if (mm)
+            Pick(d.MMButton);
+        Choose(d.epapersize, entry == 4 ? 3 : 4); // move away first, so that each entry is a choice
+        Choose(d.epapersize, entry);
+        QCOMPARE(d.esheetwidth->text(), width);
+        QCOMPARE(d.esheetdepth->text(), height);
+        QCOMPARE(ClickOk(d), QString());
+        QCOMPARE(d.PaperCode, code);
+    }
+
+    void pitchRaised_data()
+    {
+        QTest::addColumn<bool>("mm");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pitch");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("wider than the pitch") << false << "elblwidth"
+                                              << "3"
+                                              << "eHorizPitch"
+                                              << "3.0";
+        QTest::newRow("narrower") << false << "elblwidth"
+                                  << "2"
+                                  << "eHorizPitch"
+                                  << "2.765";
+        QTest::newRow("taller than the pitch") << false << "elblHeight"
+                                               << "1.5"
+                                               << "eVertPitch"
+                                               << "1.5";
+        QTest::newRow("lower") << false << "elblHeight"
+                               << "0.5"
+                               << "eVertPitch"
+                               << "1.01";
+        QTest::newRow("taken as shown") << false << "elblwidth"
+                                        << "2.7654"
+                                        << "eHorizPitch"
+                                        << "2.765";
+        QTest::newRow("in mm") << true << "elblwidth"
+                               << "80"
+                               << "eHorizPitch"
+                               << "80";
+    }
+    void pitchRaised()
+    {
+        QFETCH(bool, mm);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, pitch);
+        QFETCH(QString, shown);
+        TUserEditLabelLayout d;
+        Open(d, DocumentPrecision(DefaultLabelLayout()));
+        if (mm)
+            Pick(d.MMButton);
+        QLineEdit* edit = EditOf(d, field);
+        // Typing stops at three decimals.
+        Enter(edit, typed.left(typed.indexOf('.') < 0 ? typed.size() : typed.indexOf('.') + 4));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(EditOf(d, pitch)->text(), shown);
+    }
+
+    // The checks in order, each message shown alone; the dialog stays open
+    // with the values as entered until they pass.
+    void validation_data()
+    {
+        QTest::addColumn<bool>("mm");
+        QTest::addColumn<QStringList>("edits"); // field, text, field, text ...
+        QTest::addColumn<TLabelLayout>("layout");
+        QTest::addColumn<QString>("message");
+        const TLabelLayout def = DocumentPrecision(DefaultLabelLayout());
+        QTest::newRow("7 mm high") << true << QStringList{"elblHeight", "7"} << def
+                                   << "Label Height must be at least .3 inches (or 7mm)";
+        QTest::newRow("8 mm high") << true << QStringList{"elblHeight", "8"} << def << "";
+        QTest::newRow("12 mm wide") << true << QStringList{"elblwidth", "12"} << def
+                                    << "Label Width must be at least .5 inch (or 13mm)";
+        QTest::newRow("13 mm wide") << true << QStringList{"elblwidth", "13"} << def << "";
+        QTest::newRow("0.3 inch high") << false << QStringList{"elblHeight", "0.3"} << def << "";
+        QTest::newRow("0.299 inch high") << false << QStringList{"elblHeight", "0.299"} << def
+                                         << "Label Height must be at least .3 inches (or 7mm)";
+        QTest::newRow("0.5 inch wide")
+            << false << QStringList{"elblwidth", "0.5", "eHorizPitch", "0.5"} << def << "";
+        QTest::newRow("pitch under width, one across")
+            << false << QStringList{"enbracross", "1", "eHorizPitch", "2"} << def << "";
+        QTest::newRow("pitch under width, two across")
+            << false << QStringList{"enbracross", "2", "eHorizPitch", "2"} << def
+            << "Horizontal Pitch must be at least = Label Width";
+        QTest::newRow("pitch under height, one down")
+            << false << QStringList{"enbrdown", "1", "eVertPitch", "0.5"} << def << "";
+        QTest::newRow("pitch under height, two down")
+            << false << QStringList{"enbrdown", "2", "eVertPitch", "0.5"} << def
+            << "Vertical Pitch must be at least = Label Height";
+        TLabelLayout narrow = def;
+        narrow.PageWidth = 0.25f;
+        QTest::newRow("narrow paper")
+            << false << QStringList{} << narrow << "Page Width must be at least .3 inch";
+        TLabelLayout low = def;
+        low.PageHeight = 0.2f;
+        QTest::newRow("low paper")
+            << false << QStringList{} << low << "Page Height must be at least .3 inches";
+        QTest::newRow("the first fault only")
+            << true << QStringList{"elblwidth", "12", "elblHeight", "7"} << narrow
+            << "Label Height must be at least .3 inches (or 7mm)";
+        QTest::newRow("margins are not checked")
+            << false << QStringList{"eleftmarg", "20", "etopmarg", "0"} << def << "";
+    }
+    void validation()
+    {
+        QFETCH(bool, mm);
+        QFETCH(QStringList, edits);
+        QFETCH(TLabelLayout, layout);
+        QFETCH(QString, message);
+        TUserEditLabelLayout d;
+        Open(d, layout);
+        if (mm)
+            Pick(d.MMButton);
+        for (qsizetype i = 0; i + 1 < edits.size(); i += 2)
+            Enter(EditOf(d, edits[i]), edits[i + 1]);
+        QCOMPARE(ClickOk(d), message);
+        QCOMPARE(d.isVisible(), !message.isEmpty());
+        if (!message.isEmpty()) {
+            // Still open with the entries as they were.
+            for (qsizetype i = 0; i + 1 < edits.size(); i += 2)
+                QCOMPARE(TNumEdit::NumberIn(EditOf(d, edits[i])->text()),
+                         TNumEdit::NumberIn(edits[i + 1]));
+        }
+    }
+
+    // The millimetre limits as they come back in inches.
+    void millimetresToInches_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<float>("inches");
+        QTest::newRow("7") << "7" << 0.276f;
+        QTest::newRow("8") << "8" << 0.315f;
+        QTest::newRow("12") << "12" << 0.472f;
+        QTest::newRow("13") << "13" << 0.512f;
+        QTest::newRow("254") << "254" << 10.0f;
+    }
+    void millimetresToInches()
+    {
+        QFETCH(QString, typed);
+        QFETCH(float, inches);
+        TUserEditLabelLayout d;
+        Open(d, DocumentPrecision(DefaultLabelLayout()));
+        Pick(d.MMButton);
+        Enter(d.elblHeight, typed);
+        ClickOk(d);
+        QCOMPARE(d.LabelHeight, inches);
+    }
+
+    // A layout in millimetres on A4: errors shown one at a time, correcting
+    // the first brings up the next.
+    void oneMessageAtATime()
+    {
+        TLabelLayout l = DocumentPrecision(DefaultLabelLayout());
+        TUserEditLabelLayout d;
+        Open(d, l);
+        Pick(d.MMButton);
+        Choose(d.epapersize, 2);
+        Enter(d.elblHeight, "7");
+        Enter(d.elblwidth, "12");
+        QCOMPARE(ClickOk(d), QStringLiteral("Label Height must be at least .3 inches (or 7mm)"));
+        Enter(d.elblHeight, "8");
+        QCOMPARE(ClickOk(d), QStringLiteral("Label Width must be at least .5 inch (or 13mm)"));
+        Enter(d.elblwidth, "13");
+        QCOMPARE(ClickOk(d), QString());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.LabelHeight, 0.315f);
+        QCOMPARE(d.LabelWidth, 0.512f);
+        QCOMPARE(d.PaperCode, QStringLiteral("A4"));
+        QCOMPARE(d.PageWidth, 8.27f);
+        QCOMPARE(d.PageHeight, 11.69f);
+    }
+
+    void spinFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("across");
+        QTest::addColumn<int>("down");
+        QTest::newRow("12 across") << "enbracross"
+                                   << "12" << 10 << 10;
+        QTest::newRow("45 down") << "enbrdown"
+                                 << "45" << 3 << 30;
+        QTest::newRow("0 across") << "enbracross"
+                                  << "0" << 1 << 10;
+        QTest::newRow("negative") << "enbrdown"
+                                  << "-4" << 3 << 1;
+        QTest::newRow("emptied") << "enbracross"
+                                 << "" << 1 << 10;
+        QTest::newRow("a sign alone") << "enbrdown"
+                                      << "-" << 3 << 1;
+        QTest::newRow("in range") << "enbrdown"
+                                  << "25" << 3 << 25;
+    }
+    void spinFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, across);
+        QFETCH(int, down);
+        TUserEditLabelLayout d;
+        TLabelLayout l = DocumentPrecision(DefaultLabelLayout());
+        l.VerticalPitch = l.HorizontalPitch = 3; // any count passes the pitch checks
+        Open(d, l);
+        Enter(EditOf(d, field), typed);
+        QCOMPARE(ClickOk(d), QString());
+        QCOMPARE(d.NumberAcross, across);
+        QCOMPARE(d.NumberDown, down);
+        QCOMPARE(EditOf(d, field)->text(), QString::number(field == "enbracross" ? across : down));
+    }
+
+    void spinArrows()
+    {
+        TUserEditLabelLayout d;
+        Open(d, DocumentPrecision(DefaultLabelLayout()));
+        QToolButton* up = d.enbracross->Button()->UpButton();
+        QToolButton* down = d.enbracross->Button()->DownButton();
+        for (int i = 0; i < 9; ++i)
+            QTest::mouseClick(up, Qt::LeftButton);
+        QCOMPARE(d.enbracross->Text(), QStringLiteral("10"));
+        QTest::mouseClick(down, Qt::LeftButton);
+        QCOMPARE(d.enbracross->Value(), 9);
+        Enter(d.enbracross->Edit(), "2");
+        QTest::keyClick(d.enbracross->Edit(), Qt::Key_Down);
+        QTest::keyClick(d.enbracross->Edit(), Qt::Key_Down);
+        QCOMPARE(d.enbracross->Value(), 1);
+    }
+
+    void shapes_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("pick"); // -1: leave it
+        QTest::addColumn<QString>("result");
+        QTest::newRow("EL opens as Round") << "EL" << -1 << "EL";
+        QTest::newRow("empty opens as Round") << "" << -1 << "EL";
+        QTest::newRow("SR") << "SR" << -1 << "SR";
+        QTest::newRow("RR") << "RR" << -1 << "RR";
+        QTest::newRow("picked rounded") << "EL" << 0 << "RR";
+        QTest::newRow("picked rectangular") << "RR" << 1 << "SR";
+    }
+    void shapes()
+    {
+        QFETCH(QString, shape);
+        QFETCH(int, pick);
+        QFETCH(QString, result);
+        TLabelLayout l = DocumentPrecision(DefaultLabelLayout());
+        l.LabelShape = shape;
+        TUserEditLabelLayout d;
+        Open(d, l);
+        if (pick >= 0)
+            Choose(d.eLabelShape, pick);
+        QCOMPARE(ClickOk(d), QString());
+        QCOMPARE(d.LabelShape, result);
+    }
+
+    // To millimetres and back gives the inch values again to 32-bit
+    // precision, however often the unit is switched.
+    void unitRoundTrip_data()
+    {
+        QTest::addColumn<TLabelLayout>("layout");
+        TLabelLayout odd = DocumentPrecision(DefaultLabelLayout());
+        QTest::newRow("the default layout") << odd;
+        odd.LabelHeight = float(1.0 / 3.0);
+        odd.LabelWidth = 2.7813f;
+        odd.TopMargin = 0.6097f;
+        odd.LeftMargin = 0.1563f;
+        odd.HorizontalPitch = 2.7813f;
+        odd.VerticalPitch = 0.3333334f;
+        odd.PageWidth = 8.2677f;
+        odd.PageHeight = 11.6929f;
+        QTest::newRow("A4 stock") << odd;
+        odd.LabelHeight = 0.0001f;
+        odd.LabelWidth = 999.999f;
+        odd.HorizontalPitch = 999.999f;
+        QTest::newRow("extremes") << odd;
+    }
+    void unitRoundTrip()
+    {
+        QFETCH(TLabelLayout, layout);
+        TUserEditLabelLayout d;
+        Open(d, layout);
+        const QStringList inches = Shown(d);
+        for (int round = 0; round < 3; ++round) {
+            Pick(d.MMButton);
+            Pick(d.Inchesbutton);
+        }
+        QCOMPARE(Shown(d), inches);
+        const float expected[] = {float(layout.LabelHeight),     float(layout.LabelWidth),
+                                  float(layout.TopMargin),       float(layout.LeftMargin),
+                                  float(layout.HorizontalPitch), float(layout.VerticalPitch),
+                                  float(layout.PageWidth),       float(layout.PageHeight)};
+        const TNumEdit* fields[] = {d.elblHeight,  d.elblwidth,  d.etopmarg,    d.eleftmarg,
+                                    d.eHorizPitch, d.eVertPitch, d.esheetwidth, d.esheetdepth};
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(float(fields[i]->Value()), expected[i]);
+        // OK reads every field as it is (the focus sits on the units).
+        ClickOk(d);
+        QCOMPARE(d.LabelHeight, expected[0]);
+        QCOMPARE(d.PageWidth, expected[6]);
+        QCOMPARE(d.PageHeight, expected[7]);
+    }
+
+    void cancel()
+    {
+        TUserEditLabelLayout d;
+        Open(d, DocumentPrecision(DefaultLabelLayout()));
+        Enter(d.elblwidth, "0.1");
+        auto box = qmtest::AnswerMessageBox(QMessageBox::Ok, 300);
+        QTest::mouseClick(d.Cancelbutton, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QTest::qWait(350);
+        QVERIFY(!box->seen);
+        QCOMPARE(d.LabelWidth, 2.65f); // OK never ran
+    }
+
+    void helpAndWhatsThis()
+    {
+        TUserEditLabelLayout d;
+        Open(d, DocumentPrecision(DefaultLabelLayout()));
+        QTest::mouseClick(d.Helpbutton, Qt::LeftButton);
+        QWidget* viewer = HelpViewerWindow();
+        QVERIFY(viewer && viewer->isVisible());
+        QVERIFY(viewer->findChild<QTextBrowser*>()->source().toString().endsWith(
+            QStringLiteral("1050.html")));
+        viewer->close();
+
+        TWhatsThis& help = d.WhatsThis();
+        QCOMPARE(help.TextFor(d.Cancelbutton),
+                 QStringLiteral("Clcik here to cancel changes and return to the previous screen"));
+        QCOMPARE(help.TextFor(d.OKButton),
+                 QStringLiteral("Click here to accept changes and return to the previous screen"));
+        QCOMPARE(help.TextFor(d.MMButton),
+                 QStringLiteral("Click here to view/enter measurements in millimeters."));
+        QCOMPARE(help.TextFor(d.eleftmarg),
+                 QStringLiteral("This is the distance between the  left edge of the paper, "
+                                "and the left edge of the first label."));
+        QCOMPARE(help.TextFor(d.eLabelShape), QStringLiteral("Select the shape of the label here"));
+        QVERIFY(help.TextFor(d.eLabelShapeLabel).isEmpty());
+        for (QWidget* label : std::initializer_list<QWidget*>{
+                 d.elblwidthLabel, d.elblHeightLabel, d.eHorizPitchLabel, d.eVertPitchLabel,
+                 d.enbracrossLabel, d.enbrdownLabel, d.eleftmargLabel, d.etopmargLabel,
+                 d.epapersizeLabel, d.esheetwidthLabel, d.esheetdepthLabel})
+            QVERIFY2(!help.TextFor(label).isEmpty(), qPrintable(label->objectName()));
+        QCOMPARE(help.TextFor(d.eVertPitchLabel), help.TextFor(d.eVertPitch));
+        const QStringList paragraphs = help.TextFor(d.eHorizPitch).split(QStringLiteral("\n\n"));
+        QCOMPARE(paragraphs.size(), 2);
+        QVERIFY(paragraphs[0].startsWith("The horizontal pitch is the distance"));
+        QCOMPARE(
+            paragraphs[1],
+            QStringLiteral("If there is no space between labels, or if there is only one label "
+                           "across, then this value should be the same as the label width."));
+        QVERIFY(help.TextFor(d.epapersize)
+                    .endsWith("\n\nIf you select \"Other (User Defined)\", you must fill in the "
+                              "[Paper Width] and [Paper Height] values."));
+
+        // The caption's context menu shows its field's text, at most 200 pixels wide.
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(3, 3),
+                                    d.eHorizPitchLabel->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(d.eHorizPitchLabel, &menuEvent);
+        QMenu* menu = help.WhatsThisMenu();
+        QTRY_VERIFY(menu->isVisible());
+        menu->actions().first()->trigger();
+        QWidget* popup = TWhatsThis::CurrentPopup();
+        QVERIFY(popup);
+        QCOMPARE(popup->findChild<QLabel*>("WhatsThisText")->text(), help.TextFor(d.eHorizPitch));
+        QVERIFY(popup->width() <= 200);
+        popup->close();
+    }
+
+    // The numeric edit box on its own.
+    void formatFloat_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one decimal at least") << "#0.0##" << 1.0 << "1.0";
+        QTest::newRow("three at most") << "#0.0##" << 2.765 << "2.765";
+        QTest::newRow("a float") << "#0.0##" << double(2.65f) << "2.65";
+        QTest::newRow("halves away from zero") << "#0.0##" << 0.0625 << "0.063";
+        QTest::newRow("carry") << "#0.0##" << 9.9996 << "10.0";
+        QTest::newRow("zero") << "#0.0##" << 0.0 << "0.0";
+        QTest::newRow("negative") << "#0.0##" << -0.25 << "-0.25";
+        QTest::newRow("negative that shows as zero") << "#0.0##" << -0.0001 << "0.0";
+        QTest::newRow("whole mm") << "##0" << 215.9 << "216";
+        QTest::newRow("A4 width") << "##0" << 8.27 * 25.4 << "210";
+        QTest::newRow("A4 height") << "##0" << 11.69 * 25.4 << "297";
+        QTest::newRow("a half") << "##0" << 0.5 << "1";
+        QTest::newRow("two and a half") << "##0" << 2.5 << "3";
+        QTest::newRow("under a half") << "##0" << 0.4999 << "0";
+        QTest::newRow("fixed three") << "0.000" << double(8.27f) << "8.270";
+        QTest::newRow("fixed, small") << "0.000" << 0.0004 << "0.000";
+        QTest::newRow("sections") << "#0.0;(#0.0);nil" << -1.25 << "(1.3)";
+        QTest::newRow("zero section") << "#0.0;(#0.0);nil" << 0.01 << "nil";
+        QTest::newRow("literals") << "#0.00 in" << 3.14159 << "3.14 in";
+        QTest::newRow("large") << "##0" << 123456789.0 << "123456789";
+    }
+    void formatFloat()
+    {
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        QCOMPARE(TNumEdit::FormatFloat(format, value), shown);
+    }
+
+    void numberIn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::newRow("a number") << "2.5" << 2.5;
+        QTest::newRow("negative") << "-0.1" << -0.1;
+        QTest::newRow("letters among digits") << "12a.5" << 12.5;
+        QTest::newRow("two separators") << "1.2.3" << 1.23;
+        QTest::newRow("no digits") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("a unit") << "3 in" << 3.0;
+    }
+    void numberIn()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QCOMPARE(TNumEdit::NumberIn(text), number);
+    }
+
+    // Typing is held to the digits and decimals the box allows; leaving it
+    // takes the number shown.
+    void numEditTyping()
+    {
+        QWidget host;
+        auto* inches = new TNumEdit(&host);
+        inches->SetDisplayFormat("#0.0##");
+        auto* mm = new TNumEdit(&host);
+        mm->move(0, 30);
+        mm->SetDisplayFormat("##0");
+        mm->SetDecimals(0);
+        mm->SetDigits(3);
+        ShowActive(host);
+        inches->setFocus();
+        QTRY_VERIFY(inches->hasFocus());
+        inches->selectAll();
+        QTest::keyClicks(inches, "1.23456");
+        QCOMPARE(inches->text(), QStringLiteral("1.234"));
+        inches->selectAll();
+        QTest::keyClicks(inches, "12345678");
+        QCOMPARE(inches->text(), QStringLiteral("123456"));
+        QSignalSpy exits(inches, &TNumEdit::Exit);
+        mm->setFocus();
+        QTRY_VERIFY(mm->hasFocus());
+        QCOMPARE(exits.count(), 1);
+        QCOMPARE(inches->Value(), 123456.0);
+        QCOMPARE(inches->text(), QStringLiteral("123456.0"));
+        mm->selectAll();
+        QTest::keyClicks(mm, "12.75");
+        QCOMPARE(mm->text(), QStringLiteral("127"));
+        inches->setFocus();
+        QTRY_VERIFY(inches->hasFocus());
+        QCOMPARE(mm->Value(), 127.0);
+        // A value shown rounded keeps its value until the user edits it.
+        mm->SetValue(7.4);
+        QCOMPARE(mm->text(), QStringLiteral("7"));
+        mm->setFocus();
+        QTRY_VERIFY(mm->hasFocus());
+        inches->setFocus();
+        QTRY_VERIFY(inches->hasFocus());
+        QCOMPARE(mm->Value(), 7.4);
+        mm->setFocus();
+        QTRY_VERIFY(mm->hasFocus());
+        QTest::keyClick(mm, Qt::Key_End);
+        QTest::keyClick(mm, Qt::Key_Backspace);
+        QTest::keyClicks(mm, "8");
+        inches->setFocus();
+        QTRY_VERIFY(inches->hasFocus());
+        QCOMPARE(mm->Value(), 8.0);
+        // Text that is not a number gives what its digits form.
+        mm->setText("4x2");
+        mm->TakeShownNumber();
+        QCOMPARE(mm->Value(), 42.0);
+    }
+};
+
+QM_TEST_MAIN(TestLayoutEditor)
+#include "tst_layouteditor.moc"
