@@ -527,10 +527,11 @@ private slots:
             BoxWatcher boxes;
             auto w = startWindow(boxes);
             w->FineTuning.LeftMarginNudge = 3;
-            // Closing by the title bar does not ask anything, even with changes.
+            // Closing with changes asks first; declining the save closes.
             w->SetChangesMade(true);
             QVERIFY(w->close());
-            QCOMPARE(boxes.texts.size(), 1); // only the start's printer message
+            QCOMPARE(boxes.texts.size(), 2); // the start's printer message, then the question
+            QCOMPARE(boxes.texts.last(), QStringLiteral("Save changes?"));
         }
         const TIniFile ini(PreferencesFileName());
         QVERIFY(ini.SectionExists(QStringLiteral("Printer")));

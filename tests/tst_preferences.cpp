@@ -4,6 +4,8 @@
 // pull-back onto a smaller screen.
 #include "TestSupport.h"
 
+#include <QTemporaryDir>
+
 #include "platform/Directories.h"
 #include "platform/IniFile.h"
 #include "platform/Screen.h"
@@ -137,10 +139,36 @@ private slots:
         for (int i = 1; i <= 6; ++i)
             list.AddItem(QStringLiteral("/l/%1.qm").arg(i));
         QCOMPARE(list.Files(), (QStringList{"/l/6.qm", "/l/5.qm", "/l/4.qm", "/l/3.qm", "/l/2.qm"}));
-        list.AddItem(QStringLiteral("/L/3.QM")); // the same file, other case
-        QCOMPARE(list.Files(), (QStringList{"/L/3.QM", "/l/6.qm", "/l/5.qm", "/l/4.qm", "/l/2.qm"}));
+        list.AddItem(QStringLiteral("/l/sub/../3.qm")); // the same path, spelled otherwise
+        QCOMPARE(list.Files(), (QStringList{"/l/sub/../3.qm", "/l/6.qm", "/l/5.qm", "/l/4.qm", "/l/2.qm"}));
+        list.AddItem(QStringLiteral("/L/4.QM")); // another file: names differ in case
+        QCOMPARE(list.Files(), (QStringList{"/L/4.QM", "/l/sub/../3.qm", "/l/6.qm", "/l/5.qm", "/l/4.qm"}));
         list.Clear();
         QVERIFY(menu.actions().isEmpty());
+    }
+
+    // Existing files are compared by where they really are: a link to a
+    // file is that file; two files whose names differ in case are two.
+    void recentFilesCompareRealFiles()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Label.qm"));
+        const QString other = dir.filePath(QStringLiteral("LABEL.qm"));
+        const QString link = dir.filePath(QStringLiteral("Link.qm"));
+        for (const QString& f : {file, other}) {
+            QFile out(f);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::link(file, link));
+        QMenu menu;
+        TMRUFileList list(&menu, QStringLiteral("MRU"));
+        list.AddItem(file);
+        list.AddItem(other);
+        QCOMPARE(list.Files(), (QStringList{other, file}));
+        list.AddItem(link);
+        QCOMPARE(list.Files(), (QStringList{link, other}));
+        list.RemoveItem(file);
+        QCOMPARE(list.Files(), QStringList{other});
     }
 
     void firstStartCentresAndWritesSections()

@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kConnectMs = 1000;
 const QByteArray kRaise = QByteArrayLiteral("raise\n");
+const QByteArray kOpen = QByteArrayLiteral("open ");
+// The longest request line: "open " and a path of up to 4096 bytes.
+constexpr qint64 kMaxLine = 4096 + 6;
 
 QString uidText()
 {
@@ -60,7 +63,7 @@ QString TSingleInstance::SocketPath()
     return folder + QStringLiteral("/quillmark.instance");
 }
 
-bool TSingleInstance::TryBecomePrimary()
+bool TSingleInstance::TryBecomePrimary(const QString& FileToOpen)
 {
     if (m_server && m_server->isListening())
         return true;
@@ -72,7 +75,11 @@ bool TSingleInstance::TryBecomePrimary()
         QLocalSocket socket;
         socket.connectToServer(path);
         if (socket.waitForConnected(kConnectMs)) {
-            socket.write(kRaise);
+            const QByteArray path = QFile::encodeName(FileToOpen);
+            if (!FileToOpen.isEmpty() && !path.contains('\n') && path.size() <= kMaxLine - 6)
+                socket.write(kOpen + path + '\n');
+            else
+                socket.write(kRaise);
             socket.waitForBytesWritten(kConnectMs);
             socket.disconnectFromServer();
             if (socket.state() != QLocalSocket::UnconnectedState)
@@ -97,13 +104,21 @@ bool TSingleInstance::TryBecomePrimary()
         while (QLocalSocket* client = server->nextPendingConnection()) {
             QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
             const auto readRequests = [this, client] {
-                // A request is one short line; anything else is dropped.
+                // A request is one line ("raise" or "open PATH"); anything
+                // else is dropped, and an endless line ends the connection.
                 while (client->canReadLine()) {
-                    const QByteArray line = client->readLine(64);
-                    if (line == kRaise && OnRaiseRequest)
-                        OnRaiseRequest();
+                    const QByteArray line = client->readLine(kMaxLine + 1);
+                    if (line == kRaise) {
+                        if (OnRaiseRequest)
+                            OnRaiseRequest();
+                    } else if (line.startsWith(kOpen) && line.endsWith('\n') && line.size() > kOpen.size() + 1) {
+                        if (OnRaiseRequest)
+                            OnRaiseRequest();
+                        if (OnOpenRequest)
+                            OnOpenRequest(QFile::decodeName(line.mid(kOpen.size(), line.size() - kOpen.size() - 1)));
+                    }
                 }
-                if (client->bytesAvailable() > 64)
+                if (client->bytesAvailable() > kMaxLine)
                     client->abort();
             };
             QObject::connect(client, &QLocalSocket::readyRead, client, readRequests);

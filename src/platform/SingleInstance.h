@@ -1,7 +1,8 @@
 #pragma once
 // TSingleInstance: the program runs once per user. The first instance listens
 // on a local socket in a private folder; a later start connects to it, asks it
-// to raise its window ("raise\n") and ends. A socket file left behind by an
+// to raise its window ("raise\n") or to open a file ("open PATH\n") and
+// ends. A socket file left behind by an
 // instance that died is taken over.
 
 #include <functional>
@@ -21,11 +22,14 @@ public:
     TSingleInstance& operator=(const TSingleInstance&) = delete;
 
     // True: this is the only instance and now listens for later starts.
-    // False: another instance is running and was told to raise its window.
-    bool TryBecomePrimary();
+    // False: another instance is running and was told to raise its window
+    // and, when FileToOpen (an absolute path) is given, to open that file.
+    bool TryBecomePrimary(const QString& FileToOpen = QString());
 
     // Runs in the primary instance when a later start asks for its window.
     std::function<void()> OnRaiseRequest;
+    // Runs in the primary instance when a later start hands it a file.
+    std::function<void(const QString& FileName)> OnOpenRequest;
 
     // The socket's full path: "<QUILLMARK_HOME>/quillmark.instance", else
     // "$XDG_RUNTIME_DIR/quillmark-<uid>.instance", else a folder of the

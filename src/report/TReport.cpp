@@ -96,7 +96,30 @@ struct TReport::TTextShape
     QPainterPath Glyphs;
     QPainterPath Decorations; // underline and strike-out bars
     QPainterPath Cell;        // the text cell, for an opaque background
+    QTransform Place;         // reference pixels of the text cell -> device pixels
+    double Ascent = 0;        // the baseline in reference pixels
+    bool Empty = true;        // nothing to draw
 };
+
+// One text laid out in the reference font. A run prints the same few texts
+// label after label, so the last few layouts are kept.
+struct TReport::TTextLayout
+{
+    QString Key;
+    double Advance = 0;
+    double Ascent = 0;
+    double Descent = 0;
+    double UnderlinePos = 0;
+    double StrikeOutPos = 0;
+    double LineWidth = 0;
+    bool HasOutline = false;
+    QPainterPath Outline; // the glyphs, baseline at Ascent
+};
+
+namespace {
+constexpr std::size_t kKeptTextLayouts = 32;
+constexpr qsizetype kLongestKeptText = 1000;
+} // namespace
 
 TReport::TReport(int xdpi, int ydpi) : m_xdpi(xdpi), m_ydpi(ydpi) {}
 
@@ -582,25 +605,65 @@ void TReport::StretchMetafile(double x1, double y1, double x2, double y2,
 
 // --- Text ---------------------------------------------------------------------
 
-TReport::TTextShape TReport::ShapeText(double x, double y, const QString& text) const
+const TReport::TTextLayout& TReport::LayoutText(const QString& text, bool outline) const
+{
+    const QString key = Font.Name + QChar(0x1F) + QChar(Font.Bold ? u'B' : u'-')
+                        + QChar(Font.Italic ? u'I' : u'-') + QChar(0x1F) + text;
+    for (auto it = m_textLayouts.begin(); it != m_textLayouts.end(); ++it)
+        if (it->Key == key) {
+            m_textLayouts.splice(m_textLayouts.begin(), m_textLayouts, it);
+            break;
+        }
+    if (m_textLayouts.empty() || m_textLayouts.front().Key != key) {
+        const QFont font = ReferenceFont(Font);
+        const QFontMetricsF fm(font);
+        TTextLayout layout;
+        layout.Key = key;
+        layout.Advance = text.isEmpty() ? 0 : fm.horizontalAdvance(text);
+        layout.Ascent = fm.ascent();
+        layout.Descent = fm.descent();
+        layout.UnderlinePos = fm.underlinePos();
+        layout.StrikeOutPos = fm.strikeOutPos();
+        layout.LineWidth = fm.lineWidth();
+        m_textLayouts.push_front(std::move(layout));
+    }
+    TTextLayout& front = m_textLayouts.front();
+    if (outline && !front.HasOutline) {
+        front.Outline.setFillRule(Qt::WindingFill);
+        front.Outline.addText(QPointF(0, front.Ascent), ReferenceFont(Font), text);
+        front.HasOutline = true;
+    }
+    // Long texts (only a damaged file has them) are not kept.
+    if (text.size() > kLongestKeptText) {
+        m_spareLayout = std::make_unique<TTextLayout>(std::move(front));
+        m_textLayouts.pop_front();
+        return *m_spareLayout;
+    }
+    while (m_textLayouts.size() > kKeptTextLayouts)
+        m_textLayouts.pop_back();
+    return m_textLayouts.front();
+}
+
+TReport::TTextShape TReport::ShapeText(double x, double y, const QString& text, bool outlines) const
 {
     TTextShape shape;
     const double scale = InchesPerReferencePixel(Font);
     if (scale <= 0 || text.isEmpty())
         return shape;
-    const QFont font = ReferenceFont(Font);
-    const QFontMetricsF fm(font);
-    const double advance = fm.horizontalAdvance(text);
+    shape.Empty = false;
+    const TTextLayout& fm = LayoutText(text, outlines);
+    const double advance = fm.Advance;
+    shape.Ascent = fm.Ascent;
 
-    shape.Glyphs.setFillRule(Qt::WindingFill);
-    shape.Glyphs.addText(QPointF(0, fm.ascent()), font, text);
+    if (outlines)
+        shape.Glyphs = fm.Outline;
     if (Font.Underline)
         shape.Decorations.addRect(
-            QRectF(0, fm.ascent() + fm.underlinePos(), advance, std::max(1.0, fm.lineWidth())));
+            QRectF(0, fm.Ascent + fm.UnderlinePos, advance, std::max(1.0, fm.LineWidth)));
     if (Font.StrikeOut)
         shape.Decorations.addRect(
-            QRectF(0, fm.ascent() - fm.strikeOutPos(), advance, std::max(1.0, fm.lineWidth())));
-    shape.Cell.addRect(QRectF(0, 0, advance, fm.ascent() + fm.descent()));
+            QRectF(0, fm.Ascent - fm.StrikeOutPos, advance, std::max(1.0, fm.LineWidth)));
+    shape.Cell.addRect(QRectF(0, 0, advance, fm.Ascent + fm.Descent));
 
     // Reference pixels -> inches, turned about the cell's top-left corner in
     // physical space, then -> device pixels from the snapped corner.
@@ -609,6 +672,7 @@ TReport::TTextShape TReport::ShapeText(double x, double y, const QString& text) 
     t.scale(m_xdpi, m_ydpi);
     t.rotate(-Font.Rotation);
     t.scale(scale, scale);
+    shape.Place = t;
     shape.Glyphs = t.map(shape.Glyphs);
     shape.Decorations = t.map(shape.Decorations);
     shape.Cell = t.map(shape.Cell);
@@ -617,12 +681,24 @@ TReport::TTextShape TReport::ShapeText(double x, double y, const QString& text) 
 
 void TReport::DrawText(double x, double y, const QString& text, bool fillCell)
 {
-    const TTextShape shape = ShapeText(x, y, text);
+    const bool asText = WritesText();
+    const TTextShape shape = ShapeText(x, y, text, !asText);
     if (fillCell && Brush.Style == TBrushStyle::bsSolid)
         m_painter->fillPath(shape.Cell, ColorToQColor(Brush.Color));
     const QColor color = ColorToQColor(Font.Color);
-    if (!shape.Glyphs.isEmpty())
+    if (asText && !shape.Empty) {
+        // The same unhinted reference font, placed by the same transform as
+        // the outlines would be, but kept as text in the document.
+        m_painter->save();
+        m_painter->setWorldTransform(shape.Place, true);
+        m_painter->setPen(color);
+        m_painter->setBrush(Qt::NoBrush);
+        m_painter->setFont(ReferenceFont(Font));
+        m_painter->drawText(QPointF(0, shape.Ascent), text);
+        m_painter->restore();
+    } else if (!shape.Glyphs.isEmpty()) {
         m_painter->fillPath(shape.Glyphs, color);
+    }
     if (!shape.Decorations.isEmpty())
         m_painter->fillPath(shape.Decorations, color);
 }
@@ -652,7 +728,7 @@ double TReport::TextWidth(const QString& text) const
     const double scale = InchesPerReferencePixel(Font);
     if (scale <= 0 || text.isEmpty())
         return 0;
-    return QFontMetricsF(ReferenceFont(Font)).horizontalAdvance(text) * scale;
+    return LayoutText(text, false).Advance * scale;
 }
 
 double TReport::LineHeight() const
@@ -660,8 +736,8 @@ double TReport::LineHeight() const
     const double scale = InchesPerReferencePixel(Font);
     if (scale <= 0)
         return 0;
-    const QFontMetricsF fm(ReferenceFont(Font));
-    return (fm.ascent() + fm.descent()) * scale;
+    const TTextLayout& fm = LayoutText(QString(), false);
+    return (fm.Ascent + fm.Descent) * scale;
 }
 
 } // namespace qm

@@ -42,8 +42,10 @@
 // - Font: name, size in points, bold, italic, underline, strike-out, colour
 //   and Rotation in whole degrees counter-clockwise. Text is placed by the
 //   top-left corner of its text cell (a classic TextOut); a rotated text
-//   turns about that corner. Glyphs are drawn as outlines from unhinted font
-//   metrics, so text has the same size and advance on every device.
+//   turns about that corner. Text is laid out with unhinted font metrics, so
+//   it has the same size and advance on every device; the printer backend
+//   writes it as real text with the font embedded, the page stream records
+//   it as glyph outlines.
 // - Clip stack: each pushed region intersects with those below it; popping
 //   restores the previous clip. The stack carries over to a new page.
 //
@@ -53,6 +55,7 @@
 #include "platform/Colors.h"
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <QImage>
 #include <QPainterPath>
@@ -248,6 +251,9 @@ protected:
     virtual QPainter* OpenNextPage() = 0;
     virtual void CloseDocument() = 0;
     virtual void AbandonDocument() noexcept = 0;
+    // True when the device keeps text as text (a PDF: searchable, small, sharp
+    // at any size); otherwise text is drawn as glyph outlines.
+    virtual bool WritesText() const { return false; }
 
     void SetDevice(int xdpi, int ydpi, const QSizeF& pageInches);
     // The sheet size the paper number and orientation ask for, or `fallback`
@@ -256,6 +262,7 @@ protected:
 
 private:
     struct TTextShape;
+    struct TTextLayout;
 
     bool CanDraw() const { return m_painter && !m_aborted; }
     void BeginPainter(QPainter* painter);
@@ -275,7 +282,11 @@ private:
     void DrawBoxFigure(double x1, double y1, double x2, double y2,
                        void (QPainterPath::*add)(const QRectF&));
     QRectF OutlineRect(const QRectF& box) const;
-    TTextShape ShapeText(double x, double y, const QString& text) const;
+    // The text's cell and decorations, and its glyph outlines when asked for.
+    TTextShape ShapeText(double x, double y, const QString& text, bool outlines) const;
+    // The metrics (and the outlines when asked for) of text in the current
+    // font's reference size, from the last few kept.
+    const TTextLayout& LayoutText(const QString& text, bool outline) const;
     void DrawText(double x, double y, const QString& text, bool fillCell);
 
     int m_xdpi;
@@ -292,6 +303,8 @@ private:
     QPointF m_penPos;                      // inches
     std::vector<QPainterPath> m_clipStack; // device pixels
     QPointer<QLabel> m_statusLabel;
+    mutable std::list<TTextLayout> m_textLayouts; // most recent first
+    mutable std::unique_ptr<TTextLayout> m_spareLayout; // a long text's, not kept
 };
 
 } // namespace qm

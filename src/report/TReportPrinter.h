@@ -49,6 +49,7 @@ protected:
     QPainter* OpenNextPage() override;
     void CloseDocument() override;
     void AbandonDocument() noexcept override;
+    bool WritesText() const override { return true; }
 
 private:
     void Deliver();

@@ -3,9 +3,20 @@
 #include "platform/IniFile.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace qm {
+
+bool TMRUFileList::SameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty())
+        return ca == cb;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
 
 TMRUFileList::TMRUFileList(QMenu* menu, QString section, QObject* parent)
     : QObject(parent), m_menu(menu), m_section(std::move(section))
@@ -18,7 +29,7 @@ void TMRUFileList::AddItem(const QString& path)
 {
     if (path.isEmpty())
         return;
-    m_files.removeIf([&](const QString& f) { return f.compare(path, Qt::CaseInsensitive) == 0; });
+    m_files.removeIf([&](const QString& f) { return SameFile(f, path); });
     m_files.prepend(path);
     while (m_files.size() > MaxFiles)
         m_files.removeLast();
@@ -27,7 +38,7 @@ void TMRUFileList::AddItem(const QString& path)
 
 void TMRUFileList::RemoveItem(const QString& path)
 {
-    m_files.removeIf([&](const QString& f) { return f.compare(path, Qt::CaseInsensitive) == 0; });
+    m_files.removeIf([&](const QString& f) { return SameFile(f, path); });
     rebuild();
 }
 
@@ -43,9 +54,8 @@ void TMRUFileList::LoadFromIni(const TIniFile& ini)
     for (const QString& v : ini.ReadSectionValues(m_section)) {
         if (v.isEmpty())
             continue;
-        const bool seen = std::any_of(m_files.begin(), m_files.end(), [&](const QString& f) {
-            return f.compare(v, Qt::CaseInsensitive) == 0;
-        });
+        const bool seen =
+            std::any_of(m_files.begin(), m_files.end(), [&](const QString& f) { return SameFile(f, v); });
         if (!seen && m_files.size() < MaxFiles)
             m_files.append(v);
     }

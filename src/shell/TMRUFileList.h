@@ -1,6 +1,9 @@
 #pragma once
 // TMRUFileList: the recent-file list at the end of the File menu. Up to five
-// full paths, most recent first, compared without regard to case. The menu
+// full paths, most recent first. Two paths are one entry when they lead to
+// the same file (compared by canonical path, so a link or another spelling
+// of the same folder is the same file, while names differing in letter case
+// are different files, as they are here). The menu
 // shows a separator and one entry "&N path" per file, nothing while the list
 // is empty. Clicking an entry removes it from the list and reports the path.
 // The list reads the values of its preferences section in file order and
@@ -34,6 +37,8 @@ public:
     void AddItem(const QString& path);    // to the front; a present entry moves
     void RemoveItem(const QString& path); // without regard to case
     void Clear();
+
+    static bool SameFile(const QString& a, const QString& b);
 
     void LoadFromIni(const TIniFile& ini);
     void SaveToIni(TIniFile& ini) const; // throws TIniWriteError

@@ -278,13 +278,9 @@ QWidget* TQMMainScreen::buildButtonBar()
     SaveButton->hide();
     CancelButton->hide();
 
-    // Saving, cancelling and printing are document commands that arrive with
-    // the label files and the print run; until then their buttons are shown
-    // but do nothing.
-    SaveButton->setEnabled(false);
-    CancelButton->setEnabled(false);
-    PrintNow->setEnabled(false);
-
+    connect(SaveButton, &QToolButton::clicked, this, &TQMMainScreen::SaveButtonClick);
+    connect(CancelButton, &QToolButton::clicked, this, &TQMMainScreen::CancelButtonClick);
+    connect(PrintNow, &QToolButton::clicked, this, &TQMMainScreen::PrintNowClick);
     connect(Helpbutton, &QToolButton::clicked, this, &TQMMainScreen::HelpbuttonClick);
     connect(MouseHelpButton, &QToolButton::clicked, this, &TQMMainScreen::MouseHelpButtonClick);
     connect(CloseButton, &QToolButton::clicked, this, &TQMMainScreen::CloseButtonClick);
@@ -350,12 +346,16 @@ void TQMMainScreen::buildMenus()
     for (const auto& [action, name] : names)
         action->setObjectName(QString::fromLatin1(name));
 
-    // The commands behind these entries (new, open, delete, save, the layout
-    // dialogs, printing and fine-tuning) come with the label files, the
-    // catalogue and the print run; until then the entries are disabled.
-    for (QAction* a : {mnuNewFromTemplate, mnuNewUserDefinedLayout, Open1, Delete1, mnuSave, mnuSaveAs,
-                       mnuPrint, PrinterFineTuning1, mnuChangeFromTemplate, mnuChangeUserDefinedLayout})
-        a->setEnabled(false);
+    connect(mnuNewFromTemplate, &QAction::triggered, this, &TQMMainScreen::mnuNewFromTemplateClick);
+    connect(mnuNewUserDefinedLayout, &QAction::triggered, this, &TQMMainScreen::mnuNewUserDefinedLayoutClick);
+    connect(Open1, &QAction::triggered, this, &TQMMainScreen::Open1Click);
+    connect(Delete1, &QAction::triggered, this, &TQMMainScreen::Delete1Click);
+    connect(mnuSave, &QAction::triggered, this, &TQMMainScreen::mnuSaveClick);
+    connect(mnuSaveAs, &QAction::triggered, this, &TQMMainScreen::mnuSaveAsClick);
+    connect(mnuChangeFromTemplate, &QAction::triggered, this, &TQMMainScreen::mnuChangeFromTemplateClick);
+    connect(mnuChangeUserDefinedLayout, &QAction::triggered, this, &TQMMainScreen::mnuChangeUserDefinedLayoutClick);
+    connect(mnuPrint, &QAction::triggered, this, &TQMMainScreen::mnuPrintClick);
+    connect(PrinterFineTuning1, &QAction::triggered, this, &TQMMainScreen::PrinterFineTuning1Click);
 }
 
 void TQMMainScreen::registerWhatsThis()

@@ -150,6 +150,45 @@ public:
     void About1Click();
     void Exit1Click();
     void CloseButtonClick();
+    // Document commands (TQMMainScreen_Document.cpp).
+    void mnuNewFromTemplateClick();
+    void mnuNewUserDefinedLayoutClick();
+    void Open1Click();
+    void Delete1Click();
+    void mnuSaveClick();
+    void mnuSaveAsClick();
+    void mnuChangeFromTemplateClick();
+    void mnuChangeUserDefinedLayoutClick();
+    void SaveButtonClick();
+    void CancelButtonClick();
+    void RecentFileClick(const QString& FileName);
+    // Whether the command that asks may go on: true unless the user wanted
+    // the changes saved and the save was cancelled or failed.
+    bool CheckSaveNeeded();
+    // Reads FileName as the whole design; a file that cannot be read leaves
+    // an empty design with the default layout and says so.
+    void OpenLabelFile(const QString& FileName);
+    // Writes the design at zoom 100 % after removing stray objects; throws
+    // the filer's error.
+    void SaveLabelFile(const QString& FileName);
+    // The Save As dialog and the save; true when the file was written.
+    bool SaveAs();
+    // The name Save As proposes: the current file's, else the first free
+    // QM0001.QM, QM0002.QM, ... in the label folder.
+    QString ProposedFileName() const;
+    bool GetLayoutFromTemplate(bool ForNewLabel);
+    bool GetUserDefinedLayout();
+    // Opens a label file named from outside (command line, a second start):
+    // after the save question, with the extension check.
+    void OpenRequestedFile(const QString& FileName);
+    // Opened at the first activation instead of the most recent file.
+    QString StartupFile;
+    // The file dialog or layout dialog of a running command (tests read them).
+    QDialog* CommandDialog() const { return m_fileDialog ? m_fileDialog.data() : m_layoutDialog.data(); }
+    // Printing (TQMMainScreen_Print.cpp).
+    void mnuPrintClick();
+    void PrintNowClick();
+    void PrinterFineTuning1Click();
     // Returns true when the key was used and must not go further.
     bool FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
     bool FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
@@ -173,6 +212,13 @@ private:
     void fitScrollContent();
     // One zoom step up or down (the spinner and the keypad + and -).
     void stepZoom(bool up);
+    void newDocument(bool FromTemplate);
+    void changeLayout(bool FromTemplate);
+    QString chooseExistingLabelFile(const QString& Title);
+    void OpenFile(const QString& FileName);
+    bool trySaveLabelFile(const QString& FileName);
+    void AddRecentFile(const QString& FileName);
+    void saveRecentFiles();
 
     QString m_preferencesFile;
     std::unique_ptr<qm::TComponent> m_components; // owns the label objects
@@ -180,6 +226,8 @@ private:
     QButtonGroup* m_toolGroup = nullptr;
     QWidget* m_scrollContent = nullptr;
     QPointer<QFontDialog> m_fontDialog;
+    QPointer<QDialog> m_fileDialog;
+    QPointer<QDialog> m_layoutDialog;
     bool m_activated = false;
     bool m_activationPosted = false;
 };

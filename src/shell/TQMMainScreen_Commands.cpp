@@ -40,9 +40,7 @@ void TQMMainScreen::FormCreate()
     SetDefaultFontCaption();
     LoadDefaultTemplateValues();
     MRU = new qm::TMRUFileList(FileMenu, QStringLiteral("MRU"), this);
-    // Reopening a recent file is the open command's; until it is there the
-    // entries are listed but cannot be clicked.
-    MRU->SetEntriesEnabled(false);
+    MRU->OnClick = [this](const QString& path) { RecentFileClick(path); };
     qm::TIniFile ini(m_preferencesFile);
     MRU->LoadFromIni(ini);
 }
@@ -79,6 +77,12 @@ void TQMMainScreen::FormActivate()
     SetChangesMade(false);
     qm::ProcessMessages();
     SaveButton->hide();
+    // A file named on the command line is opened in place of the most
+    // recent one.
+    if (!StartupFile.isEmpty())
+        OpenFile(QFileInfo(StartupFile).absoluteFilePath());
+    else if (!MRU->IsEmpty() && QFileInfo(MRU->Files().constFirst()).isFile())
+        OpenLabelFile(MRU->Files().constFirst());
     SetLabelSizeFromInches(CurrentLayout.LabelShape, CurrentLayout.LabelHeight, CurrentLayout.LabelWidth);
     TemplateType->setText(qm::DisplayName(CurrentLayout));
     SetArtButton();
@@ -96,6 +100,12 @@ void TQMMainScreen::FormActivate()
 
 void TQMMainScreen::closeEvent(QCloseEvent* event)
 {
+    // Closing by the title bar asks like Exit; a save the user cancels keeps
+    // the window open.
+    if (!CheckSaveNeeded()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }
@@ -339,10 +349,22 @@ bool TQMMainScreen::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
     case Qt::Key_End:
         bar->triggerAction(QAbstractSlider::SliderToMaximum);
         return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!SaveButton->isVisible())
+            break;
+        SaveButtonClick();
+        return true;
+    case Qt::Key_Escape:
+        if (!CancelButton->isVisible())
+            break;
+        CancelButtonClick();
+        return true;
     default:
-        LabelPanel->PanelKeyDown(Key, Shift);
-        return false;
+        break;
     }
+    LabelPanel->PanelKeyDown(Key, Shift);
+    return false;
 }
 
 bool TQMMainScreen::FormKeyUp(int Key, Qt::KeyboardModifiers Shift)

@@ -57,8 +57,10 @@ TGBasePanel::~TGBasePanel()
     // already empty while it leaves the child list.
     std::unique_ptr<TGHandle> frame = std::move(m_selectionFrame);
     frame.reset();
-    QFile::remove(FClipboardFile);
-    QFile::remove(FSpareTempFile);
+    if (RemovesTransferFiles) {
+        QFile::remove(FClipboardFile);
+        QFile::remove(FSpareTempFile);
+    }
 }
 
 void TGBasePanel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)

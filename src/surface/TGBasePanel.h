@@ -100,6 +100,11 @@ public:
 
     const QString& ClipboardFile() const { return FClipboardFile; }
     const QString& SpareTempFile() const { return FSpareTempFile; }
+    // The design panel removes the clipboard and spare files when it goes.
+    // Every panel names the same two files in the user's folder, so panels
+    // that only read or print a design (the print dialog's, qmtool's) clear
+    // this and leave the user's design clipboard alone.
+    bool RemovesTransferFiles = true;
 
     // Geometry in the parent's coordinates (the label at the current zoom).
     int Left() const { return x(); }

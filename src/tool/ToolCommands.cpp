@@ -13,6 +13,7 @@
 #include "shell/ArtPictures.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGQuillmarkPanel.h"
+#include "tool/PrintCommand.h"
 #include "tool/ObjectJson.h"
 
 #include <QFile>
@@ -34,6 +35,9 @@ int usage(QTextStream& err)
            "  resave IN OUT     read a label or transfer file and write it back as the same kind\n"
            "  render FILE --png OUT [--zoom PCT]\n"
            "                    draw a label file as the design panel shows it\n"
+           "  print FILE (--pdf OUT | --printer NAME) [--labels N] [--skip POSITIONS]\n"
+           "        [--nudge TOP,LEFT,VERT,HORIZ]\n"
+           "                    print a label file as the print dialog does, without a window\n"
            "  catalogue build TSV OUT\n"
            "                    check a label-stock table and write it as a template catalogue\n"
            "  catalogue dump FILE\n"
@@ -55,6 +59,8 @@ struct TLoaded
 
     explicit TLoaded(const QString& fileName)
     {
+        // Only reading: the user's design clipboard file stays where it is.
+        Panel.RemovesTransferFiles = false;
         qm::TGLabelObjectFiler filer;
         Objects = filer.ReadAnyFile(&Owner, &Panel, fileName, Layout, HasLayout);
     }
@@ -208,6 +214,8 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err)
             return resave(args[1], args[2], out);
         if (command == QLatin1String("render"))
             return render(args, out, err);
+        if (command == QLatin1String("print"))
+            return PrintCommand(args, out, err);
         if (command == QLatin1String("catalogue") && args.size() == 4 && args[1] == QLatin1String("build"))
             return catalogueBuild(args[2], args[3], out, err);
         if (command == QLatin1String("catalogue") && args.size() == 3 && args[1] == QLatin1String("dump"))

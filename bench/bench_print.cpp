@@ -1,0 +1,205 @@
+// Times `qmtool print` of full sheets of the default layout (3 x 10 address
+// labels) with a text and a rectangle on each label, to a PDF file, and
+// prints the wall time, the peak memory of the qmtool process, the PDF's
+// size and page count, and whether the PDF holds the text as text (its
+// embedded fonts and the captions pdftotext finds). It runs 10, 100 and 300
+// sheets, so a peak memory that grows with the number of sheets would show.
+// Usage: bench_print QMTOOL [SHEETS...]; `cmake --build build --target bench`
+// runs it. When that qmtool does not know the print command yet, the bench
+// runs the same command code in a process of its own (bench_print
+// --run-print ARGS), which is what qmtool does for it. It prints figures and
+// asserts nothing.
+#include "document/TClassInfo.h"
+#include "document/TClassRegistry.h"
+#include "document/TGLabelObjectFiler.h"
+#include "document/TLabelLayout.h"
+#include "document/TStreamable.h"
+#include "objects/LabelObjects.h"
+#include "objects/TGLabelShapes.h"
+#include "platform/Component.h"
+#include "surface/TGQuillmarkPanel.h"
+#include "tool/PrintCommand.h"
+
+#include <cstdio>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const QString Caption = QStringLiteral("Quillmark Bench");
+
+// The design: a rectangle and, when the text class is there, a text.
+bool WriteDesign(const QString& fileName)
+{
+    qm::TComponent owner;
+    TGQuillmarkPanel panel(&owner);
+    const qm::TLabelLayout layout = qm::DocumentPrecision(qm::DefaultLabelLayout());
+    const QSize size = qm::DesignSize(layout, 96);
+    panel.resize(size);
+    auto* box = new TGLabelShapes(&owner);
+    box->SetName(QStringLiteral("Component1"));
+    box->SetParent(&panel);
+    box->SetBounds(8, 8, 120, 60);
+    box->Loaded();
+    bool text = false;
+    if (const qm::TClassInfo* info = qm::ClassRegistry().FindClass(QStringLiteral("TGPLabel"));
+        info && info->Factory()) {
+        qm::TGraphicControl* label = info->Factory()(&owner);
+        label->SetName(QStringLiteral("Component2"));
+        label->SetParent(&panel);
+        label->SetBounds(16, 20, 200, 24);
+        if (qm::TStreamable* s = qm::AsStreamable(label))
+            if (const qm::TPropInfo* caption = info->FindProperty(QStringLiteral("Caption")))
+                if (caption->SetText) {
+                    caption->SetText(*s, Caption);
+                    text = true;
+                }
+    }
+    qm::TGLabelObjectFiler().WriteLabelFile(&panel, fileName, layout);
+    return text;
+}
+
+struct TRun
+{
+    double Seconds = 0;
+    long PeakKiB = 0;
+    int Status = -1;
+};
+
+// One qmtool process, timed, with its own peak resident memory.
+TRun RunTool(const QString& tool, const QStringList& args, const QString& home)
+{
+    std::vector<QByteArray> bytes{QFile::encodeName(tool)};
+    for (const QString& a : args)
+        bytes.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    const QByteArray homeValue = QFile::encodeName(home);
+
+    TRun run;
+    QElapsedTimer clock;
+    std::fflush(stdout);
+    clock.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QUILLMARK_HOME", homeValue.constData(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (freopen("/dev/null", "w", stdout) == nullptr)
+            _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid < 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid) {
+        run.Seconds = clock.nsecsElapsed() / 1e9;
+        run.PeakKiB = usage.ru_maxrss;
+        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
+QString Output(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() >= 2 && args.at(1) == QLatin1String("--run-print")) {
+        // What qmtool does for "print".
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        qm::RegisterLabelObjects();
+        return qmtool::PrintCommand(args.mid(2), out, err);
+    }
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: bench_print QMTOOL [SHEETS...]\n");
+        return 2;
+    }
+    QString tool = args.at(1);
+    QStringList prefix{QStringLiteral("print")};
+    {
+        // A qmtool that knows the command answers a bare "print" with its usage.
+        QProcess probe;
+        probe.start(tool, {QStringLiteral("print")});
+        probe.waitForFinished(30000);
+        if (!QString::fromLocal8Bit(probe.readAllStandardError())
+                 .contains(QLatin1String("qmtool print"))) {
+            tool = QCoreApplication::applicationFilePath();
+            prefix = QStringList{QStringLiteral("--run-print"), QStringLiteral("print")};
+            std::printf(
+                "(this qmtool has no print command yet: the bench runs it in its own process)\n");
+        }
+    }
+    std::vector<int> sheets;
+    for (int i = 2; i < args.size(); ++i)
+        sheets.push_back(args.at(i).toInt());
+    if (sheets.empty())
+        sheets = {10, 100, 300};
+
+    qm::RegisterLabelObjects();
+    QTemporaryDir dir;
+    // QM_BENCH_KEEP=1 keeps the design and the PDFs for a closer look.
+    if (qEnvironmentVariableIntValue("QM_BENCH_KEEP") != 0) {
+        dir.setAutoRemove(false);
+        std::printf("files in %s\n", qPrintable(dir.path()));
+    }
+    const QString design = dir.filePath(QStringLiteral("bench.qm"));
+    const bool withText = WriteDesign(design);
+    std::printf("qmtool print, default layout (3 x 10), a rectangle%s on every label\n",
+                withText ? " and a text" : " (no text object class available)");
+    for (int n : sheets) {
+        if (n < 1 || n * 30 > 9999)
+            continue;
+        const QString pdf = dir.filePath(QStringLiteral("bench%1.pdf").arg(n));
+        const TRun run =
+            RunTool(tool,
+                    prefix + QStringList{design, QStringLiteral("--pdf"), pdf,
+                                         QStringLiteral("--labels"), QString::number(n * 30),
+                                         QStringLiteral("--nudge"), QStringLiteral("0,0,0,0")},
+                    dir.path());
+        if (run.Status != 0) {
+            std::printf("%4d sheets: qmtool failed (status %d)\n", n, run.Status);
+            continue;
+        }
+        const QRegularExpressionMatch pages =
+            QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
+                               QRegularExpression::MultilineOption)
+                .match(Output(QStringLiteral("pdfinfo"), {pdf}));
+        const QStringList fonts =
+            Output(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const int embedded = std::max(0, int(fonts.size()) - 2); // two header lines
+        const int captions =
+            int(Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).count(Caption));
+        std::printf(
+            "%4d sheets (%5d labels): wall %.3f s, peak memory %.1f MiB, PDF %.1f KiB, %s pages, "
+            "fonts %d, text found %d times\n",
+            n, n * 30, run.Seconds, run.PeakKiB / 1024.0, QFileInfo(pdf).size() / 1024.0,
+            pages.hasMatch() ? qPrintable(pages.captured(1)) : "?", embedded, captions);
+    }
+    return 0;
+}

@@ -1,0 +1,538 @@
+#include "printing/TLabelPrintPrep.h"
+
+#include "platform/ButtonPictures.h"
+#include "platform/Component.h"
+#include "platform/Directories.h"
+#include "platform/HelpViewer.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Printers.h"
+#include "platform/Rounding.h"
+#include "platform/Screen.h"
+#include "platform/TDialogButtonBar.h"
+#include "platform/WhatsThis.h"
+#include "platform/WindowPlacement.h"
+#include "printing/PrinterChoice.h"
+#include "printing/TLabelPrinter.h"
+#include "printing/TPreviewForm.h"
+#include "report/TPageStream.h"
+#include "surface/TGQuillmarkPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+
+const QColor TLabelPrintPrep::SelectedColor = QColor(255, 128, 128);
+
+namespace {
+
+constexpr int kHelpContext = 1019;
+constexpr int kPageLabelHeight = 14;
+constexpr int kPageBottomHeight = 44;
+constexpr int kMaxCount = 9999;
+// The sheet picture of a damaged layout is still drawn, within reason.
+constexpr int kMaxPanelSide = 4000;
+
+} // namespace
+
+TLabelPrintPrep::TLabelPrintPrep(QWidget* parent)
+    : QDialog(parent), PreferencesFile(qm::PreferencesFileName()),
+      m_components(std::make_unique<qm::TComponent>())
+{
+    setObjectName(QStringLiteral("LabelPrintPrep"));
+    setWindowTitle(QStringLiteral("Labels Print"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    buildWindow();
+    registerWhatsThis();
+    FormCreate();
+}
+
+TLabelPrintPrep::~TLabelPrintPrep()
+{
+    // The label objects first, while their panel still stands; then the
+    // panel, which leaves the user's clipboard file alone.
+    m_components.reset();
+    delete Panel3;
+    Panel3 = nullptr;
+    LabelPanel = nullptr;
+}
+
+TLabelPrinter* TLabelPrintPrep::StatusWindow() const
+{
+    return m_statusWindow.data();
+}
+
+TPreviewForm* TLabelPrintPrep::PreviewWindow() const
+{
+    return m_previewWindow.data();
+}
+
+void TLabelPrintPrep::buildWindow()
+{
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(11);
+    setFont(arial);
+    setAutoFillBackground(true);
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(silver);
+    setFixedSize(461, 367);
+
+    PagePanel = new QFrame(this);
+    PagePanel->setObjectName(QStringLiteral("PagePanel"));
+    PagePanel->setGeometry(12, 3, 219, 294);
+    PageLabel = new QLabel(QStringLiteral(" Select Labels To Print"), PagePanel);
+    PageLabel->setObjectName(QStringLiteral("PageLabel"));
+    PageLabel->setAlignment(Qt::AlignCenter);
+    PageLabel->setAutoFillBackground(true);
+    QPalette grey = PageLabel->palette();
+    grey.setColor(QPalette::Window, QColor(128, 128, 128));
+    grey.setColor(QPalette::WindowText, Qt::white);
+    PageLabel->setPalette(grey);
+    QFont bold = arial;
+    bold.setBold(true);
+    PageLabel->setFont(bold);
+    PaintBox1 = new QWidget(PagePanel);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->installEventFilter(this);
+    PageBottomPanel = new QFrame(PagePanel);
+    PageBottomPanel->setObjectName(QStringLiteral("PageBottomPanel"));
+    auto* bottomRow = new QHBoxLayout(PageBottomPanel);
+    bottomRow->setContentsMargins(10, 8, 10, 8);
+    SelectAll = new QPushButton(QStringLiteral("&All"), PageBottomPanel);
+    SelectAll->setObjectName(QStringLiteral("SelectAll"));
+    Selectnone = new QPushButton(QStringLiteral("&None"), PageBottomPanel);
+    Selectnone->setObjectName(QStringLiteral("Selectnone"));
+    for (QPushButton* b : {SelectAll, Selectnone}) {
+        b->setAutoDefault(false);
+        bottomRow->addWidget(b);
+    }
+    connect(SelectAll, &QPushButton::clicked, this, &TLabelPrintPrep::SelectAllClick);
+    connect(Selectnone, &QPushButton::clicked, this, &TLabelPrintPrep::SelectnoneClick);
+
+    Label3 = new QLabel(QStringLiteral("P&rinter"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    PrinterCombo = new QComboBox(this);
+    PrinterCombo->setObjectName(QStringLiteral("PrinterCombo"));
+    PrinterCombo->setEditable(false);
+    Label3->setBuddy(PrinterCombo);
+    connect(PrinterCombo, &QComboBox::activated, this, &TLabelPrintPrep::PrinterComboClick);
+
+    Label1 = new QLabel(QStringLiteral("# of &Labels to print"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    sNumberOfLabelsToPrint = new QSpinBox(this);
+    sNumberOfLabelsToPrint->setObjectName(QStringLiteral("sNumberOfLabelsToPrint"));
+    sNumberOfLabelsToPrint->setRange(1, kMaxCount);
+    // A typed value out of range comes back to the nearest end on leaving.
+    sNumberOfLabelsToPrint->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    Label1->setBuddy(sNumberOfLabelsToPrint);
+    LabelsPerPageCaption = new QLabel(this);
+    LabelsPerPageCaption->setObjectName(QStringLiteral("LabelsPerPageCaption"));
+
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    PrintNow = button("PrintNow", QStringLiteral("&Print"));
+    Previewbutton = button("Previewbutton", QStringLiteral("Pre&view"));
+    OKButton = button("OKButton", QStringLiteral("&Cancel"));
+    OKButton->setDefault(true); // Enter and Escape both close the dialog
+    Helpbutton = button("Helpbutton", QStringLiteral("Help"));
+    MouseHelpButton = button("MouseHelpButton", QString());
+    MouseHelpButton->setIcon(qm::ButtonBarIcon(QStringLiteral("MouseHelp")));
+    MouseHelpButton->setIconSize(QSize(22, 22));
+    MouseHelpButton->setToolTip(QStringLiteral("What's this?"));
+    connect(PrintNow, &QPushButton::clicked, this,
+            [this]() { RunCommand(&TLabelPrintPrep::PrintNowClick); });
+    connect(Previewbutton, &QPushButton::clicked, this,
+            [this]() { RunCommand(&TLabelPrintPrep::PreviewbuttonClick); });
+    connect(OKButton, &QPushButton::clicked, this, &TLabelPrintPrep::OKbuttonClick);
+    connect(Helpbutton, &QPushButton::clicked, this, &TLabelPrintPrep::HelpbuttonClick);
+    connect(MouseHelpButton, &QPushButton::clicked, this, &TLabelPrintPrep::MouseHelpButtonClick);
+
+    // The hidden design panel that receives the copy of the design.
+    Panel3 = new QWidget(this);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->hide();
+    LabelPanel = new TGQuillmarkPanel(m_components.get(), Panel3);
+    LabelPanel->RemovesTransferFiles = false;
+    LabelPanel->setObjectName(QStringLiteral("LabelPanel"));
+    LabelPanel->Printing = false;
+    LabelPanel->SetDrawOutline(true);
+    LabelPanel->SetShowGrid(false);
+
+    arrangeControls();
+}
+
+void TLabelPrintPrep::arrangeControls()
+{
+    const int h = PagePanel->height();
+    const int w = PagePanel->width();
+    PageLabel->setGeometry(0, 0, w, kPageLabelHeight);
+    PaintBox1->setGeometry(0, kPageLabelHeight, w,
+                           std::max(0, h - kPageLabelHeight - kPageBottomHeight));
+    PageBottomPanel->setGeometry(0, h - kPageBottomHeight, w, kPageBottomHeight);
+
+    const int x = std::max(250, PagePanel->geometry().right() + 1 + 19);
+    const int width = std::max(461, x + 199 + 12);
+    const int height = std::max(367, PagePanel->geometry().bottom() + 1 + 12);
+    setFixedSize(width, height);
+    Label3->setGeometry(x, 12, 199, 16);
+    PrinterCombo->setGeometry(x, 30, 199, 24);
+    Label1->setGeometry(x, 70, 199, 16);
+    sNumberOfLabelsToPrint->setGeometry(x, 88, 80, 24);
+    LabelsPerPageCaption->setGeometry(x, 116, 199, 16);
+    PrintNow->setGeometry(x, 150, 95, 30);
+    Previewbutton->setGeometry(x + 104, 150, 95, 30);
+    OKButton->setGeometry(x, height - 42, 80, 30);
+    Helpbutton->setGeometry(x + 86, height - 42, 70, 30);
+    MouseHelpButton->setGeometry(x + 162, height - 42, 37, 30);
+}
+
+void TLabelPrintPrep::registerWhatsThis()
+{
+    m_whatsThis = std::make_unique<qm::TWhatsThis>(this, kHelpContext);
+    const std::pair<QWidget*, const char*> texts[] = {
+        {OKButton, "Click to accept changes and return to the previous screen"},
+        {Helpbutton, "Click to bring up Windows Help for the program"},
+        {PaintBox1, "Click on a label to select or unselect it for printing. Selected labels are "
+                    "shown in RED."},
+        {PrinterCombo, "Click here to change printers"},
+        {SelectAll, "Click here to select all labels"},
+        {Selectnone, "Click here to unselect all labels"},
+    };
+    for (const auto& [control, text] : texts)
+        m_whatsThis->Add(control, QString::fromLatin1(text));
+}
+
+void TLabelPrintPrep::SetLayout(const qm::TLabelLayout& L)
+{
+    LabelHeight = float(L.LabelHeight);
+    LabelWidth = float(L.LabelWidth);
+    NumberAcross = L.NumberAcross;
+    NumberDown = L.NumberDown;
+    TopMargin = float(L.TopMargin);
+    LeftMargin = float(L.LeftMargin);
+    HorizontalPitch = float(L.HorizontalPitch);
+    VerticalPitch = float(L.VerticalPitch);
+    PageWidth = float(L.PageWidth);
+    PageHeight = float(L.PageHeight);
+    CentreGapAcross = L.CentreGapAcross;
+    CentreGapDown = L.CentreGapDown;
+    PaperCode = L.PaperCode;
+    const std::size_t count = std::size_t(PositionCount());
+    Selected.assign(count, true);
+    LabelRects.assign(count, qm::TRect{});
+    const QSize label = qm::DesignSize(Layout(), qm::Screen().PixelsPerInch());
+    LabelPanel->resize(std::clamp(label.width(), 1, kMaxPanelSide),
+                       std::clamp(label.height(), 1, kMaxPanelSide));
+}
+
+qm::TLabelLayout TLabelPrintPrep::Layout() const
+{
+    qm::TLabelLayout l;
+    l.LabelHeight = LabelHeight;
+    l.LabelWidth = LabelWidth;
+    l.NumberAcross = NumberAcross;
+    l.NumberDown = NumberDown;
+    l.TopMargin = TopMargin;
+    l.LeftMargin = LeftMargin;
+    l.HorizontalPitch = HorizontalPitch;
+    l.VerticalPitch = VerticalPitch;
+    l.PageWidth = PageWidth;
+    l.PageHeight = PageHeight;
+    l.CentreGapAcross = CentreGapAcross;
+    l.CentreGapDown = CentreGapDown;
+    l.PaperCode = PaperCode;
+    return l;
+}
+
+int TLabelPrintPrep::PositionCount() const
+{
+    qm::TPrintJob probe;
+    probe.NumberAcross = NumberAcross;
+    probe.NumberDown = NumberDown;
+    return probe.PositionCount();
+}
+
+int TLabelPrintPrep::PicturePixels(double Inches)
+{
+    if (!std::isfinite(Inches))
+        return 0;
+    return int(qm::Trunc(std::clamp(Inches, -1.0e5, 1.0e5) * PictureScale));
+}
+
+void TLabelPrintPrep::FormCreate()
+{
+    qm::CenterOverMainForm(this);
+    Selected.assign(std::size_t(PositionCount()), true);
+    PrinterCombo->clear();
+    PrinterCombo->addItems(qm::InstalledPrinters());
+    const int current = PrinterCombo->findText(qm::CurrentPrinterName());
+    if (current >= 0)
+        PrinterCombo->setCurrentIndex(current);
+}
+
+void TLabelPrintPrep::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TLabelPrintPrep::FormActivate()
+{
+    // Only the first showing lays out the picture and sets the count; the
+    // dialog is activated again after every run and message box.
+    if (m_activated)
+        return;
+    m_activated = true;
+    if (PageWidth > 8.5f)
+        PagePanel->resize(std::min(PicturePixels(PageWidth) + 20, kMaxPanelSide),
+                          PagePanel->height());
+    if (PageHeight > 11.0f)
+        PagePanel->resize(
+            PagePanel->width(),
+            std::min(PicturePixels(PageHeight) + kPageLabelHeight + kPageBottomHeight + 20,
+                     kMaxPanelSide));
+    arrangeControls();
+    DetermineRectangles();
+    sNumberOfLabelsToPrint->setValue(std::clamp(PositionCount(), 1, kMaxCount));
+}
+
+void TLabelPrintPrep::DetermineRectangles()
+{
+    const std::size_t count = std::size_t(PositionCount());
+    LabelRects.assign(count, qm::TRect{});
+    if (Selected.size() != count)
+        Selected.resize(count, true);
+    const auto clampPixel = [](qint64 v) {
+        return int(std::clamp<qint64>(v, -100000000, 100000000));
+    };
+    const int across = NumberAcross;
+    for (int r = 0; r < NumberDown && count > 0; ++r) {
+        for (int c = 0; c < across; ++c) {
+            qint64 left = qint64(PicturePixels(LeftMargin)) +
+                          qint64(c) * PicturePixels(HorizontalPitch) + SheetCorner;
+            if (c >= across / 2 && CentreGapAcross > 0)
+                left += PicturePixels(CentreGapAcross);
+            qint64 top = qint64(PicturePixels(TopMargin)) +
+                         qint64(r) * PicturePixels(VerticalPitch) + SheetCorner;
+            if (r >= NumberDown / 2 && CentreGapDown > 0)
+                top += PicturePixels(CentreGapDown);
+            qm::TRect& rect = LabelRects[std::size_t(c + r * across)];
+            rect.Left = clampPixel(left);
+            rect.Top = clampPixel(top);
+            rect.Right = clampPixel(left + PicturePixels(LabelWidth));
+            rect.Bottom = clampPixel(top + PicturePixels(LabelHeight));
+        }
+    }
+    PaintBox1->update();
+}
+
+void TLabelPrintPrep::FillLabelRect(QPainter& Canvas, const qm::TRect& Rect, bool IsSelected)
+{
+    Canvas.setBrush(IsSelected ? SelectedColor : QColor(Qt::white));
+    // A classic rectangle: the outline on the outermost pixels, right and
+    // bottom edges excluded.
+    if (Rect.Right - Rect.Left >= 1 && Rect.Bottom - Rect.Top >= 1)
+        Canvas.drawRect(
+            QRect(Rect.Left, Rect.Top, Rect.Right - Rect.Left - 1, Rect.Bottom - Rect.Top - 1));
+}
+
+void TLabelPrintPrep::PaintBox1Paint(QPainter& Canvas)
+{
+    Canvas.setRenderHint(QPainter::Antialiasing, false);
+    Canvas.setPen(QPen(Qt::black, 1));
+    Canvas.setBrush(Qt::white);
+    const int right = SheetCorner + PicturePixels(PageWidth);
+    const int bottom = SheetCorner + PicturePixels(PageHeight);
+    if (right > SheetCorner && bottom > SheetCorner)
+        Canvas.drawRect(
+            QRect(SheetCorner, SheetCorner, right - SheetCorner - 1, bottom - SheetCorner - 1));
+    for (std::size_t i = 0; i < LabelRects.size(); ++i)
+        FillLabelRect(Canvas, LabelRects[i], i < Selected.size() && Selected[i]);
+}
+
+void TLabelPrintPrep::PaintBox1MouseDown(Qt::MouseButton Button, int X, int Y)
+{
+    FormMouseDown(Button, X, Y);
+}
+
+void TLabelPrintPrep::FormMouseDown(Qt::MouseButton, int X, int Y)
+{
+    // Row by row, the first rectangle of the row that holds the point: left
+    // and top edges inside, right and bottom edges outside.
+    bool changed = false;
+    for (int r = 0; r < NumberDown; ++r) {
+        for (int c = 0; c < NumberAcross; ++c) {
+            const std::size_t i = std::size_t(c + r * NumberAcross);
+            if (i >= LabelRects.size() || i >= Selected.size())
+                break;
+            const qm::TRect& rect = LabelRects[i];
+            if (X >= rect.Left && X < rect.Right && Y >= rect.Top && Y < rect.Bottom) {
+                Selected[i] = !Selected[i];
+                changed = true;
+                break;
+            }
+        }
+    }
+    if (changed)
+        PaintBox1->update();
+}
+
+bool TLabelPrintPrep::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PaintBox1) {
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(PaintBox1);
+            PaintBox1Paint(painter);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint p = mouse->position().toPoint();
+            PaintBox1MouseDown(mouse->button(), p.x(), p.y());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TLabelPrintPrep::SelectAllClick()
+{
+    Selected.assign(std::size_t(PositionCount()), true);
+    PaintBox1->update();
+}
+
+void TLabelPrintPrep::SelectnoneClick()
+{
+    Selected.assign(std::size_t(PositionCount()), false);
+    PaintBox1->update();
+}
+
+void TLabelPrintPrep::PrinterComboClick(int Index)
+{
+    if (Index >= 0)
+        qm::SetCurrentPrinterName(PrinterCombo->itemText(Index));
+}
+
+int TLabelPrintPrep::NumberOfLabels() const
+{
+    bool ok = false;
+    const int typed = sNumberOfLabelsToPrint->cleanText().trimmed().toInt(&ok);
+    return ok ? std::clamp(typed, 1, kMaxCount) : 1;
+}
+
+bool TLabelPrintPrep::AnyChecked() const
+{
+    const std::size_t count = std::min(Selected.size(), std::size_t(PositionCount()));
+    return std::any_of(Selected.begin(), Selected.begin() + std::ptrdiff_t(count),
+                       [](bool b) { return b; });
+}
+
+void TLabelPrintPrep::RunCommand(void (TLabelPrintPrep::*Command)())
+{
+    // A failure inside a run or the preview ends the command with its own
+    // text; the dialog stays open.
+    try {
+        (this->*Command)();
+    } catch (const std::exception& e) {
+        qm::ShowError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        qm::ShowError(QStringLiteral("An unexpected error occurred."));
+    }
+}
+
+void TLabelPrintPrep::PrintNowClick()
+{
+    ToPrinter = true;
+    DoPrint();
+}
+
+void TLabelPrintPrep::PreviewbuttonClick()
+{
+    ToPrinter = false;
+    DoPrint();
+}
+
+void TLabelPrintPrep::DoPrint()
+{
+    const qm::TLabelLayout layout = Layout();
+    const QString problem = qm::TPrintJob::LayoutProblem(layout);
+    if (!problem.isEmpty()) {
+        qm::ShowInformation(problem);
+        return;
+    }
+    if (!AnyChecked()) {
+        qm::ShowInformation(QStringLiteral("Need at least one label selected"));
+        return;
+    }
+
+    // Whatever happens, the panel is back out of printing afterwards.
+    struct TPrintingFlag
+    {
+        TGQuillmarkPanel* Panel;
+        ~TPrintingFlag() { Panel->Printing = false; }
+    } printingFlag{LabelPanel};
+
+    auto status = std::make_unique<TLabelPrinter>(this);
+    LabelPanel->Printing = true;
+    status->SourcePanel = LabelPanel;
+    if (!ToPrinter)
+        LabelPanel->PreviewMode = true; // the panel lives only as long as the dialog
+    LabelPanel->ResetCounters();
+    status->SetGeometry(layout, FineTuning);
+    for (std::size_t i = 0; i < status->Selected.size(); ++i)
+        status->Selected[i] = i < Selected.size() && Selected[i];
+    qm::CenterOverMainForm(status.get());
+    status->LabelsToPrint = NumberOfLabels();
+
+    std::shared_ptr<qm::TPageStream> stream;
+    if (!ToPrinter)
+        stream = std::make_shared<qm::TPageStream>();
+    status->SetUpRun(ToPrinter, PaperCode, qm::CurrentPrinterName(), stream);
+    m_statusWindow = status.get();
+    status->exec();
+    const bool aborted = status->RunAborted() || !status->RunEnded();
+    m_statusWindow = nullptr;
+    status.reset();
+
+    if (!ToPrinter && !aborted) {
+        TPreviewForm preview(this);
+        preview.PreferencesFile = PreferencesFile;
+        preview.SetStream(stream);
+        preview.InitialZoom = 100;
+        qm::CenterForm(&preview, qm::MainForm());
+        preview.setWindowTitle(QStringLiteral("Preview Labels"));
+        m_previewWindow = &preview;
+        preview.exec();
+        m_previewWindow = nullptr;
+    }
+}
+
+void TLabelPrintPrep::OKbuttonClick()
+{
+    reject();
+}
+
+void TLabelPrintPrep::HelpbuttonClick()
+{
+    qm::ShowHelpTopic(kHelpContext);
+}
+
+void TLabelPrintPrep::MouseHelpButtonClick()
+{
+    qm::TWhatsThis::EnterMode();
+}

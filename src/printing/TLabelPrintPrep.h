@@ -1,0 +1,156 @@
+#pragma once
+// TLabelPrintPrep: the print dialog ("Labels Print"). The print command hands
+// it the layout (SetLayout), the fine-tuning and a copy of the design, read
+// into the hidden design panel LabelPanel; the user picks the printer, the
+// number of labels and, on the small picture of the sheet (PaintBox1, one
+// fifth of 96 pixels per inch), the positions that receive labels. Print and
+// Preview start a run (DoPrint) through the status window TLabelPrinter; a
+// preview run that was not cancelled is then shown in TPreviewForm. The
+// dialog stays open between runs, keeping the selection, the count and the
+// printer, and closes with its "&Cancel" button.
+//
+// The position tables (LabelRects, Selected) hold one entry per position of
+// the layout, index column + row x NumberAcross. The sheet picture is
+// computed once, when the dialog is first shown, together with the page
+// panel's size and the count of one full sheet; later activations (after a
+// run, a message box) change nothing.
+//
+// The hidden panel never takes the design clipboard with it: the panel class
+// removes its clipboard and spare files when it is destroyed, which are the
+// main window's too, so the dialog keeps them aside while it frees the panel.
+
+#include "document/TFineTuning.h"
+#include "document/TLabelLayout.h"
+#include "platform/Canvas.h"
+
+#include <memory>
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPainter;
+class QPushButton;
+class QSpinBox;
+class TGQuillmarkPanel;
+class TLabelPrinter;
+class TPreviewForm;
+
+namespace qm {
+class TComponent;
+class TWhatsThis;
+} // namespace qm
+
+class TLabelPrintPrep : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr double PictureScale = 19.2; // 0.2 x 96 pixels per inch
+    static constexpr int SheetCorner = 10;       // the sheet's corner in PaintBox1
+    static const QColor SelectedColor;           // 8421631: red 255, green 128, blue 128
+
+    explicit TLabelPrintPrep(QWidget* parent = nullptr);
+    ~TLabelPrintPrep() override;
+
+    // Fields preset by the print command.
+    bool ToPrinter = false;
+    float LabelHeight = 0;
+    float LabelWidth = 0;
+    int NumberAcross = 0;
+    int NumberDown = 0;
+    float TopMargin = 0;
+    float LeftMargin = 0;
+    float HorizontalPitch = 0;
+    float VerticalPitch = 0;
+    float PageWidth = 0;
+    float PageHeight = 0;
+    double CentreGapAcross = 0;
+    double CentreGapDown = 0;
+    QString PaperCode;
+    std::vector<qm::TRect> LabelRects;
+    std::vector<bool> Selected;
+    qm::TFineTuning FineTuning;
+    // The preferences file that keeps the preview window's placement.
+    QString PreferencesFile;
+
+    // The fields above from a layout; the tables sized to it, every position
+    // selected, and the hidden panel sized to the label.
+    void SetLayout(const qm::TLabelLayout& Layout);
+    // The fields as a layout again (for the run).
+    qm::TLabelLayout Layout() const;
+
+    // Components.
+    QFrame* PagePanel = nullptr;
+    QLabel* PageLabel = nullptr;
+    QWidget* PaintBox1 = nullptr;
+    QFrame* PageBottomPanel = nullptr;
+    QPushButton* SelectAll = nullptr;
+    QPushButton* Selectnone = nullptr;
+    QLabel* Label3 = nullptr;
+    QComboBox* PrinterCombo = nullptr;
+    QLabel* Label1 = nullptr;
+    QSpinBox* sNumberOfLabelsToPrint = nullptr;
+    QLabel* LabelsPerPageCaption = nullptr;
+    QPushButton* PrintNow = nullptr;
+    QPushButton* Previewbutton = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* Helpbutton = nullptr;
+    QPushButton* MouseHelpButton = nullptr;
+    QWidget* Panel3 = nullptr;              // hidden
+    TGQuillmarkPanel* LabelPanel = nullptr; // in Panel3; the design a run prints
+    qm::TComponent* LabelOwner() const { return m_components.get(); }
+    qm::TWhatsThis* WhatsThis() const { return m_whatsThis.get(); }
+
+    // The status window of the run going on, and the preview shown, if any.
+    TLabelPrinter* StatusWindow() const;
+    TPreviewForm* PreviewWindow() const;
+
+    // The number of labels of a run: the count's text as an integer, 1 when
+    // it is not a number, kept within 1..9999.
+    int NumberOfLabels() const;
+
+    // Handlers and methods.
+    void FormCreate();
+    void FormActivate();
+    void FormMouseDown(Qt::MouseButton Button, int X, int Y);
+    void PaintBox1Paint(QPainter& Canvas);
+    void PaintBox1MouseDown(Qt::MouseButton Button, int X, int Y);
+    void SelectAllClick();
+    void SelectnoneClick();
+    void PrinterComboClick(int Index);
+    void PrintNowClick();
+    void PreviewbuttonClick();
+    void OKbuttonClick();
+    void HelpbuttonClick();
+    void MouseHelpButtonClick();
+    void FillLabelRect(QPainter& Canvas, const qm::TRect& Rect, bool IsSelected);
+    void DetermineRectangles();
+    bool AnyChecked() const;
+    void DoPrint();
+
+    // A length in inches on the sheet picture: Trunc(v x 19.2), kept finite.
+    static int PicturePixels(double Inches);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void registerWhatsThis();
+    // Places the controls beside the page panel, growing the dialog when the
+    // panel needs more room.
+    void arrangeControls();
+    int PositionCount() const;
+    // Runs a button's command under the general error handling.
+    void RunCommand(void (TLabelPrintPrep::*Command)());
+
+    std::unique_ptr<qm::TComponent> m_components; // owns the objects of LabelPanel
+    std::unique_ptr<qm::TWhatsThis> m_whatsThis;
+    QPointer<TLabelPrinter> m_statusWindow;
+    QPointer<TPreviewForm> m_previewWindow;
+    bool m_activated = false;
+};

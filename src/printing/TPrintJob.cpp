@@ -1,0 +1,127 @@
+#include "printing/TPrintJob.h"
+
+#include "document/TFineTuning.h"
+#include "document/TLabelLayout.h"
+#include "platform/Canvas.h"
+#include "platform/Colors.h"
+#include "report/TReport.h"
+#include "surface/TGBasePanel.h"
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+// Lengths beyond this many inches belong to no label stock: a damaged file.
+constexpr double MaxInches = 1000;
+
+bool PlainLength(double v)
+{
+    return std::isfinite(v) && std::abs(v) <= MaxInches;
+}
+
+} // namespace
+
+QString TPrintJob::LayoutProblem(const TLabelLayout& Layout)
+{
+    if (Layout.NumberAcross < 1 || Layout.NumberDown < 1)
+        return QStringLiteral("The label layout has no label positions to print.");
+    if (Layout.NumberAcross > MaxAcrossOrDown || Layout.NumberDown > MaxAcrossOrDown ||
+        Layout.NumberAcross * Layout.NumberDown > MaxPositions)
+        return QStringLiteral("The label layout has more label positions than can be printed.");
+    for (double v : {Layout.LabelHeight, Layout.LabelWidth, Layout.TopMargin, Layout.LeftMargin,
+                     Layout.HorizontalPitch, Layout.VerticalPitch, Layout.PageWidth,
+                     Layout.PageHeight, Layout.CentreGapAcross, Layout.CentreGapDown})
+        if (!PlainLength(v))
+            return QStringLiteral("The label layout's measurements are not valid.");
+    return QString();
+}
+
+void TPrintJob::SetGeometry(const TLabelLayout& Layout, const TFineTuning& FineTuning)
+{
+    const TLabelLayout l = DocumentPrecision(Layout);
+    NumberAcross = l.NumberAcross;
+    NumberDown = l.NumberDown;
+    // The integer settings times 1/32, added in double precision.
+    TopMargin = l.TopMargin + FineTuning.TopMarginNudge * NudgeStep;
+    LeftMargin = l.LeftMargin + FineTuning.LeftMarginNudge * NudgeStep;
+    VerticalPitch = l.VerticalPitch + FineTuning.VerticalSpacing * NudgeStep;
+    HorizontalPitch = l.HorizontalPitch + FineTuning.HorizontalSpacing * NudgeStep;
+    CentreGapAcross = l.CentreGapAcross;
+    CentreGapDown = l.CentreGapDown;
+    HalfAcross = NumberAcross / 2;
+    HalfDown = NumberDown / 2;
+    Selected.assign(std::size_t(PositionCount()), true);
+}
+
+int TPrintJob::PositionCount() const
+{
+    if (NumberAcross < 1 || NumberDown < 1 || NumberAcross > MaxAcrossOrDown ||
+        NumberDown > MaxAcrossOrDown)
+        return 0;
+    return NumberAcross * NumberDown;
+}
+
+bool TPrintJob::IsSelected(int Index) const
+{
+    return Index >= 0 && Index < PositionCount() && std::size_t(Index) < Selected.size() &&
+           Selected[std::size_t(Index)];
+}
+
+bool TPrintJob::AnyChecked() const
+{
+    for (int i = 0; i < PositionCount(); ++i)
+        if (IsSelected(i))
+            return true;
+    return false;
+}
+
+QPointF TPrintJob::LabelOrigin(int Column, int Row) const
+{
+    double x = LeftMargin + Column * HorizontalPitch;
+    if (Column >= HalfAcross && CentreGapAcross > 0)
+        x += CentreGapAcross;
+    double y = TopMargin + Row * VerticalPitch;
+    if (Row >= HalfDown && CentreGapDown > 0)
+        y += CentreGapDown;
+    return QPointF(x, y);
+}
+
+int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop,
+                           const std::function<void()>& AfterLabel) const
+{
+    // Without a selected position the loop would never place a label.
+    if (!AnyChecked())
+        return 0;
+    int c = -1;
+    int r = 0;
+    int i = 0;
+    while (!Stop && !Report.Aborted() && i < LabelsToPrint) {
+        ++c;
+        if (c >= NumberAcross) {
+            c = 0;
+            ++r;
+        }
+        // Only reached when a label is still due: the sheet is full.
+        if (r >= NumberDown) {
+            Report.NewPage();
+            c = 0;
+            r = 0;
+        }
+        if (!IsSelected(c + r * NumberAcross))
+            continue;
+        const QPointF origin = LabelOrigin(c, r);
+        Report.SetBrush(clBlack, TBrushStyle::bsClear);
+        Report.SetPen(clBlack, TPenStyle::psSolid, -1, TPenMode::pmCopy);
+        Report.SetFont(QStringLiteral("Arial"), 8);
+        Panel.PrintLabel(Report, origin.x(), origin.y());
+        Panel.AdvanceCounters();
+        if (AfterLabel)
+            AfterLabel();
+        ++i;
+    }
+    return i;
+}
+
+} // namespace qm

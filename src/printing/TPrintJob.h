@@ -1,0 +1,84 @@
+#pragma once
+// TPrintJob: the values of one print or preview run and its label loop. The
+// print dialog's status window (TLabelPrinter) and `qmtool print` both run
+// their labels through it, so a window run and a command-line run put the
+// same labels at the same places.
+//
+// Geometry. The layout's lengths are taken as the open document holds them
+// (single precision) and widened; the fine-tuning is added in steps of 1/32
+// inch: the nudges to the margins (moving every label), the spacings to the
+// pitches (moving row r by r steps, column c by c steps). A positive centre
+// gap is added to the columns from HalfAcross on and to the rows from
+// HalfDown on. Origins are inches from the physical corner of the sheet.
+//
+// The loop visits the positions of a sheet row by row from the top, left to
+// right, sheet after sheet, the same selection on every sheet; only selected
+// positions get a label, and a new sheet is started only when a label is
+// still due, so no blank sheet ever follows the last label. Before each label
+// the report's pen, brush and font are reset; after it every counter of the
+// panel advances and the caller's AfterLabel runs (the status window lets
+// pending events run there, which is how Cancel and Stop reach the loop).
+//
+// The selection table has one flag per position of the layout
+// (NumberAcross x NumberDown, index column + row x NumberAcross); layouts
+// without positions, with more than MaxPositions or with lengths that are
+// not plain numbers are refused before anything is sized from them.
+
+#include <functional>
+#include <QPointF>
+#include <QString>
+#include <vector>
+
+class TGBasePanel;
+
+namespace qm {
+
+struct TFineTuning;
+struct TLabelLayout;
+class TReport;
+
+struct TPrintJob
+{
+    static constexpr double NudgeStep = 0.03125; // 1/32 inch
+    static constexpr int MaxLabelsToPrint = 9999;
+    static constexpr int MaxAcrossOrDown = 1000;
+    static constexpr int MaxPositions = 10000;
+
+    bool ToPrinter = true;
+    int LabelsToPrint = 0;
+    int NumberAcross = 0;
+    int NumberDown = 0;
+    double TopMargin = 0;
+    double LeftMargin = 0;
+    double HorizontalPitch = 0;
+    double VerticalPitch = 0;
+    double CentreGapAcross = 0;
+    double CentreGapDown = 0;
+    int HalfAcross = 0;
+    int HalfDown = 0;
+    std::vector<bool> Selected;
+
+    // Empty when the layout can be printed, else the message that says why not.
+    static QString LayoutProblem(const TLabelLayout& Layout);
+
+    // Positions, margins, pitches and gaps from the layout with the
+    // fine-tuning added; HalfAcross and HalfDown. The selection is sized to
+    // the layout with every position selected. The layout must have passed
+    // LayoutProblem.
+    void SetGeometry(const TLabelLayout& Layout, const TFineTuning& FineTuning);
+
+    // NumberAcross x NumberDown (0 when either is not positive).
+    int PositionCount() const;
+    bool IsSelected(int Index) const;
+    // At least one position of the sheet is selected.
+    bool AnyChecked() const;
+    // The top-left corner of the label at Column, Row (from 0).
+    QPointF LabelOrigin(int Column, int Row) const;
+
+    // The label loop on a running report; ends early when Stop becomes true
+    // or the report is aborted. Returns the number of labels placed.
+    int PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop,
+                    const std::function<void()>& AfterLabel = {}) const;
+};
+
+} // namespace qm

@@ -1,0 +1,385 @@
+// The document commands of the main window: new (from a template or with a
+// user-defined layout), open, the recent files, save, save as, delete,
+// cancel, exit and the changes of layout, with the steps they share.
+//
+// No unsaved work is lost without a question: CheckSaveNeeded answers
+// whether the command that asked may go on, and a save that is cancelled or
+// fails stops it. Files are written atomically by the label filer, and the
+// document takes a new file name only once that file was written.
+#include "shell/TQMMainScreen.h"
+
+#include "document/StreamError.h"
+#include "document/TGLabelObjectFiler.h"
+#include "layouts/TSelectTemplate.h"
+#include "layouts/TUserEditLabelLayout.h"
+#include "platform/Directories.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Messages.h"
+#include "platform/WindowPlacement.h"
+#include "shell/TMRUFileList.h"
+#include "surface/TGQuillmarkPanel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+const QString OpenFilter = QStringLiteral("Quillmark File (*.qm *.QM)");
+const QString SaveFilter = QStringLiteral("QM File (*.QM *.qm)");
+
+bool HasLabelExtension(const QString& FileName)
+{
+    return QFileInfo(FileName).suffix().toUpper() == QLatin1String("QM");
+}
+
+} // namespace
+
+// --- Shared steps -----------------------------------------------------------------
+
+bool TQMMainScreen::CheckSaveNeeded()
+{
+    if (!ChangesMade)
+        return true;
+    if (!qm::ShowQuestion(QStringLiteral("Save changes?"), QStringLiteral("Save")))
+        return true;
+    if (!CurrentFileName.isEmpty()) {
+        if (!trySaveLabelFile(CurrentFileName))
+            return false;
+        ChangesMade = false;
+        return true;
+    }
+    return SaveAs();
+}
+
+void TQMMainScreen::OpenLabelFile(const QString& FileName)
+{
+    Busy = true;
+    LabelPanel->ClearObjects();
+    const float remembered = LabelPanel->Zoom();
+    if (remembered != 1.0f)
+        LabelPanel->SetZoom(1.0f);
+    bool opened = false;
+    try {
+        LabelPanel->ClearObjects();
+        // The reader leaves everything alone for a missing file; a file that
+        // vanished after it was chosen is a file that could not be opened.
+        if (!QFileInfo(FileName).isFile())
+            throw qm::EStreamError(QStringLiteral("Cannot open file ") + FileName);
+        qm::TLabelLayout layout = CurrentLayout;
+        qm::TGLabelObjectFiler().ReadLabelFile(LabelPanel->Owner(), LabelPanel, layout, FileName);
+        CurrentLayout = qm::DocumentPrecision(layout);
+        SetLabelSizeFromInches(CurrentLayout.LabelShape, CurrentLayout.LabelHeight, CurrentLayout.LabelWidth);
+        LabelPanel->RehookObjects();
+        CurrentFileName = FileName;
+        opened = true;
+    } catch (const std::exception&) {
+        LabelPanel->ClearObjects();
+        LoadDefaultTemplateValues();
+        CurrentFileName.clear();
+        // The panel takes the default layout's size too, so that what is
+        // shown is the document held.
+        SetLabelSizeFromInches(CurrentLayout.LabelShape, CurrentLayout.LabelHeight, CurrentLayout.LabelWidth);
+        qm::ShowInformation(QStringLiteral("Unable to open ") + FileName
+                            + QStringLiteral(". Possibly corrupted, posibly not a Quillmark file"));
+    }
+    // The recent-file list is saved apart: a good label file is never
+    // reported as damaged because the preferences could not be written.
+    if (opened)
+        AddRecentFile(FileName);
+    SetChangesMade(false);
+    qm::ProcessMessages();
+    Busy = false;
+    SetButtons();
+    if (remembered != 1.0f)
+        LabelPanel->SetZoom(remembered);
+    LabelPanel->Repaint();
+    TemplateType->setText(qm::DisplayName(CurrentLayout));
+    SetArtButton();
+    ShowArt->setChecked(ShowArt->isEnabled());
+    DoDrawArt();
+}
+
+void TQMMainScreen::SaveLabelFile(const QString& FileName)
+{
+    const float remembered = LabelPanel->Zoom();
+    if (remembered != 1.0f)
+        LabelPanel->SetZoom(1.0f);
+    try {
+        LabelPanel->PurgeObjects();
+        qm::TGLabelObjectFiler().WriteLabelFile(LabelPanel, FileName, qm::StoredLayout(CurrentLayout));
+    } catch (...) {
+        if (remembered != 1.0f)
+            LabelPanel->SetZoom(remembered);
+        throw;
+    }
+    if (remembered != 1.0f)
+        LabelPanel->SetZoom(remembered);
+    qm::ProcessMessages();
+}
+
+bool TQMMainScreen::trySaveLabelFile(const QString& FileName)
+{
+    try {
+        SaveLabelFile(FileName);
+        return true;
+    } catch (const std::exception& e) {
+        qm::ShowError(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TQMMainScreen::AddRecentFile(const QString& FileName)
+{
+    MRU->AddItem(FileName);
+    saveRecentFiles();
+}
+
+void TQMMainScreen::saveRecentFiles()
+{
+    try {
+        qm::TIniFile ini(m_preferencesFile);
+        MRU->SaveToIni(ini);
+    } catch (const qm::TIniWriteError& e) {
+        qm::ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+bool TQMMainScreen::GetLayoutFromTemplate(bool ForNewLabel)
+{
+    TSelectTemplate dialog(this);
+    qm::CenterForm(&dialog, this);
+    dialog.SetCurrentLayout(CurrentLayout);
+    dialog.ForNewLabel = ForNewLabel;
+    m_layoutDialog = &dialog;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    m_layoutDialog = nullptr;
+    if (!accepted)
+        return false;
+    CurrentLayout = qm::DocumentPrecision(dialog.ChosenLayout);
+    SetLabelSizeFromInches(CurrentLayout.LabelShape, CurrentLayout.LabelHeight, CurrentLayout.LabelWidth);
+    SetArtButton();
+    ShowArt->setChecked(ShowArt->isEnabled());
+    DoDrawArt();
+    if (!ForNewLabel)
+        SetChangesMade(true);
+    return true;
+}
+
+bool TQMMainScreen::GetUserDefinedLayout()
+{
+    TUserEditLabelLayout dialog(this);
+    qm::CenterForm(&dialog, this);
+    dialog.setWindowTitle(QStringLiteral("User Defined Label Layout"));
+    dialog.SetLayout(CurrentLayout);
+    m_layoutDialog = &dialog;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    m_layoutDialog = nullptr;
+    if (!accepted)
+        return false;
+    CurrentLayout = qm::DocumentPrecision(dialog.ResultLayout());
+    SetLabelSizeFromInches(CurrentLayout.LabelShape, CurrentLayout.LabelHeight, CurrentLayout.LabelWidth);
+    ShowArt->setChecked(false);
+    ShowArt->setEnabled(false);
+    DoDrawArt();
+    SetChangesMade(true);
+    return true;
+}
+
+// --- New ----------------------------------------------------------------------------
+
+void TQMMainScreen::newDocument(bool FromTemplate)
+{
+    const bool artWasShown = ShowArt->isChecked();
+    if (!CheckSaveNeeded())
+        return;
+    if (!(FromTemplate ? GetLayoutFromTemplate(true) : GetUserDefinedLayout()))
+        return;
+    LabelPanel->ClearObjects();
+    CurrentFileName.clear();
+    SetArtButton();
+    if (artWasShown && ShowArt->isEnabled()) {
+        ShowArt->setChecked(true);
+        DoDrawArt();
+    }
+    TemplateType->setText(qm::DisplayName(CurrentLayout));
+    SetChangesMade(true);
+    SetButtons();
+}
+
+void TQMMainScreen::mnuNewFromTemplateClick() { newDocument(true); }
+void TQMMainScreen::mnuNewUserDefinedLayoutClick() { newDocument(false); }
+
+// --- Change of layout ---------------------------------------------------------------
+
+void TQMMainScreen::changeLayout(bool FromTemplate)
+{
+    const bool artWasShown = ShowArt->isChecked();
+    if (!(FromTemplate ? GetLayoutFromTemplate(false) : GetUserDefinedLayout()))
+        return;
+    LabelPanel->PullObjectsInside();
+    SetArtButton();
+    if (artWasShown && ShowArt->isEnabled()) {
+        ShowArt->setChecked(true);
+        DoDrawArt();
+    }
+    TemplateType->setText(qm::DisplayName(CurrentLayout));
+    SetButtons();
+}
+
+void TQMMainScreen::mnuChangeFromTemplateClick() { changeLayout(true); }
+void TQMMainScreen::mnuChangeUserDefinedLayoutClick() { changeLayout(false); }
+
+// --- Open, recent files, delete -----------------------------------------------------
+
+QString TQMMainScreen::chooseExistingLabelFile(const QString& Title)
+{
+    QFileDialog dialog(this, Title, qm::LabelDirectory(), OpenFilter);
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(QStringLiteral("QM"));
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    m_fileDialog = &dialog;
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    m_fileDialog = nullptr;
+    return accepted ? QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath() : QString();
+}
+
+void TQMMainScreen::Open1Click()
+{
+    if (!CheckSaveNeeded())
+        return;
+    const QString chosen = chooseExistingLabelFile(QStringLiteral("Open Label File"));
+    if (chosen.isEmpty())
+        return;
+    OpenFile(chosen);
+}
+
+void TQMMainScreen::OpenFile(const QString& FileName)
+{
+    if (!HasLabelExtension(FileName)) {
+        qm::ShowInformation(QStringLiteral("Must be a QM (Quillmark) file"));
+        return;
+    }
+    OpenLabelFile(FileName);
+}
+
+void TQMMainScreen::OpenRequestedFile(const QString& FileName)
+{
+    if (!CheckSaveNeeded())
+        return;
+    OpenFile(QFileInfo(FileName).absoluteFilePath());
+}
+
+void TQMMainScreen::RecentFileClick(const QString& FileName)
+{
+    // The entry has left the list and the menu already.
+    if (!CheckSaveNeeded()) {
+        // The command stopped: the file keeps its place at the front.
+        MRU->AddItem(FileName);
+        return;
+    }
+    if (QFileInfo(FileName).isFile())
+        OpenLabelFile(FileName);
+    else
+        qm::ShowInformation(FileName + QStringLiteral(" no longer exists"));
+}
+
+void TQMMainScreen::Delete1Click()
+{
+    const QString chosen = chooseExistingLabelFile(QStringLiteral("Delete Label File"));
+    if (chosen.isEmpty())
+        return;
+    if (!HasLabelExtension(chosen)) {
+        qm::ShowInformation(QStringLiteral("Must be a QM (Quillmark) file"));
+        return;
+    }
+    if (!qm::ShowQuestion(QStringLiteral("Delete ") + chosen + QStringLiteral("?"), QStringLiteral("CONFIRM")))
+        return;
+    QFile file(chosen);
+    if (!file.remove())
+        qm::ShowError(QStringLiteral("Unable to delete ") + chosen + QStringLiteral(": ") + file.errorString());
+}
+
+// --- Save, Save As ------------------------------------------------------------------
+
+void TQMMainScreen::mnuSaveClick()
+{
+    LabelPanel->PurgeObjects();
+    if (CurrentFileName.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    if (trySaveLabelFile(CurrentFileName))
+        SetChangesMade(false);
+}
+
+QString TQMMainScreen::ProposedFileName() const
+{
+    if (!CurrentFileName.isEmpty())
+        return QFileInfo(CurrentFileName).fileName();
+    const QDir folder(qm::LabelDirectory());
+    for (int n = 10001; n <= 99999; ++n) {
+        const QString name = QStringLiteral("QM") + QString::number(n).mid(1, 4) + QStringLiteral(".QM");
+        if (!QFileInfo::exists(folder.filePath(name)))
+            return name;
+    }
+    return QStringLiteral("*.qm");
+}
+
+bool TQMMainScreen::SaveAs()
+{
+    LabelPanel->PurgeObjects();
+    QFileDialog dialog(this, QStringLiteral("Save As"), qm::LabelDirectory(), SaveFilter);
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("QM"));
+    dialog.selectFile(ProposedFileName());
+    m_fileDialog = &dialog;
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    m_fileDialog = nullptr;
+    bool saved = false;
+    if (accepted) {
+        const QString chosen = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+        if (trySaveLabelFile(chosen)) {
+            CurrentFileName = chosen;
+            SetChangesMade(false);
+            AddRecentFile(chosen);
+            saved = true;
+        }
+    }
+    SetButtons();
+    return saved;
+}
+
+void TQMMainScreen::mnuSaveAsClick() { SaveAs(); }
+
+void TQMMainScreen::SaveButtonClick()
+{
+    if (CurrentFileName.isEmpty())
+        mnuSaveAsClick();
+    else
+        mnuSaveClick();
+}
+
+// --- Cancel, Exit ---------------------------------------------------------------------
+
+void TQMMainScreen::CancelButtonClick()
+{
+    if (!qm::ShowQuestion(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")))
+        return;
+    LabelPanel->ClearObjects();
+    if (!CurrentFileName.isEmpty())
+        OpenLabelFile(CurrentFileName);
+    SetChangesMade(false);
+    LabelPanel->Repaint();
+}

@@ -1,0 +1,122 @@
+// The main window's printing commands: the print command, which hands a copy
+// of the design to the print dialog through the print transfer file, and the
+// printer fine-tuning dialog.
+#include "shell/TQMMainScreen.h"
+
+#include "document/TGLabelObjectFiler.h"
+#include "platform/Directories.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Messages.h"
+#include "platform/Printers.h"
+#include "platform/WindowPlacement.h"
+#include "printing/PrintTransferFile.h"
+#include "printing/TLabelPrintPrep.h"
+#include "printing/TPrintFineTune.h"
+#include "printing/TPrintJob.h"
+#include "surface/TGQuillmarkPanel.h"
+
+#include <memory>
+#include <QFile>
+#include <QLabel>
+
+void TQMMainScreen::PrintNowClick()
+{
+    mnuPrintClick();
+}
+
+void TQMMainScreen::mnuPrintClick()
+{
+    // The layout as the transfer file carries it: the numbers, the gaps and
+    // the paper code; every other text empty.
+    qm::TLabelLayout transfer;
+    transfer.LabelHeight = CurrentLayout.LabelHeight;
+    transfer.LabelWidth = CurrentLayout.LabelWidth;
+    transfer.NumberAcross = CurrentLayout.NumberAcross;
+    transfer.NumberDown = CurrentLayout.NumberDown;
+    transfer.TopMargin = CurrentLayout.TopMargin;
+    transfer.LeftMargin = CurrentLayout.LeftMargin;
+    transfer.HorizontalPitch = CurrentLayout.HorizontalPitch;
+    transfer.VerticalPitch = CurrentLayout.VerticalPitch;
+    transfer.PageWidth = CurrentLayout.PageWidth;
+    transfer.PageHeight = CurrentLayout.PageHeight;
+    transfer.CentreGapAcross = CurrentLayout.CentreGapAcross;
+    transfer.CentreGapDown = CurrentLayout.CentreGapDown;
+    transfer.PaperCode = CurrentLayout.PaperCode;
+
+    // A layout without label positions (or a damaged one) is not printed.
+    const QString problem = qm::TPrintJob::LayoutProblem(CurrentLayout);
+    if (!problem.isEmpty()) {
+        qm::ShowInformation(problem);
+        return;
+    }
+    if (!qm::CheckPrinters())
+        return;
+
+    // The transfer file goes when the command ends, however it ends.
+    struct TTransferFile
+    {
+        QString Name;
+        ~TTransferFile()
+        {
+            if (!Name.isEmpty())
+                QFile::remove(Name);
+        }
+    } transferFile;
+    const float zoom = LabelPanel->Zoom();
+    bool zoomChanged = false;
+    std::unique_ptr<TLabelPrintPrep> dialog;
+    try {
+        qm::ProcessMessages();
+        if (zoom != 1.0f) {
+            LabelPanel->SetZoom(1.0f);
+            zoomChanged = true;
+        }
+        transferFile.Name = qm::CreatePrintTransferFile(qm::UserDirectory());
+        qm::TGLabelObjectFiler().WriteLabelFile(LabelPanel, transferFile.Name, transfer);
+        if (zoomChanged) {
+            zoomChanged = false;
+            LabelPanel->SetZoom(zoom);
+        }
+
+        qm::ProcessMessages();
+        dialog = std::make_unique<TLabelPrintPrep>(this);
+        dialog->SetLayout(qm::DocumentPrecision(CurrentLayout));
+        dialog->FineTuning = FineTuning;
+        dialog->PreferencesFile = m_preferencesFile;
+
+        qm::ProcessMessages();
+        qm::TLabelLayout read = transfer;
+        qm::TGLabelObjectFiler().ReadLabelFile(dialog->LabelOwner(), dialog->LabelPanel, read,
+                                               transferFile.Name);
+
+        dialog->LabelsPerPageCaption->setText(
+            QStringLiteral("(%1 labels per page)")
+                .arg(CurrentLayout.NumberAcross * CurrentLayout.NumberDown));
+        qm::CenterForm(dialog.get(), this);
+    } catch (...) {
+        if (zoomChanged)
+            LabelPanel->SetZoom(zoom);
+        dialog.reset();
+        qm::ShowInformation(QStringLiteral(
+            "An error was encountered trying Print/Preview.\r (possibly Printer Driver related)"));
+        return;
+    }
+    // The dialog handles the failures of its own runs. It is freed before
+    // the transfer file goes.
+    dialog->exec();
+    dialog.reset();
+}
+
+void TQMMainScreen::PrinterFineTuning1Click()
+{
+    TPrintFineTune dialog(FineTuning, this);
+    qm::CenterForm(&dialog, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    try {
+        SavePreferences();
+    } catch (const qm::TIniWriteError& e) {
+        qm::ShowError(QString::fromUtf8(e.what()));
+    }
+}

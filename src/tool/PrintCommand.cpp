@@ -1,0 +1,214 @@
+#include "tool/PrintCommand.h"
+
+#include "document/TFineTuning.h"
+#include "document/TGLabelObjectFiler.h"
+#include "document/TLabelLayout.h"
+#include "objects/LabelObjects.h"
+#include "platform/Component.h"
+#include "platform/Directories.h"
+#include "platform/IniFile.h"
+#include "printing/TLabelPrinter.h"
+#include "printing/TPrintJob.h"
+#include "report/TReportPrinter.h"
+#include "surface/TGGraphicControl.h"
+#include "surface/TGQuillmarkPanel.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace qmtool {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: qmtool print FILE (--pdf OUT | --printer NAME) [--labels N] [--skip POSITIONS]\n"
+    "                  [--nudge TOP,LEFT,VERT,HORIZ]\n";
+
+int Usage(QTextStream& err, const QString& why)
+{
+    if (!why.isEmpty())
+        err << "qmtool print: " << why << "\n";
+    err << kUsage;
+    return 2;
+}
+
+std::optional<int> Integer(const QString& text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+// "2,5-7" -> the 0-based indexes 1, 4, 5, 6; an error text when a part is
+// not a position of a sheet of `count`.
+QString ParsePositions(const QString& text, int count, std::vector<int>& indexes)
+{
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        const QStringList ends = part.split(QLatin1Char('-'));
+        std::optional<int> first = ends.size() <= 2 ? Integer(ends.first()) : std::nullopt;
+        std::optional<int> last = ends.size() == 2 ? Integer(ends.last()) : first;
+        if (!first || !last || *first > *last)
+            return QStringLiteral("--skip takes positions and ranges like 2,5-7, not \"%1\"")
+                .arg(part);
+        if (*first < 1 || *last > count)
+            return QStringLiteral("position %1 is not on the sheet (1..%2)")
+                .arg(*first < 1 ? *first : *last)
+                .arg(count);
+        for (int p = *first; p <= *last; ++p)
+            indexes.push_back(p - 1);
+    }
+    return QString();
+}
+
+qm::TFineTuning PreferredFineTuning()
+{
+    const qm::TIniFile ini(qm::PreferencesFileName());
+    const QString printer = QStringLiteral("Printer");
+    qm::TFineTuning f;
+    f.TopMarginNudge = ini.ReadInteger(printer, QStringLiteral("TopMarginNudge"), 0);
+    f.LeftMarginNudge = ini.ReadInteger(printer, QStringLiteral("LeftMarginNudge"), 0);
+    f.VerticalSpacing = ini.ReadInteger(printer, QStringLiteral("VerticalSpacing"), 0);
+    f.HorizontalSpacing = ini.ReadInteger(printer, QStringLiteral("HorizontalSpacing"), 0);
+    return f;
+}
+
+} // namespace
+
+int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err)
+{
+    QString file;
+    QString pdf;
+    QString printerName;
+    bool toPrinter = false;
+    std::optional<int> labels;
+    std::optional<QString> skip;
+    std::optional<qm::TFineTuning> nudge;
+    for (int i = 1; i < Arguments.size(); ++i) {
+        const QString& a = Arguments[i];
+        const bool hasValue = i + 1 < Arguments.size();
+        if (a == QLatin1String("--pdf") && hasValue) {
+            pdf = Arguments[++i];
+        } else if (a == QLatin1String("--printer") && hasValue) {
+            printerName = Arguments[++i];
+            toPrinter = true;
+        } else if (a == QLatin1String("--labels") && hasValue) {
+            labels = Integer(Arguments[++i]);
+            if (!labels || *labels < 1 || *labels > qm::TPrintJob::MaxLabelsToPrint)
+                return Usage(Err, QStringLiteral("--labels takes a number from 1 to 9999"));
+        } else if (a == QLatin1String("--skip") && hasValue) {
+            skip = Arguments[++i];
+        } else if (a == QLatin1String("--nudge") && hasValue) {
+            const QStringList parts = Arguments[++i].split(QLatin1Char(','));
+            std::vector<int> v;
+            for (const QString& p : parts) {
+                const std::optional<int> n = Integer(p);
+                if (!n || *n < -8 || *n > 8)
+                    break;
+                v.push_back(*n);
+            }
+            if (parts.size() != 4 || v.size() != 4)
+                return Usage(
+                    Err,
+                    QStringLiteral(
+                        "--nudge takes four steps of 1/32 inch from -8 to 8: TOP,LEFT,VERT,HORIZ"));
+            nudge = qm::TFineTuning{v[0], v[1], v[2], v[3]};
+        } else if (!a.startsWith(QLatin1String("--")) && file.isEmpty()) {
+            file = a;
+        } else {
+            return Usage(Err, QStringLiteral("unexpected argument \"%1\"").arg(a));
+        }
+    }
+    if (file.isEmpty())
+        return Usage(Err, QStringLiteral("no label file given"));
+    if (pdf.isEmpty() == !toPrinter)
+        return Usage(Err, QStringLiteral("give either --pdf OUT or --printer NAME"));
+
+    qm::RegisterLabelObjects();
+    try {
+        if (!QFileInfo(file).isFile()) {
+            Err << "Cannot open file " << file << "\n";
+            return 1;
+        }
+        // The design as the print dialog's hidden panel holds it: read at
+        // 100 %, objects not attached for editing. The objects go first,
+        // while their panel stands; the panel goes without taking the
+        // user's design clipboard with it.
+        auto owner = std::make_unique<qm::TComponent>();
+        auto panelHolder = std::make_unique<TGQuillmarkPanel>(owner.get());
+        struct TDesignEnd
+        {
+            std::unique_ptr<qm::TComponent>& Owner;
+            std::unique_ptr<TGQuillmarkPanel>& Panel;
+            ~TDesignEnd()
+            {
+                Owner.reset();
+                Panel.reset();
+            }
+        } designEnd{owner, panelHolder};
+        TGQuillmarkPanel& panel = *panelHolder;
+        panel.RemovesTransferFiles = false;
+        qm::TLabelLayout layout = qm::DefaultLabelLayout();
+        bool hasLayout = false;
+        qm::TGLabelObjectFiler().ReadAnyFile(owner.get(), &panel, file, layout, hasLayout);
+        layout = qm::DocumentPrecision(layout);
+        const QString problem = qm::TPrintJob::LayoutProblem(layout);
+        if (!problem.isEmpty()) {
+            Err << problem << "\n";
+            return 1;
+        }
+
+        qm::TPrintJob job;
+        job.ToPrinter = true;
+        job.SetGeometry(layout, nudge ? *nudge : PreferredFineTuning());
+        job.LabelsToPrint =
+            labels ? *labels : std::min(job.PositionCount(), qm::TPrintJob::MaxLabelsToPrint);
+        if (skip) {
+            std::vector<int> indexes;
+            const QString why = ParsePositions(*skip, job.PositionCount(), indexes);
+            if (!why.isEmpty())
+                return Usage(Err, why);
+            for (int index : indexes)
+                job.Selected[std::size_t(index)] = false;
+        }
+        if (!job.AnyChecked()) {
+            Err << "Need at least one label selected\n";
+            return 1;
+        }
+
+        for (TGGraphicControl* o : panel.LabelObjects())
+            o->Zoom = 1.0f;
+        panel.Printing = true;
+        panel.ResetCounters();
+
+        qm::TReportPrinter report;
+        report.SetTitle(TLabelPrinter::JobTitle);
+        if (toPrinter)
+            report.SetPrinterName(printerName);
+        else
+            report.SetOutputFileName(pdf);
+        report.SetPaperSize(qm::TReport::PaperNumberForCode(layout.PaperCode));
+        report.SetOrientation(qm::TReport::OrientationForCode(layout.PaperCode));
+        int placed = 0;
+        const bool stop = false;
+        report.OnPrint = [&](qm::TReport& r) { placed = job.PrintLabels(r, panel, stop); };
+        if (!report.Execute()) {
+            Err << "Label Print Canceled!\n";
+            return 1;
+        }
+        Out << placed << (placed == 1 ? " label on " : " labels on ") << report.CurrentPage()
+            << (report.CurrentPage() == 1 ? " page to " : " pages to ")
+            << (toPrinter ? report.PrinterName() : pdf);
+        if (toPrinter && report.JobId() > 0)
+            Out << " (job " << report.JobId() << ")";
+        Out << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        Err << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+}
+
+} // namespace qmtool

@@ -1,0 +1,24 @@
+#pragma once
+// qmtool print: a print run without a window, through the same job and label
+// loop as the print dialog (TPrintJob), to a PDF file or a printer.
+//
+//   print FILE (--pdf OUT | --printer NAME) [--labels N] [--skip POSITIONS]
+//         [--nudge TOP,LEFT,VERT,HORIZ]
+//
+// FILE is a label file (a transfer file prints on the default layout).
+// Positions are counted from 1 in the order the run visits a sheet (rows
+// from the top, left to right); POSITIONS is a comma-separated list of
+// positions and ranges ("2,5-7"). By default every position is used, the
+// count is one full sheet and the nudges are those of the preferences file.
+
+#include <QStringList>
+
+class QTextStream;
+
+namespace qmtool {
+
+// Arguments starts with "print". Returns the exit status: 0 done, 1 the run
+// failed, 2 wrong arguments.
+int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err);
+
+} // namespace qmtool

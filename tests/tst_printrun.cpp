@@ -1,0 +1,722 @@
+// Print runs that produce paper: `qmtool print` to PDF files (pages, label
+// places, skipped positions, nudges from the command line and from the
+// preferences, paper, real text, its errors), the main window's print
+// command and fine-tuning entry, and runs through the CUPS PDF queue: a
+// design printed from the print dialog arrives where the sheet picture
+// showed it and matches `qmtool print` of the same design; Cancel during
+// printing with its question. The spooler cases skip when the queue
+// QuillmarkPDF is not there.
+#include "PrintingTestSupport.h"
+#include "TestSupport.h"
+
+#include "document/TGLabelObjectFiler.h"
+#include "objects/LabelObjects.h"
+#include "objects/TGLabelShapes.h"
+#include "platform/Component.h"
+#include "platform/Directories.h"
+#include "platform/IniFile.h"
+#include "platform/Printers.h"
+#include "platform/TSpinButton.h"
+#include "printing/PrinterChoice.h"
+#include "printing/TLabelPrinter.h"
+#include "printing/TLabelPrintPrep.h"
+#include "printing/TPrintFineTune.h"
+#include "report/TReportPrinter.h"
+#include "shell/TQMMainScreen.h"
+#include "surface/TGQuillmarkPanel.h"
+#include "tool/PrintCommand.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextStream>
+#include <QToolButton>
+
+using namespace qm;
+using namespace printtest;
+
+namespace {
+
+struct TToolRun
+{
+    int Status = -1;
+    QString Out;
+    QString Err;
+};
+
+TToolRun Print(const QStringList& args)
+{
+    TToolRun run;
+    QTextStream out(&run.Out);
+    QTextStream err(&run.Err);
+    run.Status = qmtool::PrintCommand(QStringList{QStringLiteral("print")} + args, out, err);
+    out.flush();
+    err.flush();
+    return run;
+}
+
+// A label file: a black rectangle near the label's corner and, with a
+// caption, a probe that prints it as text below its own small box.
+void WriteLabelFile(const QString& fileName, const TLabelLayout& layout,
+                    const QString& caption = QString())
+{
+    TComponent owner;
+    TGQuillmarkPanel panel(&owner);
+    auto* box = new TGLabelShapes(&owner);
+    box->SetName(QStringLiteral("Component1"));
+    box->SetParent(&panel);
+    box->SetBounds(4, 4, 40, 20);
+    box->Brush().SetColor(clBlack);
+    box->Loaded();
+    if (!caption.isEmpty()) {
+        auto* probe = new TProbe(&owner);
+        probe->SetName(QStringLiteral("Component2"));
+        probe->SetParent(&panel);
+        probe->SetBounds(60, 4, 8, 8);
+        probe->SetCaption(caption);
+    }
+    TGLabelObjectFiler().WriteLabelFile(&panel, fileName, layout);
+}
+
+bool HaveQueue()
+{
+    return QPrinterInfo::availablePrinterNames().contains(SpoolQueue);
+}
+
+// The PDFs of job `job` that arrived since `before` (cups-pdf puts the job
+// number into the name; without it, whatever arrived with our title).
+QStringList JobPdfs(const TFileSet& before, int job)
+{
+    const QStringList arrived = Arrived(before, CupsPdfFolders(), TLabelPrinter::JobTitle);
+    const QStringList numbered =
+        arrived.filter(QRegularExpression(QStringLiteral("-job_\\d+\\.pdf$")));
+    if (numbered.isEmpty())
+        return arrived;
+    return arrived.filter(QStringLiteral("-job_%1.pdf").arg(job));
+}
+
+// Waits for the job's PDF from cups-pdf and takes it out of the folder.
+QString TakeArrivedPdf(const TFileSet& before, int job, const QString& copyTo)
+{
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(JobDone(job) && !JobPdfs(before, job).isEmpty(), 30000); }();
+    const QStringList arrived = JobPdfs(before, job);
+    if (arrived.size() != 1)
+        return QString();
+    QFile::remove(copyTo);
+    QFile::copy(arrived.first(), copyTo);
+    QFile::remove(arrived.first());
+    return copyTo;
+}
+
+// Two pages' label boxes agree within `slack` pixels.
+bool SameBoxes(const std::vector<QRect>& a, const std::vector<QRect>& b, int slack, QString* why)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].isEmpty() != b[i].isEmpty()) {
+            *why = QStringLiteral("position %1: one empty").arg(i);
+            return false;
+        }
+        if (a[i].isEmpty())
+            continue;
+        const QMargins d(std::abs(a[i].left() - b[i].left()), std::abs(a[i].top() - b[i].top()),
+                         std::abs(a[i].right() - b[i].right()),
+                         std::abs(a[i].bottom() - b[i].bottom()));
+        if (d.left() > slack || d.top() > slack || d.right() > slack || d.bottom() > slack) {
+            *why = QStringLiteral("position %1: %2,%3 %4x%5 against %6,%7 %8x%9")
+                       .arg(i)
+                       .arg(a[i].x())
+                       .arg(a[i].y())
+                       .arg(a[i].width())
+                       .arg(a[i].height())
+                       .arg(b[i].x())
+                       .arg(b[i].y())
+                       .arg(b[i].width())
+                       .arg(b[i].height());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<int> AllBut(int count, std::vector<int> skipped)
+{
+    std::vector<int> v;
+    for (int i = 0; i < count; ++i)
+        if (std::find(skipped.begin(), skipped.end(), i) == skipped.end())
+            v.push_back(i);
+    return v;
+}
+
+// A started main window (its start message boxes answered by `boxes`).
+std::unique_ptr<TQMMainScreen> StartWindow()
+{
+    auto w = std::make_unique<TQMMainScreen>();
+    w->show();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(w->FirstActivationDone(), 10000); }();
+    return w;
+}
+
+} // namespace
+
+using TPositionsPerPage = std::vector<std::vector<int>>;
+Q_DECLARE_METATYPE(TPositionsPerPage)
+
+class TestPrintRun : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString File(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        RegisterLabelObjects();
+        RegisterProbe();
+    }
+    void init()
+    {
+        qmtest::FreshStart();
+        Screen().SetPixelsPerInch(96);
+        ClearCurrentPrinterChoice();
+    }
+
+    void pagesAndPositions_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<TPositionsPerPage>("pages");
+        QTest::addColumn<QString>("said");
+        const std::vector<int> all = AllBut(30, {});
+        QTest::newRow("one full sheet by default")
+            << QStringList{} << TPositionsPerPage{all} << "30 labels on 1 page to ";
+        QTest::newRow("30") << QStringList{"--labels", "30"} << TPositionsPerPage{all}
+                            << "30 labels on 1 page to ";
+        QTest::newRow("31: one label on a second page")
+            << QStringList{"--labels", "31"} << TPositionsPerPage{all, {0}}
+            << "31 labels on 2 pages to ";
+        QTest::newRow("60: no blank third page")
+            << QStringList{"--labels", "60"} << TPositionsPerPage{all, all}
+            << "60 labels on 2 pages to ";
+        QTest::newRow("skip 2 and 5-7") << QStringList{"--labels", "30", "--skip", "2,5-7"}
+                                        << TPositionsPerPage{AllBut(30, {1, 4, 5, 6}), {0, 2, 3, 7}}
+                                        << "30 labels on 2 pages to ";
+        QTest::newRow("one label")
+            << QStringList{"--labels", "1"} << TPositionsPerPage{{0}} << "1 label on 1 page to ";
+    }
+    void pagesAndPositions()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(TPositionsPerPage, pages);
+        QFETCH(QString, said);
+        const QString design = File(QStringLiteral("positions.qm"));
+        const QString pdf = File(QStringLiteral("positions.pdf"));
+        WriteLabelFile(design, Layout3x10());
+        const TToolRun run =
+            Print(QStringList{design, "--pdf", pdf, "--nudge", "0,0,0,0"} + options);
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(run.Out, said + pdf + QLatin1Char('\n'));
+        QCOMPARE(PdfPageCount(pdf), int(pages.size()));
+        const std::vector<QImage> raster = RasterisePdf(pdf, m_dir.path());
+        QCOMPARE(raster.size(), pages.size());
+        for (std::size_t k = 0; k < pages.size(); ++k)
+            QCOMPARE(InkedPositions(raster[k], Layout3x10()), pages[k]);
+        // The rectangle of the top-left label: 4/96 inch into the label,
+        const QRect first = LabelInk(raster[0], Layout3x10())[0];
+        // 40 x 20 design pixels; its 1/100 inch outline is centred on the edge.
+        const double edge = 0.005 * Dpi;
+        QVERIFY2(std::abs(first.left() - ((0.188 + 4 / 96.0) * Dpi - edge)) <= 1 &&
+                     std::abs(first.top() - ((0.5 + 4 / 96.0) * Dpi - edge)) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(first.left()).arg(first.top())));
+        QVERIFY2(std::abs(first.width() - (40 / 96.0 * Dpi + 2 * edge)) <= 1 &&
+                     std::abs(first.height() - (20 / 96.0 * Dpi + 2 * edge)) <= 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(first.width()).arg(first.height())));
+    }
+
+    // Nudging the top margin by 4 puts every label 1/8 inch lower, whether
+    // the nudge comes from the command line or from the preferences file.
+    void nudges_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("preferences");
+        QTest::addColumn<QPointF>("shift");   // inches for every label
+        QTest::addColumn<QPointF>("perStep"); // inches per column, per row
+        QTest::newRow("--nudge 4,0,0,0")
+            << QStringList{"--nudge", "4,0,0,0"} << "" << QPointF(0, 0.125) << QPointF();
+        QTest::newRow("top margin 4 in the preferences")
+            << QStringList{} << "TopMarginNudge=4" << QPointF(0, 0.125) << QPointF();
+        QTest::newRow("--nudge wins over the preferences")
+            << QStringList{"--nudge", "0,0,0,0"} << "TopMarginNudge=4" << QPointF() << QPointF();
+        QTest::newRow("left -3, spacings 2 and -1")
+            << QStringList{"--nudge", "0,-3,-1,2"} << "" << QPointF(-3 / 32.0, 0)
+            << QPointF(2 / 32.0, -1 / 32.0);
+        QTest::newRow("vertical spacing in the preferences")
+            << QStringList{} << "VerticalSpacing=-1" << QPointF() << QPointF(0, -1 / 32.0);
+    }
+    void nudges()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, preferences);
+        QFETCH(QPointF, shift);
+        QFETCH(QPointF, perStep);
+        const QString design = File(QStringLiteral("nudge.qm"));
+        WriteLabelFile(design, Layout3x10());
+        const QString plainPdf = File(QStringLiteral("plain.pdf"));
+        QCOMPARE(Print({design, "--pdf", plainPdf, "--nudge", "0,0,0,0"}).Status, 0);
+        if (!preferences.isEmpty()) {
+            QFile ini(PreferencesFileName());
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[Printer]\n" + preferences.toUtf8() + "\n");
+        }
+        const QString nudgedPdf = File(QStringLiteral("nudged.pdf"));
+        QCOMPARE(Print(QStringList{design, "--pdf", nudgedPdf} + options).Status, 0);
+        const std::vector<QRect> a =
+            LabelInk(RasterisePdf(plainPdf, m_dir.path()).at(0), Layout3x10());
+        TLabelLayout moved = Layout3x10();
+        moved.TopMargin += shift.y() - 0.1;
+        moved.LeftMargin += shift.x() - 0.1;
+        moved.VerticalPitch += perStep.y();
+        moved.HorizontalPitch += perStep.x();
+        const std::vector<QRect> b = LabelInk(RasterisePdf(nudgedPdf, m_dir.path()).at(0), moved);
+        for (int i = 0; i < 30; ++i) {
+            const int c = i % 3, r = i / 3;
+            const QPointF want = (shift + QPointF(c * perStep.x(), r * perStep.y())) * Dpi;
+            const QPoint got = b[std::size_t(i)].topLeft() - a[std::size_t(i)].topLeft();
+            QVERIFY2(!b[std::size_t(i)].isEmpty() && std::abs(got.x() - want.x()) <= 1 &&
+                         std::abs(got.y() - want.y()) <= 1,
+                     qPrintable(QStringLiteral("label %1 moved %2,%3, not %4,%5")
+                                    .arg(i)
+                                    .arg(got.x())
+                                    .arg(got.y())
+                                    .arg(want.x())
+                                    .arg(want.y())));
+        }
+    }
+
+    void paperAndText()
+    {
+        const QString design = File(QStringLiteral("a4l.qm"));
+        WriteLabelFile(design, GridLayout(3, 4, QStringLiteral("A4L")),
+                       QStringLiteral("Quillmark Text 31"));
+        const QString pdf = File(QStringLiteral("a4l.pdf"));
+        const TToolRun run = Print({design, "--pdf", pdf, "--labels", "13"});
+        QCOMPARE(run.Status, 0);
+        const QSizeF points = PdfPageSizePoints(pdf);
+        QVERIFY2(std::abs(points.width() - 841.89) < 1 && std::abs(points.height() - 595.28) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(points.width()).arg(points.height())));
+        QCOMPARE(PdfPageCount(pdf), 2);
+        // The captions are text in the PDF, with their font embedded.
+        const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QCOMPARE(text.count(QStringLiteral("Quillmark Text 31")), 13);
+        const QString fonts = RunTool(QStringLiteral("pdffonts"), {pdf});
+        QVERIFY2(fonts.split(QLatin1Char('\n')).size() >= 3 &&
+                     fonts.contains(QLatin1String(" yes ")),
+                 qPrintable(fonts));
+        // And the text is where the design put it: below the probe's box.
+        const std::vector<QImage> raster = RasterisePdf(pdf, m_dir.path());
+        const QRect textInk =
+            InkBox(raster[0], QRect(Px(0.5 + 60 / 96.0), Px(0.5 + 13 / 96.0), Px(1.5), Px(0.3)));
+        QVERIFY2(!textInk.isEmpty() && textInk.top() - Px(0.5 + 12 / 96.0) < Px(0.1),
+                 "caption below the probe");
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        const QString d = File(QStringLiteral("errors.qm"));
+        const QString out = File(QStringLiteral("errors.pdf"));
+        QTest::newRow("no output")
+            << QStringList{d} << 2 << "give either --pdf OUT or --printer NAME";
+        QTest::newRow("two outputs")
+            << QStringList{d, "--pdf", out, "--printer", "x"} << 2 << "give either";
+        QTest::newRow("no file") << QStringList{"--pdf", out} << 2 << "no label file given";
+        QTest::newRow("labels 0") << QStringList{d, "--pdf", out, "--labels", "0"} << 2
+                                  << "--labels takes a number";
+        QTest::newRow("labels 10000")
+            << QStringList{d, "--pdf", out, "--labels", "10000"} << 2 << "--labels takes";
+        QTest::newRow("labels abc")
+            << QStringList{d, "--pdf", out, "--labels", "abc"} << 2 << "--labels takes";
+        QTest::newRow("skip 0") << QStringList{d, "--pdf", out, "--skip", "0"} << 2
+                                << "position 0 is not on the sheet (1..6)";
+        QTest::newRow("skip 7") << QStringList{d, "--pdf", out, "--skip", "2,7"} << 2
+                                << "position 7 is not on the sheet (1..6)";
+        QTest::newRow("skip words")
+            << QStringList{d, "--pdf", out, "--skip", "two"} << 2 << "--skip takes positions";
+        QTest::newRow("skip backwards")
+            << QStringList{d, "--pdf", out, "--skip", "5-2"} << 2 << "--skip takes positions";
+        QTest::newRow("skip all") << QStringList{d, "--pdf", out, "--skip", "1-6"} << 1
+                                  << "Need at least one label selected";
+        QTest::newRow("nudge three")
+            << QStringList{d, "--pdf", out, "--nudge", "1,2,3"} << 2 << "--nudge takes four";
+        QTest::newRow("nudge 9") << QStringList{d, "--pdf", out, "--nudge", "9,0,0,0"} << 2
+                                 << "--nudge takes four";
+        QTest::newRow("unknown option")
+            << QStringList{d, "--pdf", out, "--colour"} << 2 << "unexpected argument \"--colour\"";
+        QTest::newRow("missing file")
+            << QStringList{File("none.qm"), "--pdf", out} << 1 << "Cannot open file";
+        QTest::newRow("unknown printer") << QStringList{d, "--printer", "NoSuchQmPrinter"} << 1
+                                         << "The printer \"NoSuchQmPrinter\" is not installed.";
+        QTest::newRow("unwritable PDF")
+            << QStringList{d, "--pdf", File("no/such/folder/x.pdf")} << 1 << "Unable to write";
+    }
+    void errors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        WriteLabelFile(File(QStringLiteral("errors.qm")), GridLayout(3, 2));
+        QFile::remove(File(QStringLiteral("errors.pdf")));
+        const TToolRun run = Print(args);
+        QCOMPARE(run.Status, status);
+        QVERIFY2(run.Err.contains(said), qPrintable(run.Err));
+        QCOMPARE(run.Out, QString());
+        QVERIFY(!QFile::exists(File(QStringLiteral("errors.pdf"))));
+    }
+
+    // The command's design panel leaves the user's design clipboard alone.
+    void keepsTheClipboard()
+    {
+        const QString design = File(QStringLiteral("clip.qm"));
+        WriteLabelFile(design, Layout3x10());
+        const QString clipboard = UserDirectory() + QStringLiteral("Clipbrd.tmp");
+        QFile clip(clipboard);
+        QVERIFY(clip.open(QIODevice::WriteOnly));
+        clip.write("clipboard");
+        clip.close();
+        QCOMPARE(Print({design, "--pdf", File(QStringLiteral("clip.pdf"))}).Status, 0);
+        QVERIFY(clip.open(QIODevice::ReadOnly));
+        QCOMPARE(clip.readAll(), QByteArray("clipboard"));
+    }
+
+    // Damaged files and layouts give a message, never a crash or a PDF.
+    void damagedFiles()
+    {
+        const QString good = File(QStringLiteral("good.qm"));
+        WriteLabelFile(good, Layout3x10(), QStringLiteral("text"));
+        QFile f(good);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        const QString bad = File(QStringLiteral("bad.qm"));
+        const QString pdf = File(QStringLiteral("bad.pdf"));
+        for (int cut : {1, 5, int(bytes.size()) / 2, int(bytes.size()) - 3}) {
+            QFile out(bad);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes.left(cut));
+            out.close();
+            const TToolRun run = Print({bad, "--pdf", pdf});
+            QVERIFY2(run.Status == 1 && !run.Err.isEmpty(), qPrintable(QString::number(cut)));
+            QVERIFY(!QFile::exists(pdf));
+        }
+        TLabelLayout none = Layout3x10();
+        none.NumberAcross = 0;
+        WriteLabelFile(bad, none);
+        TToolRun run = Print({bad, "--pdf", pdf});
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(run.Err, QStringLiteral("The label layout has no label positions to print.\n"));
+        TLabelLayout huge = Layout3x10();
+        huge.NumberAcross = 1000;
+        huge.NumberDown = 1000;
+        WriteLabelFile(bad, huge);
+        run = Print({bad, "--pdf", pdf});
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(run.Err, QStringLiteral(
+                              "The label layout has more label positions than can be printed.\n"));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    // The main window's fine-tuning entry: Ok keeps the values and writes
+    // the preferences; Cancel changes nothing.
+    void fineTuningEntry()
+    {
+        TBoxWatcher boxes;
+        auto w = StartWindow();
+        QVERIFY(w->PrinterFineTuning1->isEnabled());
+        TWhen ok([] { return ModalOf<TPrintFineTune>() != nullptr; },
+                 [] {
+                     TPrintFineTune* d = ModalOf<TPrintFineTune>();
+                     for (int i = 0; i < 4; ++i)
+                         QTest::mouseClick(d->TopMarginSpinner->DownButton(), Qt::LeftButton);
+                     QTest::mouseClick(d->HorizontalSpacingSpinner->UpButton(), Qt::LeftButton);
+                     QTest::mouseClick(d->OKButton, Qt::LeftButton);
+                 });
+        w->PrinterFineTuning1->trigger();
+        QVERIFY(ok.Done());
+        QCOMPARE(w->FineTuning, (TFineTuning{4, 0, 0, -1}));
+        TIniFile ini(PreferencesFileName());
+        QCOMPARE(ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), 0),
+                 4);
+        QCOMPARE(ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("HorizontalSpacing"), 0),
+                 -1);
+
+        TWhen cancel([] { return ModalOf<TPrintFineTune>() != nullptr; },
+                     [] {
+                         TPrintFineTune* d = ModalOf<TPrintFineTune>();
+                         QCOMPARE(d->lTopMarginNudge->text(), QStringLiteral("Increase by 4/32\""));
+                         QTest::mouseClick(d->DefaultButton, Qt::LeftButton);
+                         QTest::mouseClick(d->Cancelbutton, Qt::LeftButton);
+                     });
+        w->PrinterFineTuning1->trigger();
+        QVERIFY(cancel.Done());
+        QCOMPARE(w->FineTuning, (TFineTuning{4, 0, 0, -1}));
+        QCOMPARE(ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), 0),
+                 4);
+
+        // The command-line run takes these settings from the preferences.
+        const QString design = File(QStringLiteral("tuned.qm"));
+        WriteLabelFile(design, Layout3x10());
+        const QString plain = File(QStringLiteral("untuned.pdf"));
+        const QString tuned = File(QStringLiteral("tuned.pdf"));
+        QCOMPARE(Print({design, "--pdf", plain, "--nudge", "0,0,0,0", "--labels", "1"}).Status, 0);
+        QCOMPARE(Print({design, "--pdf", tuned, "--labels", "1"}).Status, 0);
+        const QRect a = LabelInk(RasterisePdf(plain, m_dir.path()).at(0), Layout3x10())[0];
+        const QRect b = InkBox(RasterisePdf(tuned, m_dir.path()).at(0), QRect(0, 0, Px(3), Px(2)));
+        QVERIFY2(std::abs(b.top() - a.top() - 37.5) <= 1 && b.left() == a.left(),
+                 qPrintable(QStringLiteral("%1 -> %2").arg(a.top()).arg(b.top())));
+    }
+
+    // A layout without label positions is refused before anything is written.
+    void mainWindowRefusesEmptyLayout()
+    {
+        TBoxWatcher boxes;
+        auto w = StartWindow();
+        QVERIFY(w->PrintNow->isEnabled());
+        QVERIFY(w->mnuPrint->isEnabled());
+        boxes.Texts.clear();
+        w->CurrentLayout.NumberDown = 0;
+        TWhen dialog([] { return ModalOf<TLabelPrintPrep>() != nullptr; },
+                     [] { ModalOf<TLabelPrintPrep>()->reject(); });
+        QTest::mouseClick(w->PrintNow, Qt::LeftButton);
+        QCOMPARE(boxes.Texts,
+                 QStringList{QStringLiteral("The label layout has no label positions to print.")});
+        QVERIFY(!dialog.Done());
+        QCOMPARE(QDir(UserDirectory()).entryList({QStringLiteral("QM*.TMP")}, QDir::Files),
+                 QStringList());
+    }
+
+    // "Done when": a design with shapes and text printed from the main
+    // window, some positions deselected, 31 labels to the CUPS PDF printer:
+    // two pages with the labels where the page picture showed them; the
+    // transfer file is QM0.TMP, private, and gone afterwards; the clipboard
+    // stays; `qmtool print` of the same design gives the same pages.
+    void mainWindowPrintsToTheSpooler()
+    {
+        if (!HaveQueue())
+            QSKIP("no CUPS queue QuillmarkPDF: skipped (scripts/start-cups.sh adds it as root)");
+        TBoxWatcher boxes;
+        auto w = StartWindow();
+        const QString clipboard = UserDirectory() + QStringLiteral("Clipbrd.tmp");
+        {
+            QFile clip(clipboard);
+            QVERIFY(clip.open(QIODevice::WriteOnly));
+            clip.write("clipboard");
+        }
+        auto* box = new TGLabelShapes(w->LabelPanel->Owner());
+        w->LabelPanel->PlaceObject(box, QRect(4, 4, 40, 20));
+        box->Brush().SetColor(clBlack);
+        auto* probe = new TProbe(w->LabelPanel->Owner());
+        w->LabelPanel->PlaceObject(probe, QRect(60, 4, 10, 15));
+        probe->SetCaption(QStringLiteral("Label text"));
+        // At 150 % the command writes the design at 100 % and comes back.
+        w->ZoomSpinnerUpClick();
+        w->ZoomSpinnerUpClick();
+
+        SetCurrentPrinterName(SpoolQueue);
+        const TFileSet before = PdfFilesIn(CupsPdfFolders());
+        QString caption, transferName, statusText, statusTitle;
+        QFile::Permissions transferPermissions;
+        int count = 0;
+        int job = 0;
+        std::vector<bool> picked;
+        QRect transferBox;
+        TWhen ended([] { return ModalOf<TLabelPrinter>() && ModalOf<TLabelPrinter>()->RunEnded(); },
+                    [&] {
+                        TLabelPrinter* s = ModalOf<TLabelPrinter>();
+                        statusText = s->RStatusLabel->text();
+                        statusTitle = s->windowTitle();
+                        job = s->LabelReportPrinter->JobId();
+                        QTest::mouseClick(s->CancelButton, Qt::LeftButton);
+                    });
+        TWhen dialog([] { return ModalOf<TLabelPrintPrep>() && !ModalOf<TLabelPrinter>(); },
+                     [&] {
+                         TLabelPrintPrep* d = ModalOf<TLabelPrintPrep>();
+                         caption = d->LabelsPerPageCaption->text();
+                         count = d->sNumberOfLabelsToPrint->value();
+                         const QStringList files =
+                             QDir(UserDirectory()).entryList({QStringLiteral("QM*.TMP")});
+                         transferName = files.value(0);
+                         transferPermissions = QFile::permissions(UserDirectory() + transferName);
+                         // The hidden panel's copy of the design is at 100 %.
+                         for (TGGraphicControl* o : d->LabelPanel->LabelObjects())
+                             if (dynamic_cast<TGLabelShapes*>(o))
+                                 transferBox = o->BoundsRect();
+                         for (int i : {1, 4}) {
+                             const TRect r = d->LabelRects[std::size_t(i)];
+                             QTest::mouseClick(d->PaintBox1, Qt::LeftButton, {},
+                                               QPoint(r.Left + 3, r.Top + 3));
+                         }
+                         picked = d->Selected;
+                         d->sNumberOfLabelsToPrint->setValue(31);
+                         QTest::mouseClick(d->PrintNow, Qt::LeftButton);
+                         QTest::mouseClick(d->OKButton, Qt::LeftButton);
+                     });
+        QTest::mouseClick(w->PrintNow, Qt::LeftButton);
+        QVERIFY(dialog.Done() && ended.Done());
+        QCOMPARE(caption, QStringLiteral("(30 labels per page)"));
+        QCOMPARE(count, 30);
+        QCOMPARE(transferName, QStringLiteral("QM0.TMP"));
+        QCOMPARE(transferPermissions &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        QCOMPARE(w->LabelPanel->Zoom(), 1.2f);
+        QCOMPARE(statusText, QStringLiteral("\nLabel Print Completed!"));
+        QCOMPARE(statusTitle, QStringLiteral("Print Status "));
+        QCOMPARE(QDir(UserDirectory()).entryList({QStringLiteral("QM*.TMP")}, QDir::Files),
+                 QStringList());
+        QVERIFY(QFile::exists(clipboard));
+        QVERIFY(job > 0);
+
+        // The sheet picture's choice, on paper.
+        QCOMPARE(picked, [] {
+            std::vector<bool> v(30, true);
+            v[1] = v[4] = false;
+            return v;
+        }());
+        const QString spooled = TakeArrivedPdf(before, job, File(QStringLiteral("spooled.pdf")));
+        QVERIFY(!spooled.isEmpty());
+        QCOMPARE(PdfPageCount(spooled), 2);
+        const std::vector<QImage> paper = RasterisePdf(spooled, m_dir.path());
+        QCOMPARE(paper.size(), std::size_t(2));
+        QCOMPARE(InkedPositions(paper[0], Layout3x10()), AllBut(30, {1, 4}));
+        QCOMPARE(InkedPositions(paper[1], Layout3x10()), (std::vector<int>{0, 2, 3}));
+
+        // The same design and options through qmtool.
+        const QString design = File(QStringLiteral("window.qm"));
+        w->LabelPanel->SetZoom(1.0f);
+        QCOMPARE(transferBox, box->BoundsRect());
+        TGLabelObjectFiler().WriteLabelFile(w->LabelPanel, design, w->CurrentLayout);
+        const QString pdf = File(QStringLiteral("window-tool.pdf"));
+        QCOMPARE(Print({design, "--pdf", pdf, "--labels", "31", "--skip", "2,5"}).Status, 0);
+        const std::vector<QImage> tool = RasterisePdf(pdf, m_dir.path());
+        QCOMPARE(tool.size(), std::size_t(2));
+        for (std::size_t k = 0; k < 2; ++k) {
+            QString why;
+            QVERIFY2(SameBoxes(LabelInk(paper[k], Layout3x10()), LabelInk(tool[k], Layout3x10()), 2,
+                               &why),
+                     qPrintable(why));
+        }
+        // The text is text on the spooled pages too.
+        QCOMPARE(RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                     .count(QStringLiteral("Label text")),
+                 31);
+    }
+
+    // A failure of the print command's own steps (here: no folder for the
+    // transfer file) ends it with its message, and the zoom comes back.
+    void printCommandFailure()
+    {
+        if (!HaveQueue())
+            QSKIP("no CUPS queue QuillmarkPDF: skipped (the command first checks for a printer)");
+        TBoxWatcher boxes;
+        auto w = StartWindow();
+        boxes.Texts.clear();
+        w->ZoomSpinnerUpClick();
+        const QString home = qEnvironmentVariable("QUILLMARK_HOME");
+        QFile blocker(m_dir.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("QUILLMARK_HOME", blocker.fileName().toUtf8() + "/home");
+        TWhen dialog([] { return ModalOf<TLabelPrintPrep>() != nullptr; },
+                     [] { ModalOf<TLabelPrintPrep>()->reject(); });
+        w->mnuPrint->trigger();
+        qputenv("QUILLMARK_HOME", home.toUtf8());
+        QVERIFY(!dialog.Done());
+        QCOMPARE(boxes.Texts,
+                 QStringList{QStringLiteral("An error was encountered trying Print/Preview.\n "
+                                            "(possibly Printer Driver related)")});
+        QCOMPARE(w->LabelPanel->Zoom(), 1.1f);
+    }
+
+    // Cancel during printing asks; No goes on to the end, Yes abandons the
+    // job so that nothing of it reaches the spooler.
+    void cancelDuringPrinting()
+    {
+        if (!HaveQueue())
+            QSKIP("no CUPS queue QuillmarkPDF: skipped (scripts/start-cups.sh adds it as root)");
+        SetCurrentPrinterName(SpoolQueue);
+        TBoxWatcher boxes(QMessageBox::No);
+        TLabelPrintPrep d;
+        d.SetLayout(Layout3x10());
+        auto* probe = new TProbe(d.LabelOwner());
+        probe->SetParent(d.LabelPanel);
+        probe->SetBounds(0, 0, 24, 12);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.sNumberOfLabelsToPrint->setValue(60);
+        probe->OnPrinted = [&]() {
+            if (probe->Printed.size() % 60 == 10)
+                QMetaObject::invokeMethod(d.StatusWindow()->CancelButton, "click",
+                                          Qt::QueuedConnection);
+        };
+        QString status;
+        int job = -1;
+        auto watchEnd = [&]() {
+            return std::make_unique<TWhen>(
+                [&] { return d.StatusWindow() && d.StatusWindow()->RunEnded(); },
+                [&] {
+                    status = d.StatusWindow()->RStatusLabel->text();
+                    job = d.StatusWindow()->LabelReportPrinter->JobId();
+                    QTest::mouseClick(d.StatusWindow()->CancelButton, Qt::LeftButton);
+                });
+        };
+
+        TFileSet before = PdfFilesIn(CupsPdfFolders());
+        {
+            auto ended = watchEnd();
+            QTest::mouseClick(d.PrintNow, Qt::LeftButton);
+            QVERIFY(ended->Done());
+        }
+        QCOMPARE(boxes.Texts, QStringList{QStringLiteral("Cancel Label Printing?")});
+        QCOMPARE(probe->Printed.size(), std::size_t(60));
+        QCOMPARE(status, QStringLiteral("\nLabel Print Completed!"));
+        const QString completed =
+            TakeArrivedPdf(before, job, File(QStringLiteral("completed.pdf")));
+        QVERIFY(!completed.isEmpty());
+        QCOMPARE(PdfPageCount(completed), 2);
+
+        boxes.SetAnswer(QMessageBox::Yes);
+        before = PdfFilesIn(CupsPdfFolders());
+        {
+            auto ended = watchEnd();
+            QTest::mouseClick(d.PrintNow, Qt::LeftButton);
+            QVERIFY(ended->Done());
+        }
+        QCOMPARE(boxes.Texts.size(), 2);
+        QCOMPARE(probe->Printed.size(), std::size_t(70)); // nothing after the answer
+        QCOMPARE(status, QStringLiteral("\nLabel Print Canceled!"));
+        QCOMPARE(job, 0);
+        // A one-label job sent after it is the only one to arrive.
+        const QString design = File(QStringLiteral("marker.qm"));
+        WriteLabelFile(design, Layout3x10());
+        const TToolRun marker = Print({design, "--printer", SpoolQueue, "--labels", "1"});
+        QCOMPARE(marker.Status, 0);
+        const int markerJob =
+            QRegularExpression(QStringLiteral("job (\\d+)")).match(marker.Out).captured(1).toInt();
+        QVERIFY(markerJob > 0);
+        const QString arrived =
+            TakeArrivedPdf(before, markerJob, File(QStringLiteral("marker.pdf")));
+        QVERIFY(!arrived.isEmpty());
+        QCOMPARE(PdfPageCount(arrived), 1);
+    }
+};
+
+QM_TEST_MAIN(TestPrintRun)
+#include "tst_printrun.moc"
