@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds in build/, starts CUPS with a PDF queue
 # (when root) and runs the whole test suite through ctest. Then builds the
-# suite again with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-sanitize/ and runs it there too (QM_SANITIZE_TESTS=0 skips that pass).
+# tests that read untrusted input and drive the design surface (files,
+# pictures, the catalogue reader's stream, preferences, the panel and its
+# objects) again with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-sanitize/ and runs them there too. QM_SANITIZE_TESTS=0 skips that
+# pass, QM_SANITIZE_TESTS=all runs the whole suite under the sanitizers.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -10,10 +13,18 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 "$top/scripts/start-cups.sh"
 (cd "$top/build" && ctest --output-on-failure -j "$jobs" "$@")
 
+sanitized=(tst_inifile tst_canvas tst_controls tst_labellayout tst_stream tst_filer tst_graphicdata
+           tst_panel tst_placement tst_selectionframe tst_shapes tst_textlabel)
 if [[ ${QM_SANITIZE_TESTS:-1} != 0 ]]; then
-  echo "== the suite again under AddressSanitizer and UndefinedBehaviorSanitizer =="
+  echo "== tests again under AddressSanitizer and UndefinedBehaviorSanitizer =="
   cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_TESTS=ON
-  cmake --build "$top/build-sanitize" -j "$jobs"
+  if [[ ${QM_SANITIZE_TESTS:-1} == all ]]; then
+    cmake --build "$top/build-sanitize" -j "$jobs"
+    select=()
+  else
+    cmake --build "$top/build-sanitize" -j "$jobs" --target qm_data "${sanitized[@]}"
+    select=(-R "^($(IFS='|'; echo "${sanitized[*]}"))\$")
+  fi
   (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs" "$@")
+     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs" "${select[@]}" "$@")
 fi

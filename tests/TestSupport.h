@@ -10,10 +10,12 @@
 #include <QFile>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -69,6 +71,56 @@ inline std::shared_ptr<SeenBox> AnswerMessageBox(QMessageBox::StandardButton ans
     });
     timer->start();
     return seen;
+}
+
+// Answers every message box that shows while it lives with the button
+// `answer` (where the box has no such button, it accepts the box) and keeps
+// what each box said, in order.
+class TBoxWatcher : public QObject
+{
+public:
+    explicit TBoxWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok) : m_answer(answer)
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this]() {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (box && box->isVisible() && !m_answered.contains(box)) {
+                    m_answered.append(box);
+                    Texts.append(box->text());
+                    Captions.append(box->windowTitle());
+                    if (QAbstractButton* b = box->button(m_answer))
+                        b->click();
+                    else
+                        box->accept();
+                }
+            }
+        });
+        m_timer.start();
+    }
+    void SetAnswer(QMessageBox::StandardButton answer) { m_answer = answer; }
+    QStringList Texts;
+    QStringList Captions;
+
+private:
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
+    QList<QPointer<QMessageBox>> m_answered;
+};
+
+// The whole contents of a file; empty when it cannot be read.
+inline QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes a file with exactly these bytes (a test failure when it cannot).
+inline void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // Runs fn once the next modal dialog of type D is visible (then stops looking).

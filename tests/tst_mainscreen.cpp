@@ -36,34 +36,7 @@ using namespace qm;
 
 namespace {
 
-// Answers every message box with its default button while it lives and keeps
-// what each one said.
-class BoxWatcher : public QObject
-{
-public:
-    BoxWatcher()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this]() {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (box && box->isVisible() && !m_answered.contains(box)) {
-                    m_answered.append(box);
-                    texts.append(box->text());
-                    captions.append(box->windowTitle());
-                    box->accept();
-                }
-            }
-        });
-        m_timer.start();
-    }
-    QStringList texts;
-    QStringList captions;
-
-private:
-    QTimer m_timer;
-    QList<QPointer<QMessageBox>> m_answered;
-};
+using qmtest::TBoxWatcher;
 
 // A plain windowless object on the panel, standing in for a label object.
 class Block : public TGraphicControl
@@ -72,7 +45,7 @@ public:
     using TGraphicControl::TGraphicControl;
 };
 
-std::unique_ptr<TQMMainScreen> startWindow(BoxWatcher& boxes)
+std::unique_ptr<TQMMainScreen> startWindow(TBoxWatcher& boxes)
 {
     auto w = std::make_unique<TQMMainScreen>();
     w->show();
@@ -103,7 +76,7 @@ private slots:
 
     void freshStart()
     {
-        BoxWatcher boxes;
+        TBoxWatcher boxes;
         auto w = startWindow(boxes);
         QCOMPARE(w->windowTitle(), QStringLiteral("Quillmark"));
         QCOMPARE(w->TemplateType->text(), QStringLiteral("Avery 5160 Address"));
@@ -125,10 +98,10 @@ private slots:
                 QVERIFY2(!b->isChecked(), qPrintable(b->objectName()));
         QVERIFY(!w->ShowArt->isEnabled());
         // The start's printer check says once that no printer is reachable.
-        QCOMPARE(boxes.texts,
+        QCOMPARE(boxes.Texts,
                  QStringList{QStringLiteral("There are no installed printers.\nUnable to perform printer "
                                             "related operations")});
-        QCOMPARE(boxes.captions, QStringList{QStringLiteral("Information")});
+        QCOMPARE(boxes.Captions, QStringList{QStringLiteral("Information")});
 
         // The label: white inside, rounded corners left outside the dotted
         // black outline.
@@ -164,7 +137,7 @@ private slots:
         QFETCH(bool, up);
         QFETCH(bool, keypad);
         QFETCH(QStringList, captions);
-        BoxWatcher boxes;
+        TBoxWatcher boxes;
         auto w = startWindow(boxes);
         QStringList seen;
         for (int i = 0; i < captions.size(); ++i) {
@@ -187,7 +160,7 @@ private slots:
 
     void zoomClearsSelectionAndKeepsSizeFromInches()
     {
-        BoxWatcher boxes;
+        TBoxWatcher boxes;
         auto w = startWindow(boxes);
         auto* block = new Block(w->LabelPanel->Owner());
         block->SetParent(w->LabelPanel);
@@ -210,7 +183,7 @@ private slots:
 
     void coordinateDisplay()
     {
-        BoxWatcher boxes;
+        TBoxWatcher boxes;
         auto w = startWindow(boxes);
         QTest::mouseMove(w->LabelPanel, QPoint(48, 24));
         QTRY_COMPARE(w->CoordinateLeft->text(), QStringLiteral("Left: ") + QLocale().toString(0.5, 'f', 2));
@@ -229,7 +202,7 @@ private slots:
 
     void toolsAndToggles()
     {
-        BoxWatcher boxes;
+        TBoxWatcher boxes;
         auto w = startWindow(boxes);
         QTest::mouseClick(w->DrawRectanglebutton, Qt::LeftButton);
         QCOMPARE(w->LabelPanel->PanelState(), psRectangle);
@@ -261,7 +234,7 @@ private slots:
 
     void drawingToolsMakeObjects()
     {
-        BoxWatcher boxes;
+        TBoxWatcher boxes;
         auto w = startWindow(boxes);
         // Drag out a rectangle with the rectangle tool, as a user would.
         QTest::mouseClick(w->DrawRectanglebutton, Qt::LeftButton);
@@ -315,7 +288,7 @@ private slots:
     // again through its menu.
     void textOnTheWindow()
     {
-        BoxWatcher boxes;
+        TBoxWatcher boxes;
         auto w = startWindow(boxes);
         QTest::mouseClick(w->DrawLabelButton, Qt::LeftButton);
         qmtest::WhenDialogShown<TGetLabelText>([](TGetLabelText* d) {
@@ -379,7 +352,7 @@ private slots:
 
     void artOnAndOff()
     {
-        BoxWatcher boxes;
+        TBoxWatcher boxes;
         auto w = startWindow(boxes);
         QVERIFY(!w->ShowArt->isEnabled());
         QVERIFY(w->LabelPanel->Picture().isNull());
@@ -425,7 +398,7 @@ private slots:
 
     void changeTracking()
     {
-        BoxWatcher boxes;
+        TBoxWatcher boxes;
         auto w = startWindow(boxes);
         w->LabelPanel->NotifyLabelChanged();
         QVERIFY(w->ChangesMade);
@@ -448,7 +421,7 @@ private slots:
 
     void defaultFontCommand()
     {
-        BoxWatcher boxes;
+        TBoxWatcher boxes;
         auto w = startWindow(boxes);
         qmtest::WhenDialogShown<QFontDialog>([](QFontDialog* d) {
             // Choose the bold face of the shown family in 12 points.
@@ -476,7 +449,7 @@ private slots:
 
     void helpAndAbout()
     {
-        BoxWatcher boxes;
+        TBoxWatcher boxes;
         auto w = startWindow(boxes);
         QTest::mouseClick(w->Helpbutton, Qt::LeftButton);
         QWidget* viewer = HelpViewerWindow();
@@ -506,7 +479,7 @@ private slots:
 
     void keysScrollTheDesignArea()
     {
-        BoxWatcher boxes;
+        TBoxWatcher boxes;
         auto w = startWindow(boxes);
         w->SetLabelSizeFromInches(QStringLiteral("SR"), 8.0, 3.0); // a tall label that scrolls
         QScrollBar* bar = w->ScrollBox1->verticalScrollBar();
@@ -524,14 +497,14 @@ private slots:
     void closingWritesPreferences()
     {
         {
-            BoxWatcher boxes;
+            TBoxWatcher boxes;
             auto w = startWindow(boxes);
             w->FineTuning.LeftMarginNudge = 3;
             // Closing with changes asks first; declining the save closes.
             w->SetChangesMade(true);
             QVERIFY(w->close());
-            QCOMPARE(boxes.texts.size(), 2); // the start's printer message, then the question
-            QCOMPARE(boxes.texts.last(), QStringLiteral("Save changes?"));
+            QCOMPARE(boxes.Texts.size(), 2); // the start's printer message, then the question
+            QCOMPARE(boxes.Texts.last(), QStringLiteral("Save changes?"));
         }
         const TIniFile ini(PreferencesFileName());
         QVERIFY(ini.SectionExists(QStringLiteral("Printer")));
@@ -541,7 +514,7 @@ private slots:
         QCOMPARE(ini.ReadString(QStringLiteral("Default Font"), QStringLiteral("Name"), QString()),
                  QStringLiteral("Arial"));
 
-        BoxWatcher boxes;
+        TBoxWatcher boxes;
         auto w = startWindow(boxes);
         QTest::mouseClick(w->CloseButton, Qt::LeftButton);
         QVERIFY(!w->isVisible());

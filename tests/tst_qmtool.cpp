@@ -22,6 +22,9 @@
 
 namespace {
 
+using qmtest::ReadBytes;
+using qmtest::WriteBytes;
+
 struct TRun
 {
     int exitCode = -1;
@@ -45,19 +48,6 @@ TRun qmtool(const QStringList& args)
     const QStringList lines = QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     r.err = lines.isEmpty() ? QString() : lines.last();
     return r;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 } // namespace
@@ -92,7 +82,7 @@ private slots:
         const QString copy = dir.filePath(QStringLiteral("Copy.QM"));
         const TRun resave = qmtool({QStringLiteral("resave"), file, copy});
         QCOMPARE(resave.exitCode, 0);
-        QCOMPARE(readAll(copy), readAll(file));
+        QCOMPARE(ReadBytes(copy), ReadBytes(file));
     }
 
     void shapesRoundTrip()
@@ -154,11 +144,11 @@ private slots:
         // the reader's Component names are not what the header carries.
         const QString copy = dir.filePath(QStringLiteral("Copy.QM"));
         QCOMPARE(qmtool({QStringLiteral("resave"), file, copy}).exitCode, 0);
-        QByteArray expected = readAll(file);
+        QByteArray expected = ReadBytes(file);
         for (int i = 1; i <= 4; ++i)
             expected.replace(QByteArray("\x08Special") + QByteArray::number(i),
                              QByteArray("\x0A" "Component") + QByteArray::number(i - 1));
-        QCOMPARE(readAll(copy), expected);
+        QCOMPARE(ReadBytes(copy), expected);
 
         // Rendered, the design shows its objects and no selection marks.
         const QString png = dir.filePath(QStringLiteral("shapes.png"));
@@ -174,7 +164,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("Clipbrd.tmp"));
-        writeAll(file, QByteArray("\x01\x00", 2));
+        WriteBytes(file, QByteArray("\x01\x00", 2));
         const TRun dump = qmtool({QStringLiteral("dump"), file});
         QCOMPARE(dump.exitCode, 0);
         const QJsonObject root = QJsonDocument::fromJson(dump.out).object();
@@ -182,14 +172,14 @@ private slots:
         QVERIFY(!root.contains(QStringLiteral("layout")));
         const QString copy = dir.filePath(QStringLiteral("copy.tmp"));
         QCOMPARE(qmtool({QStringLiteral("resave"), file, copy}).exitCode, 0);
-        QCOMPARE(readAll(copy), QByteArray("\x01\x00", 2));
+        QCOMPARE(ReadBytes(copy), QByteArray("\x01\x00", 2));
     }
 
     void badFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        const QByteArray empty = readAll(QFINDTESTDATA("data/labels/empty.qm"));
+        const QByteArray empty = ReadBytes(QFINDTESTDATA("data/labels/empty.qm"));
         QTest::newRow("first byte not a list") << QByteArray("\x05", 1) << "Invalid property value";
         QTest::newRow("no signature") << QByteArray("\x01TPX0", 5) << "Invalid stream format";
         QTest::newRow("ends inside the layout") << empty.left(60) << "Stream read error";
@@ -198,7 +188,7 @@ private slots:
                                        << "Class TForm not found";
         // The rectangle reads; the second object's class the program does not have.
         QTest::newRow("fixture with a foreign class")
-            << readAll(QFINDTESTDATA("data/labels/two-objects.qm")) << "Class TTestAllKinds not found";
+            << ReadBytes(QFINDTESTDATA("data/labels/two-objects.qm")) << "Class TTestAllKinds not found";
     }
     void badFiles()
     {
@@ -206,7 +196,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("bad.qm"));
-        writeAll(file, bytes);
+        WriteBytes(file, bytes);
         for (const QStringList& args : {QStringList{QStringLiteral("dump"), file},
                                         QStringList{QStringLiteral("resave"), file, dir.filePath("out.qm")}}) {
             const TRun r = qmtool(args);

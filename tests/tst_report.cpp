@@ -4,88 +4,20 @@
 // hundredths of an inch; the status line; paper and orientation; aborting a
 // run; and jobs through the CUPS spooler when the test queue exists.
 
+#include "PdfTestSupport.h"
 #include "TestSupport.h"
 
 #include "report/ReportError.h"
 #include "report/TReportFiler.h"
 #include "report/TReportPrinter.h"
 
-#include <map>
-#include <pwd.h>
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
-#include <QPainter>
 #include <QPrinterInfo>
-#include <QProcess>
-#include <QRegularExpression>
-#include <unistd.h>
 
 using namespace qm;
+using namespace printtest;
 
 namespace {
-
-constexpr int RasterDpi = 300;
-const QString SpoolQueue = QStringLiteral("QuillmarkPDF");
-
-QString RunTool(const QString& program, const QStringList& args, int* exitCode = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    if (exitCode)
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-// One page of a PDF at 300 dpi, as pdftoppm renders it.
-QImage RasterisePdf(const QString& pdf, int page, const QString& workDir)
-{
-    const QString prefix = QDir(workDir).filePath(QStringLiteral("page%1").arg(page));
-    RunTool(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(RasterDpi), QStringLiteral("-png"),
-             QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-             QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
-    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
-}
-
-QImage ReplayPage(const TPageStream& stream, int index)
-{
-    QImage image(stream.PageSizePixels(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.drawPicture(0, 0, stream.Pages.at(std::size_t(index)));
-    p.end();
-    return image;
-}
-
-int PdfPageCount(const QString& pdf)
-{
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
-            .match(info);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QSizeF PdfPageSizePoints(const QString& pdf)
-{
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
-                           QRegularExpression::MultilineOption)
-            .match(info);
-    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
-}
-
-int Px(double inches)
-{
-    return qRound(inches * RasterDpi);
-}
 
 // What a mark is made of.
 enum class TInk
@@ -102,7 +34,7 @@ bool IsInk(QRgb c, TInk ink)
     const int r = qRed(c), g = qGreen(c), b = qBlue(c);
     switch (ink) {
     case TInk::Dark:
-        return qGray(c) < 128;
+        return Dark(c);
     case TInk::Red:
         return r > 160 && g < 96 && b < 96;
     case TInk::Green:
@@ -129,17 +61,6 @@ std::pair<int, int> InkRun(const QImage& image, bool alongRow, int line, int fro
             return {start, i};
     }
     return start >= 0 ? std::pair{start, to} : std::pair{-1, -1};
-}
-
-// The bounding box of dark pixels inside `area`.
-QRect InkBox(const QImage& image, const QRect& area)
-{
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (IsInk(image.pixel(x, y), TInk::Dark))
-                box |= QRect(x, y, 1, 1);
-    return box;
 }
 
 // The known page: every kind of mark the label objects make.
@@ -202,79 +123,6 @@ void DrawKnownPage(TReport& r)
     r.Font.Underline = false;
 }
 
-// The folders cups-pdf writes into, from its configuration.
-QStringList CupsPdfFolders()
-{
-    const passwd* pw = getpwuid(getuid());
-    const QString home = pw ? QString::fromLocal8Bit(pw->pw_dir) : QDir::homePath();
-    const QString user = pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
-    QString out = QStringLiteral("/var/spool/cups-pdf/${USER}");
-    QString anon = QStringLiteral("/var/spool/cups-pdf/ANONYMOUS");
-    for (const QString& conf : {QStringLiteral("/etc/cups/cups-pdf.conf"),
-                                QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(SpoolQueue)}) {
-        QFile f(conf);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        while (!f.atEnd()) {
-            const QString line = QString::fromLocal8Bit(f.readLine()).trimmed();
-            if (line.startsWith(QLatin1String("Out ")))
-                out = line.mid(4).trimmed();
-            else if (line.startsWith(QLatin1String("AnonDirName ")))
-                anon = line.mid(12).trimmed();
-        }
-    }
-    for (QString* s : {&out, &anon}) {
-        s->replace(QLatin1String("${HOME}"), home);
-        s->replace(QLatin1String("${USER}"), user);
-    }
-    return {out, anon};
-}
-
-using TFileSet = std::map<QString, QDateTime>;
-
-TFileSet PdfFilesIn(const QStringList& folders)
-{
-    TFileSet files;
-    for (const QString& folder : folders)
-        for (const QFileInfo& fi :
-             QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
-            files[fi.absoluteFilePath()] = fi.lastModified();
-    return files;
-}
-
-QString PdfTitle(const QString& pdf)
-{
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption)
-            .match(info);
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
-}
-
-// The PDFs that arrived since `before` from jobs whose title contains
-// `title` (other jobs may share the queue).
-QStringList Arrived(const TFileSet& before, const QStringList& folders, const QString& title)
-{
-    QStringList added;
-    for (const auto& [path, time] : PdfFilesIn(folders)) {
-        const auto old = before.find(path);
-        if ((old == before.end() || old->second != time) && PdfTitle(path).contains(title))
-            added << path;
-    }
-    return added;
-}
-
-// The spooler has finished the job (it is no longer listed as pending).
-bool JobDone(int jobId)
-{
-    int code = 0;
-    const QString jobs =
-        RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), SpoolQueue}, &code);
-    return code == 0 &&
-           !jobs.contains(QRegularExpression(QStringLiteral("^%1-%2\\s").arg(SpoolQueue).arg(jobId),
-                                             QRegularExpression::MultilineOption));
-}
-
 } // namespace
 
 class TestReport : public QObject
@@ -301,7 +149,7 @@ private slots:
         QVERIFY(printer.Execute());
         QCOMPARE(printer.XDPI(), 1200);
         QCOMPARE(PdfPageCount(pdf), 1);
-        m_pdfPage = RasterisePdf(pdf, 1, m_dir.path());
+        m_pdfPage = RasterisePdfPage(pdf, 1, m_dir.path());
         QCOMPARE(m_pdfPage.size(), QSize(Px(8.5), Px(11)));
 
         TReportFiler filer;
@@ -315,7 +163,7 @@ private slots:
             m_lineHeight = r.LineHeight();
         };
         QVERIFY(filer.Execute());
-        QCOMPARE(filer.XDPI(), RasterDpi);
+        QCOMPARE(filer.XDPI(), Dpi);
         QCOMPARE(filer.Stream()->PageCount(), 1);
         m_streamPage = ReplayPage(*filer.Stream(), 0);
         QCOMPARE(m_streamPage.size(), m_pdfPage.size());
@@ -474,8 +322,8 @@ private slots:
             report.OnPrint = draw;
             QVERIFY(report.Execute());
             QCOMPARE(report.XDPI(), dpi);
-            image = RasterisePdf(pdf, 1, m_dir.path());
-            imageDpi = RasterDpi;
+            image = RasterisePdfPage(pdf, 1, m_dir.path());
+            imageDpi = Dpi;
         } else {
             TReportFiler report(dpi);
             report.SetPaperSize(PaperLetter);
@@ -641,7 +489,7 @@ private slots:
         }
         QCOMPARE(printer.PageWidth() * 72 > printer.PageHeight() * 72,
                  points.width() > points.height());
-        const QImage page = RasterisePdf(pdf, 1, m_dir.path());
+        const QImage page = RasterisePdfPage(pdf, 1, m_dir.path());
         const auto [s, e] = InkRun(page, true, Px(0.75), 0, Px(2), TInk::Dark);
         QVERIFY(std::abs(s - Px(0.5)) <= 1 && std::abs(e - Px(1.0)) <= 1);
     }
@@ -756,7 +604,7 @@ private slots:
         QStringList arrived = Arrived(before, folders, twoPagesTitle);
         QCOMPARE(arrived.size(), 1);
         const int pages = PdfPageCount(arrived.first());
-        const QImage page = RasterisePdf(arrived.first(), 1, m_dir.path());
+        const QImage page = RasterisePdfPage(arrived.first(), 1, m_dir.path());
         QFile::remove(arrived.first());
         QCOMPARE(pages, 2);
         const auto [s, e] = InkRun(page, true, Px(1.25), Px(0.5), Px(2.5), TInk::Dark);

@@ -2,6 +2,8 @@
 // pens, the corners from the longer side, the pen at small zooms, what the
 // panel shows, the printed pen widths at 96 and 120 pixels per inch on a
 // recorded page, the menus, and the drawing tools creating them.
+#include "PdfTestSupport.h"
+#include "SurfaceTestSupport.h"
 #include "TestSupport.h"
 
 #include "document/TClassInfo.h"
@@ -12,43 +14,18 @@
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
 #include "platform/Screen.h"
-#include "report/TPageStream.h"
-#include "report/TReportFiler.h"
+#include "report/TReport.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QPainter>
 
 using namespace qm;
 
 namespace {
 
-// A shown design panel with its own owner, as the main window has it.
-struct TSurface
-{
-    TComponent owner;
-    TGQuillmarkPanel panel{&owner};
-    TSurface()
-    {
-        panel.resize(254, 96);
-        panel.show();
-    }
-    template <typename T>
-    T* Add(int l, int t, int w, int h)
-    {
-        auto* o = new T(&owner);
-        o->SetParent(&panel);
-        o->SetBounds(l, t, w, h);
-        o->Loaded();
-        return o;
-    }
-    QImage Image()
-    {
-        panel.Repaint();
-        return panel.Image().convertToFormat(QImage::Format_RGB32);
-    }
-};
+using printtest::PrintedPage;
+using qmtest::TSurface;
 
 bool isBlack(QRgb p) { return (p & 0xFFFFFF) == 0; }
 
@@ -63,20 +40,6 @@ int runWidth(const QImage& page, int x0, int y)
     while (x + w < page.width() && qGray(page.pixel(x + w, y)) <= 128)
         ++w;
     return w;
-}
-
-QImage printed(const std::function<void(TReport&)>& draw)
-{
-    TReportFiler report(300);
-    report.SetPaperSize(TReport::PaperNumberForCode(QStringLiteral("LTR")));
-    report.OnPrint = draw;
-    report.Execute();
-    const std::shared_ptr<TPageStream> stream = report.Stream();
-    QImage page(stream->PageSizePixels(), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter p(&page);
-    p.drawPicture(0, 0, stream->Pages.at(0));
-    return page;
 }
 
 } // namespace
@@ -107,7 +70,7 @@ private slots:
 
     void thickOutlineStaysInside()
     {
-        TSurface s;
+        TSurface s(254, 96);
         auto* r = s.Add<TGLabelShapes>(20, 20, 25, 25);
         r->Pen().SetWidth(4);
         const QImage img = s.Image();
@@ -122,7 +85,7 @@ private slots:
 
     void transparentAndBackground()
     {
-        TSurface s;
+        TSurface s(254, 96);
         s.panel.SetShowGrid(true);
         auto* r = s.Add<TGLabelShapes>(10, 10, 40, 30);
         r->Brush().SetColor(clRed);
@@ -155,7 +118,7 @@ private slots:
         line.SetBounds(0, 0, ppi / 2, ppi);
         line.Pen().SetWidth(3);
         // The square at (1, 1) inch, the line at (3, 1) inch.
-        const QImage page = printed([&](TReport& r) {
+        const QImage page = PrintedPage([&](TReport& r) {
             shape.PrintObject(r, 1.0, 1.0);
             line.PrintObject(r, 3.0, 1.0);
         });
@@ -180,7 +143,7 @@ private slots:
         shape.SetShape(stRoundRect);
         shape.SetRoundPerc(50);
         shape.SetBounds(0, 0, 192, 96); // 2 x 1 inch: the corner is 1 inch wide
-        const QImage page = printed([&](TReport& r) { shape.PrintObject(r, 1.0, 1.0); });
+        const QImage page = PrintedPage([&](TReport& r) { shape.PrintObject(r, 1.0, 1.0); });
         // Corner ellipses one inch wide: the arc's radius is half an inch, so
         // it passes 45 degrees out from (1.5, 1.5) inch, and the corner of the
         // box itself stays white.
@@ -197,7 +160,7 @@ private slots:
         QVERIFY(darkNear(600, 300)); // the straight top edge
         // A 1 x 2 inch shape takes the corner from its longer side, the height.
         shape.SetBounds(0, 0, 96, 192);
-        const QImage tall = printed([&](TReport& r) { shape.PrintObject(r, 1.0, 1.0); });
+        const QImage tall = PrintedPage([&](TReport& r) { shape.PrintObject(r, 1.0, 1.0); });
         auto darkNearTall = [&](int cx, int cy) {
             for (int dy = -3; dy <= 3; ++dy)
                 for (int dx = -3; dx <= 3; ++dx)
@@ -211,7 +174,7 @@ private slots:
 
     void menus()
     {
-        TSurface s;
+        TSurface s(254, 96);
         auto* round = new TGLabelShapes(&s.owner);
         round->SetShape(stRoundRect);
         round->SetParent(&s.panel);
@@ -287,7 +250,7 @@ private slots:
     void toolsCreateObjects()
     {
         QFETCH(int, tool);
-        TSurface s;
+        TSurface s(254, 96);
         QRect dropped;
         s.panel.DroppedObjectEvent = [&](QRect r) { dropped = r; };
         s.panel.SetPanelState(TLPanelState(tool));

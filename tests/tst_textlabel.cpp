@@ -3,6 +3,8 @@
 // shows of the three layers at every angle and zoom, what a page shows when
 // it prints, its menu, the text tool, and label files with text objects
 // written back byte for byte.
+#include "PdfTestSupport.h"
+#include "SurfaceTestSupport.h"
 #include "TestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
@@ -12,43 +14,19 @@
 #include "objects/TGetLabelText.h"
 #include "platform/Screen.h"
 #include "platform/TextMetrics.h"
-#include "report/TPageStream.h"
-#include "report/TReportFiler.h"
+#include "report/TReport.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 
 using namespace qm;
 
 namespace {
 
-struct TSurface
-{
-    TComponent owner;
-    TGQuillmarkPanel panel{&owner};
-    TSurface(int w = 300, int h = 200)
-    {
-        panel.resize(w, h);
-        panel.show();
-    }
-    TGPLabel* Add(int l, int t, int w, int h)
-    {
-        auto* o = new TGPLabel(&owner);
-        o->SetParent(&panel);
-        o->SetBounds(l, t, w, h);
-        o->Loaded();
-        return o;
-    }
-    QImage Image()
-    {
-        panel.Repaint();
-        panel.Repaint(); // the first paint may resize the object to its text
-        return panel.Image().convertToFormat(QImage::Format_RGB32);
-    }
-};
+using printtest::PrintedPage;
+using qmtest::TSurface;
 
 // Pixels where one colour channel stands out: the text layers are drawn in
 // pure red, green and blue, so antialiased edges still classify cleanly.
@@ -84,14 +62,10 @@ QRect InkBox(const QImage& image, TInk ink, const QRect& within = QRect())
     return box;
 }
 
+// The bounding box of the dark pixels of a whole picture.
 QRect DarkBox(const QImage& image)
 {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                box = box.united(QRect(x, y, 1, 1));
-    return box;
+    return printtest::InkBox(image, image.rect());
 }
 
 constexpr TColor Red = 0x0000FF;
@@ -114,20 +88,6 @@ int LineHeight(const QFont& f)
     return m.Height + m.InternalLeading + m.ExternalLeading;
 }
 
-QImage PrintedPage(const std::function<void(TReport&)>& draw)
-{
-    TReportFiler report(300);
-    report.SetPaperSize(TReport::PaperNumberForCode(QStringLiteral("LTR")));
-    report.OnPrint = draw;
-    report.Execute();
-    const std::shared_ptr<TPageStream> stream = report.Stream();
-    QImage page(stream->PageSizePixels(), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter p(&page);
-    p.drawPicture(0, 0, stream->Pages.at(0));
-    return page;
-}
-
 } // namespace
 
 class TestTextLabel : public QObject
@@ -144,7 +104,7 @@ private slots:
     void defaultsAndMenu()
     {
         TSurface s;
-        TGPLabel* l = s.Add(10, 10, 142, 33);
+        TGPLabel* l = s.Add<TGPLabel>(10, 10, 142, 33);
         QCOMPARE(l->Caption(), QStringLiteral("Text"));
         QCOMPARE(l->Font().Name(), QStringLiteral("Arial"));
         QCOMPARE(l->Font().Size(), 10);
@@ -219,7 +179,7 @@ private slots:
     void threeLayersInTheirColours()
     {
         TSurface s;
-        TGPLabel* l = s.Add(20, 20, 200, 60);
+        TGPLabel* l = s.Add<TGPLabel>(20, 20, 200, 60);
         ColourLayers(l);
         l->SetCaption(QStringLiteral("HI"));
         l->SetDepthShadow(2);
@@ -250,7 +210,7 @@ private slots:
     void layerWithoutDepth()
     {
         TSurface s;
-        TGPLabel* l = s.Add(20, 20, 200, 60);
+        TGPLabel* l = s.Add<TGPLabel>(20, 20, 200, 60);
         ColourLayers(l);
         l->SetDirectionShadow(sdRight);
         l->SetDepthHighlight(3);
@@ -274,7 +234,7 @@ private slots:
     void emptyCaption()
     {
         TSurface s;
-        TGPLabel* l = s.Add(20, 20, 100, 100);
+        TGPLabel* l = s.Add<TGPLabel>(20, 20, 100, 100);
         l->Font().SetColor(clBlack);
         l->SetCaption(QString());
         const QImage image = s.Image();
@@ -288,7 +248,7 @@ private slots:
     void settlingIsNoChange()
     {
         TSurface s;
-        TGPLabel* l = s.Add(10, 10, 142, 100);
+        TGPLabel* l = s.Add<TGPLabel>(10, 10, 142, 100);
         int changes = 0;
         s.panel.LabelChangedEvent = [&](TGBasePanel*) { ++changes; };
         s.Image();
@@ -352,7 +312,7 @@ private slots:
     {
         QFETCH(int, alignment);
         TSurface s;
-        TGPLabel* l = s.Add(0, 10, 100, 33);
+        TGPLabel* l = s.Add<TGPLabel>(0, 10, 100, 33);
         ColourLayers(l);
         l->Font().SetSize(10);
         l->SetCaption(QStringLiteral("ab"));
@@ -407,7 +367,7 @@ private slots:
         QFETCH(int, angle);
         QFETCH(QPoint, highlightShift);
         TSurface s(400, 400);
-        TGPLabel* l = s.Add(50, 50, 250, 40);
+        TGPLabel* l = s.Add<TGPLabel>(50, 50, 250, 40);
         ColourLayers(l);
         l->SetCaption(QStringLiteral("Turn me"));
         l->SetDepthHighlight(3);
@@ -440,7 +400,7 @@ private slots:
 
         // A depth is screen pixels at every zoom.
         TSurface s;
-        TGPLabel* z = s.Add(10, 10, 142, 33);
+        TGPLabel* z = s.Add<TGPLabel>(10, 10, 142, 33);
         s.panel.SetZoom(2.0f);
         z->SetDepthShadow(3);
         z->SetDirectionShadow(sdDownRight);
@@ -485,7 +445,7 @@ private slots:
     {
         QFETCH(int, angle);
         TSurface s(400, 400);
-        TGPLabel* l = s.Add(40, 30, 240, 40);
+        TGPLabel* l = s.Add<TGPLabel>(40, 30, 240, 40);
         ColourLayers(l);
         l->SetCaption(QStringLiteral("Printed"));
         l->SetAngle(angle);
@@ -580,9 +540,9 @@ private slots:
     void labelFileRoundTrip()
     {
         TSurface s;
-        TGPLabel* a = s.Add(10, 10, 142, 33);
+        TGPLabel* a = s.Add<TGPLabel>(10, 10, 142, 33);
         a->SetCaption(QStringLiteral("Plain"));
-        TGPLabel* b = s.Add(20, 60, 33, 142);
+        TGPLabel* b = s.Add<TGPLabel>(20, 60, 33, 142);
         b->SetAngle(270);
         b->SetCaption(QStringLiteral("Caf\u00e9 turned"));
         b->SetDepthShadow(2);
@@ -595,7 +555,7 @@ private slots:
         b->Font().SetSize(18);
         b->SetBackColor(0xABCDEF);
         b->SetTransparent(false);
-        TGPLabel* c = s.Add(100, 10, 100, 30);
+        TGPLabel* c = s.Add<TGPLabel>(100, 10, 100, 30);
         c->SetAlignment(taCenter);
         c->SetCaption(QString());
         // Read objects are named Component0, 1, ...; name these so already.

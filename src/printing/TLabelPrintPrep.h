@@ -15,9 +15,8 @@
 // panel's size and the count of one full sheet; later activations (after a
 // run, a message box) change nothing.
 //
-// The hidden panel never takes the design clipboard with it: the panel class
-// removes its clipboard and spare files when it is destroyed, which are the
-// main window's too, so the dialog keeps them aside while it frees the panel.
+// The hidden panel never takes the design clipboard with it: it is told not
+// to remove the clipboard and spare files, which are the main window's too.
 
 #include "document/TFineTuning.h"
 #include "document/TLabelLayout.h"
