@@ -244,17 +244,7 @@ void TUserEditLabelLayout::buildForm()
 
 void TUserEditLabelLayout::SetLayout(const qm::TLabelLayout& l)
 {
-    LabelHeight = float(l.LabelHeight);
-    LabelWidth = float(l.LabelWidth);
-    NumberAcross = l.NumberAcross;
-    NumberDown = l.NumberDown;
-    TopMargin = float(l.TopMargin);
-    LeftMargin = float(l.LeftMargin);
-    HorizontalPitch = float(l.HorizontalPitch);
-    VerticalPitch = float(l.VerticalPitch);
-    PageWidth = float(l.PageWidth);
-    PageHeight = float(l.PageHeight);
-    PaperCode = l.PaperCode.left(qm::MaxPaperCodeLength);
+    TakeSheet(l);
     LabelShape = l.LabelShape;
 }
 
@@ -262,19 +252,9 @@ qm::TLabelLayout TUserEditLabelLayout::ResultLayout() const
 {
     qm::TLabelLayout l;
     l.LayoutName = QLatin1String(qm::UserDefinedLayoutName);
-    l.LabelHeight = LabelHeight;
-    l.LabelWidth = LabelWidth;
-    l.NumberAcross = NumberAcross;
-    l.NumberDown = NumberDown;
-    l.TopMargin = TopMargin;
-    l.LeftMargin = LeftMargin;
-    l.HorizontalPitch = HorizontalPitch;
-    l.VerticalPitch = VerticalPitch;
-    l.PageWidth = PageWidth;
-    l.PageHeight = PageHeight;
+    PutSheet(l);
     l.CentreGapAcross = 0;
     l.CentreGapDown = 0;
-    l.PaperCode = PaperCode;
     l.LabelShape = LabelShape;
     return qm::StoredLayout(l);
 }

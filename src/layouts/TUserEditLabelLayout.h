@@ -25,6 +25,7 @@
 // most 200 pixels wide.
 
 #include "document/TLabelLayout.h"
+#include "document/TSheetFields.h"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +44,7 @@ class TSpinEdit;
 class TWhatsThis;
 } // namespace qm
 
-class TUserEditLabelLayout : public QDialog
+class TUserEditLabelLayout : public QDialog, public qm::TSheetFields
 {
     Q_OBJECT
 public:
@@ -88,17 +89,8 @@ public:
 
     // State, lengths in inches.
     bool Initializing = true;
-    float LabelHeight = 0;
-    float LabelWidth = 0;
-    std::int32_t NumberAcross = 0;
-    std::int32_t NumberDown = 0;
-    float TopMargin = 0;
-    float LeftMargin = 0;
-    float HorizontalPitch = 0;
-    float VerticalPitch = 0;
-    float PageWidth = 0;
-    float PageHeight = 0;
-    QString PaperCode; // at most 5 characters
+    // (The sheet's lengths, counts and paper code, at most 5 characters:
+    // TSheetFields.)
     QString LabelShape;
 
     // The fields from a layout (before the dialog is shown).

@@ -218,19 +218,9 @@ void TLabelPrintPrep::registerWhatsThis()
 
 void TLabelPrintPrep::SetLayout(const qm::TLabelLayout& L)
 {
-    LabelHeight = float(L.LabelHeight);
-    LabelWidth = float(L.LabelWidth);
-    NumberAcross = L.NumberAcross;
-    NumberDown = L.NumberDown;
-    TopMargin = float(L.TopMargin);
-    LeftMargin = float(L.LeftMargin);
-    HorizontalPitch = float(L.HorizontalPitch);
-    VerticalPitch = float(L.VerticalPitch);
-    PageWidth = float(L.PageWidth);
-    PageHeight = float(L.PageHeight);
+    TakeSheet(L);
     CentreGapAcross = L.CentreGapAcross;
     CentreGapDown = L.CentreGapDown;
-    PaperCode = L.PaperCode;
     const std::size_t count = std::size_t(PositionCount());
     Selected.assign(count, true);
     LabelRects.assign(count, qm::TRect{});
@@ -242,19 +232,9 @@ void TLabelPrintPrep::SetLayout(const qm::TLabelLayout& L)
 qm::TLabelLayout TLabelPrintPrep::Layout() const
 {
     qm::TLabelLayout l;
-    l.LabelHeight = LabelHeight;
-    l.LabelWidth = LabelWidth;
-    l.NumberAcross = NumberAcross;
-    l.NumberDown = NumberDown;
-    l.TopMargin = TopMargin;
-    l.LeftMargin = LeftMargin;
-    l.HorizontalPitch = HorizontalPitch;
-    l.VerticalPitch = VerticalPitch;
-    l.PageWidth = PageWidth;
-    l.PageHeight = PageHeight;
+    PutSheet(l);
     l.CentreGapAcross = CentreGapAcross;
     l.CentreGapDown = CentreGapDown;
-    l.PaperCode = PaperCode;
     return l;
 }
 

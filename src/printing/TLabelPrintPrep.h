@@ -20,6 +20,7 @@
 
 #include "document/TFineTuning.h"
 #include "document/TLabelLayout.h"
+#include "document/TSheetFields.h"
 #include "platform/Canvas.h"
 
 #include <memory>
@@ -43,7 +44,7 @@ class TComponent;
 class TWhatsThis;
 } // namespace qm
 
-class TLabelPrintPrep : public QDialog
+class TLabelPrintPrep : public QDialog, public qm::TSheetFields
 {
     Q_OBJECT
 public:
@@ -56,19 +57,9 @@ public:
 
     // Fields preset by the print command.
     bool ToPrinter = false;
-    float LabelHeight = 0;
-    float LabelWidth = 0;
-    int NumberAcross = 0;
-    int NumberDown = 0;
-    float TopMargin = 0;
-    float LeftMargin = 0;
-    float HorizontalPitch = 0;
-    float VerticalPitch = 0;
-    float PageWidth = 0;
-    float PageHeight = 0;
+    // (The sheet's lengths, counts and paper code: TSheetFields.)
     double CentreGapAcross = 0;
     double CentreGapDown = 0;
-    QString PaperCode;
     std::vector<qm::TRect> LabelRects;
     std::vector<bool> Selected;
     qm::TFineTuning FineTuning;
