@@ -25,8 +25,10 @@ TMRUFileList::TMRUFileList(QMenu* menu, QString section, QObject* parent)
 
 TMRUFileList::~TMRUFileList() = default;
 
-void TMRUFileList::AddItem(const QString& path)
+void TMRUFileList::AddItem(const QString& entry)
 {
+    // A copy: the path given may be one of the entries removed below.
+    const QString path = entry;
     if (path.isEmpty())
         return;
     m_files.removeIf([&](const QString& f) { return SameFile(f, path); });
@@ -36,8 +38,9 @@ void TMRUFileList::AddItem(const QString& path)
     rebuild();
 }
 
-void TMRUFileList::RemoveItem(const QString& path)
+void TMRUFileList::RemoveItem(const QString& entry)
 {
+    const QString path = entry; // may be one of the entries removed
     m_files.removeIf([&](const QString& f) { return SameFile(f, path); });
     rebuild();
 }

@@ -35,7 +35,7 @@ public:
     bool IsEmpty() const { return m_files.isEmpty(); }
 
     void AddItem(const QString& path);    // to the front; a present entry moves
-    void RemoveItem(const QString& path); // without regard to case
+    void RemoveItem(const QString& path); // the entry of the same file, if any
     void Clear();
 
     static bool SameFile(const QString& a, const QString& b);

@@ -57,8 +57,12 @@ bool TQMMainScreen::CheckSaveNeeded()
     return SaveAs();
 }
 
-void TQMMainScreen::OpenLabelFile(const QString& FileName)
+void TQMMainScreen::OpenLabelFile(const QString& Name)
 {
+    // A copy: the name given may be CurrentFileName itself (Cancel reads the
+    // open file again) or an entry of the recent-file list, both of which
+    // change below.
+    const QString FileName = Name;
     Busy = true;
     LabelPanel->ClearObjects();
     const float remembered = LabelPanel->Zoom();
