@@ -5,6 +5,7 @@
 // most recent file reopened, a file named on the command line, and a second
 // start of the program handing its file to the first.
 #include "TestSupport.h"
+#include "ShellTestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
@@ -262,17 +263,7 @@ std::function<void(QDialog*)> chooseUserLayout(const QString& width = {},
 
 std::unique_ptr<TQMMainScreen> startWindow(const QString& startupFile = {})
 {
-    auto w = std::make_unique<TQMMainScreen>();
-    w->StartupFile = startupFile;
-    w->show();
-    [&] {
-        QTRY_VERIFY_WITH_TIMEOUT(w->FirstActivationDone(), 10000);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        w->ScrollBox1->setFocus();
-        QTRY_VERIFY(w->ScrollBox1->hasFocus());
-    }();
-    return w;
+    return qmtest::StartMainWindow(startupFile);
 }
 
 // The main window active again with the focus in the design area, as after a

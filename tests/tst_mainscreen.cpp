@@ -2,6 +2,7 @@
 // coordinate display, the tools and toggles, art on and off, the default-font
 // command, help, the About box, closing, and a second start of the program.
 #include "TestSupport.h"
+#include "ShellTestSupport.h"
 
 #include "platform/Directories.h"
 #include "platform/HelpViewer.h"
@@ -45,19 +46,10 @@ public:
     using TGraphicControl::TGraphicControl;
 };
 
-std::unique_ptr<TQMMainScreen> startWindow(TBoxWatcher& boxes)
+// The boxes of the start (the printer notice) go to the watcher.
+std::unique_ptr<TQMMainScreen> startWindow(TBoxWatcher&)
 {
-    auto w = std::make_unique<TQMMainScreen>();
-    w->show();
-    [&] {
-        QTRY_VERIFY_WITH_TIMEOUT(w->FirstActivationDone(), 10000);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        w->ScrollBox1->setFocus();
-        QTRY_VERIFY(w->ScrollBox1->hasFocus());
-    }();
-    Q_UNUSED(boxes);
-    return w;
+    return qmtest::StartMainWindow();
 }
 
 QImage panelImage(TQMMainScreen& w)
