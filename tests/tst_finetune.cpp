@@ -162,10 +162,12 @@ private slots:
         const TFineTuning before{3, -2, 5, -8};
         TFineTuning settings = before;
         TPrintFineTune dialog(settings);
-        qmtest::WhenDialogShown<TPrintFineTune>([close](TPrintFineTune* d) {
-            QCOMPARE(d->LVerticalSpacing->text(), QStringLiteral("Increase by 5/32\""));
+        QStringList shown;
+        // Nothing in here may return early: the dialog must always close.
+        qmtest::WhenDialogShown<TPrintFineTune>([close, &shown](TPrintFineTune* d) {
+            shown << d->LVerticalSpacing->text();
             QTest::mouseClick(d->DefaultButton, Qt::LeftButton);
-            QCOMPARE(d->LVerticalSpacing->text(), QStringLiteral("None"));
+            shown << d->LVerticalSpacing->text();
             if (close == QLatin1String("Escape"))
                 QTest::keyClick(d, Qt::Key_Escape);
             else if (close == QLatin1String("Enter"))
@@ -174,6 +176,7 @@ private slots:
                 QTest::mouseClick(d->findChild<QPushButton*>(close), Qt::LeftButton);
         });
         const int result = dialog.exec();
+        QCOMPARE(shown, (QStringList{"Increase by 5/32\"", "None"}));
         QCOMPARE(result == QDialog::Accepted, taken);
         QCOMPARE(settings, taken ? TFineTuning{} : before);
     }

@@ -283,9 +283,12 @@ private slots:
         TBoxWatcher boxes;
         auto w = startWindow(boxes);
         QTest::mouseClick(w->DrawLabelButton, Qt::LeftButton);
-        qmtest::WhenDialogShown<TGetLabelText>([](TGetLabelText* d) {
-            QCOMPARE(d->windowTitle(), QStringLiteral("Text"));
-            QCOMPARE(d->Edit1->text(), QStringLiteral("<text>"));
+        QString title;
+        QString preset;
+        // Nothing in here may return early: the dialog must always close.
+        qmtest::WhenDialogShown<TGetLabelText>([&](TGetLabelText* d) {
+            title = d->windowTitle();
+            preset = d->Edit1->text();
             d->Edit1->clear();
             QTest::keyClicks(d->Edit1, QStringLiteral("Hello"));
             QTest::keyClick(d->Edit1, Qt::Key_Return);
@@ -298,6 +301,8 @@ private slots:
             if (auto* l = dynamic_cast<TGPLabel*>(w->LabelPanel->Controls(i)))
                 label = l;
         QVERIFY(label);
+        QCOMPARE(title, QStringLiteral("Text"));
+        QCOMPARE(preset, QStringLiteral("<text>"));
         QCOMPARE(label->Caption(), QStringLiteral("Hello"));
         QCOMPARE(label->Font().Name(), w->LabelPanel->Font().family());
         QCOMPARE(label->Font().Size(), w->LabelPanel->Font().pointSize());
@@ -458,13 +463,15 @@ private slots:
 
         QString caption;
         QStringList lines;
+        bool onTop = false;
         qmtest::WhenDialogShown<TSplashform>([&](TSplashform* about) {
             caption = about->windowTitle();
             lines << about->VersionLabel->text() << about->PlatformLabel->text();
-            QVERIFY(about->windowFlags() & Qt::WindowStaysOnTopHint);
+            onTop = about->windowFlags() & Qt::WindowStaysOnTopHint;
             QTest::mouseClick(about->Okbutton, Qt::LeftButton);
         });
         w->About1->trigger();
+        QVERIFY(onTop);
         QCOMPARE(caption, QStringLiteral("About Quillmark"));
         QCOMPARE(lines, (QStringList{"Version 2.1c", "32-bit version for Windows 95"}));
     }

@@ -512,9 +512,12 @@ private slots:
         s.panel.SetFont(panelFont);
         s.panel.SetPanelState(psLabel);
         QString preset;
+        bool focused = false;
+        // Nothing in here may return early: the dialog must always close.
         qmtest::WhenDialogShown<TGetLabelText>([&](TGetLabelText* d) {
             preset = d->Edit1->text();
-            QCOMPARE(QApplication::focusWidget(), d->Edit1);
+            focused = QTest::qWaitFor([&]() { return QApplication::focusWidget() == d->Edit1; }, 5000);
+            d->Edit1->setFocus();
             d->Edit1->selectAll();
             QTest::keyClick(d->Edit1, Qt::Key_Delete);
             QTest::keyClicks(d->Edit1, typed);
@@ -527,6 +530,7 @@ private slots:
         auto* l = dynamic_cast<TGPLabel*>(s.owner.Components(0));
         QVERIFY(l);
         QCOMPARE(preset, QStringLiteral("<text>"));
+        QVERIFY(focused);
         QTEST(l->Caption(), "caption");
         QCOMPARE(l->Font().Name(), QStringLiteral("Liberation Serif"));
         QCOMPARE(l->Font().Size(), 14);
