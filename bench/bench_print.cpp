@@ -5,20 +5,14 @@
 // embedded fonts and the captions pdftotext finds). It runs 10, 100 and 300
 // sheets, so a peak memory that grows with the number of sheets would show.
 // Usage: bench_print QMTOOL [SHEETS...]; `cmake --build build --target bench`
-// runs it. When that qmtool does not know the print command yet, the bench
-// runs the same command code in a process of its own (bench_print
-// --run-print ARGS), which is what qmtool does for it. It prints figures and
-// asserts nothing.
-#include "document/TClassInfo.h"
-#include "document/TClassRegistry.h"
+// runs it. It prints figures and asserts nothing.
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
-#include "document/TStreamable.h"
 #include "objects/LabelObjects.h"
 #include "objects/TGLabelShapes.h"
+#include "objects/TGPLabel.h"
 #include "platform/Component.h"
 #include "surface/TGQuillmarkPanel.h"
-#include "tool/PrintCommand.h"
 
 #include <cstdio>
 #include <QApplication>
@@ -37,8 +31,8 @@ namespace {
 
 const QString Caption = QStringLiteral("Quillmark Bench");
 
-// The design: a rectangle and, when the text class is there, a text.
-bool WriteDesign(const QString& fileName)
+// The design: a rectangle and a text.
+void WriteDesign(const QString& fileName)
 {
     qm::TComponent owner;
     TGQuillmarkPanel panel(&owner);
@@ -50,22 +44,12 @@ bool WriteDesign(const QString& fileName)
     box->SetParent(&panel);
     box->SetBounds(8, 8, 120, 60);
     box->Loaded();
-    bool text = false;
-    if (const qm::TClassInfo* info = qm::ClassRegistry().FindClass(QStringLiteral("TGPLabel"));
-        info && info->Factory()) {
-        qm::TGraphicControl* label = info->Factory()(&owner);
-        label->SetName(QStringLiteral("Component2"));
-        label->SetParent(&panel);
-        label->SetBounds(16, 20, 200, 24);
-        if (qm::TStreamable* s = qm::AsStreamable(label))
-            if (const qm::TPropInfo* caption = info->FindProperty(QStringLiteral("Caption")))
-                if (caption->SetText) {
-                    caption->SetText(*s, Caption);
-                    text = true;
-                }
-    }
+    auto* label = new TGPLabel(&owner);
+    label->SetName(QStringLiteral("Component2"));
+    label->SetParent(&panel);
+    label->SetBounds(16, 20, 200, 24);
+    label->SetCaption(Caption);
     qm::TGLabelObjectFiler().WriteLabelFile(&panel, fileName, layout);
-    return text;
 }
 
 struct TRun
@@ -129,32 +113,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() >= 2 && args.at(1) == QLatin1String("--run-print")) {
-        // What qmtool does for "print".
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        qm::RegisterLabelObjects();
-        return qmtool::PrintCommand(args.mid(2), out, err);
-    }
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: bench_print QMTOOL [SHEETS...]\n");
         return 2;
     }
-    QString tool = args.at(1);
-    QStringList prefix{QStringLiteral("print")};
-    {
-        // A qmtool that knows the command answers a bare "print" with its usage.
-        QProcess probe;
-        probe.start(tool, {QStringLiteral("print")});
-        probe.waitForFinished(30000);
-        if (!QString::fromLocal8Bit(probe.readAllStandardError())
-                 .contains(QLatin1String("qmtool print"))) {
-            tool = QCoreApplication::applicationFilePath();
-            prefix = QStringList{QStringLiteral("--run-print"), QStringLiteral("print")};
-            std::printf(
-                "(this qmtool has no print command yet: the bench runs it in its own process)\n");
-        }
-    }
+    const QString tool = args.at(1);
     std::vector<int> sheets;
     for (int i = 2; i < args.size(); ++i)
         sheets.push_back(args.at(i).toInt());
@@ -169,18 +132,17 @@ int main(int argc, char** argv)
         std::printf("files in %s\n", qPrintable(dir.path()));
     }
     const QString design = dir.filePath(QStringLiteral("bench.qm"));
-    const bool withText = WriteDesign(design);
-    std::printf("qmtool print, default layout (3 x 10), a rectangle%s on every label\n",
-                withText ? " and a text" : " (no text object class available)");
+    WriteDesign(design);
+    std::printf("qmtool print, default layout (3 x 10), a rectangle and a text on every label\n");
     for (int n : sheets) {
         if (n < 1 || n * 30 > 9999)
             continue;
         const QString pdf = dir.filePath(QStringLiteral("bench%1.pdf").arg(n));
         const TRun run =
             RunTool(tool,
-                    prefix + QStringList{design, QStringLiteral("--pdf"), pdf,
-                                         QStringLiteral("--labels"), QString::number(n * 30),
-                                         QStringLiteral("--nudge"), QStringLiteral("0,0,0,0")},
+                    QStringList{QStringLiteral("print"), design, QStringLiteral("--pdf"), pdf,
+                                QStringLiteral("--labels"), QString::number(n * 30),
+                                QStringLiteral("--nudge"), QStringLiteral("0,0,0,0")},
                     dir.path());
         if (run.Status != 0) {
             std::printf("%4d sheets: qmtool failed (status %d)\n", n, run.Status);

@@ -23,7 +23,7 @@ const TClassInfo& TBitmap::StaticClassInfo()
                      [](const TPersistent& o) { return !static_cast<const TBitmap&>(o).Empty(); },
                      [](const TPersistent& o, TWriter& w) {
                          QByteArray payload;
-                         AppendData(payload, static_cast<const TBitmap&>(o).Data());
+                         TWriter(payload).PutCountedBytes(static_cast<const TBitmap&>(o).Data());
                          w.PutBinary(payload);
                      },
                      [](TPersistent& o, TReader& r) {
@@ -55,20 +55,13 @@ void TBitmap::SetData(const QByteArray& BmpFile)
 
 QByteArray TBitmap::ReadData(TReader& Reader)
 {
-    const qsizetype length = qsizetype(Reader.TakeUInt32());
-    if (length == 0)
+    QByteArray bytes = Reader.TakeCountedBytes();
+    if (bytes.isEmpty())
         return QByteArray();
-    QByteArray bytes = Reader.TakeBytes(length);
     const QString problem = CheckBitmapFile(bytes);
     if (!problem.isEmpty())
         throw EStreamError(problem);
     return bytes;
-}
-
-void TBitmap::AppendData(QByteArray& Out, const QByteArray& BmpFile)
-{
-    TWriter::AppendUInt32(Out, std::uint32_t(BmpFile.size()));
-    Out.append(BmpFile);
 }
 
 } // namespace qm

@@ -32,11 +32,11 @@ public:
     void SetData(const QByteArray& BmpFile);
     void Clear() { SetData(QByteArray()); }
 
-    // A bitmap's data as the stream holds it: the 4-byte length and the BMP
-    // file. Reading checks the length against what is left and the file
-    // header; a length of 0 gives an empty array.
+    // Reads a bitmap's data as the stream holds it: the 4-byte length and the
+    // BMP file (TWriter::PutCountedBytes writes it). The length is checked
+    // against what is left, then the file header; a length of 0 gives an
+    // empty array.
     static QByteArray ReadData(TReader& Reader);
-    static void AppendData(QByteArray& Out, const QByteArray& BmpFile);
 
 private:
     QByteArray m_data;

@@ -14,8 +14,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <memory>
-
 namespace qm {
 
 namespace {
@@ -36,20 +34,6 @@ void ReadLayout(TReader& r, TLabelLayout& l)
     ReadLayoutFields(r, l);
     r.TakeListEnd();
 }
-
-// Sets OffsetObjects for the duration of one read.
-class TOffsetScope
-{
-public:
-    TOffsetScope(bool& Flag, bool Value) : m_flag(Flag), m_previous(Flag) { m_flag = Value; }
-    ~TOffsetScope() { m_flag = m_previous; }
-    TOffsetScope(const TOffsetScope&) = delete;
-    TOffsetScope& operator=(const TOffsetScope&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_previous;
-};
 
 } // namespace
 
@@ -87,29 +71,28 @@ bool TGLabelObjectFiler::LoadFile(const QString& FileName, QByteArray& Bytes)
 }
 
 std::vector<TGraphicControl*> TGLabelObjectFiler::ReadObjectList(TReader& Reader, TComponent* Owner,
-                                                                 TControlHost* Parent)
+                                                                 TControlHost* Parent, bool Offset)
 {
     NameOwner = Owner;
     // Names only get taken while one read goes on, so the search for the next
     // free number goes on from the last one given instead of from 0.
-    auto next = std::make_shared<int>(0);
-    Reader.SetNamingHook([this, next](TComponent&, const QString& Proposed) {
-        for (int n = *next; n <= LastComponentNumber; ++n) {
+    Reader.SetNamingHook([this, next = 0](TComponent&, const QString& Proposed) mutable {
+        for (int n = next; n <= LastComponentNumber; ++n) {
             const QString name = QStringLiteral("Component%1").arg(n);
             if (!NameOwner || !NameOwner->FindComponent(name)) {
-                *next = n + 1;
+                next = n + 1;
                 return name;
             }
         }
-        *next = LastComponentNumber + 1;
+        next = LastComponentNumber + 1;
         return Proposed;
     });
     // A handler the owner does not have is left unassigned and reading goes on.
     Reader.SetMethodHook([](const QString&) { return TReader::TMethodLookup{false, false}; });
     Reader.TakeListBegin();
     std::vector<TGraphicControl*> objects =
-        Reader.TakeComponents(Owner, Parent, [this](TGraphicControl& Object) {
-            if (OffsetObjects) {
+        Reader.TakeComponents(Owner, Parent, [Offset](TGraphicControl& Object) {
+            if (Offset) {
                 Object.SetTop(Object.Top() + ObjectOffset);
                 Object.SetLeft(Object.Left() + ObjectOffset);
             }
@@ -140,7 +123,7 @@ std::vector<TGraphicControl*> TGLabelObjectFiler::ReadLabelFile(TComponent* Owne
     if (!LoadFile(FileName, bytes))
         return {};
     TReader reader(bytes);
-    std::vector<TGraphicControl*> objects = ReadObjectList(reader, Owner, Panel);
+    std::vector<TGraphicControl*> objects = ReadObjectList(reader, Owner, Panel, OffsetObjects);
     ReadLayout(reader, Layout);
     return objects;
 }
@@ -161,8 +144,7 @@ TGLabelObjectFiler::ReadObjects(TComponent* Owner, TControlHost* Panel, const QS
     if (!LoadFile(FileName, bytes))
         return {};
     TReader reader(bytes);
-    TOffsetScope offset(OffsetObjects, true);
-    return ReadObjectList(reader, Owner, Panel);
+    return ReadObjectList(reader, Owner, Panel, true);
 }
 
 void TGLabelObjectFiler::WriteObjects(const std::vector<TGraphicControl*>& Objects,
@@ -185,11 +167,9 @@ std::vector<TGraphicControl*> TGLabelObjectFiler::ReadAnyStream(TComponent* Owne
                                                                 const QByteArray& Bytes,
                                                                 TLabelLayout& Layout, bool& HasLayout)
 {
-    NameOwner = Owner;
     HasLayout = false;
     TReader reader(Bytes);
-    TOffsetScope offset(OffsetObjects, false);
-    std::vector<TGraphicControl*> objects = ReadObjectList(reader, Owner, Panel);
+    std::vector<TGraphicControl*> objects = ReadObjectList(reader, Owner, Panel, false);
     if (reader.BytesLeft() > 0) {
         HasLayout = true;
         ReadLayout(reader, Layout);
@@ -207,8 +187,7 @@ TGraphicControl* TGLabelObjectFiler::CloneObject(TGraphicControl* Object, TCompo
 {
     const QByteArray bytes = ObjectList({Object});
     TReader reader(bytes);
-    TOffsetScope offset(OffsetObjects, false);
-    const std::vector<TGraphicControl*> objects = ReadObjectList(reader, Owner, Parent);
+    const std::vector<TGraphicControl*> objects = ReadObjectList(reader, Owner, Parent, false);
     return objects.empty() ? nullptr : objects.front();
 }
 

@@ -31,7 +31,7 @@ class TReader;
 class TGLabelObjectFiler
 {
 public:
-    bool OffsetObjects = false;
+    bool OffsetObjects = false;      // for ReadLabelFile; the other reads decide themselves
     TComponent* NameOwner = nullptr; // not owned; set by every read
 
     // The label file of Panel's streamable controls (the selection frame and
@@ -75,8 +75,10 @@ private:
     // be read or is larger than any label file (MaxFileSize).
     static constexpr qint64 MaxFileSize = qint64(64) * 1024 * 1024;
     static bool LoadFile(const QString& FileName, QByteArray& Bytes);
+    // The list of records; with Offset each object read moves 15 pixels down
+    // and right.
     std::vector<TGraphicControl*> ReadObjectList(TReader& Reader, TComponent* Owner,
-                                                 TControlHost* Parent);
+                                                 TControlHost* Parent, bool Offset);
 };
 
 } // namespace qm

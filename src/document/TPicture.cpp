@@ -15,9 +15,9 @@ void WriteData(const TPersistent& o, TWriter& w)
 {
     const auto& picture = static_cast<const TPicture&>(o);
     QByteArray payload;
-    TWriter::AppendShortText(payload, picture.GraphicClassName());
-    TWriter::AppendUInt32(payload, std::uint32_t(picture.Data().size()));
-    payload.append(picture.Data());
+    TWriter inner(payload);
+    inner.PutShortText(picture.GraphicClassName());
+    inner.PutCountedBytes(picture.Data());
     w.PutBinary(payload);
 }
 
@@ -30,11 +30,9 @@ void ReadData(TPersistent& o, TReader& r)
     if (className == QLatin1String("TBitmap")) {
         picture.SetBitmap(TBitmap::ReadData(inner));
     } else if (className == QLatin1String("TMetafile")) {
-        const qsizetype length = qsizetype(inner.TakeUInt32());
-        picture.SetMetafile(inner.TakeBytes(length));
+        picture.SetMetafile(inner.TakeCountedBytes());
     } else if (className == QLatin1String("TIcon")) {
-        const qsizetype length = qsizetype(inner.TakeUInt32());
-        picture.SetIcon(inner.TakeBytes(length));
+        picture.SetIcon(inner.TakeCountedBytes());
     }
 }
 

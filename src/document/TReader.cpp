@@ -48,6 +48,19 @@ QByteArray TReader::TakeBytes(qsizetype Count)
     return bytes;
 }
 
+QByteArray TReader::TakeCountedBytes()
+{
+    return TakeBytes(qsizetype(TakeUInt32()));
+}
+
+QString TReader::TakeText(qsizetype Length)
+{
+    Need(Length);
+    const QString text = FromCp1252(m_data.sliced(m_pos, Length));
+    m_pos += Length;
+    return text;
+}
+
 TValueType TReader::PeekTag() const
 {
     Need(1);
@@ -121,19 +134,12 @@ QString TReader::TakeString()
     default:
         Fail(StreamMessages::InvalidPropertyValue);
     }
-    Need(length);
-    const QString text = FromCp1252(m_data.sliced(m_pos, length));
-    m_pos += length;
-    return text;
+    return TakeText(length);
 }
 
 QString TReader::TakeShortText()
 {
-    const qsizetype length = TakeByte();
-    Need(length);
-    const QString text = FromCp1252(m_data.sliced(m_pos, length));
-    m_pos += length;
-    return text;
+    return TakeText(TakeByte());
 }
 
 QString TReader::TakeIdent()
@@ -156,8 +162,7 @@ QByteArray TReader::TakeBinary()
 {
     if (TakeTag() != TValueType::ValueBinary)
         Fail(StreamMessages::InvalidPropertyValue);
-    const qsizetype length = qsizetype(TakeUInt32());
-    return TakeBytes(length);
+    return TakeCountedBytes();
 }
 
 } // namespace qm

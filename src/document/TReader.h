@@ -81,6 +81,8 @@ public:
     std::uint8_t TakeByte();
     std::uint32_t TakeUInt32();
     QByteArray TakeBytes(qsizetype Count);
+    // A 4-byte length and that many bytes, as pictures and bitmaps store their data.
+    QByteArray TakeCountedBytes();
 
     // Objects.
     void SetNamingHook(TNamingHook Hook) { m_namingHook = std::move(Hook); }
@@ -109,6 +111,8 @@ private:
 
     void Need(qsizetype Count) const;
     TValueType TakeTag();
+    // Length bytes of Windows-1252 text.
+    QString TakeText(qsizetype Length);
 
     // Object level.
     void ReadRecord(TComponent* Owner, TControlHost* Parent, const TObjectHook& Hook);

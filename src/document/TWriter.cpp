@@ -24,7 +24,8 @@ void TWriter::PutByte(std::uint8_t Value)
 
 void TWriter::PutUInt32(std::uint32_t Value)
 {
-    AppendUInt32(m_out, Value);
+    for (int i = 0; i < 4; ++i)
+        PutByte(std::uint8_t((Value >> (8 * i)) & 0xFF));
 }
 
 void TWriter::PutBytes(QByteArrayView Bytes)
@@ -32,17 +33,10 @@ void TWriter::PutBytes(QByteArrayView Bytes)
     m_out.append(Bytes.data(), Bytes.size());
 }
 
-void TWriter::AppendUInt32(QByteArray& Out, std::uint32_t Value)
+void TWriter::PutCountedBytes(QByteArrayView Bytes)
 {
-    for (int i = 0; i < 4; ++i)
-        Out.append(char((Value >> (8 * i)) & 0xFF));
-}
-
-void TWriter::AppendShortText(QByteArray& Out, const QString& Text)
-{
-    const QByteArray bytes = ToCp1252(Text).left(MaxShortText);
-    Out.append(char(bytes.size()));
-    Out.append(bytes);
+    PutUInt32(std::uint32_t(Bytes.size()));
+    PutBytes(Bytes);
 }
 
 void TWriter::PutValueType(TValueType Type)
@@ -112,14 +106,15 @@ void TWriter::PutIdent(const QString& Text)
 
 void TWriter::PutShortText(const QString& Text)
 {
-    AppendShortText(m_out, Text);
+    const QByteArray bytes = ToCp1252(Text).left(MaxShortText);
+    PutByte(std::uint8_t(bytes.size()));
+    PutBytes(bytes);
 }
 
 void TWriter::PutBinary(const QByteArray& Bytes)
 {
     PutValueType(TValueType::ValueBinary);
-    PutUInt32(std::uint32_t(Bytes.size()));
-    PutBytes(Bytes);
+    PutCountedBytes(Bytes);
 }
 
 void TWriter::PutSet(std::uint32_t Members, const QStringList& MemberNames)

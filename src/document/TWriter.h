@@ -46,14 +46,13 @@ public:
     // The property entries of Object, each path prefixed by Prefix ("Font.").
     void WriteProperties(const TPersistent& Object, const QString& Prefix);
 
-    // Raw little-endian pieces, for additional entries that build their own payloads.
+    // Raw little-endian pieces, for additional entries that build their own
+    // payloads (with a second writer on the payload's buffer).
     void PutByte(std::uint8_t Value);
     void PutUInt32(std::uint32_t Value);
     void PutBytes(QByteArrayView Bytes);
-
-    // Helpers for building payloads in a separate buffer.
-    static void AppendUInt32(QByteArray& Out, std::uint32_t Value);
-    static void AppendShortText(QByteArray& Out, const QString& Text);
+    // A 4-byte length and the bytes, as pictures and bitmaps store their data.
+    void PutCountedBytes(QByteArrayView Bytes);
 
 private:
     void PutValueType(TValueType Type);

@@ -19,16 +19,13 @@
 
 namespace {
 
-// The maker prefix ("Avery ") the list does not show.
-constexpr int MakerPrefixLength = 6;
+constexpr int MakerPrefixLength = qm::TTemplateCatalogue::MakerPrefixLength;
 constexpr int MaxListedLength = 100;
 
 constexpr int ClientWidth = 506;
 constexpr int ClientHeight = 330;
 constexpr int BarHeight = 40;
 
-// Product words by rProductType item; item 6 ("All") has none.
-const char* const ProductWords[] = {"ADDRESS", "CARD", "DISK", "FILE", "INDEX", "MISC"};
 // What the preset looks for in the current product type, in this order.
 const char* const PresetProductWords[] = {"ADDRESS", "CARD", "DISK", "FOLDER", "INDEX", "MISC"};
 
@@ -44,9 +41,7 @@ TSelectTemplate::TSelectTemplate(QWidget* parent)
 {
     setObjectName(QStringLiteral("SelectTemplate"));
     setWindowTitle(QStringLiteral("Select Template"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(qm::FormFont());
     buildForm();
     setFixedSize(ClientWidth, ClientHeight);
     FormCreate();
@@ -256,9 +251,12 @@ void TSelectTemplate::FillArray(const QString& FileName)
 
 void TSelectTemplate::FilterTemplates()
 {
+    // The catalogue's category words by rProductType item; the last item
+    // ("All") has none.
+    const QStringList& words = qm::TTemplateCatalogue::CategoryWords();
     const int productItem = rProductType->ItemIndex();
     const QString product =
-        productItem >= 0 && productItem < 6 ? QLatin1String(ProductWords[productItem]) : QString();
+        productItem >= 0 && productItem < words.size() ? words[productItem] : QString();
     const int printerItem = rPrintertype->ItemIndex();
     const QString printer = printerItem == 0   ? QStringLiteral("LJ")
                             : printerItem == 1 ? QStringLiteral("IJ")

@@ -20,15 +20,6 @@ namespace qm {
 
 namespace {
 
-// The words the dialog's product filter looks for.
-const QStringList& CategoryWords()
-{
-    static const QStringList words{QStringLiteral("ADDRESS"), QStringLiteral("CARD"),
-                                   QStringLiteral("DISK"),    QStringLiteral("FILE"),
-                                   QStringLiteral("INDEX"),   QStringLiteral("MISC")};
-    return words;
-}
-
 const QStringList& PaperCodes()
 {
     static const QStringList codes{QStringLiteral("LTR"), QStringLiteral("LTRL"),
@@ -43,9 +34,6 @@ const QStringList& LabelShapes()
                                     QStringLiteral("EL")};
     return shapes;
 }
-
-// The list hides the maker prefix, "Avery " with its blank.
-constexpr int MakerPrefixLength = 6;
 
 bool Representable(const QString& Text)
 {
@@ -63,6 +51,14 @@ void CheckText(QStringList& Problems, const char* Field, const QString& Text, in
 }
 
 } // namespace
+
+const QStringList& TTemplateCatalogue::CategoryWords()
+{
+    static const QStringList words{QStringLiteral("ADDRESS"), QStringLiteral("CARD"),
+                                   QStringLiteral("DISK"),    QStringLiteral("FILE"),
+                                   QStringLiteral("INDEX"),   QStringLiteral("MISC")};
+    return words;
+}
 
 QString TTemplateCatalogue::DefaultFileName()
 {

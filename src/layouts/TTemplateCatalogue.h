@@ -40,6 +40,13 @@ public:
     static constexpr int MaxRecords = 300;
     // No catalogue comes near this; a larger file is refused unread.
     static constexpr qint64 MaxFileSize = qint64(4) * 1024 * 1024;
+    // The maker prefix every name begins with ("Avery ", blank included),
+    // which the catalogue dialog's list does not show.
+    static constexpr int MakerPrefixLength = 6;
+
+    // The words the dialog's product filter looks for, in the order of its
+    // product buttons; every record's ProductType must hold one of them.
+    static const QStringList& CategoryWords();
 
     // "QM2TPL.dat" in the application directory.
     static QString DefaultFileName();

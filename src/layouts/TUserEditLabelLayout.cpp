@@ -53,9 +53,7 @@ TUserEditLabelLayout::TUserEditLabelLayout(QWidget* parent)
 {
     setObjectName(QStringLiteral("UserEditLabelLayout"));
     setWindowTitle(QStringLiteral("User Defined Label Layout"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(qm::FormFont());
     buildForm();
     setFixedSize(ClientWidth, ClientHeight);
     FormCreate();
@@ -296,16 +294,12 @@ void TUserEditLabelLayout::FormActivate()
     if (!Initializing)
         return;
     // Always in inches at first.
-    elblHeight->SetValue(LabelHeight);
-    elblwidth->SetValue(LabelWidth);
+    const auto fields = lengthFields();
+    const auto values = lengthValues();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i]->SetValue(*values[i]);
     enbracross->SetValue(NumberAcross); // kept within 1..10
     enbrdown->SetValue(NumberDown);     // and 1..30
-    etopmarg->SetValue(TopMargin);
-    eleftmarg->SetValue(LeftMargin);
-    eHorizPitch->SetValue(HorizontalPitch);
-    eVertPitch->SetValue(VerticalPitch);
-    esheetwidth->SetValue(PageWidth);
-    esheetdepth->SetValue(PageHeight);
 
     if (LabelShape == QLatin1String("RR"))
         eLabelShape->setCurrentIndex(0);
@@ -332,31 +326,31 @@ void TUserEditLabelLayout::applyUnitFormat(bool Millimetres)
     }
 }
 
-void TUserEditLabelLayout::MMButtonClick()
+void TUserEditLabelLayout::switchUnits(bool Millimetres)
 {
+    // The values go through the float fields in inches, as they were shown.
+    const double toInches = Millimetres ? 1.0 : InchesPerMillimetre;
+    const double fromInches = Millimetres ? MillimetresPerInch : 1.0;
     const auto fields = lengthFields();
     const auto values = lengthValues();
     for (std::size_t i = 0; i < fields.size(); ++i)
-        *values[i] = float(fields[i]->Value());
+        *values[i] = float(fields[i]->Value() * toInches);
     // Every field goes through 0 so that each shows its value anew.
     for (qm::TNumEdit* field : fields)
         field->SetValue(0);
-    applyUnitFormat(true);
+    applyUnitFormat(Millimetres);
     for (std::size_t i = 0; i < fields.size(); ++i)
-        fields[i]->SetValue(double(*values[i]) * MillimetresPerInch);
+        fields[i]->SetValue(double(*values[i]) * fromInches);
+}
+
+void TUserEditLabelLayout::MMButtonClick()
+{
+    switchUnits(true);
 }
 
 void TUserEditLabelLayout::InchesbuttonClick()
 {
-    const auto fields = lengthFields();
-    const auto values = lengthValues();
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        *values[i] = float(fields[i]->Value() * InchesPerMillimetre);
-    for (qm::TNumEdit* field : fields)
-        field->SetValue(0);
-    applyUnitFormat(false);
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        fields[i]->SetValue(*values[i]);
+    switchUnits(false);
 }
 
 void TUserEditLabelLayout::epapersizeClick(int Index)

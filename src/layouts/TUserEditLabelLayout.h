@@ -120,6 +120,8 @@ protected:
 private:
     void buildForm();
     void applyUnitFormat(bool Millimetres);
+    // Shows the length fields in the other unit: the handlers of both buttons.
+    void switchUnits(bool Millimetres);
     // The eight length fields and their values, in the same order.
     std::array<qm::TNumEdit*, 8> lengthFields() const;
     std::array<float*, 8> lengthValues();

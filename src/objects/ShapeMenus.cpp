@@ -3,21 +3,9 @@
 #include "platform/Rounding.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QColorDialog>
 #include <QMenu>
 
 namespace qm {
-
-std::optional<TColor> PickColor(TColor Current)
-{
-    QColorDialog dialog(ColorToQColor(Current), QApplication::activeWindow());
-    dialog.setObjectName(QStringLiteral("ColorDialog"));
-    dialog.setOption(QColorDialog::DontUseNativeDialog, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return QColorToColor(dialog.selectedColor());
-}
 
 std::array<QAction*, 10> AddThicknessMenu(QMenu& Menu, const std::function<void(int)>& SetWidth)
 {

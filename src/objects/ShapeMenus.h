@@ -1,20 +1,17 @@
 #pragma once
-// Menu pieces the shape objects share: the colour dialog started from an
-// object's menu, and the "Line Thickness" submenu of ten "n Point" items.
+// Menu pieces the shape objects share: the "Line Thickness" submenu of ten
+// "n Point" items and the zoomed pen width. (The colour dialog an object's
+// menu starts is qm::PickColor, beside the colour drop-down.)
 
 #include "platform/Colors.h"
 
 #include <array>
 #include <functional>
-#include <optional>
 
 class QAction;
 class QMenu;
 
 namespace qm {
-
-// The colour the user picks, preset to Current; nothing when cancelled.
-std::optional<TColor> PickColor(TColor Current);
 
 // Appends "Line Thickness" with "1 Point" .. "10 Point"; item n calls
 // SetWidth(n). Returns the items for the check marks.

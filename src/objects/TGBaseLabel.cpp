@@ -2,10 +2,10 @@
 
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
-#include "objects/ShapeMenus.h"
 #include "objects/TGFont3DEffects.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
+#include "platform/TColorDrop.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"
 #include "report/TReport.h"

@@ -190,6 +190,17 @@ TGFont3DEffects::TGFont3DEffects(QWidget* parent) : QDialog(parent)
 
 TGFont3DEffects::~TGFont3DEffects() = default;
 
+void TGFont3DEffects::CopyEffects(const TGBaseLabel& From, TGBaseLabel& To)
+{
+    To.SetFont(From.Font());
+    To.SetDepthShadow(From.DepthShadow());
+    To.SetDepthHighlight(From.DepthHighlight());
+    To.SetDirectionShadow(From.DirectionShadow());
+    To.SetDirectionHighlight(From.DirectionHighlight());
+    To.SetcolorShadow(From.colorShadow());
+    To.SetcolorHighlight(From.colorHighlight());
+}
+
 void TGFont3DEffects::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -201,15 +212,8 @@ void TGFont3DEffects::showEvent(QShowEvent* event)
 
 void TGFont3DEffects::FormActivate()
 {
-    if (EditLabel) {
-        Sample->SetFont(EditLabel->Font());
-        Sample->SetDepthShadow(EditLabel->DepthShadow());
-        Sample->SetDepthHighlight(EditLabel->DepthHighlight());
-        Sample->SetDirectionShadow(EditLabel->DirectionShadow());
-        Sample->SetDirectionHighlight(EditLabel->DirectionHighlight());
-        Sample->SetcolorShadow(EditLabel->colorShadow());
-        Sample->SetcolorHighlight(EditLabel->colorHighlight());
-    }
+    if (EditLabel)
+        CopyEffects(*EditLabel, *Sample);
     Sample->SetBounds(0, 0, SampleBox->width(), SampleBox->height());
     // A copied font alone does not ask for a new layout; the sample's text
     // must be measured in the edited label's font.
@@ -284,15 +288,8 @@ void TGFont3DEffects::FontColorComboChange(qm::TColor Value)
 
 void TGFont3DEffects::OKButtonClick()
 {
-    if (EditLabel) {
-        EditLabel->SetFont(Sample->Font());
-        EditLabel->SetDepthHighlight(Sample->DepthHighlight());
-        EditLabel->SetDepthShadow(Sample->DepthShadow());
-        EditLabel->SetDirectionHighlight(Sample->DirectionHighlight());
-        EditLabel->SetDirectionShadow(Sample->DirectionShadow());
-        EditLabel->SetcolorHighlight(Sample->colorHighlight());
-        EditLabel->SetcolorShadow(Sample->colorShadow());
-    }
+    if (EditLabel)
+        CopyEffects(*Sample, *EditLabel);
     accept();
 }
 

@@ -70,6 +70,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The font and the six effect values the dialog edits, through To's setters.
+    static void CopyEffects(const TGBaseLabel& From, TGBaseLabel& To);
     // Presets Sample from EditLabel and the controls from Sample.
     void FormActivate();
     void ShadowDirectionComboChange(int Index);

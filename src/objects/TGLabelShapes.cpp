@@ -5,6 +5,7 @@
 #include "objects/ShapeMenus.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
+#include "platform/TColorDrop.h"
 #include "report/TReport.h"
 
 #include <QAction>

@@ -4,6 +4,7 @@
 #include "document/TClassInfo.h"
 #include "objects/ShapeMenus.h"
 #include "platform/Screen.h"
+#include "platform/TColorDrop.h"
 #include "report/TReport.h"
 #include "surface/TGBasePanel.h"
 

@@ -209,6 +209,29 @@ std::vector<int> DashPattern(TPenStyle style)
     }
 }
 
+Qt::BrushStyle BrushPattern(TBrushStyle style)
+{
+    switch (style) {
+    case TBrushStyle::bsSolid:
+        return Qt::SolidPattern;
+    case TBrushStyle::bsClear:
+        return Qt::NoBrush;
+    case TBrushStyle::bsHorizontal:
+        return Qt::HorPattern;
+    case TBrushStyle::bsVertical:
+        return Qt::VerPattern;
+    case TBrushStyle::bsFDiagonal:
+        return Qt::FDiagPattern;
+    case TBrushStyle::bsBDiagonal:
+        return Qt::BDiagPattern;
+    case TBrushStyle::bsCross:
+        return Qt::CrossPattern;
+    case TBrushStyle::bsDiagCross:
+        return Qt::DiagCrossPattern;
+    }
+    return Qt::SolidPattern;
+}
+
 TRect TRect::Normalized() const
 {
     TRect r = *this;
@@ -480,28 +503,9 @@ void TCanvas::ApplyCopyMode()
 
 QBrush TCanvas::MakeBrush() const
 {
-    const QColor c = ColorToQColor(Brush.Color);
     if (!Brush.Bitmap.isNull())
         return QBrush(Brush.Bitmap);
-    switch (Brush.Style) {
-    case TBrushStyle::bsSolid:
-        return QBrush(c);
-    case TBrushStyle::bsClear:
-        return QBrush(Qt::NoBrush);
-    case TBrushStyle::bsHorizontal:
-        return QBrush(c, Qt::HorPattern);
-    case TBrushStyle::bsVertical:
-        return QBrush(c, Qt::VerPattern);
-    case TBrushStyle::bsFDiagonal:
-        return QBrush(c, Qt::FDiagPattern);
-    case TBrushStyle::bsBDiagonal:
-        return QBrush(c, Qt::BDiagPattern);
-    case TBrushStyle::bsCross:
-        return QBrush(c, Qt::CrossPattern);
-    case TBrushStyle::bsDiagCross:
-        return QBrush(c, Qt::DiagCrossPattern);
-    }
-    return QBrush(c);
+    return QBrush(ColorToQColor(Brush.Color), BrushPattern(Brush.Style));
 }
 
 bool TCanvas::PenVisible() const

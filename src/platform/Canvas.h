@@ -249,6 +249,9 @@ private:
 // (empty for solid styles).
 std::vector<int> DashPattern(TPenStyle style);
 
+// The Qt fill pattern of a brush style (bsClear: no fill).
+Qt::BrushStyle BrushPattern(TBrushStyle style);
+
 // Pixel sets of the classic figures in pixel-index coordinates, right and
 // bottom exclusive. Used by the canvas for fills and clips; exposed so that
 // hit testing and tests agree with what is drawn.

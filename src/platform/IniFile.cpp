@@ -181,13 +181,9 @@ QStringList TIniFile::ReadSectionValues(const QString& Section) const
     return values;
 }
 
-void TIniFile::WriteString(const QString& Section, const QString& Key, const QString& Value)
+void TIniFile::setValue(Content& content, const QString& sectionName, const QString& key,
+                        const QString& value)
 {
-    const QString sectionName = oneLine(Section);
-    const QString key = oneLine(Key);
-    const QString value = oneLine(Value);
-
-    Content content = load();
     TIniFile::Section* section = findSection(content, sectionName);
     if (!section) {
         // A blank line before a new section keeps the file readable by eye.
@@ -213,7 +209,6 @@ void TIniFile::WriteString(const QString& Section, const QString& Key, const QSt
             continue;
         if (sameName(it->key, key)) {
             it->text = value;
-            save(content);
             return;
         }
         lastKey = it;
@@ -222,6 +217,22 @@ void TIniFile::WriteString(const QString& Section, const QString& Key, const QSt
     // and blank lines that end it.
     const auto at = lastKey == section->lines.end() ? section->lines.begin() : lastKey + 1;
     section->lines.insert(at, Line{key, value});
+}
+
+void TIniFile::WriteString(const QString& Section, const QString& Key, const QString& Value)
+{
+    Content content = load();
+    setValue(content, oneLine(Section), oneLine(Key), oneLine(Value));
+    save(content);
+}
+
+void TIniFile::WriteStrings(const QString& Section,
+                            const std::vector<std::pair<QString, QString>>& KeyValues)
+{
+    const QString sectionName = oneLine(Section);
+    Content content = load();
+    for (const auto& [key, value] : KeyValues)
+        setValue(content, sectionName, oneLine(key), oneLine(value));
     save(content);
 }
 

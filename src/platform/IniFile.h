@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -42,6 +43,10 @@ public:
     void WriteString(const QString& Section, const QString& Key, const QString& Value);
     void WriteInteger(const QString& Section, const QString& Key, int Value);
     void WriteBool(const QString& Section, const QString& Key, bool Value);
+    // Several keys of one section in one save, as if written one by one in
+    // this order (a window's placement, say, without a save per key).
+    void WriteStrings(const QString& Section,
+                      const std::vector<std::pair<QString, QString>>& KeyValues);
     void EraseSection(const QString& Section);
     void DeleteKey(const QString& Section, const QString& Key);
 
@@ -70,6 +75,9 @@ private:
     void save(const Content& content) const;
     static const Section* findSection(const Content& content, const QString& name);
     static Section* findSection(Content& content, const QString& name);
+    // Sets key in section (both already one line), adding them when missing.
+    static void setValue(Content& content, const QString& sectionName, const QString& key,
+                         const QString& value);
     std::optional<QString> findValue(const QString& section, const QString& key) const;
 
     QString m_fileName;

@@ -1,5 +1,7 @@
 #include "platform/MessageBoxes.h"
 
+#include "platform/LineBreaks.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -21,10 +23,7 @@ QPointer<QWidget>& messageParent()
 // where it falls on the original text.
 QString displayed(const QString& text)
 {
-    QString shown = text.left(kMaxMessageLength);
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
+    return ShownLineBreaks(text.left(kMaxMessageLength));
 }
 
 int showBox(QMessageBox::Icon icon, const QString& text, const QString& caption,

@@ -1,5 +1,6 @@
 #include "platform/TColorDrop.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QPainter>
 #include <QPixmap>
@@ -96,18 +97,24 @@ void TColorDrop::ItemActivated(int Index)
     emit ColorChanged(m_color);
 }
 
-void TColorDrop::PickOther()
+std::optional<TColor> PickColor(TColor Current, QWidget* Parent)
 {
-    QColorDialog dialog(ColorToQColor(m_color), window());
+    QColorDialog dialog(ColorToQColor(Current), Parent ? Parent : QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("ColorDialog"));
     dialog.setOption(QColorDialog::DontUseNativeDialog, true);
-    const bool picked = dialog.exec() == QDialog::Accepted;
-    const TColor chosen = QColorToColor(dialog.selectedColor());
-    if (!picked || chosen == m_color) {
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return QColorToColor(dialog.selectedColor());
+}
+
+void TColorDrop::PickOther()
+{
+    const std::optional<TColor> picked = PickColor(m_color, window());
+    if (!picked || *picked == m_color) {
         ShowColor(); // back to the colour shown before
         return;
     }
-    m_color = chosen;
+    m_color = *picked;
     ShowColor();
     emit ColorChanged(m_color);
 }

@@ -13,9 +13,14 @@
 #include "platform/Colors.h"
 
 #include <array>
+#include <optional>
 #include <QComboBox>
 
 namespace qm {
+
+// The colour dialog: the colour the user picks, preset to Current; nothing
+// when cancelled. Parent nullptr: over the active window.
+std::optional<TColor> PickColor(TColor Current, QWidget* Parent = nullptr);
 
 class TColorDrop : public QComboBox
 {

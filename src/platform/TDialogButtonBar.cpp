@@ -68,6 +68,13 @@ QWidget* MainForm() { return MainFormPointer().data(); }
 
 void SetMainForm(QWidget* Form) { MainFormPointer() = Form; }
 
+QFont FormFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    return font;
+}
+
 void CenterOverMainForm(QWidget* Dialog)
 {
     Dialog->adjustSize();

@@ -14,6 +14,7 @@
 #include "platform/WhatsThis.h"
 
 #include <memory>
+#include <QFont>
 #include <QFrame>
 
 class QDialog;
@@ -49,5 +50,8 @@ void SetMainForm(QWidget* Form);
 
 // Centres a dialog over the main form (or the screen when there is none).
 void CenterOverMainForm(QWidget* Dialog);
+
+// The font the program's fixed-size forms are laid out in: Arial, 11 pixels.
+QFont FormFont();
 
 } // namespace qm

@@ -1,6 +1,7 @@
 #include "platform/WhatsThis.h"
 
 #include "platform/HelpViewer.h"
+#include "platform/LineBreaks.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -47,9 +48,7 @@ public:
         pal.setColor(QPalette::WindowText, Qt::black);
         setPalette(pal);
 
-        QString body = text;
-        body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QString body = ShownLineBreaks(text);
 
         auto* textLabel = makeLabel(body, QStringLiteral("WhatsThisText"));
         auto* moreLabel = makeLabel(kMoreLine, QStringLiteral("WhatsThisMore"));

@@ -112,11 +112,14 @@ void SaveWindowPlacement(const QWidget* window, TIniFile& ini)
     if (!client.isValid())
         client = window->geometry();
     const QRect r = outerRect(window, client);
-    ini.WriteInteger(section, QStringLiteral("Left"), r.left());
-    ini.WriteInteger(section, QStringLiteral("Top"), r.top());
-    ini.WriteInteger(section, QStringLiteral("Right"), r.left() + r.width());
-    ini.WriteInteger(section, QStringLiteral("Bottom"), r.top() + r.height());
-    ini.WriteBool(section, QStringLiteral("Maximized"), window->isMaximized());
+    // One save for the whole placement rather than one per key.
+    ini.WriteStrings(section,
+                     {{QStringLiteral("Left"), QString::number(r.left())},
+                      {QStringLiteral("Top"), QString::number(r.top())},
+                      {QStringLiteral("Right"), QString::number(r.left() + r.width())},
+                      {QStringLiteral("Bottom"), QString::number(r.top() + r.height())},
+                      {QStringLiteral("Maximized"),
+                       window->isMaximized() ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
 } // namespace qm

@@ -78,9 +78,7 @@ TPreviewForm* TLabelPrintPrep::PreviewWindow() const
 
 void TLabelPrintPrep::buildWindow()
 {
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(11);
-    setFont(arial);
+    setFont(qm::FormFont());
     setAutoFillBackground(true);
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -98,7 +96,7 @@ void TLabelPrintPrep::buildWindow()
     grey.setColor(QPalette::Window, QColor(128, 128, 128));
     grey.setColor(QPalette::WindowText, Qt::white);
     PageLabel->setPalette(grey);
-    QFont bold = arial;
+    QFont bold = qm::FormFont();
     bold.setBold(true);
     PageLabel->setFont(bold);
     PaintBox1 = new QWidget(PagePanel);

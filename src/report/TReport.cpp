@@ -1,5 +1,6 @@
 #include "report/TReport.h"
 
+#include "platform/LineBreaks.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
@@ -48,26 +49,6 @@ QList<qreal> DashUnits(TPenStyle style)
     for (int length : DashPattern(style))
         units.append(length);
     return units;
-}
-
-Qt::BrushStyle HatchStyle(TBrushStyle style)
-{
-    switch (style) {
-    case TBrushStyle::bsHorizontal:
-        return Qt::HorPattern;
-    case TBrushStyle::bsVertical:
-        return Qt::VerPattern;
-    case TBrushStyle::bsFDiagonal:
-        return Qt::FDiagPattern;
-    case TBrushStyle::bsBDiagonal:
-        return Qt::BDiagPattern;
-    case TBrushStyle::bsCross:
-        return Qt::CrossPattern;
-    case TBrushStyle::bsDiagCross:
-        return Qt::DiagCrossPattern;
-    default:
-        return Qt::SolidPattern;
-    }
 }
 
 QFont ReferenceFont(const TReportFont& f)
@@ -152,22 +133,24 @@ void TReport::SetDevice(int xdpi, int ydpi, const QSizeF& pageInches)
     m_pageInches = pageInches;
 }
 
+QPageSize TReport::PageSizeForNumber(int paperNumber)
+{
+    switch (paperNumber) {
+    case PaperLetter:
+        return QPageSize(QPageSize::Letter);
+    case PaperA4:
+        return QPageSize(QPageSize::A4);
+    case PaperA5:
+        return QPageSize(QPageSize::A5);
+    default:
+        return QPageSize();
+    }
+}
+
 QSizeF TReport::RequestedPageInches(const QSizeF& fallbackPortrait) const
 {
-    QSizeF size = fallbackPortrait;
-    switch (m_paperNumber) {
-    case PaperLetter:
-        size = QPageSize(QPageSize::Letter).size(QPageSize::Inch);
-        break;
-    case PaperA4:
-        size = QPageSize(QPageSize::A4).size(QPageSize::Inch);
-        break;
-    case PaperA5:
-        size = QPageSize(QPageSize::A5).size(QPageSize::Inch);
-        break;
-    default:
-        break;
-    }
+    const QPageSize paper = PageSizeForNumber(m_paperNumber);
+    QSizeF size = paper.isValid() ? paper.size(QPageSize::Inch) : fallbackPortrait;
     const bool wide = size.width() > size.height();
     if ((m_orientation == TOrientation::poLandScape && !wide) ||
         (m_orientation == TOrientation::poPortrait && wide))
@@ -300,10 +283,7 @@ void TReport::RefreshStatus()
 {
     if (!m_statusLabel)
         return;
-    QString text = StatusString();
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    m_statusLabel->setText(text);
+    m_statusLabel->setText(ShownLineBreaks(StatusString()));
 }
 
 // --- State --------------------------------------------------------------------
@@ -382,7 +362,7 @@ QBrush TReport::MakeBrush() const
     QImage hatch(8, 8, QImage::Format_ARGB32_Premultiplied);
     hatch.fill(Qt::transparent);
     QPainter p(&hatch);
-    p.fillRect(hatch.rect(), QBrush(color, HatchStyle(Brush.Style)));
+    p.fillRect(hatch.rect(), QBrush(color, BrushPattern(Brush.Style)));
     p.end();
     QBrush brush(hatch);
     brush.setTransform(cells);
@@ -404,32 +384,34 @@ void TReport::ApplyClip()
         m_painter->setClipPath(m_clipStack[i], Qt::IntersectClip);
 }
 
+void TReport::PushClipPath(const QPainterPath& path)
+{
+    m_clipStack.push_back(path);
+    ApplyClip();
+}
+
 void TReport::PushClipRect(double x1, double y1, double x2, double y2)
 {
     QPainterPath path;
     path.addRect(DeviceRect(x1, y1, x2, y2));
-    m_clipStack.push_back(path);
-    ApplyClip();
+    PushClipPath(path);
 }
 
 void TReport::PushClipEllipse(double x1, double y1, double x2, double y2)
 {
     QPainterPath path;
     path.addEllipse(DeviceRect(x1, y1, x2, y2));
-    m_clipStack.push_back(path);
-    ApplyClip();
+    PushClipPath(path);
 }
 
 void TReport::PushClipRoundRect(double x1, double y1, double x2, double y2, double ellipseWidth,
                                 double ellipseHeight)
 {
     const QRectF box = DeviceRect(x1, y1, x2, y2);
-    const double rx = std::min(std::abs(XI2D(ellipseWidth)) / 2.0, box.width() / 2);
-    const double ry = std::min(std::abs(YI2D(ellipseHeight)) / 2.0, box.height() / 2);
+    const QSizeF radii = CornerRadii(box, ellipseWidth, ellipseHeight);
     QPainterPath path;
-    path.addRoundedRect(box, rx, ry);
-    m_clipStack.push_back(path);
-    ApplyClip();
+    path.addRoundedRect(box, radii.width(), radii.height());
+    PushClipPath(path);
 }
 
 void TReport::PushClipPolygonPixels(const QPolygon& points)
@@ -440,8 +422,7 @@ void TReport::PushClipPolygonPixels(const QPolygon& points)
     path.addPolygon(QPolygonF(points));
     path.closeSubpath();
     path.setFillRule(Qt::WindingFill);
-    m_clipStack.push_back(path);
-    ApplyClip();
+    PushClipPath(path);
 }
 
 void TReport::PopClip()
@@ -473,6 +454,12 @@ QRectF TReport::OutlineRect(const QRectF& box) const
     const double w = std::max(0.0, box.width() - 2 * inset);
     const double h = std::max(0.0, box.height() - 2 * inset);
     return QRectF(box.left() + inset, box.top() + inset, w, h);
+}
+
+QSizeF TReport::CornerRadii(const QRectF& box, double ellipseWidth, double ellipseHeight) const
+{
+    return QSizeF(std::min(std::abs(XI2D(ellipseWidth)) / 2.0, box.width() / 2),
+                  std::min(std::abs(YI2D(ellipseHeight)) / 2.0, box.height() / 2));
 }
 
 void TReport::DrawFigure(const QPainterPath& fill, const QPainterPath& outline)
@@ -516,13 +503,13 @@ void TReport::RoundRect(double x1, double y1, double x2, double y2, double ellip
     const QRectF box = DeviceRect(x1, y1, x2, y2);
     if (box.isEmpty())
         return;
-    const double rx = std::min(std::abs(XI2D(ellipseWidth)) / 2.0, box.width() / 2);
-    const double ry = std::min(std::abs(YI2D(ellipseHeight)) / 2.0, box.height() / 2);
+    const QSizeF radii = CornerRadii(box, ellipseWidth, ellipseHeight);
     const QRectF inner = OutlineRect(box);
     const double inset = inner.left() - box.left();
     QPainterPath fill, outline;
-    fill.addRoundedRect(box, rx, ry);
-    outline.addRoundedRect(inner, std::max(0.0, rx - inset), std::max(0.0, ry - inset));
+    fill.addRoundedRect(box, radii.width(), radii.height());
+    outline.addRoundedRect(inner, std::max(0.0, radii.width() - inset),
+                           std::max(0.0, radii.height() - inset));
     DrawFigure(fill, outline);
 }
 

@@ -58,6 +58,7 @@
 #include <list>
 #include <memory>
 #include <QImage>
+#include <QPageSize>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPolygon>
@@ -142,6 +143,8 @@ public:
     // landscape, everything else portrait.
     static int PaperNumberForCode(const QString& paperCode);
     static TOrientation OrientationForCode(const QString& paperCode);
+    // The sheet of a classic paper number; invalid for any other number.
+    static QPageSize PageSizeForNumber(int paperNumber);
 
     // --- Running ------------------------------------------------------------
     TReportEvent OnBeforePrint;
@@ -282,6 +285,9 @@ private:
     void DrawBoxFigure(double x1, double y1, double x2, double y2,
                        void (QPainterPath::*add)(const QRectF&));
     QRectF OutlineRect(const QRectF& box) const;
+    // The corner radii, in device pixels, of a rounded box.
+    QSizeF CornerRadii(const QRectF& box, double ellipseWidth, double ellipseHeight) const;
+    void PushClipPath(const QPainterPath& path);
     // The text's cell and decorations, and its glyph outlines when asked for.
     TTextShape ShapeText(double x, double y, const QString& text, bool outlines) const;
     // The metrics (and the outlines when asked for) of text in the current

@@ -7,9 +7,19 @@
 
 namespace qm {
 
+namespace {
+
+int RecordingDpi(int dotsPerInch)
+{
+    return dotsPerInch > 0 ? dotsPerInch : 300;
+}
+
+} // namespace
+
+// The resolution stays the one given here: only OpenDocument sets the device,
+// always to it, so XDPI() is the recording's resolution.
 TReportFiler::TReportFiler(int dotsPerInch)
-    : TReport(dotsPerInch > 0 ? dotsPerInch : 300, dotsPerInch > 0 ? dotsPerInch : 300),
-      m_dpi(dotsPerInch > 0 ? dotsPerInch : 300)
+    : TReport(RecordingDpi(dotsPerInch), RecordingDpi(dotsPerInch))
 {
 }
 
@@ -20,8 +30,7 @@ TReportFiler::~TReportFiler() = default;
 QPainter* TReportFiler::OpenDocument()
 {
     QSizeF fallback = m_fallbackPage;
-    const bool ownPaper =
-        PaperSize() == PaperLetter || PaperSize() == PaperA4 || PaperSize() == PaperA5;
+    const bool ownPaper = PageSizeForNumber(PaperSize()).isValid();
     if (fallback.isEmpty() && !ownPaper) {
         const QPageSize printerPaper = QPrinterInfo::defaultPrinter().defaultPageSize();
         if (printerPaper.isValid())
@@ -33,9 +42,10 @@ QPainter* TReportFiler::OpenDocument()
     if (!m_stream)
         m_stream = std::make_shared<TPageStream>();
     m_stream->Pages.clear();
-    m_stream->DotsPerInch = m_dpi;
+    const int dpi = XDPI();
+    m_stream->DotsPerInch = dpi;
     m_stream->PageSizeInches = RequestedPageInches(fallback);
-    SetDevice(m_dpi, m_dpi, m_stream->PageSizeInches);
+    SetDevice(dpi, dpi, m_stream->PageSizeInches);
     return BeginPicture();
 }
 

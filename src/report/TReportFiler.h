@@ -41,7 +41,6 @@ private:
     QPainter* BeginPicture();
     void FinishPicture();
 
-    int m_dpi;
     QSizeF m_fallbackPage;
     std::shared_ptr<TPageStream> m_stream;
     std::unique_ptr<QPicture> m_picture;

@@ -88,20 +88,6 @@ QString WorkFileBeside(const QString& target)
     return dir.filePath(QStringLiteral(".%1.part").arg(info.fileName()));
 }
 
-QPageSize PageSizeForNumber(int paperNumber)
-{
-    switch (paperNumber) {
-    case PaperLetter:
-        return QPageSize(QPageSize::Letter);
-    case PaperA4:
-        return QPageSize(QPageSize::A4);
-    case PaperA5:
-        return QPageSize(QPageSize::A5);
-    default:
-        return QPageSize();
-    }
-}
-
 } // namespace
 
 TReportPrinter::TReportPrinter() : TReport(1200, 1200)

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <utility>
+#include <vector>
+
 namespace qm {
 
 bool TMRUFileList::SameFile(const QString& a, const QString& b)
@@ -68,8 +71,11 @@ void TMRUFileList::LoadFromIni(const TIniFile& ini)
 void TMRUFileList::SaveToIni(TIniFile& ini) const
 {
     ini.EraseSection(m_section);
+    std::vector<std::pair<QString, QString>> entries;
     for (int i = 0; i < m_files.size(); ++i)
-        ini.WriteString(m_section, QStringLiteral("F%1").arg(i), m_files[i]);
+        entries.emplace_back(QStringLiteral("F%1").arg(i), m_files[i]);
+    if (!entries.empty())
+        ini.WriteStrings(m_section, entries); // one write of the file for the whole list
 }
 
 void TMRUFileList::SetEntriesEnabled(bool enabled)

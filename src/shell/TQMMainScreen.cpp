@@ -8,6 +8,7 @@
 #include "platform/TSpinButton.h"
 #include "platform/WhatsThis.h"
 #include "platform/ButtonPictures.h"
+#include "platform/LineBreaks.h"
 #include "platform/TDialogButtonBar.h"
 #include "shell/TMRUFileList.h"
 #include "surface/TGQuillmarkPanel.h"
@@ -26,7 +27,7 @@ namespace {
 // Hints use "\r" for a line break, as the tool-bar texts are written.
 QString hintText(const char* text)
 {
-    return QString::fromLatin1(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return qm::ShownLineBreaks(QString::fromLatin1(text));
 }
 
 QToolButton* toolButton(QWidget* parent, const char* name, const char* hint, const QIcon& icon)

@@ -17,6 +17,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
 #include "platform/WindowPlacement.h"
+#include "shell/TFullSizeZoom.h"
 #include "shell/TMRUFileList.h"
 #include "surface/TGQuillmarkPanel.h"
 
@@ -65,9 +66,7 @@ void TQMMainScreen::OpenLabelFile(const QString& Name)
     const QString FileName = Name;
     Busy = true;
     LabelPanel->ClearObjects();
-    const float remembered = LabelPanel->Zoom();
-    if (remembered != 1.0f)
-        LabelPanel->SetZoom(1.0f);
+    TFullSizeZoom fullSize(LabelPanel);
     bool opened = false;
     try {
         LabelPanel->ClearObjects();
@@ -100,8 +99,7 @@ void TQMMainScreen::OpenLabelFile(const QString& Name)
     qm::ProcessMessages();
     Busy = false;
     SetButtons();
-    if (remembered != 1.0f)
-        LabelPanel->SetZoom(remembered);
+    fullSize.Restore();
     LabelPanel->Repaint();
     TemplateType->setText(qm::DisplayName(CurrentLayout));
     SetArtButton();
@@ -111,19 +109,11 @@ void TQMMainScreen::OpenLabelFile(const QString& Name)
 
 void TQMMainScreen::SaveLabelFile(const QString& FileName)
 {
-    const float remembered = LabelPanel->Zoom();
-    if (remembered != 1.0f)
-        LabelPanel->SetZoom(1.0f);
-    try {
+    {
+        TFullSizeZoom fullSize(LabelPanel);
         LabelPanel->PurgeObjects();
         qm::TGLabelObjectFiler().WriteLabelFile(LabelPanel, FileName, qm::StoredLayout(CurrentLayout));
-    } catch (...) {
-        if (remembered != 1.0f)
-            LabelPanel->SetZoom(remembered);
-        throw;
     }
-    if (remembered != 1.0f)
-        LabelPanel->SetZoom(remembered);
     qm::ProcessMessages();
 }
 

@@ -3,20 +3,17 @@
 #include "shell/TQMMainScreen.h"
 
 #include "platform/IniFile.h"
+#include "printing/FineTuningPreferences.h"
 #include "surface/TGQuillmarkPanel.h"
 
 namespace {
-const QString Printer = QStringLiteral("Printer");
 const QString DefaultFont = QStringLiteral("Default Font");
 } // namespace
 
 void TQMMainScreen::LoadPreferences()
 {
     const qm::TIniFile ini(m_preferencesFile);
-    FineTuning.TopMarginNudge = ini.ReadInteger(Printer, QStringLiteral("TopMarginNudge"), 0);
-    FineTuning.LeftMarginNudge = ini.ReadInteger(Printer, QStringLiteral("LeftMarginNudge"), 0);
-    FineTuning.VerticalSpacing = ini.ReadInteger(Printer, QStringLiteral("VerticalSpacing"), 0);
-    FineTuning.HorizontalSpacing = ini.ReadInteger(Printer, QStringLiteral("HorizontalSpacing"), 0);
+    FineTuning = qm::ReadFineTuning(ini);
 
     QFont font = LabelPanel->Font();
     font.setFamily(ini.ReadString(DefaultFont, QStringLiteral("Name"), QStringLiteral("Arial")));
@@ -32,10 +29,7 @@ void TQMMainScreen::LoadPreferences()
 void TQMMainScreen::SavePreferences()
 {
     qm::TIniFile ini(m_preferencesFile);
-    ini.WriteInteger(Printer, QStringLiteral("TopMarginNudge"), FineTuning.TopMarginNudge);
-    ini.WriteInteger(Printer, QStringLiteral("LeftMarginNudge"), FineTuning.LeftMarginNudge);
-    ini.WriteInteger(Printer, QStringLiteral("VerticalSpacing"), FineTuning.VerticalSpacing);
-    ini.WriteInteger(Printer, QStringLiteral("HorizontalSpacing"), FineTuning.HorizontalSpacing);
+    qm::WriteFineTuning(ini, FineTuning);
     const QFont font = LabelPanel->Font();
     ini.WriteString(DefaultFont, QStringLiteral("Name"), font.family());
     ini.WriteInteger(DefaultFont, QStringLiteral("Size"), font.pointSize());

@@ -14,6 +14,7 @@
 #include "printing/TLabelPrintPrep.h"
 #include "printing/TPrintFineTune.h"
 #include "printing/TPrintJob.h"
+#include "shell/TFullSizeZoom.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <memory>
@@ -27,23 +28,6 @@ void TQMMainScreen::PrintNowClick()
 
 void TQMMainScreen::mnuPrintClick()
 {
-    // The layout as the transfer file carries it: the numbers, the gaps and
-    // the paper code; every other text empty.
-    qm::TLabelLayout transfer;
-    transfer.LabelHeight = CurrentLayout.LabelHeight;
-    transfer.LabelWidth = CurrentLayout.LabelWidth;
-    transfer.NumberAcross = CurrentLayout.NumberAcross;
-    transfer.NumberDown = CurrentLayout.NumberDown;
-    transfer.TopMargin = CurrentLayout.TopMargin;
-    transfer.LeftMargin = CurrentLayout.LeftMargin;
-    transfer.HorizontalPitch = CurrentLayout.HorizontalPitch;
-    transfer.VerticalPitch = CurrentLayout.VerticalPitch;
-    transfer.PageWidth = CurrentLayout.PageWidth;
-    transfer.PageHeight = CurrentLayout.PageHeight;
-    transfer.CentreGapAcross = CurrentLayout.CentreGapAcross;
-    transfer.CentreGapDown = CurrentLayout.CentreGapDown;
-    transfer.PaperCode = CurrentLayout.PaperCode;
-
     // A layout without label positions (or a damaged one) is not printed.
     const QString problem = qm::TPrintJob::LayoutProblem(CurrentLayout);
     if (!problem.isEmpty()) {
@@ -52,6 +36,15 @@ void TQMMainScreen::mnuPrintClick()
     }
     if (!qm::CheckPrinters())
         return;
+
+    // The layout as the transfer file carries it: the numbers, the gaps and
+    // the paper code; every other text empty.
+    qm::TLabelLayout transfer = CurrentLayout;
+    transfer.LayoutName.clear();
+    transfer.PrinterType.clear();
+    transfer.LabelShape.clear();
+    transfer.ProductType.clear();
+    transfer.ArtName.clear();
 
     // The transfer file goes when the command ends, however it ends.
     struct TTransferFile
@@ -63,20 +56,13 @@ void TQMMainScreen::mnuPrintClick()
                 QFile::remove(Name);
         }
     } transferFile;
-    const float zoom = LabelPanel->Zoom();
-    bool zoomChanged = false;
     std::unique_ptr<TLabelPrintPrep> dialog;
     try {
         qm::ProcessMessages();
-        if (zoom != 1.0f) {
-            LabelPanel->SetZoom(1.0f);
-            zoomChanged = true;
-        }
-        transferFile.Name = qm::CreatePrintTransferFile(qm::UserDirectory());
-        qm::TGLabelObjectFiler().WriteLabelFile(LabelPanel, transferFile.Name, transfer);
-        if (zoomChanged) {
-            zoomChanged = false;
-            LabelPanel->SetZoom(zoom);
+        {
+            TFullSizeZoom fullSize(LabelPanel);
+            transferFile.Name = qm::CreatePrintTransferFile(qm::UserDirectory());
+            qm::TGLabelObjectFiler().WriteLabelFile(LabelPanel, transferFile.Name, transfer);
         }
 
         qm::ProcessMessages();
@@ -95,8 +81,6 @@ void TQMMainScreen::mnuPrintClick()
                 .arg(CurrentLayout.NumberAcross * CurrentLayout.NumberDown));
         qm::CenterForm(dialog.get(), this);
     } catch (...) {
-        if (zoomChanged)
-            LabelPanel->SetZoom(zoom);
         dialog.reset();
         qm::ShowInformation(QStringLiteral(
             "An error was encountered trying Print/Preview.\r (possibly Printer Driver related)"));

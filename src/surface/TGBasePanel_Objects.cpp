@@ -26,14 +26,21 @@ TGGraphicControl* AsLabelObject(TGraphicControl* Control)
     return dynamic_cast<TGGraphicControl*>(Control);
 }
 
+// Calls Action for every label object of Panel, in child order, without
+// building a list: the print loop runs this for every label.
+template <typename F> void ForEachLabelObject(const TGBasePanel& Panel, F Action)
+{
+    for (int i = 0; i < Panel.ControlCount(); ++i)
+        if (TGGraphicControl* o = AsLabelObject(Panel.Controls(i)))
+            Action(*o);
+}
+
 } // namespace
 
 std::vector<TGGraphicControl*> TGBasePanel::LabelObjects() const
 {
     std::vector<TGGraphicControl*> objects;
-    for (int i = 0; i < ControlCount(); ++i)
-        if (TGGraphicControl* o = AsLabelObject(Controls(i)))
-            objects.push_back(o);
+    ForEachLabelObject(*this, [&](TGGraphicControl& o) { objects.push_back(&o); });
     return objects;
 }
 
@@ -140,20 +147,17 @@ void TGBasePanel::PullObjectsInside()
 
 void TGBasePanel::PrintLabel(TReport& Report, double X, double Y)
 {
-    for (TGGraphicControl* o : LabelObjects())
-        o->PrintObject(Report, X, Y);
+    ForEachLabelObject(*this, [&](TGGraphicControl& o) { o.PrintObject(Report, X, Y); });
 }
 
 void TGBasePanel::ResetCounters()
 {
-    for (TGGraphicControl* o : LabelObjects())
-        o->ResetCounter();
+    ForEachLabelObject(*this, [](TGGraphicControl& o) { o.ResetCounter(); });
 }
 
 void TGBasePanel::AdvanceCounters()
 {
-    for (TGGraphicControl* o : LabelObjects())
-        o->NextLabel();
+    ForEachLabelObject(*this, [](TGGraphicControl& o) { o.NextLabel(); });
 }
 
 void TGBasePanel::DeleteSelection()

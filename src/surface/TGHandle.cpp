@@ -49,6 +49,18 @@ int TGHandle::IndexOf(const TGraphicControl* Object) const
     return it == FSelectedObjects.end() ? -1 : int(it - FSelectedObjects.begin());
 }
 
+TRect TGHandle::ObjectArea(const QRect& FrameBounds)
+{
+    const QRect& b = FrameBounds;
+    return TRect{b.x() + 2, b.y() + 2, b.x() + b.width() - 3, b.y() + b.height() - 3};
+}
+
+QRect TGHandle::FrameAround(const TRect& Area)
+{
+    return QRect(Area.Left - 2, Area.Top - 2, Area.Right - Area.Left + 5,
+                 Area.Bottom - Area.Top + 5);
+}
+
 void TGHandle::FitToObjects()
 {
     if (FSelectedObjects.empty())
@@ -63,8 +75,8 @@ void TGHandle::FitToObjects()
         maxRight = std::max(maxRight, o->Left() + o->Width());
         maxBottom = std::max(maxBottom, o->Top() + o->Height());
     }
-    TGraphicControl::SetBounds(minLeft - 2, minTop - 2, maxRight - minLeft + 5,
-                               maxBottom - minTop + 5);
+    const QRect b = FrameAround(TRect{minLeft, minTop, maxRight, maxBottom});
+    TGraphicControl::SetBounds(b.x(), b.y(), b.width(), b.height());
 }
 
 void TGHandle::Add(TGraphicControl* Object)
@@ -83,8 +95,8 @@ void TGHandle::Add(TGraphicControl* Object)
         OutlineBounds = QRect(0, 0, 0, 0);
         SetEnabled(true);
         SetVisible(true);
-        TGraphicControl::SetBounds(Object->Left() - 2, Object->Top() - 2, Object->Width() + 5,
-                                   Object->Height() + 5);
+        const QRect b = FrameAround(TRect::FromQRect(Object->BoundsRect()));
+        TGraphicControl::SetBounds(b.x(), b.y(), b.width(), b.height());
     } else {
         const int left = std::min(Left(), Object->Left() - 2);
         const int top = std::min(Top(), Object->Top() - 2);

@@ -126,6 +126,12 @@ protected:
     void FitToObjects();
 
 private:
+    // The geometry rule in both directions: the objects' common rectangle
+    // (right and bottom exclusive) lies 2 pixels inside the frame on the left
+    // and top and 3 on the right and bottom.
+    static qm::TRect ObjectArea(const QRect& FrameBounds);
+    static QRect FrameAround(const qm::TRect& Area);
+
     TGBasePanel* Panel() const;
     // The selection became empty: drop a pending drag or nudge and the mouse.
     void EndGestures();

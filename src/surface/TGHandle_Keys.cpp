@@ -25,7 +25,7 @@ void TGHandle::KeyDown(int Key, Qt::KeyboardModifiers Shift)
     const bool arrow = IsArrowKey(Key);
     if (arrow && !Nudging) {
         Nudging = true;
-        NudgeRect = TRect{Left() + 2, Top() + 2, Left() + Width() - 3, Top() + Height() - 3};
+        NudgeRect = ObjectArea(BoundsRect());
     }
     if (arrow) {
         TRect& r = NudgeRect;
@@ -84,8 +84,8 @@ void TGHandle::KeyUp(int Key, Qt::KeyboardModifiers Shift)
     Nudging = false;
     // The repaint of the panel removes the outline.
     if (!FSelectedObjects.empty()) {
-        const TRect r = NudgeRect;
-        SetBounds(r.Left - 2, r.Top - 2, r.Right - r.Left + 5, r.Bottom - r.Top + 5);
+        const QRect b = FrameAround(NudgeRect);
+        SetBounds(b.x(), b.y(), b.width(), b.height());
     }
     Invalidate();
     if (TControlHost* host = Parent())

@@ -166,8 +166,7 @@ void TGHandle::DrawDragOutline(int X, int Y, bool Show)
     TGBasePanel* panel = Panel();
     auto draw = [panel](const QRect& b) {
         if (panel)
-            panel->DrawXorFrame(
-                TRect{b.x() + 2, b.y() + 2, b.x() + b.width() - 3, b.y() + b.height() - 3});
+            panel->DrawXorFrame(ObjectArea(b));
     };
     if (OutlineBounds != QRect(0, 0, 0, 0)) {
         draw(OutlineBounds); // drawn again, the outline is gone

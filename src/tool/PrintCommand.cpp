@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/Directories.h"
 #include "platform/IniFile.h"
+#include "printing/FineTuningPreferences.h"
 #include "printing/TLabelPrinter.h"
 #include "printing/TPrintJob.h"
 #include "report/TReportPrinter.h"
@@ -61,18 +62,6 @@ QString ParsePositions(const QString& text, int count, std::vector<int>& indexes
             indexes.push_back(p - 1);
     }
     return QString();
-}
-
-qm::TFineTuning PreferredFineTuning()
-{
-    const qm::TIniFile ini(qm::PreferencesFileName());
-    const QString printer = QStringLiteral("Printer");
-    qm::TFineTuning f;
-    f.TopMarginNudge = ini.ReadInteger(printer, QStringLiteral("TopMarginNudge"), 0);
-    f.LeftMarginNudge = ini.ReadInteger(printer, QStringLiteral("LeftMarginNudge"), 0);
-    f.VerticalSpacing = ini.ReadInteger(printer, QStringLiteral("VerticalSpacing"), 0);
-    f.HorizontalSpacing = ini.ReadInteger(printer, QStringLiteral("HorizontalSpacing"), 0);
-    return f;
 }
 
 } // namespace
@@ -162,7 +151,7 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
 
         qm::TPrintJob job;
         job.ToPrinter = true;
-        job.SetGeometry(layout, nudge ? *nudge : PreferredFineTuning());
+        job.SetGeometry(layout, nudge ? *nudge : qm::ReadFineTuning(qm::TIniFile(qm::PreferencesFileName())));
         job.LabelsToPrint =
             labels ? *labels : std::min(job.PositionCount(), qm::TPrintJob::MaxLabelsToPrint);
         if (skip) {
