@@ -1,0 +1,25 @@
+#pragma once
+// The metafile player: draws a Windows metafile (WMF, with or without the
+// 22-byte placeable header) or an enhanced metafile (EMF) as vectors on any
+// painter, scaled so that the picture's frame fills a target rectangle. The
+// screen draws through the canvas's painter, paper through the report kit's
+// stretched-metafile operation, so both show the same records.
+//
+// The bytes come from untrusted files: every record is checked against the
+// bytes left before it is used, tables, point counts and nesting are capped,
+// the total work per picture is bounded, and unknown records are skipped. A
+// damaged picture draws what came before the damage and stops.
+
+#include <QByteArray>
+#include <QRectF>
+
+class QPainter;
+
+namespace qm {
+
+// Draws `data` into `target` on `painter`; the painter's state is the same
+// afterwards. Returns false, drawing nothing, when the data is no metafile
+// the player can read.
+bool PlayMetafile(QPainter& painter, const QByteArray& data, const QRectF& target);
+
+} // namespace qm
