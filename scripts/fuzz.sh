@@ -22,13 +22,14 @@ CXX=clang++-14 cmake -S "$top" -B "$top/build-fuzz" -DQM_FUZZ=ON -DCMAKE_BUILD_T
 cmake --build "$top/build-fuzz" -j "$jobs"
 
 status=0
-for target in fuzz_reader fuzz_graphicdata; do
+for target in fuzz_reader fuzz_graphicdata fuzz_labels; do
   bin="$top/build-fuzz/bin/$target"
   [[ -x $bin ]] || continue
   corpus="$top/build-fuzz/corpus-$target"
   mkdir -p "$corpus"
   case $target in
     fuzz_reader) seeds="$top/tests/data/labels" ;;
+    fuzz_labels) seeds="$top/tests/data/labels" ;;
     fuzz_graphicdata) seeds="$top/tests/data/pictures" ;;
   esac
   log="$top/build-fuzz/$target.log"

@@ -13,6 +13,7 @@
 #include "platform/TSpinEdit.h"
 #include "platform/WhatsThis.h"
 
+#include <memory>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -653,6 +654,20 @@ private slots:
         QTest::qWait(350);
         QVERIFY(!box->seen);
         QCOMPARE(d.LabelWidth, 2.65f); // OK never ran
+    }
+
+    // Closing the dialog while a length field has the focus and an edit
+    // pending: the field's leaving handler must not run on the half-freed
+    // dialog (the sanitizer build reports the bad downcast).
+    void destroyedWhileAFieldHasFocus()
+    {
+        auto d = std::make_unique<TUserEditLabelLayout>();
+        Open(*d, DocumentPrecision(DefaultLabelLayout()));
+        Enter(d->elblwidth, "3.5");
+        QVERIFY(d->elblwidth->hasFocus());
+        d->close();
+        d.reset();
+        QCoreApplication::processEvents();
     }
 
     void helpAndWhatsThis()

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <QList>
 #include <QtEndian>
+#include <type_traits>
 #include <vector>
 
 namespace qm {
@@ -28,22 +29,35 @@ constexpr int BiRle4 = 2;
 constexpr int BiBitfields = 3;
 constexpr int BiAlphaBitfields = 6;
 
-// Little-endian fields; every caller has checked that the bytes exist.
+// Little-endian fields, assembled byte by byte. Every caller has checked
+// that the bytes exist; a field that does not fit reads as 0 all the same,
+// so no read can leave the array, whatever the optimiser inlines.
+template <typename T>
+T Field(const QByteArray& b, qsizetype at)
+{
+    constexpr qsizetype n = qsizetype(sizeof(T));
+    if (at < 0 || at > b.size() - n)
+        return T(0);
+    std::make_unsigned_t<T> v = 0;
+    for (qsizetype i = n - 1; i >= 0; --i)
+        v = std::make_unsigned_t<T>((v << 8) | quint8(b.at(at + i)));
+    return static_cast<T>(v);
+}
 quint16 U16(const QByteArray& b, qsizetype at)
 {
-    return qFromLittleEndian<quint16>(b.constData() + at);
+    return Field<quint16>(b, at);
 }
 quint32 U32(const QByteArray& b, qsizetype at)
 {
-    return qFromLittleEndian<quint32>(b.constData() + at);
+    return Field<quint32>(b, at);
 }
 qint16 I16(const QByteArray& b, qsizetype at)
 {
-    return qFromLittleEndian<qint16>(b.constData() + at);
+    return Field<qint16>(b, at);
 }
 qint32 I32(const QByteArray& b, qsizetype at)
 {
-    return qFromLittleEndian<qint32>(b.constData() + at);
+    return Field<qint32>(b, at);
 }
 
 void PutU16(QByteArray& b, quint16 v)

@@ -3,6 +3,7 @@
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "platform/Rounding.h"
+#include "platform/SafeMath.h"
 #include "platform/Screen.h"
 #include "platform/TextMetrics.h"
 
@@ -112,17 +113,19 @@ QFont TFont::ToQFont(float Zoom) const
     const bool underline = m_style.Contains(TFontStyle::fsUnderline);
     const bool strikeOut = m_style.Contains(TFontStyle::fsStrikeOut);
     if (Zoom != 1.0f) {
-        const int points = static_cast<int>(Trunc(static_cast<double>(Size()) * Zoom));
+        const int points = ClampCoordF(Trunc(static_cast<double>(Size()) * Zoom));
         return PixelFont(m_name, FontEmPixels(points, Screen().PixelsPerInch()), bold, italic, underline,
                          strikeOut);
     }
     if (m_height <= 0)
-        return PixelFont(m_name, -m_height, bold, italic, underline, strikeOut);
+        return PixelFont(m_name, SatNeg(m_height), bold, italic, underline, strikeOut);
     // A positive height is the whole cell: find the em whose cell is that high.
     QFont probe = PixelFont(m_name, m_height, bold, italic, underline, strikeOut);
+    // The probe's em is clamped as drawn; the cell asked for is too.
+    const int height = std::min(m_height, kMaxDrawExtent);
     const TTextMetric metric = TextMetricsOf(probe);
     if (metric.Height > 0)
-        probe.setPixelSize(std::max(1, MulDiv(m_height, m_height, metric.Height)));
+        probe.setPixelSize(std::clamp(MulDiv(height, height, metric.Height), 1, kMaxDrawExtent));
     return probe;
 }
 

@@ -8,11 +8,11 @@
 #include "document/TWriter.h"
 #include "platform/Component.h"
 #include "platform/ControlHost.h"
+#include "platform/FileWrite.h"
 #include "platform/GraphicControl.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace qm {
 
@@ -49,10 +49,10 @@ QByteArray TGLabelObjectFiler::ObjectList(const std::vector<TGraphicControl*>& O
     return bytes;
 }
 
-void TGLabelObjectFiler::WriteFile(const QString& FileName, const QByteArray& Bytes)
+void TGLabelObjectFiler::WriteFile(const QString& FileName, const QByteArray& Bytes,
+                                   TWriteTarget Target)
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !file.commit())
+    if (!WriteWholeFile(FileName, Bytes, Target))
         throw EStreamError(QString::fromLatin1(StreamMessages::CannotCreateFile).arg(FileName));
 }
 
@@ -110,7 +110,7 @@ void TGLabelObjectFiler::WriteLabelFile(TControlHost* Panel, const QString& File
     QByteArray bytes = ObjectList(objects);
     TWriter w(bytes);
     WriteLayout(w, Layout);
-    WriteFile(FileName, bytes);
+    WriteFile(FileName, bytes, TWriteTarget::UserFile);
 }
 
 std::vector<TGraphicControl*> TGLabelObjectFiler::ReadLabelFile(TComponent* Owner,
@@ -133,7 +133,7 @@ void TGLabelObjectFiler::WriteSelection(const std::vector<TGraphicControl*>& Sel
 {
     if (Selection.empty())
         return;
-    WriteFile(FileName, ObjectList(Selection));
+    WriteFile(FileName, ObjectList(Selection), TWriteTarget::OwnFile);
 }
 
 std::vector<TGraphicControl*>
@@ -150,7 +150,7 @@ TGLabelObjectFiler::ReadObjects(TComponent* Owner, TControlHost* Panel, const QS
 void TGLabelObjectFiler::WriteObjects(const std::vector<TGraphicControl*>& Objects,
                                       const QString& FileName)
 {
-    WriteFile(FileName, ObjectList(Objects));
+    WriteFile(FileName, ObjectList(Objects), TWriteTarget::OwnFile);
 }
 
 std::vector<TGraphicControl*> TGLabelObjectFiler::ReadAnyFile(TComponent* Owner, TControlHost* Panel,
@@ -179,7 +179,7 @@ std::vector<TGraphicControl*> TGLabelObjectFiler::ReadAnyStream(TComponent* Owne
 
 void TGLabelObjectFiler::WriteObject(TGraphicControl* Object, const QString& FileName)
 {
-    WriteFile(FileName, ObjectList({Object}));
+    WriteFile(FileName, ObjectList({Object}), TWriteTarget::OwnFile);
 }
 
 TGraphicControl* TGLabelObjectFiler::CloneObject(TGraphicControl* Object, TComponent* Owner,

@@ -4,8 +4,12 @@
 //
 // Label file: a list of root object records (the design panel's streamable
 // controls, back to front), then a list holding the 18 fields of the layout.
-// Transfer file: the list of records alone. Files are written through
-// QSaveFile, so a failed write leaves the previous file as it was.
+// Transfer file: the list of records alone. Files are written whole or not
+// at all (WriteWholeFile), so a failed write leaves the previous file as it
+// was. A label file is the user's: a link to it is followed and its target
+// replaced. A transfer file is one of the program's own files (the design
+// clipboard, a print transfer file): its name is replaced, never a link's
+// target, and only its owner may read it.
 //
 // Reading names every object "Component" plus the first free number
 // (Component0, Component1, ... up to Component1000, compared without regard
@@ -16,6 +20,7 @@
 // A filer is made for one operation.
 
 #include "document/TLabelLayout.h"
+#include "platform/FileWrite.h"
 
 #include <QByteArray>
 #include <QString>
@@ -70,7 +75,7 @@ public:
 
 private:
     static QByteArray ObjectList(const std::vector<TGraphicControl*>& Objects);
-    static void WriteFile(const QString& FileName, const QByteArray& Bytes);
+    static void WriteFile(const QString& FileName, const QByteArray& Bytes, TWriteTarget Target);
     // False when the file does not exist; "Cannot open file %s" when it cannot
     // be read or is larger than any label file (MaxFileSize).
     static constexpr qint64 MaxFileSize = qint64(64) * 1024 * 1024;

@@ -7,10 +7,10 @@
 #include "document/TReader.h"
 #include "document/TWriter.h"
 #include "platform/Directories.h"
+#include "platform/FileWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -89,8 +89,7 @@ QByteArray TTemplateCatalogue::Encode(std::span<const TLabelLayout> Records)
 void TTemplateCatalogue::WriteFile(const QString& FileName, std::span<const TLabelLayout> Records)
 {
     const QByteArray bytes = Encode(Records);
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!WriteWholeFile(FileName, bytes, TWriteTarget::UserFile))
         throw EStreamError(QString::fromLatin1(StreamMessages::CannotCreateFile).arg(FileName));
 }
 

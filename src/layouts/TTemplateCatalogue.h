@@ -58,7 +58,7 @@ public:
 
     // The whole file for Records.
     static QByteArray Encode(std::span<const TLabelLayout> Records);
-    // Writes it through QSaveFile: a failed write leaves the old file alone.
+    // Writes it whole or not at all: a failed write leaves the old file alone.
     static void WriteFile(const QString& FileName, std::span<const TLabelLayout> Records);
 
     // Reads the list in Bytes into Slots from the first one, in file order.

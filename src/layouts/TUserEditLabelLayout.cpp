@@ -60,7 +60,14 @@ TUserEditLabelLayout::TUserEditLabelLayout(QWidget* parent)
     qm::CenterOverMainForm(this);
 }
 
-TUserEditLabelLayout::~TUserEditLabelLayout() = default;
+TUserEditLabelLayout::~TUserEditLabelLayout()
+{
+    // The form's fields are freed by QWidget's destructor, after this one
+    // has run; a field that has the focus then reports its Exit, which must
+    // not reach the handlers of a dialog that is already half gone.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void TUserEditLabelLayout::buildForm()
 {

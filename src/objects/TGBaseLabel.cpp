@@ -4,6 +4,7 @@
 #include "document/TClassInfo.h"
 #include "objects/TGFont3DEffects.h"
 #include "platform/Rounding.h"
+#include "platform/SafeMath.h"
 #include "platform/Screen.h"
 #include "platform/TColorDrop.h"
 #include "platform/TDialogButtonBar.h"
@@ -170,14 +171,16 @@ void TGBaseLabel::SetDirectionShadow(TShadowDirection Value)
 
 void TGBaseLabel::UpdateShadowOffset()
 {
-    ShadowOffset = ShadowUnit(FDirectionShadow) * FDepthShadow;
+    // The stored depth is kept as read; the layer is drawn at most
+    // kMaxDrawExtent pixels off the face.
+    ShadowOffset = ShadowUnit(FDirectionShadow) * qm::ClampOffset(FDepthShadow);
     NeedsLayout = true;
     Invalidate();
 }
 
 void TGBaseLabel::UpdateHighlightOffset()
 {
-    HighlightOffset = HighlightUnit(FDirectionHighlight) * FDepthHighlight;
+    HighlightOffset = HighlightUnit(FDirectionHighlight) * qm::ClampOffset(FDepthHighlight);
     NeedsLayout = true;
     Invalidate();
 }
@@ -272,7 +275,12 @@ void TGBaseLabel::RecalcLayout()
     // The internal leading is counted twice: once inside the cell height and
     // once more on its own.
     const int h = metric.Height + metric.InternalLeading + metric.ExternalLeading;
-    const int w = qm::TextWidthOf(font, FCaption + QLatin1Char(' '));
+    const int w = qm::ClampCoord(qm::TextWidthOf(font, FCaption + QLatin1Char(' ')));
+    // The bounds as drawn: a size read from a file may be any 32-bit number,
+    // and the layout adds to it. The stored size changes only when the
+    // layout asks for another size than the drawn one.
+    const int drawnWidth = qm::ClampCoord(Width());
+    const int drawnHeight = qm::ClampCoord(Height());
 
     LayerMargin = QPoint(0, 0);
     if (ShadowOffset.x() < 0)
@@ -285,10 +293,10 @@ void TGBaseLabel::RecalcLayout()
         LayerMargin.setY(std::max(LayerMargin.y(), -HighlightOffset.y()));
 
     const int n = h + ShadowOffset.y() - HighlightOffset.y();
-    int width = Width();
-    int height = Height();
+    int width = drawnWidth;
+    int height = drawnHeight;
     if (FAngle == 0 || FAngle == 180) {
-        if (FAngle == 180 && 2 * w < width)
+        if (FAngle == 180 && 2 * std::int64_t(w) < width)
             width = 2 * w;
         if (width <= 5)
             width = w;
@@ -306,19 +314,21 @@ void TGBaseLabel::RecalcLayout()
         if (n > width)
             width = n;
     }
-    if (width != Width() || height != Height())
+    if (width != drawnWidth || height != drawnHeight)
         FitBounds(Left(), Top(), width, height);
+    const int W = qm::ClampCoord(Width());
+    const int H = qm::ClampCoord(Height());
 
     if (FAngle == 0 || FAngle == 180)
-        FaceRect = qm::TRect{LayerMargin.x(), LayerMargin.y(), Width(), h + LayerMargin.y()};
+        FaceRect = qm::TRect{LayerMargin.x(), LayerMargin.y(), W, h + LayerMargin.y()};
     else
-        FaceRect = qm::TRect{LayerMargin.y(), LayerMargin.x(), LayerMargin.y() + h, Height() - LayerMargin.y()};
+        FaceRect = qm::TRect{LayerMargin.y(), LayerMargin.x(), LayerMargin.y() + h, H - LayerMargin.y()};
     const int w1 = FaceRect.Right - FaceRect.Left + 1;
     const int h1 = FaceRect.Bottom - FaceRect.Top + 1;
     if (FAngle == 90)
-        FaceRect = Moved(FaceRect, QPoint(0, Height() - h1 + HighlightOffset.x()));
+        FaceRect = Moved(FaceRect, QPoint(0, H - h1 + HighlightOffset.x()));
     else if (FAngle == 180)
-        FaceRect = Moved(FaceRect, QPoint(Width() - w1 - ShadowOffset.y(), 0));
+        FaceRect = Moved(FaceRect, QPoint(W - w1 - ShadowOffset.y(), 0));
     ShadowRect = Moved(FaceRect, Turned(ShadowOffset));
     HighlightRect = Moved(FaceRect, Turned(HighlightOffset));
 
@@ -346,7 +356,7 @@ void TGBaseLabel::FitToText()
     const int x = std::max({FaceRect.Left, ShadowRect.Left, HighlightRect.Left});
     const int y = std::max({FaceRect.Top, ShadowRect.Top, HighlightRect.Top});
     const QFont font = DrawingFont();
-    const int wide = x + qm::TextWidthOf(font, FCaption + QStringLiteral("     "));
+    const int wide = qm::SatAdd(x, qm::TextWidthOf(font, FCaption + QStringLiteral("     ")));
     const int high = y + qm::TextMetricsOf(font).Height;
     if (wide > Width())
         SetWidth(wide);

@@ -4,6 +4,7 @@
 #include "document/TClassInfo.h"
 #include "objects/ShapeMenus.h"
 #include "platform/Rounding.h"
+#include "platform/SafeMath.h"
 #include "platform/Screen.h"
 #include "platform/TColorDrop.h"
 #include "report/TReport.h"
@@ -64,13 +65,23 @@ void TGLabelShapes::SetShape(TShapeType Value)
 
 qm::TRect TGLabelShapes::FigureBox(int p) const
 {
+    // In 64 bits and clamped as drawn: the size and pen may be any number a
+    // file holds.
     const int h = p / 2;
-    return qm::TRect{h, h, Width() - p + 1 + h, Height() - p + 1 + h};
+    return qm::TRect{h, h, qm::ClampCoord(std::int64_t(Width()) - p + 1 + h),
+                     qm::ClampCoord(std::int64_t(Height()) - p + 1 + h)};
 }
 
 int TGLabelShapes::CornerSize() const
 {
-    return std::max(Width(), Height()) * FRoundPerc / 100;
+    return qm::ClampCoord(std::int64_t(std::max(Width(), Height())) * FRoundPerc / 100);
+}
+
+int TGLabelShapes::DrawnPenWidth(int Width) const
+{
+    // A pen wider than the shape covers it whole already.
+    const std::int64_t side = std::max<std::int64_t>({1, this->Width(), Height()});
+    return qm::ClampExtent(std::min<std::int64_t>(Width, side));
 }
 
 void TGLabelShapes::Loaded()
@@ -129,7 +140,7 @@ void TGLabelShapes::Paint(qm::TCanvas& Canvas)
     Canvas.Pen.Color = FPen.Color();
     Canvas.Pen.Style = FPen.Style();
     Canvas.Pen.Mode = FPen.Mode();
-    Canvas.Pen.Width = qm::ZoomedPenWidth(FPen.Width(), Zoom, true);
+    Canvas.Pen.Width = qm::ZoomedPenWidth(DrawnPenWidth(FPen.Width()), Zoom, true);
     Canvas.Brush.Color = FBrush.Color();
     Canvas.Brush.Style = FBrush.Style();
     const qm::TRect box = FigureBox(Canvas.Pen.Width);
@@ -156,12 +167,13 @@ void TGLabelShapes::PrintObject(qm::TReport& Report, double X, double Y)
     const double ppi = qm::Screen().PixelsPerInch();
     // The outline's pixels become hundredths of an inch (a negative width);
     // the report keeps it at least one device pixel wide.
-    Report.SetPen(FPen.Color(), FPen.Style(), -static_cast<int>(qm::Trunc(FPen.Width() / ppi * 100)), FPen.Mode());
+    Report.SetPen(FPen.Color(), FPen.Style(), -static_cast<int>(qm::Trunc(DrawnPenWidth(FPen.Width()) / ppi * 100)),
+                  FPen.Mode());
     Report.SetBrush(FBrush.Color(), FBrush.Style());
     const double x1 = X + Left() / ppi;
     const double y1 = Y + Top() / ppi;
-    const double x2 = X + (Left() + Width()) / ppi;
-    const double y2 = Y + (Top() + Height()) / ppi;
+    const double x2 = X + (double(Left()) + Width()) / ppi;
+    const double y2 = Y + (double(Top()) + Height()) / ppi;
     switch (FShape) {
     case stRectangle:
     case stSquare:

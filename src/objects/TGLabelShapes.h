@@ -37,6 +37,8 @@ public:
     qm::TRect FigureBox(int p) const;
     // The width of the corner ellipse on the screen.
     int CornerSize() const;
+    // The pen width as drawn: at most the shape's larger side.
+    int DrawnPenWidth(int Width) const;
 
     void Loaded() override;
     void Paint(qm::TCanvas& Canvas) override;

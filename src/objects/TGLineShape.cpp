@@ -3,6 +3,7 @@
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "objects/ShapeMenus.h"
+#include "platform/SafeMath.h"
 #include "platform/Screen.h"
 #include "platform/TColorDrop.h"
 #include "report/TReport.h"
@@ -97,17 +98,18 @@ void TGLineShape::Paint(qm::TCanvas& Canvas)
     Canvas.Pen.Color = FPen.Color();
     Canvas.Pen.Style = FPen.Style();
     Canvas.Pen.Mode = FPen.Mode();
-    Canvas.Pen.Width = qm::ZoomedPenWidth(FPen.Width(), Zoom, false);
+    // The width and length as drawn: a file may hold any number in them.
+    Canvas.Pen.Width = qm::ZoomedPenWidth(qm::ClampExtent(FPen.Width()), Zoom, false);
     const int p = Canvas.Pen.Width;
     const int h = p / 2;
     switch (FLineStyle) {
     case stHorizontal:
         Canvas.MoveTo(h, h);
-        Canvas.LineTo(Width() - p + 1 + h, h);
+        Canvas.LineTo(qm::ClampCoord(std::int64_t(Width()) - p + 1 + h), h);
         break;
     case stVertical:
         Canvas.MoveTo(h, h);
-        Canvas.LineTo(h, Height() - p + 1 + h);
+        Canvas.LineTo(h, qm::ClampCoord(std::int64_t(Height()) - p + 1 + h));
         break;
     case stAngleSlopingUp:
         Canvas.MoveTo(Width(), 0);
@@ -124,12 +126,12 @@ void TGLineShape::PrintObject(qm::TReport& Report, double X, double Y)
 {
     const double ppi = qm::Screen().PixelsPerInch();
     // The line's width in pixels is taken as hundredths of an inch as it is.
-    Report.SetPen(FPen.Color(), FPen.Style(), -FPen.Width(), qm::TPenMode::pmCopy);
-    const int h = FPen.Width() / 2;
+    Report.SetPen(FPen.Color(), FPen.Style(), qm::SatNeg(FPen.Width()), qm::TPenMode::pmCopy);
+    const double h = FPen.Width() / 2;
     const double x1 = X + Left() / ppi;
-    const double x2 = X + (Left() + Width()) / ppi;
+    const double x2 = X + (double(Left()) + Width()) / ppi;
     const double y1 = Y + (Top() + h) / ppi;
-    const double y2 = Y + (Top() + Height() + h) / ppi;
+    const double y2 = Y + (double(Top()) + Height() + h) / ppi;
     switch (FLineStyle) {
     case stHorizontal:
         Report.MoveTo(x1, y1);

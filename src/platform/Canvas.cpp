@@ -1,10 +1,12 @@
 #include "platform/Canvas.h"
 
 #include "platform/Rounding.h"
+#include "platform/SafeMath.h"
 #include "platform/TextMetrics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numbers>
 #include <QPainterPath>
@@ -379,9 +381,42 @@ void TCanvas::ResetState()
     m_penPos = QPoint();
 }
 
+int TCanvas::FitX(int x) const
+{
+    const std::int64_t o = m_origin.x();
+    return int(std::clamp<std::int64_t>(x, -o - kMaxDrawExtent, m_image.width() - o + kMaxDrawExtent));
+}
+
+int TCanvas::FitY(int y) const
+{
+    const std::int64_t o = m_origin.y();
+    return int(std::clamp<std::int64_t>(y, -o - kMaxDrawExtent, m_image.height() - o + kMaxDrawExtent));
+}
+
+void TCanvas::Fit(int& l, int& t, int& r, int& b) const
+{
+    l = FitX(l);
+    r = FitX(r);
+    t = FitY(t);
+    b = FitY(b);
+}
+
+QPolygon TCanvas::Fit(const QPolygon& points) const
+{
+    QPolygon fitted(points.size());
+    for (int i = 0; i < points.size(); ++i)
+        fitted[i] = QPoint(FitX(points[i].x()), FitY(points[i].y()));
+    return fitted;
+}
+
+int TCanvas::PenWidth() const
+{
+    return ClampExtent(Pen.Width);
+}
+
 void TCanvas::SetOrigin(QPoint deviceOrigin)
 {
-    m_origin = deviceOrigin;
+    m_origin = QPoint(ClampCoord(deviceOrigin.x()), ClampCoord(deviceOrigin.y()));
     if (!m_painter.isActive())
         return;
     m_painter.setTransform(QTransform::fromTranslate(m_origin.x(), m_origin.y()));
@@ -419,23 +454,28 @@ void TCanvas::PushClipRegion(const QRegion& region)
 
 void TCanvas::PushClipRect(int l, int t, int r, int b)
 {
+    Fit(l, t, r, b);
     Normalize(l, t, r, b);
     PushClipRegion(QRegion(l, t, r - l, b - t));
 }
 
 void TCanvas::PushClipEllipse(int l, int t, int r, int b)
 {
+    Fit(l, t, r, b);
     PushClipRegion(EllipseRegion(l, t, r, b));
 }
 
 void TCanvas::PushClipRoundRect(int l, int t, int r, int b, int ew, int eh)
 {
+    Fit(l, t, r, b);
+    ew = ClampCoord(ew);
+    eh = ClampCoord(eh);
     PushClipRegion(RoundRectRegion(l, t, r, b, ew, eh));
 }
 
 void TCanvas::PushClipPolygon(const QPolygon& points, Qt::FillRule rule)
 {
-    PushClipRegion(QRegion(points, rule));
+    PushClipRegion(QRegion(Fit(points), rule));
 }
 
 void TCanvas::PopClip()
@@ -515,7 +555,7 @@ bool TCanvas::PenVisible() const
 
 bool TCanvas::WidePen() const
 {
-    return Pen.Width > 1;
+    return PenWidth() > 1;
 }
 
 void TCanvas::PlotPixels(const std::vector<QPoint>& pixels, TColor color, TPenMode mode)
@@ -574,16 +614,16 @@ void TCanvas::FillRegion(const QRegion& region)
 
 void TCanvas::MoveTo(int x, int y)
 {
-    m_penPos = QPoint(x, y);
+    m_penPos = QPoint(FitX(x), FitY(y));
 }
 
 void TCanvas::LineTo(int x, int y)
 {
-    const QPoint to(x, y);
+    const QPoint to(FitX(x), FitY(y));
     if (PenVisible() && m_painter.isActive()) {
         if (WidePen()) {
             ApplyMode(Pen.Mode);
-            m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap,
+            m_painter.setPen(QPen(ColorToQColor(Pen.Color), PenWidth(), Qt::SolidLine, Qt::RoundCap,
                                   Qt::RoundJoin));
             m_painter.drawLine(QPointF(m_penPos) + QPointF(0.5, 0.5),
                                QPointF(to) + QPointF(0.5, 0.5));
@@ -594,8 +634,9 @@ void TCanvas::LineTo(int x, int y)
     m_penPos = to;
 }
 
-void TCanvas::Polyline(const QPolygon& points)
+void TCanvas::Polyline(const QPolygon& given)
 {
+    const QPolygon points = Fit(given);
     if (points.size() < 2 || !PenVisible() || !m_painter.isActive())
         return;
     if (WidePen()) {
@@ -611,6 +652,7 @@ void TCanvas::Polyline(const QPolygon& points)
 
 void TCanvas::Rectangle(int l, int t, int r, int b)
 {
+    Fit(l, t, r, b);
     Normalize(l, t, r, b);
     if (r <= l || b <= t || !m_painter.isActive())
         return;
@@ -640,7 +682,7 @@ void TCanvas::Rectangle(int l, int t, int r, int b)
 void TCanvas::ApplyWidePen(Qt::PenCapStyle cap, Qt::PenJoinStyle join)
 {
     ApplyMode(Pen.Mode);
-    m_painter.setPen(QPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, cap, join));
+    m_painter.setPen(QPen(ColorToQColor(Pen.Color), PenWidth(), Qt::SolidLine, cap, join));
     m_painter.setBrush(Qt::NoBrush);
 }
 
@@ -649,8 +691,8 @@ QRectF TCanvas::WidePenBox(int l, int t, int r, int b) const
     // Like a classic device, a pen of even width w covers w / 2 pixels on the
     // outer side of the outline's pixel line and w / 2 - 1 inside; an odd one
     // is centred on it. The inside-frame style keeps the whole pen inside.
-    const double inset = Pen.Style == TPenStyle::psInsideFrame ? (Pen.Width - 1) / 2.0 : 0.0;
-    const double centre = Pen.Width % 2 ? 0.5 : 0.0;
+    const double inset = Pen.Style == TPenStyle::psInsideFrame ? (PenWidth() - 1) / 2.0 : 0.0;
+    const double centre = PenWidth() % 2 ? 0.5 : 0.0;
     return QRectF(l + centre + inset, t + centre + inset, r - l - 1 - 2 * inset, b - t - 1 - 2 * inset);
 }
 
@@ -677,6 +719,9 @@ void TCanvas::DrawClosedFigure(int l, int t, int r, int b, const QRegion& region
 
 void TCanvas::RoundRect(int l, int t, int r, int b, int ew, int eh)
 {
+    Fit(l, t, r, b);
+    ew = ClampCoord(ew);
+    eh = ClampCoord(eh);
     Normalize(l, t, r, b);
     if (r <= l || b <= t || !m_painter.isActive())
         return;
@@ -688,6 +733,7 @@ void TCanvas::RoundRect(int l, int t, int r, int b, int ew, int eh)
 
 void TCanvas::Ellipse(int l, int t, int r, int b)
 {
+    Fit(l, t, r, b);
     Normalize(l, t, r, b);
     if (r <= l || b <= t || !m_painter.isActive())
         return;
@@ -696,8 +742,9 @@ void TCanvas::Ellipse(int l, int t, int r, int b)
                      [&](const QRectF& box) { m_painter.drawEllipse(box); });
 }
 
-void TCanvas::Polygon(const QPolygon& points)
+void TCanvas::Polygon(const QPolygon& given)
 {
+    const QPolygon points = Fit(given);
     if (points.size() < 2 || !m_painter.isActive())
         return;
     const QRegion region(points, PolyFillMode);
@@ -722,6 +769,7 @@ void TCanvas::Polygon(const QPolygon& points)
 
 void TCanvas::FillRect(int l, int t, int r, int b)
 {
+    Fit(l, t, r, b);
     Normalize(l, t, r, b);
     if (r <= l || b <= t || !m_painter.isActive())
         return;
@@ -733,6 +781,7 @@ void TCanvas::FillRect(int l, int t, int r, int b)
 
 void TCanvas::FrameRect(int l, int t, int r, int b)
 {
+    Fit(l, t, r, b);
     Normalize(l, t, r, b);
     if (r <= l || b <= t || !m_painter.isActive())
         return;
@@ -747,6 +796,8 @@ void TCanvas::FrameRect(int l, int t, int r, int b)
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
+    x = FitX(x);
+    y = FitY(y);
     if (!m_painter.isActive() || text.isEmpty())
         return;
     m_painter.save();
@@ -791,6 +842,7 @@ int TCanvas::TextHeight(const QString& text) const
 
 void TCanvas::StretchDraw(int l, int t, int r, int b, const QImage& image)
 {
+    Fit(l, t, r, b);
     Normalize(l, t, r, b);
     if (image.isNull() || r <= l || b <= t || !m_painter.isActive())
         return;
@@ -800,6 +852,8 @@ void TCanvas::StretchDraw(int l, int t, int r, int b, const QImage& image)
 
 void TCanvas::Draw(int x, int y, const QImage& image)
 {
+    x = FitX(x);
+    y = FitY(y);
     if (image.isNull() || !m_painter.isActive())
         return;
     ApplyCopyMode();

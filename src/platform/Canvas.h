@@ -216,6 +216,14 @@ public:
 private:
     struct TSavedState;
 
+    // Coordinates as drawn: within kMaxDrawExtent pixels of the image, so
+    // a figure with corners far off it (values read from a file) costs no
+    // more than one that just covers it, and no sum can overflow.
+    int FitX(int x) const;
+    int FitY(int y) const;
+    void Fit(int& l, int& t, int& r, int& b) const;
+    QPolygon Fit(const QPolygon& points) const;
+    int PenWidth() const; // Pen.Width as drawn (0..kMaxDrawExtent)
     void ApplyClip();
     void ApplyMode(TPenMode mode);
     void ApplyCopyMode();

@@ -191,8 +191,11 @@ void TControlHost::Compose()
                 continue;
             canvas.Save();
             canvas.ResetState();
-            canvas.SetOrigin(QPoint(c->Left(), c->Top()));
-            canvas.PushClipRect(0, 0, c->Width(), c->Height());
+            // Bounds read from a file may be any 32-bit number: the corner
+            // and size are taken as drawn (clamped), never summed as stored.
+            const QRect bounds = c->BoundsRect();
+            canvas.SetOrigin(bounds.topLeft());
+            canvas.PushClipRect(0, 0, bounds.width(), bounds.height());
             c->Paint(canvas);
             canvas.Restore();
         }

@@ -24,6 +24,19 @@ QString ensureFolder(const QString& path)
     return withSlash(clean);
 }
 
+// The same for the program's own folder, which holds the preferences and the
+// design clipboard: created for its owner alone (0700). A folder that is
+// already there keeps the permissions its owner gave it.
+QString ensurePrivateFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (!QFileInfo(clean).isDir()) {
+        QDir().mkpath(QFileInfo(clean).absolutePath());
+        QDir().mkdir(clean, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return withSlash(clean);
+}
+
 QString homeOverride()
 {
     return qEnvironmentVariable("QUILLMARK_HOME");
@@ -49,19 +62,19 @@ QString UserDirectory()
 {
     const QString home = homeOverride();
     if (!home.isEmpty())
-        return ensureFolder(home);
+        return ensurePrivateFolder(home);
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     // A relative XDG_CONFIG_HOME is invalid and is ignored, as the XDG rules say.
     if (config.isEmpty() || QDir::isRelativePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");
-    return ensureFolder(config + QStringLiteral("/quillmark"));
+    return ensurePrivateFolder(config + QStringLiteral("/quillmark"));
 }
 
 QString LabelDirectory()
 {
     const QString home = homeOverride();
     if (!home.isEmpty())
-        return ensureFolder(home);
+        return ensurePrivateFolder(home);
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
         documents = QDir::homePath();

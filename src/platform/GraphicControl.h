@@ -14,8 +14,11 @@
 #include "platform/Component.h"
 #include "platform/Cursors.h"
 
+#include "platform/SafeMath.h"
+
 #include <functional>
 #include <memory>
+
 #include <QRect>
 #include <QString>
 #include <Qt>
@@ -54,7 +57,13 @@ public:
     void SetWidth(int AWidth) { SetBounds(m_left, m_top, AWidth, m_height); }
     void SetHeight(int AHeight) { SetBounds(m_left, m_top, m_width, AHeight); }
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-    QRect BoundsRect() const { return QRect(m_left, m_top, m_width, m_height); }
+    // The bounds as drawn: a corner or size read from a file may be any
+    // 32-bit number, so the far corner is computed in 64 bits and clamped.
+    QRect BoundsRect() const
+    {
+        const TClampedBox b = ClampBox(m_left, m_top, m_width, m_height);
+        return QRect(QPoint(b.Left, b.Top), QPoint(b.Right - 1, b.Bottom - 1));
+    }
 
     bool Visible() const { return m_visible; }
     void SetVisible(bool AVisible);

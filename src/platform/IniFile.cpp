@@ -1,7 +1,14 @@
 #include "platform/IniFile.h"
 
+#include "platform/Cp1252.h"
+#include "platform/FileWrite.h"
+
 #include <QFile>
-#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm {
 
@@ -30,25 +37,100 @@ bool isComment(const QString& trimmed)
 
 TIniFile::TIniFile(QString FileName) : m_fileName(std::move(FileName)) {}
 
+namespace {
+
+// The bytes of a plain file, at most Limit + 1 of them. A pipe, device or
+// folder of that name reads as nothing: opened without blocking and checked
+// before anything is read, so a FIFO planted there cannot hang the start.
+QByteArray ReadPlainFile(const QString& fileName, qint64 limit)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    struct stat st {};
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QByteArray();
+    }
+    return file.read(limit + 1);
+}
+
+// One line of a UTF-8 file; a line that is not valid UTF-8 is taken as
+// Windows-1252, which gives every byte a character.
+QString DecodeLine(QByteArrayView bytes, bool& damaged)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString line = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return line;
+    damaged = true;
+    return FromCp1252(bytes);
+}
+
+// The encoding of a UTF-16 file: by its byte order mark, or by text whose
+// every other byte is zero (what an editor saving "Unicode" writes).
+std::optional<QStringDecoder::Encoding> Utf16Encoding(const QByteArray& data)
+{
+    if (data.startsWith("\xFF\xFE"))
+        return QStringDecoder::Utf16LE;
+    if (data.startsWith("\xFE\xFF"))
+        return QStringDecoder::Utf16BE;
+    qsizetype zeros[2] = {0, 0};
+    for (qsizetype i = 0; i < data.size(); ++i)
+        if (data[i] == 0)
+            ++zeros[i % 2];
+    if (data.size() >= 4 && data.size() % 2 == 0) {
+        if (zeros[0] == 0 && zeros[1] * 2 >= data.size() / 2)
+            return QStringDecoder::Utf16LE;
+        if (zeros[1] == 0 && zeros[0] * 2 >= data.size() / 2)
+            return QStringDecoder::Utf16BE;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 TIniFile::Content TIniFile::load() const
 {
     Content content;
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return content; // a missing or unreadable file reads as empty
-    // The file is untrusted input. A preferences file is a few kilobytes, so
-    // at most MaxFileBytes are read: a file larger than that, or one holding
-    // NUL bytes, is not a preferences file and reads as empty (the next write
-    // replaces it with a clean file). Reading one byte more than the limit
-    // tells the two apart even for files whose size the system does not know.
-    const QByteArray data = file.read(MaxFileBytes + 1);
-    if (data.size() > MaxFileBytes || data.contains('\0'))
-        return content;
-    QString text = QString::fromUtf8(data);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-
-    QStringList lines = text.split(QLatin1Char('\n'));
+    // The file is untrusted input, a few kilobytes when it is what it should
+    // be. What can be read is read: at most MaxFileBytes (up to the last
+    // whole line), lines holding NUL bytes are skipped, UTF-16 is decoded,
+    // bytes that are not UTF-8 are taken as Windows-1252. A file that was not
+    // read whole and clean is marked, so that the first write keeps a copy
+    // of it before replacing it.
+    QByteArray data = ReadPlainFile(m_fileName, MaxFileBytes);
+    if (data.size() > MaxFileBytes) {
+        data.truncate(MaxFileBytes);
+        data.truncate(data.lastIndexOf('\n') + 1);
+        content.damaged = true;
+    }
+    QStringList lines;
+    if (const auto encoding = Utf16Encoding(data)) {
+        QStringDecoder decoder(*encoding);
+        lines = QString(decoder.decode(data)).split(QLatin1Char('\n'));
+        content.damaged = true;
+    } else {
+        qsizetype from = 0;
+        while (from < data.size()) {
+            qsizetype to = data.indexOf('\n', from);
+            if (to < 0)
+                to = data.size();
+            const QByteArrayView line(data.constData() + from, to - from);
+            from = to + 1;
+            if (line.contains('\0')) {
+                content.damaged = true; // not a line of text: skipped
+                continue;
+            }
+            lines << DecodeLine(line, content.damaged);
+        }
+        if (!data.isEmpty() && !data.endsWith('\n'))
+            lines << QString(); // as a split gives it; removed below
+    }
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        lines.first().remove(0, 1);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the end of the last line, not an empty line
     for (QString& line : lines) {
@@ -93,9 +175,24 @@ void TIniFile::save(const Content& content) const
             addLine(line.key.isEmpty() ? line.text : line.key + QLatin1Char('=') + line.text);
     }
 
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+    if ((content.damaged && !KeepBackup()) || !WriteWholeFile(m_fileName, out, TWriteTarget::OwnFile))
         throw TIniWriteError(("Unable to write to " + m_fileName).toStdString());
+}
+
+QString TIniFile::BackupFileName() const
+{
+    return m_fileName + QStringLiteral(".bak");
+}
+
+bool TIniFile::KeepBackup() const
+{
+    // The copy takes the place of an earlier one (a link there included:
+    // the name is removed, never written through).
+    const QString backup = BackupFileName();
+    QFile::remove(backup);
+    if (!QFile::copy(m_fileName, backup))
+        return false;
+    return QFile::setPermissions(backup, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 const TIniFile::Section* TIniFile::findSection(const Content& content, const QString& name)

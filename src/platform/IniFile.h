@@ -5,10 +5,15 @@
 // with "0x" read as hexadecimal, texts are read up to 1023 characters. Every
 // operation reads the file afresh, so several TIniFile objects on one file
 // (preferences, recent-file list, window placement) never work on stale
-// content. A file over 1 MiB or holding NUL bytes is not taken for a
-// preferences file and reads as empty. Every write saves the whole file at once through QSaveFile,
-// so a failed write never leaves a damaged file; it throws TIniWriteError("Unable to write to
-// <file>").
+// content. The file is untrusted: only a plain file is read (a pipe or device
+// of that name reads as empty), at most 1 MiB of it up to its last whole
+// line; lines holding NUL bytes are skipped, a UTF-16 file is decoded, and a
+// line that is not UTF-8 is taken as Windows-1252. A file that could not be
+// read whole and clean is copied to "<file>.bak" before a write first
+// replaces it. Every write saves the whole file at once (a link of that name
+// is replaced, not written through; the file is the owner's alone), so a
+// failed write never leaves a damaged file; it throws TIniWriteError("Unable
+// to write to <file>").
 
 #include <optional>
 #include <QString>
@@ -51,7 +56,9 @@ public:
     void DeleteKey(const QString& Section, const QString& Key);
 
     static constexpr int MaxTextLength = 1023;      // characters a read returns at most
-    static constexpr qint64 MaxFileBytes = 1 << 20; // a larger file reads as empty
+    static constexpr qint64 MaxFileBytes = 1 << 20; // read of a larger file at most
+    // Where a file that could not be read whole is copied before it is replaced.
+    QString BackupFileName() const;
 
 private:
     struct Line
@@ -69,10 +76,12 @@ private:
     {
         std::vector<QString> preamble; // lines before the first section
         std::vector<Section> sections;
+        bool damaged = false; // not read whole and clean: back it up before replacing it
     };
 
     Content load() const;
     void save(const Content& content) const;
+    bool KeepBackup() const;
     static const Section* findSection(const Content& content, const QString& name);
     static Section* findSection(Content& content, const QString& name);
     // Sets key in section (both already one line), adding them when missing.

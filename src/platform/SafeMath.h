@@ -63,6 +63,26 @@ inline constexpr int ClampExtent(std::int64_t v)
     return static_cast<int>(std::clamp<std::int64_t>(v, 0, kMaxDrawExtent));
 }
 
+// A signed offset as drawn (a 3D layer's depth, a shift): within
+// ±kMaxDrawExtent.
+inline constexpr int ClampOffset(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, -kMaxDrawExtent, kMaxDrawExtent));
+}
+
+// The rectangle of a control or figure stored as corner and size, with its
+// far corner computed in 64 bits and every edge clamped as drawn.
+struct TClampedBox
+{
+    int Left, Top, Right, Bottom;
+};
+inline constexpr TClampedBox ClampBox(int left, int top, int width, int height)
+{
+    return TClampedBox{ClampCoord(left), ClampCoord(top),
+                       ClampCoord(static_cast<std::int64_t>(left) + width),
+                       ClampCoord(static_cast<std::int64_t>(top) + height)};
+}
+
 // A double (for example a zoomed value) as a drawn coordinate; NaN gives 0.
 inline int ClampCoordF(double v)
 {

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,9 +20,14 @@ namespace {
 
 constexpr int kConnectMs = 1000;
 const QByteArray kRaise = QByteArrayLiteral("raise\n");
-const QByteArray kOpen = QByteArrayLiteral("open ");
-// The longest request line: "open " and a path of up to 4096 bytes.
-constexpr qint64 kMaxLine = 4096 + 6;
+const QByteArray kOpenFile = QByteArrayLiteral("file ");
+// The longest file name handed over, in bytes (far beyond any path the
+// system opens; a bound so a request cannot make the instance allocate).
+constexpr qsizetype kMaxName = 1 << 20;
+// How long a start waits for an instance that claimed the socket first to
+// listen, and how often it asks.
+constexpr int kClaimMs = 10000;
+constexpr int kRetryMs = 20;
 
 QString uidText()
 {
@@ -63,6 +73,37 @@ QString TSingleInstance::SocketPath()
     return folder + QStringLiteral("/quillmark.instance");
 }
 
+namespace {
+
+// Hands the request to a running instance; false when none answers at path.
+bool HandOver(const QString& path, const QString& fileToOpen)
+{
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(kConnectMs))
+        return false;
+    if (fileToOpen.isEmpty()) {
+        socket.write(kRaise);
+    } else {
+        // The name as the file system's bytes, after its length: a newline,
+        // any length up to kMaxName and bytes that are not UTF-8 all pass.
+        const QByteArray name = QFile::encodeName(fileToOpen);
+        QByteArray request = kOpenFile;
+        const quint32 n = quint32(std::min<qsizetype>(name.size(), kMaxName));
+        for (int shift = 0; shift < 32; shift += 8)
+            request += char((n >> shift) & 0xFF);
+        request += name.left(n);
+        socket.write(request);
+    }
+    socket.waitForBytesWritten(kConnectMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(kConnectMs);
+    return true;
+}
+
+} // namespace
+
 bool TSingleInstance::TryBecomePrimary(const QString& FileToOpen)
 {
     if (m_server && m_server->isListening())
@@ -71,25 +112,33 @@ bool TSingleInstance::TryBecomePrimary(const QString& FileToOpen)
     if (path.isEmpty())
         return true; // no private place for the socket: run without the check
 
-    {
-        QLocalSocket socket;
-        socket.connectToServer(path);
-        if (socket.waitForConnected(kConnectMs)) {
-            const QByteArray path = QFile::encodeName(FileToOpen);
-            if (!FileToOpen.isEmpty() && !path.contains('\n') && path.size() <= kMaxLine - 6)
-                socket.write(kOpen + path + '\n');
-            else
-                socket.write(kRaise);
-            socket.waitForBytesWritten(kConnectMs);
-            socket.disconnectFromServer();
-            if (socket.state() != QLocalSocket::UnconnectedState)
-                socket.waitForDisconnected(kConnectMs);
+    // The claim is the lock file beside the socket, held for the instance's
+    // life: of starts at the same moment exactly one takes it, and the
+    // others hand their request over once its server listens. A lock left
+    // by a process that died is taken over (QLockFile checks the process).
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    QDeadlineTimer deadline(kClaimMs);
+    for (;;) {
+        if (HandOver(path, FileToOpen))
             return false;
+        if (lock->tryLock(0))
+            break;
+        if (lock->error() != QLockFile::LockFailedError) {
+            qWarning("Quillmark: cannot claim %s", qPrintable(lock->fileName()));
+            return true; // no claim can be made there: run without the check
         }
+        if (deadline.hasExpired()) {
+            // The holder never answered (hung at its start): this start runs
+            // on its own rather than not at all.
+            qWarning("Quillmark: the running instance does not answer at %s", qPrintable(path));
+            return true;
+        }
+        QThread::msleep(kRetryMs);
     }
 
-    // Nobody answers: whatever is at the path was left by an instance that
-    // ended without cleaning up.
+    // Nobody answers and the claim is ours: whatever is at the path was left
+    // by an instance that ended without cleaning up.
     QLocalServer::removeServer(path);
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -99,27 +148,48 @@ bool TSingleInstance::TryBecomePrimary(const QString& FileToOpen)
         m_server.reset();
         return true;
     }
+    m_lock = std::move(lock);
     QLocalServer* server = m_server.get();
     QObject::connect(server, &QLocalServer::newConnection, server, [this, server] {
         while (QLocalSocket* client = server->nextPendingConnection()) {
             QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
             const auto readRequests = [this, client] {
-                // A request is one line ("raise" or "open PATH"); anything
-                // else is dropped, and an endless line ends the connection.
-                while (client->canReadLine()) {
-                    const QByteArray line = client->readLine(kMaxLine + 1);
-                    if (line == kRaise) {
+                // A request is "raise\n", or "file " with a 4-byte length
+                // (little-endian) and that many bytes of file name. Anything
+                // else, or a name longer than kMaxName, ends the connection.
+                for (;;) {
+                    const QByteArray head = client->peek(kOpenFile.size() + 4);
+                    if (head.startsWith(kRaise)) {
+                        client->read(kRaise.size());
                         if (OnRaiseRequest)
                             OnRaiseRequest();
-                    } else if (line.startsWith(kOpen) && line.endsWith('\n') && line.size() > kOpen.size() + 1) {
-                        if (OnRaiseRequest)
-                            OnRaiseRequest();
-                        if (OnOpenRequest)
-                            OnOpenRequest(QFile::decodeName(line.mid(kOpen.size(), line.size() - kOpen.size() - 1)));
+                        continue;
                     }
+                    if (head.size() < kOpenFile.size() + 4) {
+                        if (!kRaise.startsWith(head) && !kOpenFile.startsWith(head.left(kOpenFile.size())))
+                            client->abort();
+                        return;
+                    }
+                    if (!head.startsWith(kOpenFile)) {
+                        client->abort();
+                        return;
+                    }
+                    quint32 n = 0;
+                    for (int i = 0; i < 4; ++i)
+                        n |= quint32(quint8(head[kOpenFile.size() + i])) << (8 * i);
+                    if (n == 0 || n > quint32(kMaxName)) {
+                        client->abort();
+                        return;
+                    }
+                    if (client->bytesAvailable() < head.size() + qint64(n))
+                        return; // the rest is still coming
+                    client->read(head.size());
+                    const QByteArray name = client->read(n);
+                    if (OnRaiseRequest)
+                        OnRaiseRequest();
+                    if (OnOpenRequest)
+                        OnOpenRequest(QFile::decodeName(name));
                 }
-                if (client->bytesAvailable() > kMaxLine)
-                    client->abort();
             };
             QObject::connect(client, &QLocalSocket::readyRead, client, readRequests);
             readRequests(); // what arrived before the connection was taken

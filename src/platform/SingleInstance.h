@@ -1,15 +1,19 @@
 #pragma once
-// TSingleInstance: the program runs once per user. The first instance listens
-// on a local socket in a private folder; a later start connects to it, asks it
-// to raise its window ("raise\n") or to open a file ("open PATH\n") and
-// ends. A socket file left behind by an
-// instance that died is taken over.
+// TSingleInstance: the program runs once per user. The first instance claims
+// a lock file beside a local socket in a private folder and then listens on
+// the socket; a later start connects to it, asks it to raise its window
+// ("raise\n") or to open a file ("file ", a 4-byte little-endian length and
+// the name's bytes, so any name passes) and ends. Starts at the same moment
+// agree through the lock: one becomes the instance, the others wait for it
+// to listen. A socket file or lock left behind by an instance that died is
+// taken over.
 
 #include <functional>
 #include <memory>
 #include <QString>
 
 class QLocalServer;
+class QLockFile;
 
 namespace qm {
 
@@ -37,7 +41,8 @@ public:
     static QString SocketPath();
 
 private:
-    std::unique_ptr<QLocalServer> m_server;
+    std::unique_ptr<QLockFile> m_lock;     // held while the server listens
+    std::unique_ptr<QLocalServer> m_server; // goes first, then the lock
 };
 
 } // namespace qm

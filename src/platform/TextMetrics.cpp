@@ -1,6 +1,7 @@
 #include "platform/TextMetrics.h"
 
 #include "platform/Rounding.h"
+#include "platform/SafeMath.h"
 
 #include <algorithm>
 #include <QFontMetrics>
@@ -16,7 +17,9 @@ QFont PixelFont(const QString& Name, int EmPixels, bool Bold, bool Italic, bool 
 {
     QFont font(Name);
     // Qt cannot make a font with an em of zero pixels; a tiny font is one pixel.
-    font.setPixelSize(std::max(1, EmPixels));
+    // A height read from a file may be any number; what is drawn is at most
+    // kMaxDrawExtent pixels high.
+    font.setPixelSize(std::clamp(EmPixels, 1, kMaxDrawExtent));
     font.setBold(Bold);
     font.setItalic(Italic);
     font.setUnderline(Underline);

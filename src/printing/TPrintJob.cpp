@@ -35,6 +35,15 @@ QString TPrintJob::LayoutProblem(const TLabelLayout& Layout)
                      Layout.PageHeight, Layout.CentreGapAcross, Layout.CentreGapDown})
         if (!PlainLength(v))
             return QStringLiteral("The label layout's measurements are not valid.");
+    // A label or sheet without extent, or labels stacked on one another by a
+    // pitch that does not move them on, is no layout either. A pitch is only
+    // used between two labels, so a single column or row may leave it 0.
+    const bool positive = Layout.LabelHeight > 0 && Layout.LabelWidth > 0 && Layout.PageWidth > 0 &&
+                          Layout.PageHeight > 0 &&
+                          (Layout.NumberAcross < 2 || Layout.HorizontalPitch > 0) &&
+                          (Layout.NumberDown < 2 || Layout.VerticalPitch > 0);
+    if (!positive)
+        return QStringLiteral("The label layout's measurements are not valid.");
     return QString();
 }
 

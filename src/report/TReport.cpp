@@ -307,7 +307,7 @@ void TReport::SetFont(const QString& AName, double ASize)
 int TReport::PenPixels() const
 {
     if (Pen.Width > 0)
-        return Pen.Width;
+        return int(std::min<double>(Pen.Width, DeviceLimit));
     const double px = -double(Pen.Width) * m_xdpi / 100.0;
     return std::max(1, int(Round(std::min(px, DeviceLimit))));
 }

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace qm {
@@ -71,6 +72,36 @@ int SpoolFile(const QString& queue, const QString& file, const QString& title,
     return job;
 }
 
+// Whether the spooler answers at all: a queue that cannot be found may be
+// missing or the scheduler may be down, and the two call for different
+// messages. The list of queues is asked for; a server-class failure (the
+// 0x05xx statuses: service unavailable, connection refused) means no
+// scheduler could be reached, and `why` gets its text.
+bool SpoolerUnreachable(QString& why)
+{
+    using TCupsGetDests = int (*)(void** dests);
+    using TCupsFreeDests = void (*)(int count, void* dests);
+    using TCupsLastError = int (*)();
+    QLibrary cups(QStringLiteral("cups"), 2);
+    if (!cups.load())
+        return true;
+    const auto getDests = reinterpret_cast<TCupsGetDests>(cups.resolve("cupsGetDests"));
+    const auto freeDests = reinterpret_cast<TCupsFreeDests>(cups.resolve("cupsFreeDests"));
+    const auto lastError = reinterpret_cast<TCupsLastError>(cups.resolve("cupsLastError"));
+    const auto lastErrorString =
+        reinterpret_cast<TCupsLastErrorString>(cups.resolve("cupsLastErrorString"));
+    if (!getDests || !freeDests || !lastError)
+        return false;
+    void* dests = nullptr;
+    const int count = getDests(&dests);
+    freeDests(count, dests);
+    const int status = lastError();
+    if (count > 0 || status < 0x0500 || status > 0x05FF)
+        return false;
+    why = lastErrorString ? QString::fromUtf8(lastErrorString()) : QString();
+    return true;
+}
+
 // A file name beside `target` that does not exist yet.
 QString WorkFileBeside(const QString& target)
 {
@@ -86,6 +117,47 @@ QString WorkFileBeside(const QString& target)
             return path;
     }
     return dir.filePath(QStringLiteral(".%1.part").arg(info.fileName()));
+}
+
+// The PDF writer reports no error of its own when its file could not be
+// written whole (on a full disk the loss shows only when its buffer is
+// flushed at the end), so the file is checked before it is used: it must be
+// on disk (synced) and complete, ending with the cross-reference offset and
+// end-of-file marker the writer puts last, the offset pointing at the table.
+bool CompletePdf(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0)
+        return false;
+    const qint64 size = file.size();
+    if (size < 32 || !file.seek(std::max<qint64>(0, size - 64)))
+        return false;
+    const QByteArray tail = file.read(64).trimmed();
+    if (!tail.endsWith("%%EOF"))
+        return false;
+    const qsizetype at = tail.lastIndexOf("startxref");
+    if (at < 0)
+        return false;
+    bool ok = false;
+    const qint64 xref = tail.mid(at + 9, tail.size() - 5 - at - 9).trimmed().toLongLong(&ok);
+    if (!ok || xref <= 0 || xref >= size || !file.seek(xref))
+        return false;
+    return file.read(4) == "xref";
+}
+
+// Claims the work file beside the PDF before the writer opens it, so a
+// folder that is missing or not writable is reported as what it is.
+void ClaimWorkFile(const QString& workFile, const QString& target)
+{
+    QFile file(workFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        const QString why = QFileInfo(target).absoluteDir().exists()
+                                ? file.errorString()
+                                : QStringLiteral("The folder %1 does not exist.")
+                                      .arg(QFileInfo(target).absolutePath());
+        throw EReportError(QStringLiteral("Unable to write to \"%1\".").arg(target) +
+                           QStringLiteral("\r\n") + why);
+    }
 }
 
 } // namespace
@@ -111,8 +183,14 @@ QPainter* TReportPrinter::OpenDocument()
         if (name.isEmpty())
             throw EReportError(QStringLiteral("There is no default printer selected."));
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-        if (info.isNull())
+        if (info.isNull()) {
+            QString why;
+            if (SpoolerUnreachable(why))
+                throw EReportError(
+                    QStringLiteral("The printer spooler cannot be reached to print to \"%1\".").arg(name) +
+                    (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
             throw EReportError(QStringLiteral("The printer \"%1\" is not installed.").arg(name));
+        }
         m_queue = info.printerName();
         defaultPaper = info.defaultPageSize();
         m_spoolFile = std::make_unique<QTemporaryFile>(
@@ -123,6 +201,7 @@ QPainter* TReportPrinter::OpenDocument()
         m_workFile = m_spoolFile->fileName();
     } else {
         m_workFile = WorkFileBeside(m_outputFileName);
+        ClaimWorkFile(m_workFile, m_outputFileName);
     }
 
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -167,9 +246,16 @@ QPainter* TReportPrinter::OpenNextPage()
 
 void TReportPrinter::CloseDocument()
 {
-    m_painter->end();
+    const bool ended = m_painter->end() && m_printer->printerState() != QPrinter::Error;
     m_painter.reset();
-    m_printer.reset();
+    m_printer.reset(); // closes the file
+    if (!ended || !CompletePdf(m_workFile)) {
+        const QString target = m_queue.isEmpty() ? m_outputFileName : m_queue;
+        RemoveWorkFile();
+        throw EReportError(m_queue.isEmpty()
+                               ? QStringLiteral("Unable to write to \"%1\".").arg(target)
+                               : QStringLiteral("Unable to print to \"%1\".").arg(target));
+    }
     Deliver();
     RemoveWorkFile();
 }

@@ -127,7 +127,8 @@ void TGGraphicControl::DoBoundsChanged()
 
 void TGGraphicControl::BoundsChanged()
 {
-    const qm::TRect now{Left(), Top(), Left() + Width(), Top() + Height()};
+    const qm::TClampedBox box = qm::ClampBox(Left(), Top(), Width(), Height());
+    const qm::TRect now{box.Left, box.Top, box.Right, box.Bottom};
     if (LastBounds == qm::TRect{})
         LastBounds = now; // the first report after creation only records the bounds
     if (now == LastBounds)
@@ -350,10 +351,11 @@ void TGGraphicControl::DrawSelectionMarks(qm::TCanvas& Canvas)
     const bool single = frame->Count() == 1;
     Canvas.Brush.Style = qm::TBrushStyle::bsSolid;
     Canvas.Brush.Color = single ? frame->Color() : frame->SecondaryColor();
-    const int l = Left() - 2;
-    const int t = Top() - 2;
-    const int r = Left() + Width() + 2;
-    const int b = Top() + Height() + 2;
+    const qm::TClampedBox box = qm::ClampBox(Left(), Top(), Width(), Height());
+    const int l = box.Left - 2;
+    const int t = box.Top - 2;
+    const int r = box.Right + 2;
+    const int b = box.Bottom + 2;
     auto square = [&](int x, int y, int w, int h) { Canvas.FillRect(x, y, x + w, y + h); };
     square(l, t, 5, 5);
     square(r - 5, t, 5, 5);

@@ -1,4 +1,5 @@
 #include "tool/PrintCommand.h"
+#include "tool/ToolCommands.h"
 
 #include "document/TFineTuning.h"
 #include "document/TGLabelObjectFiler.h"
@@ -66,7 +67,7 @@ QString ParsePositions(const QString& text, int count, std::vector<int>& indexes
 
 } // namespace
 
-int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err)
+int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err, bool AsTransfer)
 {
     QString file;
     QString pdf;
@@ -141,7 +142,7 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
         panel.RemovesTransferFiles = false;
         qm::TLabelLayout layout = qm::DefaultLabelLayout();
         bool hasLayout = false;
-        qm::TGLabelObjectFiler().ReadAnyFile(owner.get(), &panel, file, layout, hasLayout);
+        ReadDesignFile(owner.get(), &panel, file, AsTransfer, layout, hasLayout);
         layout = qm::DocumentPrecision(layout);
         const QString problem = qm::TPrintJob::LayoutProblem(layout);
         if (!problem.isEmpty()) {

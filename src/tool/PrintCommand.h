@@ -5,7 +5,8 @@
 //   print FILE (--pdf OUT | --printer NAME) [--labels N] [--skip POSITIONS]
 //         [--nudge TOP,LEFT,VERT,HORIZ]
 //
-// FILE is a label file (a transfer file prints on the default layout).
+// FILE is a label file (a transfer file prints on the default layout); which
+// it is follows from its name (ReadDesignFile) unless AsTransfer is set.
 // Positions are counted from 1 in the order the run visits a sheet (rows
 // from the top, left to right); POSITIONS is a comma-separated list of
 // positions and ranges ("2,5-7"). By default every position is used, the
@@ -19,6 +20,7 @@ namespace qmtool {
 
 // Arguments starts with "print". Returns the exit status: 0 done, 1 the run
 // failed, 2 wrong arguments.
-int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err);
+int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err,
+                 bool AsTransfer = false);
 
 } // namespace qmtool

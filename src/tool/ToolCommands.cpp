@@ -1,6 +1,7 @@
 #include "tool/ToolCommands.h"
 
 #include "document/StreamError.h"
+#include "document/StreamFormat.h"
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
 #include "document/TStreamable.h"
@@ -10,6 +11,7 @@
 #include "platform/Directories.h"
 #include "platform/GraphicControl.h"
 #include "platform/Screen.h"
+#include "printing/TPrintJob.h"
 #include "shell/ArtPictures.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGQuillmarkPanel.h"
@@ -17,6 +19,7 @@
 #include "tool/ObjectJson.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,7 +46,9 @@ int usage(QTextStream& err)
            "  catalogue dump FILE\n"
            "                    the records of a template catalogue, as JSON\n"
            "  paths             the application, user and label directories\n"
-           "  --version         the version\n";
+           "  --version         the version\n"
+           "A FILE named *.qm is a label file, any other a transfer file; --transfer after\n"
+           "the command reads FILE as a transfer file whatever its name.\n";
     return 2;
 }
 
@@ -57,18 +62,17 @@ struct TLoaded
     bool HasLayout = false;
     std::vector<qm::TGraphicControl*> Objects;
 
-    explicit TLoaded(const QString& fileName)
+    TLoaded(const QString& fileName, bool asTransfer)
     {
         // Only reading: the user's design clipboard file stays where it is.
         Panel.RemovesTransferFiles = false;
-        qm::TGLabelObjectFiler filer;
-        Objects = filer.ReadAnyFile(&Owner, &Panel, fileName, Layout, HasLayout);
+        Objects = ReadDesignFile(&Owner, &Panel, fileName, asTransfer, Layout, HasLayout);
     }
 };
 
-int dump(const QString& fileName, QTextStream& out)
+int dump(const QString& fileName, bool asTransfer, QTextStream& out)
 {
-    TLoaded loaded(fileName);
+    TLoaded loaded(fileName, asTransfer);
     QJsonObject root;
     root.insert(QStringLiteral("file"), fileName);
     root.insert(QStringLiteral("kind"), loaded.HasLayout ? QStringLiteral("label") : QStringLiteral("transfer"));
@@ -83,9 +87,9 @@ int dump(const QString& fileName, QTextStream& out)
     return 0;
 }
 
-int resave(const QString& in, const QString& outName, QTextStream& out)
+int resave(const QString& in, const QString& outName, bool asTransfer, QTextStream& out)
 {
-    TLoaded loaded(in);
+    TLoaded loaded(in, asTransfer);
     qm::TGLabelObjectFiler filer;
     if (loaded.HasLayout)
         filer.WriteLabelFile(&loaded.Panel, outName, loaded.Layout);
@@ -96,7 +100,10 @@ int resave(const QString& in, const QString& outName, QTextStream& out)
     return 0;
 }
 
-int render(const QStringList& args, QTextStream& out, QTextStream& err)
+// A picture of more pixels than this (256 megapixels, 1 GB) is not made.
+constexpr double MaxRenderPixels = double(1 << 28);
+
+int render(const QStringList& args, bool asTransfer, QTextStream& out, QTextStream& err)
 {
     // render FILE --png OUT [--zoom PCT]
     QString file;
@@ -120,12 +127,25 @@ int render(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     if (file.isEmpty() || png.isEmpty())
         return usage(err);
-    TLoaded loaded(file);
+    TLoaded loaded(file, asTransfer);
     TGQuillmarkPanel& panel = loaded.Panel;
     // The surface as the main window shows it: the label's size and shape at
     // 100 %, its dotted outline, then the zoom asked for.
     panel.SetDrawOutline(true);
+    // A layout that cannot be printed is not drawn either, and a label too
+    // large for one picture is refused before anything is sized from it.
+    const QString problem = qm::TPrintJob::LayoutProblem(qm::DocumentPrecision(loaded.Layout));
+    if (loaded.HasLayout && !problem.isEmpty()) {
+        err << problem << "\n";
+        return 1;
+    }
     const QSize size = qm::DesignSize(loaded.Layout, qm::Screen().PixelsPerInch());
+    const double zoomed = double(zoom) / 100.0;
+    if (double(size.width()) * zoomed * double(size.height()) * zoomed > double(MaxRenderPixels)) {
+        err << "The label is too large to render: " << size.width() << "x" << size.height()
+            << " pixels at 100 %\n";
+        return 1;
+    }
     panel.resize(std::max(1, size.width()), std::max(1, size.height()));
     if (loaded.Layout.LabelShape == QLatin1String("SR"))
         panel.SetShape(lsRectangle);
@@ -190,8 +210,26 @@ int catalogueDump(const QString& fileName, QTextStream& out)
 
 } // namespace
 
-int Run(const QStringList& args, QTextStream& out, QTextStream& err)
+std::vector<qm::TGraphicControl*> ReadDesignFile(qm::TComponent* Owner, qm::TControlHost* Panel,
+                                                 const QString& FileName, bool AsTransfer,
+                                                 qm::TLabelLayout& Layout, bool& HasLayout)
 {
+    qm::TGLabelObjectFiler filer;
+    if (AsTransfer || !FileName.endsWith(QLatin1String(".qm"), Qt::CaseInsensitive))
+        return filer.ReadAnyFile(Owner, Panel, FileName, Layout, HasLayout);
+    if (!QFileInfo(FileName).isFile())
+        throw qm::EStreamError(QString::fromLatin1(qm::StreamMessages::CannotOpenFile).arg(FileName));
+    HasLayout = true;
+    return filer.ReadLabelFile(Owner, Panel, Layout, FileName);
+}
+
+int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    // --transfer may stand anywhere after the command.
+    QStringList args = arguments;
+    bool asTransfer = false;
+    if (!args.isEmpty() && args.first() != QLatin1String("catalogue"))
+        asTransfer = args.removeAll(QStringLiteral("--transfer")) > 0;
     if (args.isEmpty())
         return usage(err);
     qm::RegisterLabelObjects();
@@ -209,13 +247,13 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err)
             return 0;
         }
         if (command == QLatin1String("dump") && args.size() == 2)
-            return dump(args[1], out);
+            return dump(args[1], asTransfer, out);
         if (command == QLatin1String("resave") && args.size() == 3)
-            return resave(args[1], args[2], out);
+            return resave(args[1], args[2], asTransfer, out);
         if (command == QLatin1String("render"))
-            return render(args, out, err);
+            return render(args, asTransfer, out, err);
         if (command == QLatin1String("print"))
-            return PrintCommand(args, out, err);
+            return PrintCommand(args, out, err, asTransfer);
         if (command == QLatin1String("catalogue") && args.size() == 4 && args[1] == QLatin1String("build"))
             return catalogueBuild(args[2], args[3], out, err);
         if (command == QLatin1String("catalogue") && args.size() == 3 && args[1] == QLatin1String("dump"))

@@ -1,4 +1,4 @@
-#include "document/Cp1252.h"
+#include "platform/Cp1252.h"
 
 #include <array>
 
