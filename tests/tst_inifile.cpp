@@ -7,6 +7,9 @@
 
 #include "platform/IniFile.h"
 
+#include <sys/stat.h>
+#include <QFileInfo>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -59,6 +62,7 @@ private slots:
     void failedWriteKeepsOldFile();
     void oversizedAndBinaryFiles_data();
     void oversizedAndBinaryFiles();
+    void fifoInPlace();
 
 private:
     QTemporaryDir m_dir;
@@ -418,32 +422,59 @@ void TestIniFile::failedWriteKeepsOldFile()
 void TestIniFile::oversizedAndBinaryFiles_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("over 1 MiB") << ("[Default Font]\nSize=14\n" +
-                                    QByteArray(TIniFile::MaxFileBytes, '\n'));
+    QTest::addColumn<int>("size");     // the Size read, 10 when none could be read
+    QTest::addColumn<QString>("recent"); // File1 as read
+    const QByteArray good = "[Files]\nFile1=a.qm\n[Default Font]\nSize=14\n";
+    QTest::newRow("over 1 MiB") << (good + QByteArray(TIniFile::MaxFileBytes, '\n')) << 14 << "a.qm";
     QByteArray noise(3 << 20, '\0');
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<char>((static_cast<unsigned>(i) * 2654435761u) >> 13);
-    QTest::newRow("binary noise") << noise;
-    QTest::newRow("NUL byte") << QByteArray("[Default Font]\nSize=14\n\0\n", 24);
+    QTest::newRow("binary noise") << noise << 10 << "";
+    QTest::newRow("NUL byte") << (good + QByteArray("x\0y\n", 4)) << 14 << "a.qm";
+    QByteArray utf16("\xFF\xFE", 2);
+    const QString text = QStringLiteral("[Files]\r\nFile1=\u00E4.qm\r\n[Default Font]\r\nSize=14\r\n");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QTest::newRow("UTF-16") << utf16 << 14 << "\u00E4.qm";
+    QTest::newRow("Windows-1252") << QByteArray("[Files]\nFile1=\xE4\x80.qm\n[Default Font]\nSize=14\n") << 14
+                                  << "\u00E4\u20AC.qm";
 }
 
 void TestIniFile::oversizedAndBinaryFiles()
 {
-    // Not a preferences file: defaults, and a write replaces it with a
-    // clean file.
+    // What can be read is read; the first write keeps the whole file as it
+    // was in QM2.INI.bak and keeps everything that was read.
     QFETCH(QByteArray, file);
+    QFETCH(int, size);
+    QFETCH(QString, recent);
     writeFile(m_path, file);
     TIniFile ini(m_path);
-    QCOMPARE(ini.ReadInteger(QStringLiteral("Default Font"), QStringLiteral("Size"), 10), 10);
-    QVERIFY(!ini.SectionExists(QStringLiteral("Default Font")));
-    ini.WriteInteger(QStringLiteral("Default Font"), QStringLiteral("Size"), 11);
-    QCOMPARE(readFile(m_path), QByteArray("[Default Font]\nSize=11\n"));
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Default Font"), QStringLiteral("Size"), 10), size);
+    QCOMPARE(ini.ReadString(QStringLiteral("Files"), QStringLiteral("File1"), QString()), recent);
+    ini.WriteInteger(QStringLiteral("Placement"), QStringLiteral("Left"), 11);
+    QCOMPARE(readFile(ini.BackupFileName()), file);
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Default Font"), QStringLiteral("Size"), 10), size);
+    QCOMPARE(ini.ReadString(QStringLiteral("Files"), QStringLiteral("File1"), QString()), recent);
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Placement"), QStringLiteral("Left"), 0), 11);
+    // Clean now: a later write keeps no further copy.
+    QFile::remove(ini.BackupFileName());
+    ini.WriteInteger(QStringLiteral("Placement"), QStringLiteral("Left"), 12);
+    QVERIFY(!QFileInfo::exists(ini.BackupFileName()));
+}
 
-    // Just under the limit is still read.
-    QByteArray fits = "[Default Font]\nSize=12\n";
-    fits += QByteArray(TIniFile::MaxFileBytes - fits.size(), '\n');
-    writeFile(m_path, fits);
-    QCOMPARE(ini.ReadInteger(QStringLiteral("Default Font"), QStringLiteral("Size"), 10), 12);
+// A FIFO (or any file that is not a plain file) in the preferences' place
+// reads as empty at once instead of blocking, and a write replaces it.
+void TestIniFile::fifoInPlace()
+{
+    QFile::remove(m_path);
+    QVERIFY(::mkfifo(QFile::encodeName(m_path).constData(), 0600) == 0);
+    TIniFile ini(m_path);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Default Font"), QStringLiteral("Size"), 10), 10);
+    QVERIFY(timer.elapsed() < 5000);
+    ini.WriteInteger(QStringLiteral("Default Font"), QStringLiteral("Size"), 11);
+    QVERIFY(QFileInfo(m_path).isFile());
+    QCOMPARE(readFile(m_path), QByteArray("[Default Font]\nSize=11\n"));
 }
 
 QM_TEST_MAIN(TestIniFile)

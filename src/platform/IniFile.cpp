@@ -162,7 +162,15 @@ TIniFile::Content TIniFile::load() const
 void TIniFile::save(const Content& content) const
 {
     QByteArray out;
-    const auto addLine = [&out](const QString& line) {
+    // A damaged file is written back without its runs of blank lines: they
+    // hold nothing, and a file padded past the read limit would lose what is
+    // added at its end.
+    bool blank = false;
+    const auto addLine = [&out, &blank, &content](const QString& line) {
+        const bool empty = line.trimmed().isEmpty();
+        if (content.damaged && empty && blank)
+            return;
+        blank = empty;
         out += line.toUtf8();
         out += '\n';
     };

@@ -46,9 +46,9 @@ int usage(QTextStream& err)
            "  catalogue dump FILE\n"
            "                    the records of a template catalogue, as JSON\n"
            "  paths             the application, user and label directories\n"
-           "  --version         the version\n"
            "A FILE named *.qm is a label file, any other a transfer file; --transfer after\n"
-           "the command reads FILE as a transfer file whatever its name.\n";
+           "the command reads FILE as a transfer file whatever its name.\n"
+           "  --version         the version\n";
     return 2;
 }
 
