@@ -768,5 +768,5 @@ private slots:
     }
 };
 
-QM_TEST_MAIN(TestPrintPrep)
+QM_TEST_MAIN_WITH(TestPrintPrep, qmtest::WithPdfQueueAsDefault())
 #include "tst_printprep.moc"
