@@ -206,8 +206,10 @@ void TGBaseLabel::SetAngle(int Value)
     NeedsLayout = true;
     if (Value != 0)
         FAlignment = taLeftJustify;
+    // Turning a text turns its box; a file read sets the angle after the
+    // stored size, which is already the turned one and stays as stored.
     const bool upright = Value == 0 || Value == 180;
-    if ((upright && Height() > Width()) || (!upright && Width() > Height()))
+    if (!Loading() && ((upright && Height() > Width()) || (!upright && Width() > Height())))
         SetBounds(Left(), Top(), Height(), Width());
     Invalidate();
 }
