@@ -175,7 +175,8 @@ void TGBasePanel::PostReframe()
 
 void TGBasePanel::PanelKeyDown(int Key, Qt::KeyboardModifiers Shift)
 {
-    // The clipboard and delete commands are dispatched from here.
+    // The panel acts on no key itself: whoever listens (the main window)
+    // handles the keys that reach the panel directly or through the frame.
     if (OnKeyDown)
         OnKeyDown(Key, Shift);
 }
