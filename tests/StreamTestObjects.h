@@ -3,8 +3,8 @@
 // label object on the real label object base (whose table is Name, Tag,
 // Left, Top, Width, Height, Cursor, Hint) that counts its Loaded calls.
 // TTestShapes declares the
-// same table as the rectangle object (class name "TGLabelShapes"), so the
-// worked byte examples can be checked before the real class exists.
+// same table as the rectangle object (class name "TGLabelShapes") and notes
+// which of its setters ran while loading, which the real class cannot tell.
 // TTestAllKinds holds one property of every other kind the tables know.
 // Each object counts its Loaded calls and notes whether it was marked as
 // loading while the stream set its properties.

@@ -148,16 +148,42 @@ void WhenDialogShown(std::function<void(D*)> fn, int timeoutMs = 5000)
 
 } // namespace qmtest
 
-// Like QTEST_MAIN, but first gives the run its own QUILLMARK_HOME.
-#define QM_TEST_MAIN(TestClass)                                                                    \
+// Like QTEST_MAIN, but first gives the run its own QUILLMARK_HOME, the
+// offscreen platform and the test data folder unless the environment names
+// others, so a test binary run by hand runs as under ctest. Further
+// statements (setting up the printer environment a test needs) run before
+// the application object exists, since libcups and Qt read the environment
+// when they start.
+#define QM_TEST_MAIN_WITH(TestClass, ...)                                                          \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
         QTemporaryDir qmHome;                                                                      \
         qputenv("QUILLMARK_HOME", qmHome.path().toUtf8());                                         \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
+        if (qEnvironmentVariableIsEmpty("QM_TEST_DATA"))                                           \
+            qputenv("QM_TEST_DATA", QM_TEST_SOURCE_DATA);                                          \
+        __VA_ARGS__;                                                                               \
         QApplication app(argc, argv);                                                              \
         TestClass tc;                                                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }
+#define QM_TEST_MAIN(TestClass) QM_TEST_MAIN_WITH(TestClass, (void)0)
+
+namespace qmtest {
+
+// Test set-ups for QM_TEST_MAIN_WITH. No CUPS server can be reached: no
+// printer is listed and the start shows its notice.
+inline void WithoutPrinters()
+{
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+}
+// The queue QuillmarkPDF is the default, whatever the machine's own.
+inline void WithPdfQueueAsDefault()
+{
+    qunsetenv("LPDEST");
+    qputenv("PRINTER", "QuillmarkPDF");
+}
+
+} // namespace qmtest

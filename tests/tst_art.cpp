@@ -3,8 +3,8 @@
 // hot spots on the picture and a white edge; the standard cursor mapping and
 // the busy cursor; the tool, toggle and button bar icons.
 
+#include "layouts/ArtPictures.h"
 #include "platform/Cursors.h"
-#include "shell/ArtPictures.h"
 #include "platform/ButtonPictures.h"
 #include "TestSupport.h"
 

@@ -7,8 +7,8 @@
 #include "document/StreamError.h"
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
+#include "layouts/ArtPictures.h"
 #include "layouts/TTemplateCatalogue.h"
-#include "shell/ArtPictures.h"
 #include "tool/ToolCommands.h"
 
 #include <QDir>
@@ -26,9 +26,12 @@ namespace {
 using qmtest::ReadBytes;
 using qmtest::WriteBytes;
 
+// The table the build reads, beside the test data unless ctest names it.
 QString TablePath()
 {
-    return qEnvironmentVariable("QM_CATALOGUE_TABLE");
+    const QString named = qEnvironmentVariable("QM_CATALOGUE_TABLE");
+    return named.isEmpty() ? QStringLiteral(QM_TEST_SOURCE_DATA "/../../data/catalogue/label-stock.tsv")
+                           : named;
 }
 
 QString BuiltCatalogue()

@@ -24,6 +24,7 @@
 #include "platform/Messages.h"
 #include "platform/SingleInstance.h"
 #include "platform/TNumEdit.h"
+#include "platform/TSpinButton.h"
 #include "shell/TMRUFileList.h"
 #include "shell/TQMMainScreen.h"
 #include "surface/TGQuillmarkPanel.h"
@@ -69,6 +70,7 @@ public:
         QString text;
         QString caption;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
     };
 
     Modal()
@@ -121,7 +123,8 @@ private:
             m_answered.append(box);
             // The start's printer notice comes with every window here.
             if (!box->text().startsWith(QLatin1String("There are no installed printers")))
-                boxes.append({box->text(), box->windowTitle(), box->icon()});
+                boxes.append({box->text(), box->windowTitle(), box->icon(),
+                              box->standardButtons()});
             QAbstractButton* button = nullptr;
             if (box->button(QMessageBox::Yes))
                 button = box->button(answers.isEmpty() ? QMessageBox::No : answers.takeFirst());
@@ -694,6 +697,50 @@ private slots:
         QCOMPARE(second, renamed);
     }
 
+    // Zooming is a view: a design zoomed six steps down and five up, saved
+    // at 90 %, or zoomed all the way up, down and back, saves byte for byte
+    // as it was, and zooming alone leaves the document unchanged.
+    void zoomedDesignSavesTheSameBytes()
+    {
+        Modal modal;
+        auto w = startWindow();
+        makeDesign(*w, modal);
+        drawRectangle(*w, QRect(133, 71, 37, 23));
+        modal.then("QFileDialog", chooseFile(QStringLiteral("Zoomed.QM")));
+        QTest::mouseClick(w->SaveButton, Qt::LeftButton);
+        const QString file = labelPath("Zoomed.QM");
+        const QByteArray saved = readBytes(file);
+        QVERIFY(!saved.isEmpty());
+        const QList<QRect> shown = shownObjects(*w);
+
+        auto steps = [&](int down, int up) {
+            for (int i = 0; i < down; ++i)
+                QTest::mouseClick(w->ZoomSpinner->DownButton(), Qt::LeftButton);
+            for (int i = 0; i < up; ++i)
+                QTest::mouseClick(w->ZoomSpinner->UpButton(), Qt::LeftButton);
+            w->LabelPanel->Repaint();
+        };
+        steps(6, 5); // the sixth step down stays at 50 %
+        QCOMPARE(w->ZoomCaption->text(), QStringLiteral("100%"));
+        QCOMPARE(shownObjects(*w), shown);
+        QVERIFY(!w->ChangesMade);
+        QTest::keyClick(w->ScrollBox1, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readBytes(file), saved);
+        steps(1, 0);
+        QCOMPARE(w->ZoomCaption->text(), QStringLiteral("90%"));
+        QTest::keyClick(w->ScrollBox1, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readBytes(file), saved);
+        steps(0, 6);
+        steps(11, 0);
+        steps(0, 5);
+        QCOMPARE(w->ZoomCaption->text(), QStringLiteral("100%"));
+        QCOMPARE(shownObjects(*w), shown);
+        QVERIFY(!w->ChangesMade);
+        QTest::keyClick(w->ScrollBox1, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readBytes(file), saved);
+        QVERIFY(modal.boxes.isEmpty());
+    }
+
     // --- Open -------------------------------------------------------------------------
 
     void extensionCheck_data()
@@ -917,9 +964,9 @@ private slots:
     // --- The save question ------------------------------------------------------------
 
     // Every command that would replace or close the document asks first; No
-    // goes on, Yes saves (into the open file, or through Save As), and a save
-    // that is cancelled or fails stops the command with the document still
-    // changed.
+    // goes on, Yes saves (into the open file, or through Save As), and Cancel,
+    // or a save that is cancelled or fails, stops the command with the
+    // document still changed.
     void checkSaveNeeded_data()
     {
         QTest::addColumn<QString>("command");
@@ -929,6 +976,7 @@ private slots:
             "title bar", "exit menu",   "exit button"};
         const QStringList paths{"unchanged",
                                 "no",
+                                "cancel",
                                 "yes with a file",
                                 "yes with a file that fails",
                                 "yes, save as cancelled",
@@ -970,7 +1018,9 @@ private slots:
             QVERIFY(QDir().mkdir(mine));
         }
 
-        if (changed && path != QLatin1String("no"))
+        if (path == QLatin1String("cancel"))
+            modal.answers = {QMessageBox::Cancel};
+        else if (changed && path != QLatin1String("no"))
             modal.answers = {QMessageBox::Yes};
         if (path == QLatin1String("yes, save as cancelled"))
             modal.then("QFileDialog", cancelDialog());
@@ -1019,6 +1069,8 @@ private slots:
         if (changed) {
             QCOMPARE(modal.boxes[0].caption, QStringLiteral("Save"));
             QCOMPARE(modal.boxes[0].icon, QMessageBox::Question);
+            QCOMPARE(modal.boxes[0].buttons,
+                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         }
 
         // What the save wrote.
@@ -1543,5 +1595,5 @@ private slots:
     }
 };
 
-QM_TEST_MAIN(TestDocuments)
+QM_TEST_MAIN_WITH(TestDocuments, qmtest::WithoutPrinters())
 #include "tst_documents.moc"

@@ -496,7 +496,7 @@ private slots:
     void closingWritesPreferences()
     {
         {
-            TBoxWatcher boxes;
+            TBoxWatcher boxes(QMessageBox::No);
             auto w = startWindow(boxes);
             w->FineTuning.LeftMarginNudge = 3;
             // Closing with changes asks first; declining the save closes.
@@ -548,5 +548,5 @@ private slots:
     }
 };
 
-QM_TEST_MAIN(TestMainScreen)
+QM_TEST_MAIN_WITH(TestMainScreen, qmtest::WithoutPrinters())
 #include "tst_mainscreen.moc"

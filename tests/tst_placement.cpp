@@ -1,7 +1,7 @@
 // Selection and placement on a shown design panel, driven by real mouse
 // events: click, shift-click and rubber-band selection (with the XOR band),
 // presses on unselectable objects, the drop sizes of the drawing tools,
-// object names, the clean-up margins, the zoom drift of a real label object,
+// object names, the clean-up margins, bounds kept at 100 % through zooming,
 // the object menu (items, check mark, centring, stacking, clone, clipboard)
 // and the printing loops.
 #include "document/TClassInfo.h"
@@ -9,6 +9,7 @@
 #include "document/TGLabelObjectFiler.h"
 #include "platform/Canvas.h"
 #include "platform/Messages.h"
+#include "platform/Rounding.h"
 #include "platform/TickClock.h"
 #include "report/TReportFiler.h"
 #include "surface/TGGraphicControl.h"
@@ -59,6 +60,8 @@ public:
     }
     void NextLabel() override { ++nextLabels; }
     void ResetCounter() override { ++resets; }
+    // Bounds the object gives itself, as a text fitting its line does.
+    void Fit(int l, int t, int w, int h) { FitBounds(l, t, w, h); }
     void PrintObject(TReport& Report, double X, double Y) override
     {
         if (printLog)
@@ -579,25 +582,84 @@ private slots:
         QCOMPARE(form->ComponentCount(), purged ? 1 : 2);
     }
 
-    void zoomDriftsOnARealLabelObject()
+    // Zooming never changes the design: through every reachable factor and
+    // back, each object shows its 100 % bounds scaled and rounded, and comes
+    // back to them exactly. Nothing is reported as a change.
+    void zoomKeepsTheBoundsAtFullSize()
     {
-        auto* o = new TGGraphicControl(form.get());
-        o->SetParent(panel.get());
-        o->SetBounds(15, 20, 40, 30);
-        panel->SetZoom(0.9f);
-        QCOMPARE(o->Left(), 13); // 15 x 0.9 gives 13.4999996
-        QCOMPARE(o->Zoom, 0.9f);
+        auto* a = Make(QRect(15, 20, 40, 30));
+        auto* b = Make(QRect(37, 61, 123, 17));
+        changes = 0;
+        const QRect fullA = a->BoundsRect(), fullB = b->BoundsRect();
+        // The main window's steps: 10 % at a time, formed in wide precision.
+        float zoom = 1.0f;
+        auto step = [&](bool up) {
+            zoom = static_cast<float>(static_cast<long double>(zoom) + (up ? 0.1L : -0.1L));
+            panel->SetZoom(zoom);
+            for (auto [o, full] : {std::pair{a, fullA}, std::pair{b, fullB}}) {
+                auto scaled = [&](int v) { return int(Round(double(v) * double(zoom))); };
+                QCOMPARE(o->BoundsRect(), QRect(scaled(full.x()), scaled(full.y()),
+                                                scaled(full.width()), scaled(full.height())));
+                QCOMPARE(o->FullSizeBounds(), full);
+                QCOMPARE(o->Zoom, zoom);
+            }
+        };
+        for (int i = 0; i < 6; ++i)
+            step(false);
+        for (int i = 0; i < 5; ++i)
+            step(true);
+        for (int i = 0; i < 5; ++i)
+            step(true);
+        for (int i = 0; i < 4; ++i)
+            step(false);
         panel->SetZoom(1.0f);
-        QCOMPARE(o->Left(), 14); // 13 x 1.1111112 gives 14.44
-        QCOMPARE(o->BoundsRect(), QRect(14, 20, 40, 30));
-        QCOMPARE(o->Zoom, 1.0f);
+        QCOMPARE(a->BoundsRect(), fullA);
+        QCOMPARE(b->BoundsRect(), fullB);
+        QCOMPARE(panel->size(), QSize(338, 188));
         QCOMPARE(changes, 0);
         // RehookObjects hands the panel's zoom to objects read in.
         panel->SetZoom(1.5f);
-        o->Zoom = 1.0f;
+        a->Zoom = 1.0f;
         panel->RehookObjects();
-        QCOMPARE(o->Zoom, 1.5f);
-        QVERIFY(bool(o->OnMouseDown));
+        QCOMPARE(a->Zoom, 1.5f);
+        QVERIFY(bool(a->OnMouseDown));
+    }
+
+    // A move or resize at a zoom sets the 100 % value of what changed from
+    // the new on-screen bounds and keeps the rest; a fit an object gives
+    // itself at a zoom belongs to the view and changes nothing at 100 %.
+    void boundsSetAtAZoom()
+    {
+        auto* o = Make(QRect(15, 20, 41, 31));
+        panel->SetZoom(0.7f); // 10.5 -> 10, 14, 28.7 -> 29, 21.7 -> 22
+        QCOMPARE(o->BoundsRect(), QRect(10, 14, 29, 22));
+        changes = 0;
+        o->SetBounds(50, 14, 29, 22); // moved right
+        QCOMPARE(changes, 1);
+        QCOMPARE(o->FullSizeBounds(), QRect(71, 20, 41, 31)); // 50 / 0.7 = 71.4
+        o->SetBounds(50, 14, 29, 40); // made taller
+        QCOMPARE(o->FullSizeBounds(), QRect(71, 20, 41, 57)); // 40 / 0.7 = 57.1
+        panel->SetZoom(1.0f);
+        QCOMPARE(o->BoundsRect(), QRect(71, 20, 41, 57));
+
+        panel->SetZoom(1.5f);
+        QCOMPARE(o->BoundsRect(), QRect(106, 30, 62, 86)); // 106.5 -> 106, 61.5 -> 62, 85.5 -> 86
+        changes = 0;
+        o->Fit(106, 30, 90, 80);
+        QCOMPARE(changes, 0);
+        QCOMPARE(o->FullSizeBounds(), QRect(71, 20, 41, 57));
+        o->SetBounds(110, 30, 90, 80); // a move after the fit
+        QCOMPARE(o->FullSizeBounds(), QRect(73, 20, 41, 57));
+        panel->SetZoom(1.0f);
+        QCOMPARE(o->BoundsRect(), QRect(73, 20, 41, 57));
+
+        // A clone at a zoom holds the original's 100 % size.
+        panel->SetZoom(0.7f);
+        TGGraphicControl* copy = o->Clone();
+        QVERIFY(copy);
+        panel->SetZoom(1.0f);
+        QCOMPARE(copy->BoundsRect().size(), o->BoundsRect().size());
+        QCOMPARE(copy->Left(), o->Left());
     }
 
     void objectMenuItems()

@@ -214,8 +214,10 @@ private slots:
         QTest::newRow("fits") << QRect(10, 10, 600, 400) << QRect(10, 10, 600, 400);
         QTest::newRow("right edge off") << QRect(500, 20, 600, 380) << QRect(424, 20, 600, 380);
         QTest::newRow("bottom edge off") << QRect(0, 600, 300, 300) << QRect(0, 468, 300, 300);
-        QTest::newRow("negative left and top stay") << QRect(-30, -20, 300, 200) << QRect(-30, -20, 300, 200);
-        QTest::newRow("wider than the screen") << QRect(0, 0, 1200, 100) << QRect(-176, 0, 1200, 100);
+        QTest::newRow("left and top off the screen") << QRect(-30, -20, 300, 200) << QRect(0, 0, 300, 200);
+        QTest::newRow("wider than the screen") << QRect(0, 0, 1200, 100) << QRect(0, 0, 1024, 100);
+        QTest::newRow("taller than the screen") << QRect(5, 0, 100, 1000) << QRect(5, 0, 100, 768);
+        QTest::newRow("both edges off") << QRect(-50, -50, 2000, 100) << QRect(0, 0, 1024, 100);
     }
     void pullBackRule()
     {
@@ -258,5 +260,5 @@ private slots:
     }
 };
 
-QM_TEST_MAIN(TestPreferences)
+QM_TEST_MAIN_WITH(TestPreferences, qmtest::WithoutPrinters())
 #include "tst_preferences.moc"

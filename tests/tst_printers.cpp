@@ -1,7 +1,8 @@
 // The printer presence check against the real spooler, in the set-up that
 // QM_PRINTER_MODE names (ctest runs all three):
 //   none       no CUPS server can be reached, so no printer is listed;
-//   nodefault  the queue QuillmarkPDF exists but nothing names a default;
+//   nodefault  the queue QuillmarkPDF exists but nothing names a default, so
+//              the first queue serves as the default;
 //   default    QuillmarkPDF is the default through $PRINTER.
 // The environment is prepared before the application object exists, because
 // libcups reads it when Qt first asks for printers. HOME points to an empty
@@ -12,6 +13,7 @@
 #include "platform/Printers.h"
 
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QTimer>
 
 using namespace qm;
@@ -72,9 +74,9 @@ void TestPrinters::initTestCase()
         return;
     if (!InstalledPrinters().contains(kQueue))
         QSKIP("the print queue QuillmarkPDF is not set up (run scripts/start-cups.sh as root)");
-    if (m == QLatin1String("nodefault") && !DefaultPrinterName().isEmpty())
+    if (m == QLatin1String("nodefault") && !QPrinterInfo::defaultPrinterName().isEmpty())
         QSKIP(qPrintable(QStringLiteral("the spooler itself names a default printer (%1)")
-                             .arg(DefaultPrinterName())));
+                             .arg(QPrinterInfo::defaultPrinterName())));
 }
 
 void TestPrinters::platformFacts()
@@ -86,8 +88,9 @@ void TestPrinters::platformFacts()
         QVERIFY(!HasDefaultPrinter());
     } else if (m == QLatin1String("nodefault")) {
         QVERIFY(InstalledPrinters().contains(kQueue));
-        QVERIFY(DefaultPrinterName().isEmpty());
-        QVERIFY(!HasDefaultPrinter());
+        QVERIFY(QPrinterInfo::defaultPrinterName().isEmpty());
+        QCOMPARE(DefaultPrinterName(), InstalledPrinters().first());
+        QVERIFY(HasDefaultPrinter());
     } else {
         QVERIFY(InstalledPrinters().contains(kQueue));
         QCOMPARE(DefaultPrinterName(), kQueue);
@@ -105,18 +108,15 @@ void TestPrinters::checkPrinters()
         result = CheckPrinters();
         boxes = recorder.boxes;
     }
-    if (m == QLatin1String("default")) {
+    if (m != QLatin1String("none")) {
         QVERIFY(result);
         QCOMPARE(boxes.size(), size_t(0));
         return;
     }
     QVERIFY(!result);
     QCOMPARE(boxes.size(), size_t(1)); // one message, once
-    const QString first = m == QLatin1String("none")
-                              ? QStringLiteral("There are no installed printers.")
-                              : QStringLiteral("There is no default printer selected.");
-    QCOMPARE(boxes[0].text,
-             first + QStringLiteral("\nUnable to perform printer related operations"));
+    QCOMPARE(boxes[0].text, QStringLiteral("There are no installed printers.\nUnable to perform "
+                                           "printer related operations"));
     QCOMPARE(boxes[0].caption, QStringLiteral("Information"));
     QCOMPARE(boxes[0].icon, QMessageBox::Information);
 }

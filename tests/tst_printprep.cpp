@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <stdexcept>
 
 using namespace qm;
 using namespace printtest;
@@ -617,6 +618,32 @@ private slots:
         QVERIFY(p.D->isVisible()); // the dialog stays open
     }
 
+    // A preview run that fails reads as a cancelled preview, shows its
+    // error once, and no preview window follows.
+    void failedPreviewRun()
+    {
+        TBoxWatcher boxes;
+        TPrep p(GridLayout(2, 2));
+        p.Probe->OnPrinted = [] { throw std::runtime_error("The probe cannot print."); };
+        QString status;
+        TWhen ended(
+            [&] {
+                return p.D->StatusWindow() && p.D->StatusWindow()->RunEnded() &&
+                       !boxes.Texts.isEmpty();
+            },
+            [&] {
+                status = p.D->StatusWindow()->RStatusLabel->text();
+                QTest::mouseClick(p.D->StatusWindow()->CancelButton, Qt::LeftButton);
+            });
+        const std::optional<TPreviewSeen> seen = RunPreview(p);
+        QVERIFY(ended.Done());
+        QVERIFY(!seen);
+        QCOMPARE(status, QStringLiteral("\nLabel Preview Canceled!"));
+        QCOMPARE(boxes.Texts, QStringList{QStringLiteral("The probe cannot print.")});
+        QCOMPARE(p.Probe->Printed.size(), std::size_t(1));
+        QVERIFY(p.D->isVisible());
+    }
+
     // The printer list comes from the spooler with the current printer
     // selected; choosing one makes it current for later dialogs too.
     void printerList()
@@ -768,5 +795,5 @@ private slots:
     }
 };
 
-QM_TEST_MAIN(TestPrintPrep)
+QM_TEST_MAIN_WITH(TestPrintPrep, qmtest::WithPdfQueueAsDefault())
 #include "tst_printprep.moc"

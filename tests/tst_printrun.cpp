@@ -718,5 +718,5 @@ private slots:
     }
 };
 
-QM_TEST_MAIN(TestPrintRun)
+QM_TEST_MAIN_WITH(TestPrintRun, qmtest::WithPdfQueueAsDefault())
 #include "tst_printrun.moc"

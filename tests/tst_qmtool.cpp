@@ -118,12 +118,19 @@ private slots:
             text->SetDepthHighlight(2);
             text->SetDirectionHighlight(hdright);
             text->SetAngle(180);
+            // A turned text stored wider than high: reading sets its angle
+            // after its size, and nothing is painted, so it keeps its size.
+            auto* turned = new TGPLabel(&owner);
+            turned->SetName(QStringLiteral("Special5"));
+            turned->SetParent(&panel);
+            turned->SetAngle(90);
+            turned->SetBounds(200, 5, 90, 30); // wider than high, as a user may size it
             qm::TGLabelObjectFiler().WriteLabelFile(&panel, file, qm::DefaultLabelLayout());
         }
         const TRun dump = qmtool({QStringLiteral("dump"), file});
         QCOMPARE(dump.exitCode, 0);
         const QJsonArray objects = QJsonDocument::fromJson(dump.out).object().value(QStringLiteral("objects")).toArray();
-        QCOMPARE(objects.size(), 4);
+        QCOMPARE(objects.size(), 5);
         const QJsonObject first = objects[0].toObject();
         QCOMPARE(first.value(QStringLiteral("class")).toString(), QStringLiteral("TGLabelShapes"));
         QCOMPARE(first.value(QStringLiteral("name")).toString(), QStringLiteral("Component0"));
@@ -139,13 +146,20 @@ private slots:
         QCOMPARE(text.value(QStringLiteral("Caption")).toString(), QStringLiteral("Hello"));
         QCOMPARE(text.value(QStringLiteral("DirectionHighlight")).toString(), QStringLiteral("hdright"));
         QCOMPARE(text.value(QStringLiteral("Angle")).toInt(), 180);
-        QVERIFY(text.value(QStringLiteral("Font")).isObject());
+        // A held object's own Name is one of its properties.
+        QCOMPARE(text.value(QStringLiteral("Font")).toObject().value(QStringLiteral("Name")).toString(),
+                 QStringLiteral("Arial"));
+        QVERIFY(!text.contains(QStringLiteral("Name")));
+        const QJsonObject turned = objects[4].toObject().value(QStringLiteral("properties")).toObject();
+        QCOMPARE(turned.value(QStringLiteral("Angle")).toInt(), 90);
+        QCOMPARE(turned.value(QStringLiteral("Width")).toInt(), 90);
+        QCOMPARE(turned.value(QStringLiteral("Height")).toInt(), 30);
         // Written back, the file is the same byte for byte, names included:
         // the reader's Component names are not what the header carries.
         const QString copy = dir.filePath(QStringLiteral("Copy.QM"));
         QCOMPARE(qmtool({QStringLiteral("resave"), file, copy}).exitCode, 0);
         QByteArray expected = ReadBytes(file);
-        for (int i = 1; i <= 4; ++i)
+        for (int i = 1; i <= 5; ++i)
             expected.replace(QByteArray("\x08Special") + QByteArray::number(i),
                              QByteArray("\x0A" "Component") + QByteArray::number(i - 1));
         QCOMPARE(ReadBytes(copy), expected);

@@ -205,10 +205,27 @@ private slots:
         QCOMPARE(shadow.bottomRight(), face.bottomRight() + QPoint(2, 2));
     }
 
-    // A layer without depth or direction lies under the face on the screen
-    // and is left out on paper.
+    // A layer without depth or direction is not drawn, on the screen or on
+    // paper: black text in the default layer colours shows no tint at all.
     void layerWithoutDepth()
     {
+        {
+            TSurface plain;
+            TGPLabel* t = plain.Add<TGPLabel>(20, 20, 200, 60);
+            t->Font().SetColor(clBlack);
+            t->Font().SetSize(20);
+            t->SetCaption(QStringLiteral("Quite plain"));
+            const QImage image = plain.Image();
+            int tinted = 0, inked = 0;
+            for (int y = t->Top(); y < t->Top() + t->Height(); ++y)
+                for (int x = t->Left(); x < t->Left() + t->Width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    inked += qRed(p) < 128;
+                    tinted += qRed(p) != qGreen(p) || qGreen(p) != qBlue(p);
+                }
+            QVERIFY(inked > 50);
+            QCOMPARE(tinted, 0);
+        }
         TSurface s;
         TGPLabel* l = s.Add<TGPLabel>(20, 20, 200, 60);
         ColourLayers(l);

@@ -209,8 +209,10 @@ void TGBaseLabel::SetAngle(int Value)
     NeedsLayout = true;
     if (Value != 0)
         FAlignment = taLeftJustify;
+    // Turning a text turns its box; a file read sets the angle after the
+    // stored size, which is already the turned one and stays as stored.
     const bool upright = Value == 0 || Value == 180;
-    if ((upright && Height() > Width()) || (!upright && Width() > Height()))
+    if (!Loading() && ((upright && Height() > Width()) || (!upright && Width() > Height())))
         SetBounds(Left(), Top(), Height(), Width());
     Invalidate();
 }
@@ -382,14 +384,19 @@ void TGBaseLabel::Paint(qm::TCanvas& Canvas)
     Canvas.Font = DrawingFont();
     Canvas.FontEscapement = FAngle * 10;
     Canvas.Brush.Style = qm::TBrushStyle::bsClear;
-    // On the screen every layer is drawn; a layer without depth lies under
-    // the face and is covered by it.
-    Canvas.FontColor = FcolorShadow;
-    Canvas.TextRect(ShadowRect.Left, ShadowRect.Top, ShadowRect.Right, ShadowRect.Bottom, ShadowOrigin.x(),
-                    ShadowOrigin.y(), FCaption);
-    Canvas.FontColor = FcolorHighlight;
-    Canvas.TextRect(HighlightRect.Left, HighlightRect.Top, HighlightRect.Right, HighlightRect.Bottom,
-                    HighlightOrigin.x(), HighlightOrigin.y(), FCaption);
+    // A layer without depth lies under the face and cannot be seen; drawn
+    // anyway, its anti-aliased edges would tint the face's, so it is left out
+    // as on paper.
+    if (FDepthShadow > 0 && FDirectionShadow != sdNone) {
+        Canvas.FontColor = FcolorShadow;
+        Canvas.TextRect(ShadowRect.Left, ShadowRect.Top, ShadowRect.Right, ShadowRect.Bottom,
+                        ShadowOrigin.x(), ShadowOrigin.y(), FCaption);
+    }
+    if (FDepthHighlight > 0 && FDirectionHighlight != hdNone) {
+        Canvas.FontColor = FcolorHighlight;
+        Canvas.TextRect(HighlightRect.Left, HighlightRect.Top, HighlightRect.Right,
+                        HighlightRect.Bottom, HighlightOrigin.x(), HighlightOrigin.y(), FCaption);
+    }
     Canvas.FontColor = FFont.Color();
     Canvas.TextRect(FaceRect.Left, FaceRect.Top, FaceRect.Right, FaceRect.Bottom, FaceOrigin.x(), FaceOrigin.y(),
                     FCaption);

@@ -13,7 +13,7 @@
 // and draws. Everything is in the object's own pixels at its zoom; printing
 // lays the object out at zoom 1 and converts pixels to inches.
 //
-// The counter and symbol objects derive from it; TGPLabel is the plain text.
+// TGPLabel is the plain text; further text objects derive from this class.
 
 #include "document/TFont.h"
 #include "platform/Colors.h"

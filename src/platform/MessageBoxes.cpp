@@ -46,6 +46,19 @@ bool ShowQuestion(const QString& Text, const QString& Caption)
                    QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+TQuestionAnswer ShowQuestionWithCancel(const QString& Text, const QString& Caption)
+{
+    switch (showBox(QMessageBox::Question, Text, Caption,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return TQuestionAnswer::Yes;
+    case QMessageBox::No:
+        return TQuestionAnswer::No;
+    default:
+        return TQuestionAnswer::Cancel;
+    }
+}
+
 void ShowInformation(const QString& Text)
 {
     showBox(QMessageBox::Information, Text, QStringLiteral("Information"), QMessageBox::Ok,

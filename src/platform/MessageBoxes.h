@@ -10,6 +10,15 @@ namespace qm {
 
 // Yes/No box with the question icon; true when the user chose Yes.
 bool ShowQuestion(const QString& Text, const QString& Caption);
+// Yes/No/Cancel box with the question icon, for questions whose command the
+// user may also call off; closing the box (Esc) is Cancel.
+enum class TQuestionAnswer
+{
+    Yes,
+    No,
+    Cancel
+};
+TQuestionAnswer ShowQuestionWithCancel(const QString& Text, const QString& Caption);
 // OK box with the caption "Information" and the information icon.
 void ShowInformation(const QString& Text);
 // The application's general error handling: the error's text in a box.

@@ -13,7 +13,11 @@ QStringList InstalledPrinters()
 
 QString DefaultPrinterName()
 {
-    return QPrinterInfo::defaultPrinterName();
+    const QString system = QPrinterInfo::defaultPrinterName();
+    if (!system.isEmpty())
+        return system;
+    const QStringList installed = InstalledPrinters();
+    return installed.isEmpty() ? QString() : installed.first();
 }
 
 bool HasDefaultPrinter()

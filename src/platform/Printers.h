@@ -7,7 +7,11 @@
 namespace qm {
 
 QStringList InstalledPrinters();
-QString DefaultPrinterName(); // empty when none is the default
+// The printer used when none was chosen: the spooler's default, or else the
+// first installed queue (CUPS need not name a default); empty when no
+// printer is installed.
+QString DefaultPrinterName();
+// Whether DefaultPrinterName names a printer.
 bool HasDefaultPrinter();
 // The presence check run at start and before printing: shows one of its two
 // messages and returns false when there is no printer or no default one.

@@ -9,7 +9,8 @@ namespace qm {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Quillmark"));
-    setApplicationDisplayName(QStringLiteral("Quillmark"));
+    // No display name: Qt would append it to every window title that does not
+    // already end with it, and the titles are exactly the windows' captions.
     setOrganizationName(QStringLiteral("Quillmark"));
     setApplicationVersion(QStringLiteral("2.1c"));
 }

@@ -3,7 +3,11 @@
 #include "platform/IniFile.h"
 #include "platform/Screen.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 
 namespace qm {
 
@@ -26,6 +30,22 @@ void setOuterRect(QWidget* window, const QRect& outer)
 }
 
 } // namespace
+
+void WaitForWindowFrame(QWidget* window)
+{
+    // The window manager frames a window before it maps it, and the frame's
+    // reparent and extents reach the application before the first exposure;
+    // from then on frameGeometry() holds the frame. Without a window manager
+    // the window is exposed at once with no frame.
+    QWindow* handle = window->windowHandle();
+    if (!handle || !window->isVisible())
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!handle->isExposed() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+}
 
 QString WindowClassName(const QWidget* window)
 {
@@ -68,8 +88,10 @@ void CenterForm(QWidget* window, const QWidget* mainWindow)
 
 QRect PulledOntoScreen(const QRect& stored, const QSize& screen)
 {
-    // Only the right and bottom edges are pulled back onto the screen; a
-    // negative left or top stays as stored.
+    // The right and bottom edges are pulled back onto the screen, moving the
+    // window. A left or top edge off the screen then comes back to its edge,
+    // the window cut to the screen's size: a title bar above the screen could
+    // not be reached to move the window back.
     int left = stored.left();
     int top = stored.top();
     int right = stored.left() + stored.width();
@@ -82,11 +104,20 @@ QRect PulledOntoScreen(const QRect& stored, const QSize& screen)
         top -= bottom - screen.height();
         bottom = screen.height();
     }
+    if (left < 0) {
+        right = std::min(right - left, screen.width());
+        left = 0;
+    }
+    if (top < 0) {
+        bottom = std::min(bottom - top, screen.height());
+        top = 0;
+    }
     return QRect(left, top, right - left, bottom - top);
 }
 
 void LoadWindowPlacement(QWidget* window, const QWidget* mainWindow, TIniFile& ini)
 {
+    WaitForWindowFrame(window);
     const QString section = PlacementSection(window);
     const int left = ini.ReadInteger(section, QStringLiteral("Left"), 0);
     const int top = ini.ReadInteger(section, QStringLiteral("Top"), 0);

@@ -22,8 +22,12 @@ QString PlacementSection(const QWidget* window);
 void CenterForm(QWidget* window, const QWidget* mainWindow);
 
 // The stored bounds with the right and bottom edges pulled back onto a screen
-// of the given size.
+// of the given size, then a left or top edge off the screen put on it.
 QRect PulledOntoScreen(const QRect& stored, const QSize& screen);
+
+// Lets events run until a shown window is exposed (at most two seconds), so
+// that its window manager frame is known; the placement is the outer frame.
+void WaitForWindowFrame(QWidget* window);
 
 void LoadWindowPlacement(QWidget* window, const QWidget* mainWindow, TIniFile& ini);
 void SaveWindowPlacement(const QWidget* window, TIniFile& ini);

@@ -260,6 +260,8 @@ void TLabelPrintPrep::FormCreate()
     const int current = PrinterCombo->findText(qm::CurrentPrinterName());
     if (current >= 0)
         PrinterCombo->setCurrentIndex(current);
+    // Without any printer the dialog still previews; it cannot print.
+    PrintNow->setEnabled(PrinterCombo->count() > 0);
 }
 
 void TLabelPrintPrep::showEvent(QShowEvent* event)

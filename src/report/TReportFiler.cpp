@@ -1,5 +1,6 @@
 #include "report/TReportFiler.h"
 
+#include "platform/Printers.h"
 #include "report/ReportError.h"
 
 #include <QPageSize>
@@ -32,7 +33,8 @@ QPainter* TReportFiler::OpenDocument()
     QSizeF fallback = m_fallbackPage;
     const bool ownPaper = PageSizeForNumber(PaperSize()).isValid();
     if (fallback.isEmpty() && !ownPaper) {
-        const QPageSize printerPaper = QPrinterInfo::defaultPrinter().defaultPageSize();
+        const QPageSize printerPaper =
+            QPrinterInfo::printerInfo(DefaultPrinterName()).defaultPageSize();
         if (printerPaper.isValid())
             fallback = printerPaper.size(QPageSize::Inch);
     }

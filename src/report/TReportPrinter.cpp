@@ -1,5 +1,6 @@
 #include "report/TReportPrinter.h"
 
+#include "platform/Printers.h"
 #include "report/ReportError.h"
 
 #include <filesystem>
@@ -179,7 +180,7 @@ QPainter* TReportPrinter::OpenDocument()
     QPageSize defaultPaper;
     if (m_outputFileName.isEmpty()) {
         const QString name =
-            m_printerName.isEmpty() ? QPrinterInfo::defaultPrinterName() : m_printerName;
+            m_printerName.isEmpty() ? DefaultPrinterName() : m_printerName;
         if (name.isEmpty())
             throw EReportError(QStringLiteral("There is no default printer selected."));
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);

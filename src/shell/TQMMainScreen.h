@@ -162,8 +162,9 @@ public:
     void SaveButtonClick();
     void CancelButtonClick();
     void RecentFileClick(const QString& FileName);
-    // Whether the command that asks may go on: true unless the user wanted
-    // the changes saved and the save was cancelled or failed.
+    // Whether the command that asks may go on: true unless the user called
+    // the command off at the question, or wanted the changes saved and the
+    // save was cancelled or failed.
     bool CheckSaveNeeded();
     // Reads FileName as the whole design; a file that cannot be read leaves
     // an empty design with the default layout and says so.

@@ -3,6 +3,7 @@
 // the coordinate display, keys, help and closing.
 #include "shell/TQMMainScreen.h"
 
+#include "layouts/ArtPictures.h"
 #include "platform/Cursors.h"
 #include "platform/HelpViewer.h"
 #include "platform/IniFile.h"
@@ -12,7 +13,6 @@
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
 #include "platform/WhatsThis.h"
-#include "shell/ArtPictures.h"
 #include "shell/TMRUFileList.h"
 #include "shell/TSplashform.h"
 #include "platform/WindowPlacement.h"

@@ -26,13 +26,24 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
 const QString OpenFilter = QStringLiteral("Quillmark File (*.qm *.QM)");
 const QString SaveFilter = QStringLiteral("QM File (*.QM *.qm)");
+
+// The file list's size, type and date columns as wide as what they show, so
+// that no size reads "806…tes".
+void FitFileColumns(QFileDialog& dialog)
+{
+    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        for (int column = 1; column < tree->header()->count(); ++column)
+            tree->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
 
 bool HasLabelExtension(const QString& FileName)
 {
@@ -47,8 +58,14 @@ bool TQMMainScreen::CheckSaveNeeded()
 {
     if (!ChangesMade)
         return true;
-    if (!qm::ShowQuestion(QStringLiteral("Save changes?"), QStringLiteral("Save")))
+    switch (qm::ShowQuestionWithCancel(QStringLiteral("Save changes?"), QStringLiteral("Save"))) {
+    case qm::TQuestionAnswer::No:
         return true;
+    case qm::TQuestionAnswer::Cancel:
+        return false; // back to editing, as after a cancelled Save As
+    case qm::TQuestionAnswer::Yes:
+        break;
+    }
     if (!CurrentFileName.isEmpty()) {
         if (!trySaveLabelFile(CurrentFileName))
             return false;
@@ -240,6 +257,7 @@ QString TQMMainScreen::chooseExistingLabelFile(const QString& Title)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(QStringLiteral("QM"));
     dialog.setOption(QFileDialog::ReadOnly, false);
+    FitFileColumns(dialog);
     m_fileDialog = &dialog;
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     m_fileDialog = nullptr;
@@ -338,6 +356,7 @@ bool TQMMainScreen::SaveAs()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("QM"));
     dialog.selectFile(ProposedFileName());
+    FitFileColumns(dialog);
     m_fileDialog = &dialog;
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     m_fileDialog = nullptr;

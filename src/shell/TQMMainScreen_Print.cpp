@@ -34,8 +34,9 @@ void TQMMainScreen::mnuPrintClick()
         qm::ShowInformation(problem);
         return;
     }
-    if (!qm::CheckPrinters())
-        return;
+    // The check shows its notice when no printer is installed; the print
+    // dialog then still offers the preview.
+    qm::CheckPrinters();
 
     // The layout as the transfer file carries it: the numbers, the gaps and
     // the paper code; every other text empty.

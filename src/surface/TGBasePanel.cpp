@@ -73,11 +73,16 @@ void TGBasePanel::SetZoom(float Value)
     if (Value == FZoom)
         return;
     FZoomChanging = true;
-    // The factor is a single-precision value; the products are exact in double.
-    const float f = Value / FZoom;
-    const int w = int(Round(double(width()) * double(f)));
-    const int h = int(Round(double(f) * double(height())));
+    // The panel's size at 100 % is kept like the objects' bounds, so that
+    // zooming back and forth gives the label's own size again.
+    if (FZoom == 1.0f || size() != m_fullSizeShown)
+        m_fullSize = FZoom == 1.0f ? size()
+                                   : QSize(int(Round(double(width()) / double(FZoom))),
+                                           int(Round(double(height()) / double(FZoom))));
+    const int w = int(Round(double(m_fullSize.width()) * double(Value)));
+    const int h = int(Round(double(Value) * double(m_fullSize.height())));
     resize(w, h);
+    m_fullSizeShown = size();
     FZoom = Value;
     for (int i = 0; i < ControlCount(); ++i) {
         TGraphicControl* c = Controls(i);
@@ -170,7 +175,8 @@ void TGBasePanel::PostReframe()
 
 void TGBasePanel::PanelKeyDown(int Key, Qt::KeyboardModifiers Shift)
 {
-    // The clipboard and delete commands are dispatched from here.
+    // The panel acts on no key itself: whoever listens (the main window)
+    // handles the keys that reach the panel directly or through the frame.
     if (OnKeyDown)
         OnKeyDown(Key, Shift);
 }

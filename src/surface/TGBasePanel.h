@@ -245,6 +245,9 @@ private:
 
     float FZoom = 1.0f;
     bool FZoomChanging = false;
+    // The size at 100 % and the size it was last shown at.
+    QSize m_fullSize;
+    QSize m_fullSizeShown;
     bool FPointing = true;
     QImage FPicture;
     QImage FColorPicture;

@@ -96,14 +96,34 @@ void TGGraphicControl::SetUnselectable(bool Value)
             panel->SelectionFrame()->Remove(this);
 }
 
+QRect TGGraphicControl::FullSizeBounds() const
+{
+    const QRect shown = BoundsRect();
+    if (Zoom == 1.0f || !(Zoom > 0.0f))
+        return shown;
+    const bool known = m_fullSizeZoom == Zoom;
+    auto full = [this, known](int now, int wasShown, int wasFull) {
+        return known && now == wasShown ? wasFull
+                                        : static_cast<int>(qm::Round(double(now) / double(Zoom)));
+    };
+    return QRect(full(shown.x(), m_fullSizeShown.x(), m_fullSize.x()),
+                 full(shown.y(), m_fullSizeShown.y(), m_fullSize.y()),
+                 full(shown.width(), m_fullSizeShown.width(), m_fullSize.width()),
+                 full(shown.height(), m_fullSizeShown.height(), m_fullSize.height()));
+}
+
 void TGGraphicControl::SetZoom(float Value)
 {
     if (Value == Zoom)
         return;
-    const float f = Value / Zoom;
-    auto scaled = [f](int v) { return static_cast<int>(qm::Round(double(v) * double(f))); };
-    SetBounds(scaled(Left()), scaled(Top()), scaled(Width()), scaled(Height()));
+    const QRect full = FullSizeBounds();
+    auto scaled = [Value](int v) { return static_cast<int>(qm::Round(double(v) * double(Value))); };
+    // Zoom changes first, so that the bounds hook sees the new zoom.
     Zoom = Value;
+    SetBounds(scaled(full.x()), scaled(full.y()), scaled(full.width()), scaled(full.height()));
+    m_fullSize = full;
+    m_fullSizeShown = BoundsRect();
+    m_fullSizeZoom = Value;
 }
 
 void TGGraphicControl::NotifyChanged()
@@ -141,6 +161,9 @@ void TGGraphicControl::BoundsChanged()
 
 void TGGraphicControl::FitBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
+    // At a zoom other than 100 % the fit belongs to the view: what the object
+    // holds at 100 % stays, and fits itself again when it is shown there.
+    const QRect full = FullSizeBounds();
     m_fittingItself = true;
     try {
         SetBounds(ALeft, ATop, AWidth, AHeight);
@@ -149,6 +172,11 @@ void TGGraphicControl::FitBounds(int ALeft, int ATop, int AWidth, int AHeight)
         throw;
     }
     m_fittingItself = false;
+    if (Zoom != 1.0f) {
+        m_fullSize = full;
+        m_fullSizeShown = BoundsRect();
+        m_fullSizeZoom = Zoom;
+    }
 }
 
 void TGGraphicControl::UpdatePopupMenu(QMenu*) {}
@@ -307,6 +335,12 @@ TGGraphicControl* TGGraphicControl::Clone()
     qm::ProcessMessages();
     if (!copy)
         return nullptr;
+    // The copy holds this object's 100 % bounds, not ones taken back through
+    // the zoom from its rounded on-screen bounds.
+    copy->Zoom = Zoom;
+    copy->m_fullSize = FullSizeBounds();
+    copy->m_fullSizeShown = copy->BoundsRect();
+    copy->m_fullSizeZoom = Zoom;
     copy->SetTop(Top() + 25);
     copy->BringToFront();
     if (TGBasePanel* panel = Panel()) {

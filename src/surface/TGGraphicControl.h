@@ -5,8 +5,12 @@
 // and each object class chains its own table to it.
 //
 // Design coordinates: Left, Top, Width and Height are panel pixels at the
-// object's Zoom; SetZoom rescales them with a single-precision factor and
-// half-even rounding, exactly as the panel rescales itself. Every effective
+// object's Zoom. The truth is the object's bounds at 100 % (FullSizeBounds):
+// SetZoom derives the on-screen bounds from them with half-even rounding, so
+// zooming back and forth never moves or resizes anything. A change of the
+// on-screen bounds at a zoom (a move or resize by the user) sets the 100 %
+// value of each changed coordinate from the new on-screen one; FitBounds at a
+// zoom other than 100 % only adjusts the view and leaves them. Every effective
 // change of the bounds is reported once (BoundsChanged): the panel hears of
 // the change and the selection frame is fitted again after the current
 // operation. Nothing is reported while the stream reader sets properties.
@@ -65,6 +69,10 @@ public:
     void SetUnselectable(bool Value);
 
     void SetZoom(float Value) override;
+    // The bounds at zoom 100 %: the on-screen bounds at Zoom 1.0, else the
+    // ones the on-screen bounds were derived from, with each coordinate the
+    // user changed at this zoom taken back through the zoom.
+    QRect FullSizeBounds() const;
 
     // Builds ObjectMenu (again, when it exists already).
     void Loaded() override;
@@ -148,4 +156,10 @@ private:
     int m_cursorValue = 0;
     bool m_menuBusy = false;
     bool m_fittingItself = false;
+    // The 100 % bounds and the on-screen bounds and zoom they were last shown
+    // at; a coordinate that still shows its derived value keeps its 100 %
+    // value, so rounding at one zoom never carries over to the next.
+    QRect m_fullSize;
+    QRect m_fullSizeShown;
+    float m_fullSizeZoom = 0.0f;
 };

@@ -52,9 +52,12 @@ void addExtras(const qm::TPersistent& object, QJsonObject& out)
 QJsonObject propertiesJson(const qm::TPersistent& object)
 {
     QJsonObject out;
+    // A component's own name stands beside its class; a held object's Name
+    // (a font's face) is one of its properties.
+    const bool component = dynamic_cast<const qm::TComponent*>(&object) != nullptr;
     for (const qm::TPropInfo* p : object.ClassInfo().Properties()) {
-        if (p->Name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
-            continue; // the name stands beside the class
+        if (component && p->Name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+            continue;
         switch (p->Kind) {
         case qm::TPropKind::Integer:
             out.insert(p->Name, double(p->GetOrdinal(object)));

@@ -5,7 +5,7 @@
 // colour band). Everything is drawn without antialiasing into an RGB image and
 // then reduced to one bit per pixel, so only pure black and white remain.
 
-#include "shell/ArtPictures.h"
+#include "layouts/ArtPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,0 +1,270 @@
+// The real program started again and again under a real window manager
+// (Xvfb with openbox): the main window stays where it was, at the size it
+// had, within a pixel; the preferences hold its outer frame; a start after a
+// run at twice the scale keeps the title bar on the screen; the title bar
+// reads the window's own caption. Skips, saying why, where Xvfb, openbox or
+// xdotool is missing or the X server cannot start.
+#include "TestSupport.h"
+
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <optional>
+
+using namespace qm;
+
+namespace {
+
+const char* const kTools[] = {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"};
+const QString kSection = QStringLiteral("TQMMainScreen_Placement");
+
+struct TStart
+{
+    QRect Client;        // the window's client area on the screen
+    QMargins Frame;      // the window manager's frame round it
+    QString Title;       // as the window manager shows it
+    QRect Stored;        // the preferences' placement after the close
+};
+
+// A difference of at most one pixel on every edge.
+bool Near(const QRect& a, const QRect& b)
+{
+    return std::abs(a.left() - b.left()) <= 1 && std::abs(a.top() - b.top()) <= 1 &&
+           std::abs(a.right() - b.right()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1;
+}
+
+QString Text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+class TestStartPlacement : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QProcessEnvironment m_env;
+    QProcess m_server;
+    QProcess m_windowManager;
+
+    // Runs an X tool on the test's display; its output, or nothing on failure.
+    std::optional<QString> X(const QString& tool, const QStringList& args, int timeoutMs = 5000)
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start(tool, args);
+        if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit ||
+            p.exitCode() != 0) {
+            p.kill();
+            p.waitForFinished();
+            return std::nullopt;
+        }
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    // The first visible window whose whole title is Title, within Ms.
+    QString WaitForWindow(const QString& title, int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            const auto found = X(QStringLiteral("xdotool"),
+                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                  QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
+            if (found && !found->isEmpty())
+                return found->section(QLatin1Char('\n'), 0, 0);
+            QTest::qWait(100);
+        }
+        return QString();
+    }
+
+    // One start of the program, measured while it runs, closed through the
+    // window manager as a user closes it.
+    TStart StartOnce(const QString& scaleFactor = QString())
+    {
+        TStart result;
+        QProcess app;
+        QProcessEnvironment env = m_env;
+        if (!scaleFactor.isEmpty())
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), scaleFactor);
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(QStringLiteral(QM_QUILLMARK_EXE), {});
+        [&] {
+            QVERIFY2(app.waitForStarted(), "quillmark did not start");
+            // The start's printer notice comes once the placement is restored.
+            const QString notice = WaitForWindow(QStringLiteral("Information"), 20000);
+            QVERIFY2(!notice.isEmpty(), "no start notice (no printer) appeared");
+            QVERIFY(X(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), notice}));
+            QVERIFY(X(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}));
+            // The start ends with the caption of a new design.
+            const QString window = WaitForWindow(QStringLiteral("Quillmark"), 5000);
+            QVERIFY2(!window.isEmpty(), "no window titled \"Quillmark\"");
+            QTest::qWait(200);
+
+            // xwininfo gives the client area's place on the screen.
+            const auto info = X(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+            QVERIFY(info);
+            auto value = [&](const char* key) {
+                return QRegularExpression(QLatin1String(key) + QStringLiteral(":\\s+(-?\\d+)"))
+                    .match(*info)
+                    .captured(1)
+                    .toInt();
+            };
+            result.Client = QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"),
+                                  value("Width"), value("Height"));
+            const auto extents =
+                X(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
+            QVERIFY(extents);
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(*extents);
+            QVERIFY2(m.hasMatch(), qPrintable(*extents));
+            result.Frame = QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(),
+                                    m.captured(4).toInt());
+            const auto name =
+                X(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_NAME")});
+            QVERIFY(name);
+            result.Title = name->section(QStringLiteral(" = "), 1);
+
+            QVERIFY(X(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
+            QVERIFY(X(QStringLiteral("xdotool"),
+                      {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")}));
+            QVERIFY2(app.waitForFinished(15000), "quillmark did not close on Alt+F4");
+        }();
+        if (app.state() != QProcess::NotRunning) {
+            app.kill();
+            app.waitForFinished();
+        }
+        const TIniFile ini(m_home.filePath(QStringLiteral("QM2.INI")));
+        const int left = ini.ReadInteger(kSection, QStringLiteral("Left"), 0);
+        const int top = ini.ReadInteger(kSection, QStringLiteral("Top"), 0);
+        result.Stored = QRect(left, top, ini.ReadInteger(kSection, QStringLiteral("Right"), 0) - left,
+                              ini.ReadInteger(kSection, QStringLiteral("Bottom"), 0) - top);
+        return result;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* tool : kTools)
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/packages.txt lists "
+                                                "xvfb, openbox, xdotool and x11-utils)")
+                                     .arg(QLatin1String(tool))));
+        QVERIFY(m_home.isValid());
+        int display = 0;
+        for (int n = 140; n < 400 && display == 0; ++n)
+            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+                !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                display = n;
+        if (display == 0)
+            QSKIP("Xvfb cannot start: no free display number");
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"), QStringLiteral("96"),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)) && t.elapsed() < 10000 &&
+               m_server.state() != QProcess::NotRunning)
+            QTest::qWait(50);
+        if (m_server.state() == QProcess::NotRunning || t.elapsed() >= 10000)
+            QSKIP("Xvfb cannot start here");
+
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_env.insert(QStringLiteral("QUILLMARK_HOME"), m_home.path());
+        m_env.insert(QStringLiteral("HOME"), m_home.path());
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        // No printer: the start shows its notice, which tells that the
+        // placement has been restored.
+        m_env.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent/cups.sock"));
+        m_env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        m_env.remove(QStringLiteral("SESSION_MANAGER"));
+
+        m_windowManager.setProcessEnvironment(m_env);
+        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        t.restart();
+        bool managed = false;
+        while (!managed && t.elapsed() < 10000) {
+            const auto check =
+                X(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            managed = check && check->contains(QLatin1String("window id"));
+            if (!managed)
+                QTest::qWait(100);
+        }
+        QVERIFY2(managed, "openbox did not take over the display");
+    }
+
+    void cleanupTestCase()
+    {
+        for (QProcess* p : {&m_windowManager, &m_server}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(5000)) {
+                p->kill();
+                p->waitForFinished();
+            }
+        }
+    }
+
+    // Five starts: the first centres the window, every later one puts it
+    // back exactly where the one before left it; the stored placement is the
+    // outer frame and does not change either.
+    void fiveStartsStayPut()
+    {
+        std::vector<TStart> starts;
+        for (int i = 0; i < 5; ++i) {
+            starts.push_back(StartOnce());
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const TStart& first = starts.front();
+        QCOMPARE(first.Title, QStringLiteral("\"Quillmark\""));
+        // Centred on the 1280 x 1024 screen, frame included.
+        const QRect outer = first.Client.marginsAdded(first.Frame);
+        QVERIFY2(std::abs(outer.left() - (1280 - outer.width()) / 2) <= 1 &&
+                     std::abs(outer.top() - (1024 - outer.height()) / 2) <= 1,
+                 qPrintable(Text(outer)));
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const TStart& s = starts[i];
+            QVERIFY2(Near(s.Client, first.Client),
+                     qPrintable(QStringLiteral("start %1: %2, first %3")
+                                    .arg(i + 1)
+                                    .arg(Text(s.Client), Text(first.Client))));
+            QVERIFY2(Near(s.Stored, s.Client.marginsAdded(s.Frame)),
+                     qPrintable(QStringLiteral("start %1 stored %2, frame %3")
+                                    .arg(i + 1)
+                                    .arg(Text(s.Stored), Text(s.Client.marginsAdded(s.Frame)))));
+        }
+    }
+
+    // A run at twice the scale stores its own placement; the next ordinary
+    // start keeps the whole window, title bar included, on the screen.
+    void scaledRunThenNormalStart()
+    {
+        StartOnce(QStringLiteral("2"));
+        if (QTest::currentTestFailed())
+            return;
+        const TStart next = StartOnce();
+        if (QTest::currentTestFailed())
+            return;
+        const QRect outer = next.Client.marginsAdded(next.Frame);
+        QVERIFY2(QRect(0, 0, 1280, 1024).contains(outer), qPrintable(Text(outer)));
+    }
+};
+
+QM_TEST_MAIN(TestStartPlacement)
+#include "tst_startplacement.moc"
