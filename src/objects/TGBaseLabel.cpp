@@ -1,10 +1,12 @@
 #include "objects/TGBaseLabel.h"
 
+#include "document/Cp1252.h"
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "objects/TGFont3DEffects.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
+#include "platform/SymbolFonts.h"
 #include "platform/TColorDrop.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"
@@ -247,6 +249,19 @@ QFont TGBaseLabel::DrawingFont() const
     return FFont.ToQFont(Zoom);
 }
 
+QString TGBaseLabel::TextForFont(const QFont& Font, const QString& Text)
+{
+    if (Text.isEmpty() || !qm::IsSymbolFont(Font))
+        return Text;
+    // The caption holds the characters of its 8-bit codes (Windows-1252).
+    return qm::SymbolCodes(qm::ToCp1252(Text));
+}
+
+QString TGBaseLabel::DrawnCaption() const
+{
+    return TextForFont(DrawingFont(), FCaption);
+}
+
 QPoint TGBaseLabel::Turned(QPoint Offset) const
 {
     switch (FAngle) {
@@ -272,7 +287,7 @@ void TGBaseLabel::RecalcLayout()
     // The internal leading is counted twice: once inside the cell height and
     // once more on its own.
     const int h = metric.Height + metric.InternalLeading + metric.ExternalLeading;
-    const int w = qm::TextWidthOf(font, FCaption + QLatin1Char(' '));
+    const int w = qm::TextWidthOf(font, TextForFont(font, FCaption) + QLatin1Char(' '));
 
     LayerMargin = QPoint(0, 0);
     if (ShadowOffset.x() < 0)
@@ -287,7 +302,9 @@ void TGBaseLabel::RecalcLayout()
     const int n = h + ShadowOffset.y() - HighlightOffset.y();
     int width = Width();
     int height = Height();
-    if (FAngle == 0 || FAngle == 180) {
+    if (KeepsOwnSize()) {
+        // The class's own rule has sized the object already.
+    } else if (FAngle == 0 || FAngle == 180) {
         if (FAngle == 180 && 2 * w < width)
             width = 2 * w;
         if (width <= 5)
@@ -346,7 +363,7 @@ void TGBaseLabel::FitToText()
     const int x = std::max({FaceRect.Left, ShadowRect.Left, HighlightRect.Left});
     const int y = std::max({FaceRect.Top, ShadowRect.Top, HighlightRect.Top});
     const QFont font = DrawingFont();
-    const int wide = x + qm::TextWidthOf(font, FCaption + QStringLiteral("     "));
+    const int wide = x + qm::TextWidthOf(font, TextForFont(font, FCaption) + QStringLiteral("     "));
     const int high = y + qm::TextMetricsOf(font).Height;
     if (wide > Width())
         SetWidth(wide);
@@ -370,19 +387,20 @@ void TGBaseLabel::Paint(qm::TCanvas& Canvas)
         Canvas.FillRect(0, 0, Width(), Height());
     }
     Canvas.Font = DrawingFont();
+    const QString text = TextForFont(Canvas.Font, FCaption);
     Canvas.FontEscapement = FAngle * 10;
     Canvas.Brush.Style = qm::TBrushStyle::bsClear;
     // On the screen every layer is drawn; a layer without depth lies under
     // the face and is covered by it.
     Canvas.FontColor = FcolorShadow;
     Canvas.TextRect(ShadowRect.Left, ShadowRect.Top, ShadowRect.Right, ShadowRect.Bottom, ShadowOrigin.x(),
-                    ShadowOrigin.y(), FCaption);
+                    ShadowOrigin.y(), text);
     Canvas.FontColor = FcolorHighlight;
     Canvas.TextRect(HighlightRect.Left, HighlightRect.Top, HighlightRect.Right, HighlightRect.Bottom,
-                    HighlightOrigin.x(), HighlightOrigin.y(), FCaption);
+                    HighlightOrigin.x(), HighlightOrigin.y(), text);
     Canvas.FontColor = FFont.Color();
     Canvas.TextRect(FaceRect.Left, FaceRect.Top, FaceRect.Right, FaceRect.Bottom, FaceOrigin.x(), FaceOrigin.y(),
-                    FCaption);
+                    text);
     Canvas.FontEscapement = 0;
 }
 
@@ -407,12 +425,13 @@ void TGBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
     Report.Font.StrikeOut = style.Contains(qm::TFontStyle::fsStrikeOut);
     Report.Font.Rotation = FAngle;
     Report.SetBrush(qm::clWhite, qm::TBrushStyle::bsClear);
+    const QString text = TextForFont(FFont.ToQFont(), FCaption);
 
     auto layer = [&](qm::TColor color, const qm::TRect& r, QPoint origin) {
         Report.Font.Color = color;
         // The clip reaches 0.03 inch further left and up than the layer.
         Report.TextRect(X + (l + r.Left) / ppi - 0.03, Y + (t + r.Top) / ppi - 0.03, X + (l + r.Right) / ppi,
-                        Y + (t + r.Bottom) / ppi, X + (l + origin.x()) / ppi, Y + (t + origin.y()) / ppi, FCaption);
+                        Y + (t + r.Bottom) / ppi, X + (l + origin.x()) / ppi, Y + (t + origin.y()) / ppi, text);
     };
     if (FDepthShadow > 0 && FDirectionShadow != sdNone)
         layer(FcolorShadow, ShadowRect, ShadowOrigin);

@@ -26,6 +26,7 @@
 #include "platform/GraphicControl.h"
 #include "surface/TGSelectable.h"
 
+#include <functional>
 #include <memory>
 #include <QFont>
 #include <QPoint>
@@ -73,6 +74,11 @@ public:
 
     // Reports a change of the design to the panel.
     void NotifyChanged();
+    // Runs Steps with this object's change reports held back and tells
+    // whether any came in. A command made of several setters holds them and
+    // reports once when it is complete; a caption the object derives for
+    // itself (a counter's number at a paint) is no change of the design.
+    bool HoldReports(const std::function<void()>& Steps);
     // Asks the panel to fit the selection frame again after this operation.
     void PostReframe();
     // The design panel this object lives on, or nullptr.
@@ -148,4 +154,6 @@ private:
     int m_cursorValue = 0;
     bool m_menuBusy = false;
     bool m_fittingItself = false;
+    int m_reportsHeld = 0;
+    bool m_reportCameIn = false;
 };
