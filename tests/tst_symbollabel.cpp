@@ -355,11 +355,10 @@ private slots:
         const QImage grid = d.SymbolList->viewport()->grab().toImage();
         // The "[" item: an outlined box, empty inside.
         const QRect cell = d.SymbolList->visualItemRect(d.SymbolList->item('[' - 32));
-        if (cell.intersects(d.SymbolList->viewport()->rect())) {
-            const TInk ink = InkOf(grid, cell.intersected(grid.rect()));
-            QVERIFY(!ink.Box.isEmpty());
-            QCOMPARE(qGray(grid.pixel(ink.Box.center())), 255);
-        }
+        QVERIFY(grid.rect().contains(cell));
+        const TInk ink = InkOf(grid, cell);
+        QVERIFY(!ink.Box.isEmpty());
+        QCOMPARE(qGray(grid.pixel(ink.Box.center())), 255);
         d.grab().save(QDir::temp().filePath(QStringLiteral("qm_symbol_missing.png")));
     }
 

@@ -49,11 +49,13 @@ void addExtras(const qm::TPersistent& object, QJsonObject& out)
     }
 }
 
-QJsonObject propertiesJson(const qm::TPersistent& object)
+// Held is true for a held object (a font), whose Name is a property of its
+// own rather than the component's name.
+QJsonObject propertiesJson(const qm::TPersistent& object, bool Held = false)
 {
     QJsonObject out;
     for (const qm::TPropInfo* p : object.ClassInfo().Properties()) {
-        if (p->Name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+        if (!Held && p->Name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
             continue; // the name stands beside the class
         switch (p->Kind) {
         case qm::TPropKind::Integer:
@@ -94,7 +96,7 @@ QJsonObject propertiesJson(const qm::TPersistent& object)
             break;
         case qm::TPropKind::Object:
             if (const qm::TPersistent* held = p->GetObject(object)) {
-                QJsonObject inner = propertiesJson(*held);
+                QJsonObject inner = propertiesJson(*held, true);
                 addExtras(*held, inner);
                 out.insert(p->Name, inner);
             } else {
