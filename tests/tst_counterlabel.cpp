@@ -313,6 +313,21 @@ private slots:
         d.grab().save(QDir::temp().filePath(QStringLiteral("qm_counter_dialog.png")));
     }
 
+    // The dialog stands in the middle of the main window.
+    void dialogCentred()
+    {
+        QWidget main;
+        main.setGeometry(100, 80, 900, 700);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        SetMainForm(&main);
+        TGetCounter d(&main);
+        SetMainForm(nullptr);
+        const QRect m = main.frameGeometry();
+        const QSize size = d.frameGeometry().size();
+        QCOMPARE(d.pos(), QPoint(m.left() + (m.width() - size.width()) / 2, m.top() + (m.height() - size.height()) / 2));
+    }
+
     // The counter tool: the new counter shows 1000 in the panel's font and
     // the dialog opens on it.
     void counterTool()

@@ -22,7 +22,9 @@
 #include "platform/TColorDrop.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"
+#include "platform/TickClock.h"
 #include "platform/WhatsThis.h"
+#include "surface/TGHandle.h"
 #include "tool/PrintCommand.h"
 
 #include <QAction>
@@ -82,6 +84,19 @@ TInk PanelInk(const QString& caption, const QString& face = QStringLiteral("Wing
     const QImage image = s.Image();
     return InkOf(image, l->BoundsRect());
 }
+
+// A symbol that counts its bounds changes.
+class TCountingSymbol : public TGSymbolLabel
+{
+public:
+    using TGSymbolLabel::TGSymbolLabel;
+    void BoundsChanged() override
+    {
+        ++BoundsChanges;
+        TGSymbolLabel::BoundsChanged();
+    }
+    int BoundsChanges = 0;
+};
 
 // Clicks grid item Index the way a user does.
 void ClickItem(TSymbolGrid* grid, int index)
@@ -143,11 +158,23 @@ private slots:
     // A new symbol is 1.1 times its character's extent; dragged to another
     // size it snaps back (one change report); at zoom 2 it follows the
     // zoomed font; and an unchanged symbol's paints lay nothing out again.
+    // A face with much leading (DejaVu Sans) is where the text label's
+    // own height rule would ask for more than the symbol's 1.1 times.
+    void sizeTiedToCharacter_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("code");
+        QTest::newRow("Wingdings check mark") << "WingDings" << 0xFC;
+        QTest::newRow("DejaVu Sans A") << "DejaVu Sans" << int('A');
+    }
     void sizeTiedToCharacter()
     {
+        QFETCH(QString, face);
+        QFETCH(int, code);
         TSurface s(400, 300);
-        auto* l = s.Add<TGSymbolLabel>(20, 20, 100, 100);
-        l->SetCaption(CodeChar(0xFC));
+        auto* l = s.Add<TCountingSymbol>(20, 20, 100, 100);
+        l->Font().SetName(face);
+        l->SetCaption(CodeChar(code));
         l->BoundsChanged();
         const QFont font = l->DrawingFont();
         const QString text = l->DrawnCaption();
@@ -155,10 +182,21 @@ private slots:
         QCOMPARE(l->BoundsRect().size(), want);
 
         s.Image();
+        QTest::qWait(20);
         int changes = 0;
         s.panel.LabelChangedEvent = [&](TGBasePanel*) { ++changes; };
+        // The paint lays the symbol out and leaves its size alone (no bounds
+        // change back and forth), so it asks for no further paint: the
+        // panel stays composed once.
+        l->NeedsLayout = true;
+        l->Invalidate();
+        l->BoundsChanges = 0;
         s.panel.Repaint();
         QVERIFY(!l->NeedsLayout);
+        QCOMPARE(l->BoundsChanges, 0);
+        const quint64 composed = s.panel.ComposeCount();
+        QTest::qWait(50);
+        QCOMPARE(s.panel.ComposeCount(), composed);
         s.panel.Repaint();
         QVERIFY(!l->NeedsLayout);
         QCOMPARE(l->BoundsRect().size(), want);
@@ -173,6 +211,34 @@ private slots:
         QCOMPARE(l->BoundsRect().size(),
                  QSize(int(Trunc(1.1 * TextWidthOf(zoomed, text))), int(Trunc(1.1 * TextMetricsOf(zoomed).Height))));
         QVERIFY(l->Width() > want.width() * 3 / 2);
+    }
+
+    // Dragging the selection frame's corner handle: the symbol snaps back
+    // to its character's size where it stands, and the frame follows it.
+    void handleDragSnapsBack()
+    {
+        Clock().Freeze(100000);
+        TSurface s(400, 300);
+        auto* l = s.Add<TGSymbolLabel>(40, 40, 10, 10);
+        l->SetCaption(CodeChar(0xFC));
+        l->BoundsChanged();
+        s.Image();
+        const QRect settled = l->BoundsRect();
+        TGHandle* frame = s.panel.SelectionFrame();
+        frame->Add(l);
+        QCoreApplication::processEvents();
+        const QPoint corner = frame->BoundsRect().bottomRight() - QPoint(1, 1);
+        qmtest::MouseMove(&s.panel, corner);
+        QCOMPARE(int(frame->DragZone), 4);
+        QTest::mousePress(&s.panel, Qt::LeftButton, {}, corner);
+        Clock().Advance(200);
+        qmtest::MouseMove(&s.panel, corner + QPoint(20, 30), Qt::LeftButton);
+        QTest::mouseRelease(&s.panel, Qt::LeftButton, {}, corner + QPoint(20, 30));
+        QCoreApplication::processEvents();
+        Clock().Release();
+        QCOMPARE(l->BoundsRect(), settled);
+        QCOMPARE(frame->BoundsRect(),
+                 QRect(settled.left() - 2, settled.top() - 2, settled.width() + 5, settled.height() + 5));
     }
 
     void menuAndPanelFont()
@@ -237,7 +303,7 @@ private slots:
         int changes = 0;
         s.panel.LabelChangedEvent = [&](TGBasePanel*) { ++changes; };
         const QRect before = l->BoundsRect();
-        int selected = -2, columns = 0, count = 0;
+        int selected = -2, columns = 0, count = 0, itemHeight = 0;
         QString title, button, gridFace;
         bool centred = false;
         qmtest::WhenDialogShown<TGetSymbol>([&](TGetSymbol* d) {
@@ -247,6 +313,7 @@ private slots:
                 columns = d->SymbolList->Columns();
                 count = d->SymbolList->count();
                 button = d->FontButton->text();
+                itemHeight = d->SymbolList->visualItemRect(d->SymbolList->item(0)).height();
                 gridFace = QFontInfo(d->SymbolList->font()).family();
                 const QRect screen = d->screen()->geometry();
                 centred = std::abs(d->frameGeometry().center().x() - screen.center().x()) <= 2;
@@ -262,6 +329,7 @@ private slots:
         QCOMPARE(count, 224);
         QCOMPARE(selected, 0x6C - 32);
         QCOMPARE(columns, 10);
+        QCOMPARE(itemHeight, 30);
         QCOMPARE(button, QStringLiteral("WingDings, 20pt "));
         QCOMPARE(gridFace, QStringLiteral("Wingdings"));
         QVERIFY(centred);
