@@ -384,6 +384,55 @@ private slots:
         QCOMPARE(qmtest::ReadBytes(second), bytes);
     }
 
+    // Values only a file can hold: digits far beyond 9 are capped when
+    // drawn, a repeat below 1 never advances, the lowest start formats; the
+    // file still writes back unchanged, and every truncated prefix of it
+    // fails with the reader's message (the counter read so far finished).
+    void valuesFromAFile()
+    {
+        const QString file = File(QStringLiteral("extreme.qm"));
+        WriteCounterFile(file, QStringLiteral("#"), INT_MIN, -5, INT_MAX, QString());
+        const QByteArray bytes = qmtest::ReadBytes(file);
+        {
+            TSurface t;
+            TLabelLayout layout;
+            TGLabelObjectFiler filer;
+            const auto read = filer.ReadLabelFile(&t.owner, &t.panel, layout, file);
+            auto* c = dynamic_cast<TGCounterLabel*>(read.at(0));
+            QVERIFY(c);
+            QCOMPARE(c->LeadingZeros(), INT_MAX);
+            t.Image();
+            QCOMPARE(c->Caption(), QStringLiteral("#-") + QString(22, '0') + QStringLiteral("2147483648"));
+            c->ResetCounter();
+            c->NextLabel();
+            QCOMPARE(c->CurrentValue, INT_MIN);
+            const QString again = File(QStringLiteral("extreme2.qm"));
+            c->ResetCounter();
+            t.Image();
+            filer.WriteLabelFile(&t.panel, again, layout);
+            QCOMPARE(qmtest::ReadBytes(again), bytes);
+        }
+        const QString cut = File(QStringLiteral("cut.qm"));
+        for (qsizetype n = 0; n < bytes.size(); ++n) {
+            qmtest::WriteBytes(cut, bytes.left(n));
+            TSurface t;
+            TLabelLayout layout;
+            QString message;
+            try {
+                TGLabelObjectFiler().ReadLabelFile(&t.owner, &t.panel, layout, cut);
+            } catch (const std::exception& e) {
+                message = QString::fromUtf8(e.what());
+            }
+            QVERIFY2(message.endsWith(QStringLiteral("Stream read error")),
+                     qPrintable(QStringLiteral("prefix %1: \"%2\"").arg(n).arg(message)));
+            for (int i = 0; i < t.owner.ComponentCount(); ++i) {
+                auto* c = dynamic_cast<TGCounterLabel*>(t.owner.Components(i));
+                QVERIFY(c && c->ObjectMenu && !c->Loading());
+            }
+            t.Image();
+        }
+    }
+
     // Printed through the print run to a PDF: "No. " 7 with three leading
     // zeros and "/A", repeat 3, six labels with position 2 skipped: the
     // numbers on the page, in visiting order, and the skipped place empty.

@@ -4,6 +4,7 @@
 #include "document/TClassInfo.h"
 #include "objects/TGetSymbol.h"
 #include "platform/Rounding.h"
+#include "platform/SafeMath.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"
 
@@ -53,8 +54,9 @@ QSize TGSymbolLabel::SymbolSize() const
 {
     const QFont font = DrawingFont();
     const QString text = DrawnCaption();
-    const int w = static_cast<int>(qm::Trunc(1.1 * qm::TextWidthOf(font, text)));
-    const int h = static_cast<int>(qm::Trunc(1.1 * qm::TextMetricsOf(font).Height));
+    // A font from a file may be of any size: the size drawn stays in range.
+    const int w = qm::ClampCoord(qm::Trunc(1.1 * qm::TextWidthOf(font, text)));
+    const int h = qm::ClampCoord(qm::Trunc(1.1 * qm::TextMetricsOf(font).Height));
     return QSize(std::max(1, w), std::max(1, h));
 }
 
