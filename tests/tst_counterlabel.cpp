@@ -16,8 +16,8 @@
 #include "platform/HelpViewer.h"
 #include "platform/Screen.h"
 #include "platform/TDialogButtonBar.h"
-#include "platform/TSpinEdit.h"
 #include "platform/TextMetrics.h"
+#include "platform/TSpinEdit.h"
 #include "platform/WhatsThis.h"
 #include "tool/PrintCommand.h"
 
@@ -94,14 +94,29 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("42, 5 digits") << 42 << 5 << "" << "" << "00042";
-        QTest::newRow("more digits than asked") << 123456 << 5 << "" << "" << "123456";
-        QTest::newRow("negative, sign before the zeros") << -42 << 5 << "" << "" << "-00042";
-        QTest::newRow("negative, no zeros") << -5 << 0 << "" << "" << "-5";
-        QTest::newRow("framed") << 7 << 3 << "No. " << "/A" << "No. 007/A";
-        QTest::newRow("below 0 pads nothing") << 7 << -4 << "" << "" << "7";
-        QTest::newRow("a file's 1000 digits stop at 32") << 5 << 1000 << "" << "" << QString(31, '0') + "5";
-        QTest::newRow("lowest value") << INT_MIN << 12 << "" << "" << "-002147483648";
+        QTest::newRow("42, 5 digits") << 42 << 5 << ""
+                                      << ""
+                                      << "00042";
+        QTest::newRow("more digits than asked") << 123456 << 5 << ""
+                                                << ""
+                                                << "123456";
+        QTest::newRow("negative, sign before the zeros") << -42 << 5 << ""
+                                                         << ""
+                                                         << "-00042";
+        QTest::newRow("negative, no zeros") << -5 << 0 << ""
+                                            << ""
+                                            << "-5";
+        QTest::newRow("framed") << 7 << 3 << "No. "
+                                << "/A"
+                                << "No. 007/A";
+        QTest::newRow("below 0 pads nothing") << 7 << -4 << ""
+                                              << ""
+                                              << "7";
+        QTest::newRow("a file's 1000 digits stop at 32") << 5 << 1000 << ""
+                                                         << "" << QString(31, '0') + "5";
+        QTest::newRow("lowest value") << INT_MIN << 12 << ""
+                                      << ""
+                                      << "-002147483648";
     }
     void formatting()
     {
@@ -129,7 +144,8 @@ private slots:
         QTest::newRow("repeat 3") << 1 << 3 << QStringList{"1", "1", "1", "2", "2", "2", "3"};
         QTest::newRow("repeat 1 from -2") << -2 << 1 << QStringList{"-2", "-1", "0", "1"};
         QTest::newRow("repeat 0 stays") << 5 << 0 << QStringList{"5", "5", "5"};
-        QTest::newRow("wrap") << INT_MAX << 1 << QStringList{"2147483647", "-2147483648", "-2147483647"};
+        QTest::newRow("wrap") << INT_MAX << 1
+                              << QStringList{"2147483647", "-2147483648", "-2147483647"};
     }
     void sequence()
     {
@@ -184,8 +200,9 @@ private slots:
                 captions << a->text();
         const qsizetype font = captions.indexOf(QStringLiteral("Font"));
         QVERIFY(font > 0);
-        QCOMPARE(captions.mid(font), (QStringList{"Font", "3D Effects", "Alignment", "Background Color", "Transparent",
-                                                  "Counter Settings", "Rotation"}));
+        QCOMPARE(captions.mid(font),
+                 (QStringList{"Font", "3D Effects", "Alignment", "Background Color", "Transparent",
+                              "Counter Settings", "Rotation"}));
         QVERIFY(c->RotationMenu);
         c->RotationItems[1]->trigger();
         QCOMPARE(c->Angle(), 90);
@@ -204,13 +221,21 @@ private slots:
         QTest::addColumn<int>("wantRepeat");
         QTest::addColumn<int>("wantZeros");
         QTest::addColumn<int>("wantValue");
-        QTest::newRow("only the texts: the value stays") << true << "5" << "2" << "0" << 5 << 2 << 0 << 6;
-        QTest::newRow("new negative start resets") << true << "-40" << "2" << "0" << -40 << 2 << 0 << -40;
-        QTest::newRow("repeat above 999 and zeros as typed")
-            << true << "5" << "5000" << "7" << 5 << 999 << 7 << 6;
-        QTest::newRow("repeat 0 becomes 1, an emptied start is 0")
-            << true << "" << "0" << "0" << 0 << 1 << 0 << 0;
-        QTest::newRow("cancel") << false << "99" << "3" << "4" << 5 << 2 << 0 << 6;
+        QTest::newRow("only the texts: the value stays") << true << "5"
+                                                         << "2"
+                                                         << "0" << 5 << 2 << 0 << 6;
+        QTest::newRow("new negative start resets") << true << "-40"
+                                                   << "2"
+                                                   << "0" << -40 << 2 << 0 << -40;
+        QTest::newRow("repeat above 999 and zeros as typed") << true << "5"
+                                                             << "5000"
+                                                             << "7" << 5 << 999 << 7 << 6;
+        QTest::newRow("repeat 0 becomes 1, an emptied start is 0") << true << ""
+                                                                   << "0"
+                                                                   << "0" << 0 << 1 << 0 << 0;
+        QTest::newRow("cancel") << false << "99"
+                                << "3"
+                                << "4" << 5 << 2 << 0 << 6;
     }
     void dialog()
     {
@@ -244,7 +269,8 @@ private slots:
                 TypeInto(d->TextAfter, QStringLiteral("/A"));
                 TypeInto(d->LeadingZeros->Edit(), zeros + QStringLiteral("9"));
                 zerosLength = int(d->LeadingZeros->Text().size());
-                QTest::mouseClick(accept ? d->ButtonBar->OKButton : d->ButtonBar->Cancelbutton, Qt::LeftButton);
+                QTest::mouseClick(accept ? d->ButtonBar->OKButton : d->ButtonBar->Cancelbutton,
+                                  Qt::LeftButton);
             }
             if (d->isVisible())
                 d->reject();
@@ -267,13 +293,15 @@ private slots:
         QCOMPARE(c->TextBefore(), QStringLiteral("No. "));
         QCOMPARE(c->TextAfter(), QStringLiteral("/A"));
         // OK sizes the object to the plain number; the paint pads it.
-        const QString plain = QStringLiteral("No. ") + QString::number(c->CurrentValue) + QStringLiteral("/A");
+        const QString plain =
+            QStringLiteral("No. ") + QString::number(c->CurrentValue) + QStringLiteral("/A");
         QCOMPARE(c->Caption(), plain);
         QVERIFY(c->Width() >= TextWidthOf(c->DrawingFont(), plain + QStringLiteral("     ")));
         QVERIFY(c->Width() < TextWidthOf(c->DrawingFont(), plain + QStringLiteral("     ")) + 10);
         s.Image();
-        QCOMPARE(c->Caption(),
-                 QStringLiteral("No. ") + TGCounterLabel::FormatValue(c->CurrentValue, c->LeadingZeros()) + "/A");
+        QCOMPARE(c->Caption(), QStringLiteral("No. ") +
+                                   TGCounterLabel::FormatValue(c->CurrentValue, c->LeadingZeros()) +
+                                   "/A");
     }
 
     // Turned by 90 degrees, OK keeps the object's size.
@@ -297,12 +325,17 @@ private slots:
         TGetCounter d;
         TWhatsThis& help = d.ButtonBar->WhatsThis();
         QCOMPARE(help.HelpContext(), 40006);
-        QCOMPARE(help.TextFor(d.TextBefore), QStringLiteral("Enter the text to print before the counter value.\n\n"
-                                                            "(be sure to include a space after the text if desired)"));
+        QCOMPARE(help.TextFor(d.TextBefore),
+                 QStringLiteral("Enter the text to print before the counter value.\n\n"
+                                "(be sure to include a space after the text if desired)"));
         QCOMPARE(help.TextFor(d.RepeatFor),
-                 QStringLiteral("Enter the number of labels to print before increasing the counter number"));
-        QVERIFY(help.TextFor(d.LeadingZeros).contains(QStringLiteral("would be \"0012\", and with no zero padding would be \"12\"")));
-        QCOMPARE(help.TextFor(d.StartingNumber), QStringLiteral("Enter the starting counter number here"));
+                 QStringLiteral(
+                     "Enter the number of labels to print before increasing the counter number"));
+        QVERIFY(help.TextFor(d.LeadingZeros)
+                    .contains(QStringLiteral(
+                        "would be \"0012\", and with no zero padding would be \"12\"")));
+        QCOMPARE(help.TextFor(d.StartingNumber),
+                 QStringLiteral("Enter the starting counter number here"));
         QCOMPARE(d.TextBeforeLabel->text(), QStringLiteral("Text  before"));
         QCOMPARE(d.RepeatForLabel->text(), QStringLiteral("Repeat number for #of  labels?"));
         QCOMPARE(d.LeadingZerosLabel->text(), QStringLiteral("Leading zeros to "));
@@ -325,7 +358,8 @@ private slots:
         SetMainForm(nullptr);
         const QRect m = main.frameGeometry();
         const QSize size = d.frameGeometry().size();
-        QCOMPARE(d.pos(), QPoint(m.left() + (m.width() - size.width()) / 2, m.top() + (m.height() - size.height()) / 2));
+        QCOMPARE(d.pos(), QPoint(m.left() + (m.width() - size.width()) / 2,
+                                 m.top() + (m.height() - size.height()) / 2));
     }
 
     // The counter tool: the new counter shows 1000 in the panel's font and
@@ -362,7 +396,9 @@ private slots:
         const QString second = File(QStringLiteral("counter2.qm"));
         WriteCounterFile(first, QStringLiteral("No. "), 7, 3, 3, QStringLiteral("/A"));
         const QByteArray bytes = qmtest::ReadBytes(first);
-        QVERIFY(bytes.contains(QByteArray("\x07" "Caption\x06\x09No. 007/A", 19)));
+        QVERIFY(bytes.contains(QByteArray("\x07"
+                                          "Caption\x06\x09No. 007/A",
+                                          19)));
         QVERIFY(bytes.contains("Startingnumber"));
 
         TSurface t;
@@ -402,7 +438,8 @@ private slots:
             QVERIFY(c);
             QCOMPARE(c->LeadingZeros(), INT_MAX);
             t.Image();
-            QCOMPARE(c->Caption(), QStringLiteral("#-") + QString(22, '0') + QStringLiteral("2147483648"));
+            QCOMPARE(c->Caption(),
+                     QStringLiteral("#-") + QString(22, '0') + QStringLiteral("2147483648"));
             c->ResetCounter();
             c->NextLabel();
             QCOMPARE(c->CurrentValue, INT_MIN);
@@ -447,9 +484,11 @@ private slots:
         QTest::addColumn<QStringList>("numbers");
         QTest::newRow("repeat 3, position 2 skipped")
             << "No. " << 7 << 3 << 3 << "/A" << QStringList{"--labels", "6", "--skip", "2"}
-            << QStringList{"No. 007/A", "No. 007/A", "No. 007/A", "No. 008/A", "No. 008/A", "No. 008/A"};
-        QTest::newRow("start 10, positions 1 and 3") << "" << 10 << 1 << 0 << "" << QStringList{"--labels", "2", "--skip", "2"}
-                                                      << QStringList{"10", "11"};
+            << QStringList{"No. 007/A", "No. 007/A", "No. 007/A",
+                           "No. 008/A", "No. 008/A", "No. 008/A"};
+        QTest::newRow("start 10, positions 1 and 3")
+            << "" << 10 << 1 << 0 << "" << QStringList{"--labels", "2", "--skip", "2"}
+            << QStringList{"10", "11"};
     }
     void printedNumbers()
     {
@@ -466,15 +505,17 @@ private slots:
         QString out, err;
         QTextStream o(&out), e(&err);
         const int status = qmtool::PrintCommand(
-            QStringList{QStringLiteral("print"), design, QStringLiteral("--pdf"), pdf, QStringLiteral("--nudge"),
-                        QStringLiteral("0,0,0,0")} + options,
+            QStringList{QStringLiteral("print"), design, QStringLiteral("--pdf"), pdf,
+                        QStringLiteral("--nudge"), QStringLiteral("0,0,0,0")} +
+                options,
             o, e);
         e.flush();
         QCOMPARE(err, QString());
         QCOMPARE(status, 0);
         // Each label's text, read with its place: pdftotext keeps the page's
         // layout, so one line holds the numbers of one row of labels.
-        const QString text = printtest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        const QString text = printtest::RunTool(
+            QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QStringList seen;
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             const QStringList words = line.split(QStringLiteral("   "), Qt::SkipEmptyParts);
@@ -486,7 +527,8 @@ private slots:
         // The skipped place (the second of the first row) is empty.
         const std::vector<QImage> pages = printtest::RasterisePdf(pdf, m_dir.path());
         QVERIFY(!pages.empty());
-        const std::vector<int> inked = printtest::InkedPositions(pages[0], printtest::GridLayout(3, 2));
+        const std::vector<int> inked =
+            printtest::InkedPositions(pages[0], printtest::GridLayout(3, 2));
         QVERIFY(std::find(inked.begin(), inked.end(), 1) == inked.end());
         QVERIFY(std::find(inked.begin(), inked.end(), 0) != inked.end());
     }

@@ -13,9 +13,9 @@
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
 #include "objects/LabelObjects.h"
+#include "objects/TGetSymbol.h"
 #include "objects/TGPLabel.h"
 #include "objects/TGSymbolLabel.h"
-#include "objects/TGetSymbol.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
 #include "platform/SymbolFonts.h"
@@ -178,7 +178,8 @@ private slots:
         l->BoundsChanged();
         const QFont font = l->DrawingFont();
         const QString text = l->DrawnCaption();
-        const QSize want(int(Trunc(1.1 * TextWidthOf(font, text))), int(Trunc(1.1 * TextMetricsOf(font).Height)));
+        const QSize want(int(Trunc(1.1 * TextWidthOf(font, text))),
+                         int(Trunc(1.1 * TextMetricsOf(font).Height)));
         QCOMPARE(l->BoundsRect().size(), want);
 
         s.Image();
@@ -208,8 +209,8 @@ private slots:
 
         s.panel.SetZoom(2.0f);
         const QFont zoomed = l->DrawingFont();
-        QCOMPARE(l->BoundsRect().size(),
-                 QSize(int(Trunc(1.1 * TextWidthOf(zoomed, text))), int(Trunc(1.1 * TextMetricsOf(zoomed).Height))));
+        QCOMPARE(l->BoundsRect().size(), QSize(int(Trunc(1.1 * TextWidthOf(zoomed, text))),
+                                               int(Trunc(1.1 * TextMetricsOf(zoomed).Height))));
         QVERIFY(l->Width() > want.width() * 3 / 2);
     }
 
@@ -237,8 +238,8 @@ private slots:
         QCoreApplication::processEvents();
         Clock().Release();
         QCOMPARE(l->BoundsRect(), settled);
-        QCOMPARE(frame->BoundsRect(),
-                 QRect(settled.left() - 2, settled.top() - 2, settled.width() + 5, settled.height() + 5));
+        QCOMPARE(frame->BoundsRect(), QRect(settled.left() - 2, settled.top() - 2,
+                                            settled.width() + 5, settled.height() + 5));
     }
 
     void menuAndPanelFont()
@@ -250,8 +251,8 @@ private slots:
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         const qsizetype effects = captions.indexOf(QStringLiteral("3D Effects"));
         QVERIFY(effects > 0);
-        QCOMPARE(captions.mid(effects - 1),
-                 (QStringList{"-", "3D Effects", "-", "Background Color", "Transparent", "-", "Symbol Selector"}));
+        QCOMPARE(captions.mid(effects - 1), (QStringList{"-", "3D Effects", "-", "Background Color",
+                                                         "Transparent", "-", "Symbol Selector"}));
         for (const char* gone : {"Font", "Alignment", "Rotation", "Text"})
             QVERIFY2(!captions.contains(QLatin1String(gone)), gone);
         l->ObjectMenu->popup(QPoint(0, 0));
@@ -319,7 +320,8 @@ private slots:
                 centred = std::abs(d->frameGeometry().center().x() - screen.center().x()) <= 2;
                 d->grab().save(QDir::temp().filePath(QStringLiteral("qm_symbol_selector.png")));
                 ClickItem(d->SymbolList, 0xFC - 32);
-                QTest::mouseClick(accept ? d->ButtonBar->OKButton : d->ButtonBar->Cancelbutton, Qt::LeftButton);
+                QTest::mouseClick(accept ? d->ButtonBar->OKButton : d->ButtonBar->Cancelbutton,
+                                  Qt::LeftButton);
             }
             if (d->isVisible())
                 d->reject();
@@ -417,7 +419,8 @@ private slots:
         QVERIFY(!d.SymbolList->HasGlyph('['));
         QVERIFY(d.SymbolList->HasGlyph(0xFC));
         QCOMPARE(d.ButtonBar->WhatsThis().HelpContext(), 40005);
-        QCOMPARE(d.ButtonBar->WhatsThis().TextFor(d.SymbolList), QStringLiteral("Select the symbol from this list"));
+        QCOMPARE(d.ButtonBar->WhatsThis().TextFor(d.SymbolList),
+                 QStringLiteral("Select the symbol from this list"));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         const QImage grid = d.SymbolList->viewport()->grab().toImage();
@@ -478,7 +481,9 @@ private slots:
             TGLabelObjectFiler().WriteLabelFile(&s.panel, first, printtest::GridLayout(3, 2));
         }
         const QByteArray bytes = qmtest::ReadBytes(first);
-        QVERIFY(bytes.contains(QByteArray("\x07" "Caption\x06\x01\x9E", 11)));
+        QVERIFY(bytes.contains(QByteArray("\x07"
+                                          "Caption\x06\x01\x9E",
+                                          11)));
         TSurface t;
         TLabelLayout layout;
         TGLabelObjectFiler filer;
@@ -503,7 +508,8 @@ private slots:
         QVERIFY2(fonts.contains(QLatin1String("Wingdings")), qPrintable(fonts));
         const std::vector<QImage> pages = printtest::RasterisePdf(pdf, m_dir.path());
         QVERIFY(!pages.empty());
-        const std::vector<int> inked = printtest::InkedPositions(pages[0], printtest::GridLayout(3, 2));
+        const std::vector<int> inked =
+            printtest::InkedPositions(pages[0], printtest::GridLayout(3, 2));
         QCOMPARE(inked, (std::vector<int>{0, 1}));
     }
 };

@@ -22,9 +22,11 @@ const qm::TClassInfo& TGCounterLabel::StaticClassInfo()
         {
             P::Text("TextBefore", &TGCounterLabel::TextBefore, &TGCounterLabel::SetTextBefore),
             P::Text("TextAfter", &TGCounterLabel::TextAfter, &TGCounterLabel::SetTextAfter),
-            P::Integer("Startingnumber", &TGCounterLabel::Startingnumber, &TGCounterLabel::SetStartingnumber),
+            P::Integer("Startingnumber", &TGCounterLabel::Startingnumber,
+                       &TGCounterLabel::SetStartingnumber),
             P::Integer("RepeatEach", &TGCounterLabel::RepeatEach, &TGCounterLabel::SetRepeatEach),
-            P::Integer("LeadingZeros", &TGCounterLabel::LeadingZeros, &TGCounterLabel::SetLeadingZeros),
+            P::Integer("LeadingZeros", &TGCounterLabel::LeadingZeros,
+                       &TGCounterLabel::SetLeadingZeros),
         },
         {}, qm::CreatorFor<TGCounterLabel>());
     return info;
@@ -89,7 +91,9 @@ void TGCounterLabel::UpdateCaption()
 {
     // The caption follows from the counter; deriving it changes nothing the
     // user did, so it is not reported.
-    HoldReports([this]() { SetCaption(FTextBefore + FormatValue(CurrentValue, FLeadingZeros) + FTextAfter); });
+    HoldReports([this]() {
+        SetCaption(FTextBefore + FormatValue(CurrentValue, FLeadingZeros) + FTextAfter);
+    });
 }
 
 void TGCounterLabel::ResetCounter()

@@ -21,7 +21,8 @@ TGSymbolLabel::TGSymbolLabel(qm::TComponent* AOwner) : TGBaseLabel(AOwner)
 
 const qm::TClassInfo& TGSymbolLabel::StaticClassInfo()
 {
-    static const qm::TClassInfo info(QStringLiteral("TGSymbolLabel"), &TGBaseLabel::StaticClassInfo(), {}, {},
+    static const qm::TClassInfo info(QStringLiteral("TGSymbolLabel"),
+                                     &TGBaseLabel::StaticClassInfo(), {}, {},
                                      qm::CreatorFor<TGSymbolLabel>());
     return info;
 }
@@ -35,8 +36,8 @@ void TGSymbolLabel::Loaded()
     for (qsizetype i = items.size() - 1; i >= 0; --i) {
         QAction* item = items[i];
         const QString caption = item->text();
-        if (item->data().toInt() == 1000 || caption == QLatin1String("Font") || caption == QLatin1String("Alignment")
-            || caption == QLatin1String("Angle")) {
+        if (item->data().toInt() == 1000 || caption == QLatin1String("Font") ||
+            caption == QLatin1String("Alignment") || caption == QLatin1String("Angle")) {
             menu.removeAction(item);
             if (QMenu* sub = item->menu())
                 sub->deleteLater();
@@ -95,7 +96,8 @@ bool TGSymbolLabel::EditSymbol()
     dialog.SetSelectedFont(Font());
     dialog.SetListFace(Font());
     const QByteArray code = qm::ToCp1252(Caption().left(1));
-    const int index = code.isEmpty() ? -1 : static_cast<unsigned char>(code[0]) - TGetSymbol::FirstCode;
+    const int index =
+        code.isEmpty() ? -1 : static_cast<unsigned char>(code[0]) - TGetSymbol::FirstCode;
     dialog.SymbolList->SetSelectedIndex(index);
     if (dialog.exec() != QDialog::Accepted)
         return false;

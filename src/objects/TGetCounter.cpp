@@ -45,10 +45,13 @@ TGetCounter::TGetCounter(QWidget* parent) : QDialog(parent)
     LeadingZeros->setFixedWidth(40);
 
     TextBeforeLabel = label("TextBeforeLabel", QStringLiteral("Text  before"), TextBefore);
-    StartingNumberLabel = label("StartingNumberLabel", QStringLiteral("Starting Number"), StartingNumber);
-    RepeatForLabel = label("RepeatForLabel", QStringLiteral("Repeat number for #of  labels?"), RepeatFor);
+    StartingNumberLabel =
+        label("StartingNumberLabel", QStringLiteral("Starting Number"), StartingNumber);
+    RepeatForLabel =
+        label("RepeatForLabel", QStringLiteral("Repeat number for #of  labels?"), RepeatFor);
     TextAfterLabel = label("TextAfterLabel", QStringLiteral("Text after"), TextAfter);
-    LeadingZerosLabel = label("LeadingZerosLabel", QStringLiteral("Leading zeros to "), LeadingZeros);
+    LeadingZerosLabel =
+        label("LeadingZerosLabel", QStringLiteral("Leading zeros to "), LeadingZeros);
     DigitsLabel = label("DigitsLabel", QStringLiteral("digits"), nullptr);
 
     ButtonBar = new qm::TDialogButtonBar(this, HelpContext);
@@ -61,11 +64,14 @@ TGetCounter::TGetCounter(QWidget* parent) : QDialog(parent)
     help.Add(TextAfter, QStringLiteral("Enter the text to print after the counter value.\n\n"
                                        "(be sure to include a space before the text if desired)"));
     help.Add(StartingNumber, QStringLiteral("Enter the starting counter number here"));
-    help.Add(RepeatFor, QStringLiteral("Enter the number of labels to print before increasing the counter number"));
-    help.Add(LeadingZeros,
-             QStringLiteral("To have the counter number padded with leading zeros, enter the number of digits to pad "
-                            "here. \n\nFor example, a counter value of 12 with leading zeros padded to 4 digits would "
-                            "be \"0012\", and with no zero padding would be \"12\""));
+    help.Add(
+        RepeatFor,
+        QStringLiteral("Enter the number of labels to print before increasing the counter number"));
+    help.Add(LeadingZeros, QStringLiteral("To have the counter number padded with leading zeros, "
+                                          "enter the number of digits to pad "
+                                          "here. \n\nFor example, a counter value of 12 with "
+                                          "leading zeros padded to 4 digits would "
+                                          "be \"0012\", and with no zero padding would be \"12\""));
     connect(ButtonBar->OKButton, &QPushButton::clicked, this, &TGetCounter::OKButtonClick);
     connect(ButtonBar->Cancelbutton, &QPushButton::clicked, this, &TGetCounter::CancelbuttonClick);
 

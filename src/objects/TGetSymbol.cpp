@@ -32,13 +32,16 @@ class TSymbolDelegate : public QStyledItemDelegate
 public:
     explicit TSymbolDelegate(TSymbolGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
     {
         const int code = index.data(Qt::UserRole).toInt();
         const bool selected = option.state & QStyle::State_Selected;
         painter->save();
-        painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
-        const QColor ink = selected ? option.palette.highlightedText().color() : qm::ColorToQColor(m_grid->GridFont().Color());
+        painter->fillRect(option.rect,
+                          selected ? option.palette.highlight() : option.palette.base());
+        const QColor ink = selected ? option.palette.highlightedText().color()
+                                    : qm::ColorToQColor(m_grid->GridFont().Color());
         if (m_grid->HasGlyph(code)) {
             painter->setFont(m_grid->font());
             painter->setPen(ink);
@@ -47,7 +50,8 @@ public:
             const QFontMetrics fm(m_grid->font());
             const int h = std::min(option.rect.height() - 6, fm.ascent());
             const int w = std::max(4, h * 3 / 5);
-            const QRect box(option.rect.center().x() - w / 2, option.rect.center().y() - h / 2, w, h);
+            const QRect box(option.rect.center().x() - w / 2, option.rect.center().y() - h / 2, w,
+                            h);
             painter->setPen(ink);
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(box);
@@ -167,7 +171,8 @@ TGetSymbol::TGetSymbol(QWidget* parent) : QDialog(parent)
                               QStringLiteral("Click to bring up Windows Help for the program"));
     qm::TWhatsThis& help = ButtonBar->WhatsThis();
     help.Add(SymbolList, QStringLiteral("Select the symbol from this list"));
-    help.Add(FontButton, QStringLiteral("Click here to change the font from which the symbol is selected"));
+    help.Add(FontButton,
+             QStringLiteral("Click here to change the font from which the symbol is selected"));
     connect(FontButton, &QPushButton::clicked, this, &TGetSymbol::FontButtonClick);
     connect(ButtonBar->OKButton, &QPushButton::clicked, this, &TGetSymbol::OKButtonClick);
     connect(ButtonBar->Cancelbutton, &QPushButton::clicked, this, &TGetSymbol::CancelbuttonClick);
@@ -241,7 +246,8 @@ void TGetSymbol::FormActivate()
 void TGetSymbol::SetFontButtonCaption()
 {
     const qm::TFont& f = SymbolList->GridFont();
-    QString caption = f.Name() + QStringLiteral(", ") + QString::number(f.Size()) + QStringLiteral("pt ");
+    QString caption =
+        f.Name() + QStringLiteral(", ") + QString::number(f.Size()) + QStringLiteral("pt ");
     if (f.Style().Contains(qm::TFontStyle::fsItalic))
         caption += QStringLiteral("Italic ");
     else if (f.Style().Contains(qm::TFontStyle::fsBold))
@@ -260,7 +266,8 @@ void TGetSymbol::FontButtonClick()
     color->setObjectName(QStringLiteral("ColorDrop"));
     color->SetColor(m_selectedFont.Color());
     const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();
-    const auto effects = std::find_if(groups.begin(), groups.end(), [](QGroupBox* g) { return g->layout(); });
+    const auto effects =
+        std::find_if(groups.begin(), groups.end(), [](QGroupBox* g) { return g->layout(); });
     if (effects != groups.end())
         (*effects)->layout()->addWidget(color);
     else if (dialog.layout())
