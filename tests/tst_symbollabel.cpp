@@ -358,9 +358,12 @@ private slots:
         int gridSize = 0;
         QString gridFace;
         bool scalableOnly = false;
+        QFont shownFont;
         qmtest::WhenDialogShown<TGetSymbol>([&](TGetSymbol* d) {
             qmtest::WhenDialogShown<QFontDialog>([&](QFontDialog* f) {
                 scalableOnly = f->testOption(QFontDialog::ScalableFonts);
+                shownFont = f->currentFont();
+                f->grab().save(QDir::temp().filePath(QStringLiteral("qm_symbol_fontdialog.png")));
                 QFont chosen(QStringLiteral("Liberation Serif"), 36);
                 chosen.setBold(true);
                 chosen.setItalic(true);
@@ -378,6 +381,8 @@ private slots:
         });
         QVERIFY(l->EditSymbol());
         QVERIFY(scalableOnly);
+        QCOMPARE(shownFont.family(), QStringLiteral("Wingdings"));
+        QCOMPARE(shownFont.pointSize(), 24);
         QCOMPARE(gridFace, QStringLiteral("Liberation Serif"));
         QCOMPARE(gridSize, 20);
         QVERIFY2(button.endsWith(QStringLiteral("Italic ")), qPrintable(button));

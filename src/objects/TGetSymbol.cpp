@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -257,7 +258,16 @@ void TGetSymbol::SetFontButtonCaption()
 
 void TGetSymbol::FontButtonClick()
 {
-    QFontDialog dialog(m_selectedFont.ToQFont(), this);
+    // The dialog works in points and lists faces by the name they resolve
+    // to ("WingDings" is listed as "Wingdings").
+    const qm::TFontStyles style = m_selectedFont.Style();
+    QFont shown(QFontInfo(m_selectedFont.ToQFont()).family());
+    shown.setPointSize(std::max(1, m_selectedFont.Size()));
+    shown.setBold(style.Contains(qm::TFontStyle::fsBold));
+    shown.setItalic(style.Contains(qm::TFontStyle::fsItalic));
+    shown.setUnderline(style.Contains(qm::TFontStyle::fsUnderline));
+    shown.setStrikeOut(style.Contains(qm::TFontStyle::fsStrikeOut));
+    QFontDialog dialog(shown, this);
     dialog.setObjectName(QStringLiteral("FontDialog"));
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
     dialog.setOption(QFontDialog::ScalableFonts, true);
@@ -276,8 +286,18 @@ void TGetSymbol::FontButtonClick()
     const bool accepted = dialog.exec() == QDialog::Accepted;
     FontDialog = nullptr;
     if (accepted) {
+        QFont picked = dialog.selectedFont();
+        // Bold and italic are kept as flags; a style name would override them.
+        const bool bold = picked.bold();
+        const bool italic = picked.italic();
+        picked.setStyleName(QString());
+        picked.setBold(bold);
+        picked.setItalic(italic);
         qm::TFont chosen(m_selectedFont);
-        chosen.Assign(dialog.selectedFont());
+        chosen.Assign(picked);
+        // The face left as it was keeps the name it had.
+        if (picked.family() == shown.family())
+            chosen.SetName(m_selectedFont.Name());
         chosen.SetColor(color->Color());
         SetSelectedFont(chosen);
         qm::TFont grid = SymbolList->GridFont();
