@@ -183,11 +183,17 @@ private slots:
         c->SetLeadingZeros(3);
         c->SetRepeatEach(2);
         QCOMPARE(c->CurrentValue, 11);
+        // Each setter that changed something reported it once; the counting
+        // of a print run is no change of the design.
+        QCOMPARE(changes, 4);
+        c->SetRepeatEach(2);
+        c->SetStartingnumber(10);
+        QCOMPARE(changes, 4);
         // The paint rebuilds the caption from the counter, which the design
-        // panel does not hear of as a change.
+        // panel does not hear of as a change either.
         s.Image();
         QCOMPARE(c->Caption(), QStringLiteral("#011"));
-        QCOMPARE(changes, 0);
+        QCOMPARE(changes, 4);
     }
 
     void menu()

@@ -38,6 +38,7 @@ void TGCounterLabel::SetTextBefore(const QString& Value)
         return;
     FTextBefore = Value;
     Invalidate();
+    NotifyChanged();
 }
 
 void TGCounterLabel::SetTextAfter(const QString& Value)
@@ -46,6 +47,7 @@ void TGCounterLabel::SetTextAfter(const QString& Value)
         return;
     FTextAfter = Value;
     Invalidate();
+    NotifyChanged();
 }
 
 void TGCounterLabel::SetStartingnumber(int Value)
@@ -58,6 +60,7 @@ void TGCounterLabel::SetStartingnumber(int Value)
         m_resetWhenLoaded = true;
     else
         ResetCounter();
+    NotifyChanged();
 }
 
 void TGCounterLabel::SetRepeatEach(int Value)
@@ -66,6 +69,7 @@ void TGCounterLabel::SetRepeatEach(int Value)
         return;
     FRepeatEach = Value;
     Invalidate();
+    NotifyChanged();
 }
 
 void TGCounterLabel::SetLeadingZeros(int Value)
@@ -74,6 +78,7 @@ void TGCounterLabel::SetLeadingZeros(int Value)
         return;
     FLeadingZeros = Value;
     Invalidate();
+    NotifyChanged();
 }
 
 QString TGCounterLabel::FormatValue(int Value, int Digits)

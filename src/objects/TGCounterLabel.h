@@ -24,7 +24,8 @@ public:
     static const qm::TClassInfo& StaticClassInfo();
     const qm::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-    // Published properties; each setter does nothing when the value is unchanged.
+    // Published properties; each setter does nothing when the value is
+    // unchanged and reports a change once it is made.
     const QString& TextBefore() const { return FTextBefore; }
     void SetTextBefore(const QString& Value);
     const QString& TextAfter() const { return FTextAfter; }
