@@ -6,7 +6,9 @@
 #include "platform/Component.h"
 #include "surface/TGQuillmarkPanel.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 namespace qmtest {
 
@@ -37,5 +39,12 @@ struct TSurface
         return panel.Image().convertToFormat(QImage::Format_RGB32);
     }
 };
+
+// A pointer move over w to p with the given buttons held, delivered at once.
+inline void MouseMove(QWidget* w, QPoint p, Qt::MouseButtons buttons = Qt::NoButton)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
 
 } // namespace qmtest

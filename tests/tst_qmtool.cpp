@@ -6,9 +6,11 @@
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
 #include "objects/LabelObjects.h"
+#include "objects/TGCounterLabel.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
 #include "objects/TGPLabel.h"
+#include "objects/TGSymbolLabel.h"
 #include "platform/Colors.h"
 #include "platform/ControlHost.h"
 
@@ -172,6 +174,72 @@ private slots:
         QCOMPARE(QColor(image.pixel(50, 40)), QColor(Qt::red));  // inside the red rectangle
         QCOMPARE(QColor(image.pixel(10, 40)), QColor(Qt::black)); // its left outline
         QCOMPARE(QColor(image.pixel(8, 18)), QColor(Qt::white));  // where a mark would stand
+    }
+
+    // Counters and symbols: dump shows their own properties, resave writes
+    // them back byte for byte, render shows the number and the symbol.
+    void countersAndSymbols()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Numbered.QM"));
+        {
+            qm::RegisterLabelObjects();
+            qm::TComponent owner;
+            qm::TControlHost panel;
+            auto* counter = new TGCounterLabel(&owner);
+            counter->SetName(QStringLiteral("Component0"));
+            counter->SetParent(&panel);
+            counter->SetBounds(10, 10, 120, 22);
+            counter->SetTextBefore(QStringLiteral("No. "));
+            counter->SetTextAfter(QStringLiteral("/A"));
+            counter->SetLeadingZeros(3);
+            counter->SetRepeatEach(3);
+            counter->SetStartingnumber(7);
+            counter->Font().SetSize(12);
+            auto* symbol = new TGSymbolLabel(&owner);
+            symbol->SetName(QStringLiteral("Component1"));
+            symbol->SetParent(&panel);
+            symbol->SetBounds(160, 20, 35, 39);
+            symbol->SetCaption(QStringLiteral("l"));
+            qm::TGLabelObjectFiler().WriteLabelFile(&panel, file, qm::DefaultLabelLayout());
+        }
+        const TRun dump = qmtool({QStringLiteral("dump"), file});
+        QCOMPARE(dump.exitCode, 0);
+        const QJsonArray objects = QJsonDocument::fromJson(dump.out).object().value(QStringLiteral("objects")).toArray();
+        QCOMPARE(objects.size(), 2);
+        QCOMPARE(objects[0].toObject().value(QStringLiteral("class")).toString(), QStringLiteral("TGCounterLabel"));
+        const QJsonObject counter = objects[0].toObject().value(QStringLiteral("properties")).toObject();
+        QCOMPARE(counter.value(QStringLiteral("Caption")).toString(), QStringLiteral("No. 007/A"));
+        QCOMPARE(counter.value(QStringLiteral("TextBefore")).toString(), QStringLiteral("No. "));
+        QCOMPARE(counter.value(QStringLiteral("Startingnumber")).toInt(), 7);
+        QCOMPARE(counter.value(QStringLiteral("RepeatEach")).toInt(), 3);
+        QCOMPARE(counter.value(QStringLiteral("LeadingZeros")).toInt(), 3);
+        QCOMPARE(objects[1].toObject().value(QStringLiteral("class")).toString(), QStringLiteral("TGSymbolLabel"));
+        const QJsonObject symbol = objects[1].toObject().value(QStringLiteral("properties")).toObject();
+        QCOMPARE(symbol.value(QStringLiteral("Caption")).toString(), QStringLiteral("l"));
+        QCOMPARE(symbol.value(QStringLiteral("Font")).toObject().value(QStringLiteral("Name")).toString(),
+                 QStringLiteral("WingDings"));
+
+        const QString copy = dir.filePath(QStringLiteral("Copy.QM"));
+        QCOMPARE(qmtool({QStringLiteral("resave"), file, copy}).exitCode, 0);
+        QCOMPARE(ReadBytes(copy), ReadBytes(file));
+
+        // At 150 % the symbol is a filled disc, not the letter l.
+        const QString png = dir.filePath(QStringLiteral("numbered.png"));
+        QCOMPARE(qmtool({QStringLiteral("render"), file, QStringLiteral("--png"), png, QStringLiteral("--zoom"),
+                         QStringLiteral("150")})
+                     .exitCode,
+                 0);
+        const QImage image(png);
+        QFile::copy(png, QDir::temp().filePath(QStringLiteral("qm_numbered_150.png")));
+        QRect disc;
+        for (int y = 30; y < 90; ++y)
+            for (int x = 240; x < 300; ++x)
+                if (qGray(image.pixel(x, y)) < 100)
+                    disc = disc.united(QRect(x, y, 1, 1));
+        QVERIFY(!disc.isEmpty());
+        QVERIFY2(std::abs(disc.width() - disc.height()) <= 3,
+                 qPrintable(QStringLiteral("%1 x %2").arg(disc.width()).arg(disc.height())));
     }
 
     void resaveTransferFile()

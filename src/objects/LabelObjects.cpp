@@ -1,9 +1,12 @@
 #include "objects/LabelObjects.h"
 
 #include "document/TClassRegistry.h"
+#include "objects/TGCounterLabel.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
 #include "objects/TGPLabel.h"
+#include "objects/TGSymbolLabel.h"
+#include "platform/SymbolFonts.h"
 #include "surface/TGQuillmarkPanel.h"
 
 namespace qm {
@@ -43,6 +46,33 @@ void RegisterLabelObjects()
     };
     text.Edit = [](TGQuillmarkPanel&, TGGraphicControl& Object) { static_cast<TGPLabel&>(Object).EditObject(); };
     TGQuillmarkPanel::RegisterToolFactory(psLabel, std::move(text));
+
+    // A new counter starts at 1000 in the panel's font, and the counter
+    // dialog opens once it is placed.
+    registry.RegisterClass(TGCounterLabel::StaticClassInfo());
+    TGQuillmarkPanel::TToolFactory counter = ToolFactory<TGCounterLabel>([](TGCounterLabel&) {});
+    counter.Prepare = [](TGQuillmarkPanel& Panel, TGGraphicControl& Object) {
+        auto& label = static_cast<TGCounterLabel&>(Object);
+        label.SetStartingnumber(1000);
+        label.SetTextBefore(QString());
+        label.SetTextAfter(QString());
+        label.Font().Assign(Panel.Font());
+    };
+    counter.Edit = [](TGQuillmarkPanel&, TGGraphicControl& Object) {
+        static_cast<TGCounterLabel&>(Object).EditCounter();
+    };
+    TGQuillmarkPanel::RegisterToolFactory(psCounterLabel, std::move(counter));
+
+    // A new symbol keeps its own font; it sizes itself to its character at
+    // the panel's zoom when placed, and the symbol selector opens.
+    RegisterSymbolFonts();
+    registry.RegisterClass(TGSymbolLabel::StaticClassInfo());
+    TGQuillmarkPanel::TToolFactory symbol = ToolFactory<TGSymbolLabel>([](TGSymbolLabel&) {});
+    symbol.Prepare = [](TGQuillmarkPanel& Panel, TGGraphicControl& Object) { Object.Zoom = Panel.Zoom(); };
+    symbol.Edit = [](TGQuillmarkPanel&, TGGraphicControl& Object) {
+        static_cast<TGSymbolLabel&>(Object).EditSymbol();
+    };
+    TGQuillmarkPanel::RegisterToolFactory(psSymbolLabel, std::move(symbol));
 
     // The shape kind is set before the object is placed (and its menu built),
     // so the rounded tool's shape gets the rounding submenu.

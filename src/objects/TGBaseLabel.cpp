@@ -1,11 +1,13 @@
 #include "objects/TGBaseLabel.h"
 
+#include "document/Cp1252.h"
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "objects/TGFont3DEffects.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
 #include "platform/Screen.h"
+#include "platform/SymbolFonts.h"
 #include "platform/TColorDrop.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"
@@ -252,6 +254,19 @@ QFont TGBaseLabel::DrawingFont() const
     return FFont.ToQFont(Zoom);
 }
 
+QString TGBaseLabel::TextForFont(const QFont& Font, const QString& Text)
+{
+    if (Text.isEmpty() || !qm::IsSymbolFont(Font))
+        return Text;
+    // The caption holds the characters of its 8-bit codes (Windows-1252).
+    return qm::SymbolCodes(qm::ToCp1252(Text));
+}
+
+QString TGBaseLabel::DrawnCaption() const
+{
+    return TextForFont(DrawingFont(), FCaption);
+}
+
 QPoint TGBaseLabel::Turned(QPoint Offset) const
 {
     switch (FAngle) {
@@ -277,7 +292,7 @@ void TGBaseLabel::RecalcLayout()
     // The internal leading is counted twice: once inside the cell height and
     // once more on its own.
     const int h = metric.Height + metric.InternalLeading + metric.ExternalLeading;
-    const int w = qm::ClampCoord(qm::TextWidthOf(font, FCaption + QLatin1Char(' ')));
+    const int w = qm::ClampCoord(qm::TextWidthOf(font, TextForFont(font, FCaption) + QLatin1Char(' ')));
     // The bounds as drawn: a size read from a file may be any 32-bit number,
     // and the layout adds to it. The stored size changes only when the
     // layout asks for another size than the drawn one.
@@ -297,7 +312,9 @@ void TGBaseLabel::RecalcLayout()
     const int n = h + ShadowOffset.y() - HighlightOffset.y();
     int width = drawnWidth;
     int height = drawnHeight;
-    if (FAngle == 0 || FAngle == 180) {
+    if (KeepsOwnSize()) {
+        // The class's own rule has sized the object already.
+    } else if (FAngle == 0 || FAngle == 180) {
         if (FAngle == 180 && 2 * std::int64_t(w) < width)
             width = 2 * w;
         if (width <= 5)
@@ -358,7 +375,7 @@ void TGBaseLabel::FitToText()
     const int x = std::max({FaceRect.Left, ShadowRect.Left, HighlightRect.Left});
     const int y = std::max({FaceRect.Top, ShadowRect.Top, HighlightRect.Top});
     const QFont font = DrawingFont();
-    const int wide = qm::SatAdd(x, qm::TextWidthOf(font, FCaption + QStringLiteral("     ")));
+    const int wide = qm::SatAdd(x, qm::TextWidthOf(font, TextForFont(font, FCaption) + QStringLiteral("     ")));
     const int high = y + qm::TextMetricsOf(font).Height;
     if (wide > Width())
         SetWidth(wide);
@@ -382,6 +399,7 @@ void TGBaseLabel::Paint(qm::TCanvas& Canvas)
         Canvas.FillRect(0, 0, Width(), Height());
     }
     Canvas.Font = DrawingFont();
+    const QString text = TextForFont(Canvas.Font, FCaption);
     Canvas.FontEscapement = FAngle * 10;
     Canvas.Brush.Style = qm::TBrushStyle::bsClear;
     // A layer without depth lies under the face and cannot be seen; drawn
@@ -390,16 +408,16 @@ void TGBaseLabel::Paint(qm::TCanvas& Canvas)
     if (FDepthShadow > 0 && FDirectionShadow != sdNone) {
         Canvas.FontColor = FcolorShadow;
         Canvas.TextRect(ShadowRect.Left, ShadowRect.Top, ShadowRect.Right, ShadowRect.Bottom,
-                        ShadowOrigin.x(), ShadowOrigin.y(), FCaption);
+                        ShadowOrigin.x(), ShadowOrigin.y(), text);
     }
     if (FDepthHighlight > 0 && FDirectionHighlight != hdNone) {
         Canvas.FontColor = FcolorHighlight;
         Canvas.TextRect(HighlightRect.Left, HighlightRect.Top, HighlightRect.Right,
-                        HighlightRect.Bottom, HighlightOrigin.x(), HighlightOrigin.y(), FCaption);
+                        HighlightRect.Bottom, HighlightOrigin.x(), HighlightOrigin.y(), text);
     }
     Canvas.FontColor = FFont.Color();
     Canvas.TextRect(FaceRect.Left, FaceRect.Top, FaceRect.Right, FaceRect.Bottom, FaceOrigin.x(), FaceOrigin.y(),
-                    FCaption);
+                    text);
     Canvas.FontEscapement = 0;
 }
 
@@ -424,12 +442,13 @@ void TGBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
     Report.Font.StrikeOut = style.Contains(qm::TFontStyle::fsStrikeOut);
     Report.Font.Rotation = FAngle;
     Report.SetBrush(qm::clWhite, qm::TBrushStyle::bsClear);
+    const QString text = TextForFont(FFont.ToQFont(), FCaption);
 
     auto layer = [&](qm::TColor color, const qm::TRect& r, QPoint origin) {
         Report.Font.Color = color;
         // The clip reaches 0.03 inch further left and up than the layer.
         Report.TextRect(X + (l + r.Left) / ppi - 0.03, Y + (t + r.Top) / ppi - 0.03, X + (l + r.Right) / ppi,
-                        Y + (t + r.Bottom) / ppi, X + (l + origin.x()) / ppi, Y + (t + origin.y()) / ppi, FCaption);
+                        Y + (t + r.Bottom) / ppi, X + (l + origin.x()) / ppi, Y + (t + origin.y()) / ppi, text);
     };
     if (FDepthShadow > 0 && FDirectionShadow != sdNone)
         layer(FcolorShadow, ShadowRect, ShadowOrigin);

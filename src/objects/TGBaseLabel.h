@@ -94,6 +94,12 @@ public:
     virtual void EditFont();
     // The 3D effects dialog on this object; true when it ended with OK.
     bool Edit3DEffects();
+    // Text as it is drawn in Font: 8-bit codes reach the glyphs of a
+    // symbol-encoded face at its private-use codes; other faces take the
+    // text as it is.
+    static QString TextForFont(const QFont& Font, const QString& Text);
+    // The caption as DrawingFont draws it.
+    QString DrawnCaption() const;
 
     void Loaded() override;
     void Paint(qm::TCanvas& Canvas) override;
@@ -105,6 +111,9 @@ public:
 protected:
     // Appends the separator and the "Rotation" submenu with its four angles.
     void AddRotationMenu();
+    // True for a class that decides its own size (the symbol): the layout
+    // then only places the layers and never resizes the object.
+    virtual bool KeepsOwnSize() const { return false; }
 
 private:
     void BackgroundColorClick();

@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
+#include <limits>
 
 namespace qm {
 
@@ -39,12 +40,18 @@ void TSpinEdit::SetRange(int MinValue, int MaxValue)
     SetValue(Value());
 }
 
+void TSpinEdit::SetNoLimits()
+{
+    m_noLimits = true;
+    SetRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
 int TSpinEdit::Value() const
 {
     bool ok = false;
     const qlonglong v = m_edit->text().trimmed().toLongLong(&ok);
     if (!ok)
-        return m_min;
+        return m_noLimits ? 0 : m_min;
     return int(std::clamp<qlonglong>(v, m_min, m_max));
 }
 

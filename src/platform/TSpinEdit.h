@@ -23,6 +23,9 @@ public:
     int MinValue() const { return m_min; }
     int MaxValue() const { return m_max; }
     void SetRange(int MinValue, int MaxValue);
+    // No limits: any 32-bit value, and a text that is not a number counts
+    // as 0 (not as the lowest value).
+    void SetNoLimits();
 
     int Value() const;
     // Kept within the range.
@@ -50,6 +53,7 @@ private:
     TSpinButton* m_button;
     int m_min = 0;
     int m_max = 100;
+    bool m_noLimits = false;
 };
 
 } // namespace qm

@@ -128,8 +128,32 @@ void TGGraphicControl::SetZoom(float Value)
 
 void TGGraphicControl::NotifyChanged()
 {
+    if (m_reportsHeld > 0) {
+        m_reportCameIn = true;
+        return;
+    }
     if (TGBasePanel* panel = Panel())
         panel->NotifyLabelChanged();
+}
+
+bool TGGraphicControl::HoldReports(const std::function<void()>& Steps)
+{
+    const bool outer = m_reportsHeld == 0;
+    const bool before = m_reportCameIn;
+    m_reportCameIn = false;
+    ++m_reportsHeld;
+    try {
+        Steps();
+    } catch (...) {
+        --m_reportsHeld;
+        m_reportCameIn = outer ? false : before;
+        throw;
+    }
+    --m_reportsHeld;
+    const bool cameIn = m_reportCameIn;
+    // An inner hold hands what it saw on to the outer one.
+    m_reportCameIn = outer ? false : (before || cameIn);
+    return cameIn;
 }
 
 void TGGraphicControl::PostReframe()

@@ -30,6 +30,7 @@
 #include "platform/GraphicControl.h"
 #include "surface/TGSelectable.h"
 
+#include <functional>
 #include <memory>
 #include <QFont>
 #include <QPoint>
@@ -81,6 +82,11 @@ public:
 
     // Reports a change of the design to the panel.
     void NotifyChanged();
+    // Runs Steps with this object's change reports held back and tells
+    // whether any came in. A command made of several setters holds them and
+    // reports once when it is complete; a caption the object derives for
+    // itself (a counter's number at a paint) is no change of the design.
+    bool HoldReports(const std::function<void()>& Steps);
     // Asks the panel to fit the selection frame again after this operation.
     void PostReframe();
     // The design panel this object lives on, or nullptr.
@@ -162,4 +168,6 @@ private:
     QRect m_fullSize;
     QRect m_fullSizeShown;
     float m_fullSizeZoom = 0.0f;
+    int m_reportsHeld = 0;
+    bool m_reportCameIn = false;
 };
