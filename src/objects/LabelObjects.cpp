@@ -3,6 +3,7 @@
 #include "document/TClassRegistry.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
+#include "objects/TGMultiLineLabel.h"
 #include "objects/TGPLabel.h"
 #include "surface/TGQuillmarkPanel.h"
 
@@ -32,6 +33,7 @@ void RegisterLabelObjects()
     registry.RegisterClass(TGLineShape::StaticClassInfo());
     registry.RegisterClass(TGLabelShapes::StaticClassInfo());
     registry.RegisterClass(TGPLabel::StaticClassInfo());
+    registry.RegisterClass(TGMultiLineLabel::StaticClassInfo());
 
     // A new text reads "<text>" in the panel's font, and the text dialog
     // opens once it is placed.
@@ -43,6 +45,17 @@ void RegisterLabelObjects()
     };
     text.Edit = [](TGQuillmarkPanel&, TGGraphicControl& Object) { static_cast<TGPLabel&>(Object).EditObject(); };
     TGQuillmarkPanel::RegisterToolFactory(psLabel, std::move(text));
+
+    // A new multi-line text takes the panel's font; the editor opens once it
+    // is placed, and the object is then fitted to its lines.
+    TGQuillmarkPanel::TToolFactory multiLine = ToolFactory<TGMultiLineLabel>([](TGMultiLineLabel&) {});
+    multiLine.Prepare = [](TGQuillmarkPanel& Panel, TGGraphicControl& Object) {
+        static_cast<TGMultiLineLabel&>(Object).Font().Assign(Panel.Font());
+    };
+    multiLine.Edit = [](TGQuillmarkPanel&, TGGraphicControl& Object) {
+        static_cast<TGMultiLineLabel&>(Object).EditObject();
+    };
+    TGQuillmarkPanel::RegisterToolFactory(psMultiLineLabel, std::move(multiLine));
 
     // The shape kind is set before the object is placed (and its menu built),
     // so the rounded tool's shape gets the rounding submenu.
