@@ -291,6 +291,13 @@ private slots:
         QVERIFY(o->WrappedLines().size() > narrow.size());
         QCOMPARE(o->WrappedLines(), M::WrapTextLines({text}, o->DrawingFont(), 120, 100));
 
+        // At another zoom the lines break in the zoomed font at the zoomed width.
+        s.panel.SetZoom(1.5f);
+        QCOMPARE(o->Zoom, 1.5f);
+        QCOMPARE(o->WrappedLines(), M::WrapTextLines({text}, o->DrawingFont(), o->Width(), 100));
+        QVERIFY(o->DrawingFont().pixelSize() > TFont(o->Font()).ToQFont().pixelSize());
+        s.panel.SetZoom(1.0f);
+
         o->SetWordWrap(false);
         image = s.Image();
         QVERIFY(BandInk(image, *o, 1).isEmpty());
@@ -497,6 +504,8 @@ private slots:
         filer.WriteLabelFile(&t.panel, second, layout);
         const QByteArray bytes = qmtest::ReadBytes(first);
         QCOMPARE(qmtest::ReadBytes(second), bytes);
+        // The bytes the format gives these objects, property by property.
+        QCOMPARE(bytes, qmtest::ReadBytes(qEnvironmentVariable("QM_TEST_DATA") + "/labels/multiline.qm"));
         QVERIFY(bytes.contains("TGMultiLineLabel"));
         QVERIFY(bytes.contains("Items.Strings"));
         QVERIFY(bytes.contains("taRightJustify"));

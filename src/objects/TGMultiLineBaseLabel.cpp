@@ -221,6 +221,14 @@ void TGMultiLineBaseLabel::SizeToLines(bool Quietly)
     Invalidate();
 }
 
+void TGMultiLineBaseLabel::SetZoom(float Value)
+{
+    // The bounds change before Zoom does, so the re-wrap of the bounds
+    // change still saw the old font.
+    TGGraphicControl::SetZoom(Value);
+    RewrapLines();
+}
+
 void TGMultiLineBaseLabel::DoBoundsChanged()
 {
     if (FWordWrap)

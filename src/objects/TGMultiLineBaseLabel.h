@@ -85,6 +85,8 @@ public:
     // BoxWidth pixels wide: the whole line unless it is many times longer.
     static QString ShownPart(const QString& Line, int BoxWidth);
 
+    // The lines break anew at the new zoom's font and width.
+    void SetZoom(float Value) override;
     void Loaded() override;
     void Paint(qm::TCanvas& Canvas) override;
     void UpdatePopupMenu(QMenu* Sender) override;

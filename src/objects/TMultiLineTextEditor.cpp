@@ -104,7 +104,6 @@ TMultiLineTextEditor::TMultiLineTextEditor(QWidget* parent) : QDialog(parent)
     all->addWidget(ButtonBar);
 
     Memo->setFocus();
-    resize(420, 260);
     qm::CenterOverMainForm(this);
 }
 

@@ -31,6 +31,8 @@ public:
     int MaxLength() const { return m_maxLength; }
     // The characters the memo holds, line breaks included.
     int TextLength() const;
+    // Room for a few lines of an address; the window may be sized from there.
+    QSize sizeHint() const override { return QSize(400, 180); }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
