@@ -14,6 +14,7 @@
 #include "objects/LabelObjects.h"
 #include "objects/TGMultiLineLabel.h"
 #include "objects/TMultiLineTextEditor.h"
+#include "platform/SafeMath.h"
 #include "platform/Screen.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"
@@ -24,6 +25,7 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <cmath>
+#include <limits>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -137,6 +139,36 @@ private slots:
         QCOMPARE(M::WrapTextLines({text}, font, 190, 12), all.mid(0, 12));
     }
 
+    // Drawing and measuring take a line's leading part only when the line
+    // is many times wider than any box could show.
+    void shownPart_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("boxWidth");
+        QTest::addColumn<int>("maxShown"); // -1: the whole line
+        QTest::newRow("short") << 20 << 190 << -1;
+        QTest::newRow("empty box") << 200 << 0 << -1;
+        QTest::newRow("a million characters") << 1000000 << 190 << 2000;
+        QTest::newRow("absurd box") << 1000000 << std::numeric_limits<int>::max() << 70000;
+    }
+    void shownPart()
+    {
+        QFETCH(int, length);
+        QFETCH(int, boxWidth);
+        QFETCH(int, maxShown);
+        const QString line = QStringLiteral("abc ").repeated(length / 4);
+        const QString shown = M::ShownPart(line, boxWidth);
+        QVERIFY(line.startsWith(shown));
+        if (maxShown < 0) {
+            QCOMPARE(shown, line);
+        } else {
+            QVERIFY(shown.size() < maxShown);
+            // Still far wider than the box (or anything drawn) in any readable font.
+            const QFont font = PixelFont(QStringLiteral("Arial"), 8, false, false, false, false);
+            QVERIFY(TextWidthOf(font, shown) > 4 * std::min(boxWidth, kMaxDrawExtent));
+        }
+    }
+
     // --- The screen -----------------------------------------------------------------
 
     // Lines drawn in each band: the placeholder shows an object without text.
@@ -239,6 +271,36 @@ private slots:
             QVERIFY(!a.isEmpty());
             QVERIFY2(qAbs(b.left() - a.left() - x) <= 1, qPrintable(QString::number(b.left() - a.left() - x)));
         }
+    }
+
+    // Underline and strike-out print as the screen shows them: both draw a
+    // stroke across the blanks between the letters, underline below them.
+    void printsUnderlineAndStrikeOut_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("underline") << int(TFontStyle::fsUnderline);
+        QTest::newRow("strike-out") << int(TFontStyle::fsStrikeOut);
+    }
+    void printsUnderlineAndStrikeOut()
+    {
+        QFETCH(int, style);
+        TSurface s;
+        TGMultiLineLabel* o = Make(s, {"H        H"}, 0, 0, 190, 30);
+        const auto printed = [&]() { return PrintedPage([&](TReport& r) { o->PrintObject(r, 1, 1); }); };
+        const QImage plain = printed();
+        o->Font().SetStyle(TFontStyles{TFontStyle(style)});
+        const QImage styled = printed();
+        const QRect letters = printtest::InkBox(plain, plain.rect());
+        QVERIFY(!letters.isEmpty());
+        // The blanks between the two letters.
+        const QRect gap(letters.left() + 40, 0, 60, plain.height());
+        QVERIFY(printtest::InkBox(plain, gap).isEmpty());
+        const QRect stroke = printtest::InkBox(styled, gap);
+        QVERIFY(!stroke.isEmpty());
+        if (TFontStyle(style) == TFontStyle::fsUnderline)
+            QVERIFY(stroke.top() > letters.bottom() - 2);
+        else
+            QVERIFY(stroke.top() > letters.top() && stroke.bottom() < letters.bottom());
     }
 
     // Lines below the object: cut on the screen; on paper the last line that
