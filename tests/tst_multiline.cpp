@@ -524,6 +524,9 @@ private slots:
         } else {
             QCOMPARE(o->Items().Count(), 0);
             QCOMPARE(o->Height(), 0);
+            // Saving clears away objects without height.
+            s.panel.PurgeObjects();
+            QCOMPARE(s.owner.ComponentCount(), 0);
         }
     }
 
