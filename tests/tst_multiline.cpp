@@ -21,11 +21,11 @@
 #include "report/TReport.h"
 #include "tool/ToolCommands.h"
 
+#include <cmath>
+#include <limits>
 #include <QAction>
 #include <QClipboard>
 #include <QFontMetricsF>
-#include <cmath>
-#include <limits>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -61,7 +61,8 @@ int LineHeight(const TGMultiLineBaseLabel& o)
 QRect BandInk(const QImage& image, const TGMultiLineBaseLabel& o, int i)
 {
     const int h = LineHeight(o);
-    return printtest::InkBox(image, QRect(o.Left(), o.Top() + i * h, o.Width(), h) & QRect(o.Left(), o.Top(), o.Width(), o.Height()));
+    return printtest::InkBox(image, QRect(o.Left(), o.Top() + i * h, o.Width(), h) &
+                                        QRect(o.Left(), o.Top(), o.Width(), o.Height()));
 }
 
 // Counts the changes the panel reports.
@@ -101,16 +102,19 @@ private slots:
         QTest::addColumn<QString>("fits");
         QTest::addColumn<int>("maxLines");
         QTest::addColumn<QStringList>("wrapped");
-        QTest::newRow("fits") << QStringList{"aaa bbb"} << "aaa bbb" << 100 << QStringList{"aaa bbb"};
+        QTest::newRow("fits") << QStringList{"aaa bbb"} << "aaa bbb" << 100
+                              << QStringList{"aaa bbb"};
         QTest::newRow("breaks at the blank")
             << QStringList{"aaa bbb ccc"} << "aaa bbb" << 100 << QStringList{"aaa bbb ", "ccc"};
-        QTest::newRow("every word") << QStringList{"aa bb cc"} << "aa" << 100 << QStringList{"aa ", "bb ", "cc"};
+        QTest::newRow("every word")
+            << QStringList{"aa bb cc"} << "aa" << 100 << QStringList{"aa ", "bb ", "cc"};
         QTest::newRow("long word split")
             << QStringList{"abcdefghij"} << "abcde" << 100 << QStringList{"abcde", "fghij"};
         QTest::newRow("hard lines and empty ones")
-            << QStringList{"one", "", "two three"} << "three" << 100 << QStringList{"one", "", "two ", "three"};
-        QTest::newRow("at most")
-            << QStringList{"aa bb cc", "dd"} << "aa" << 2 << QStringList{"aa ", "bb "};
+            << QStringList{"one", "", "two three"} << "three" << 100
+            << QStringList{"one", "", "two ", "three"};
+        QTest::newRow("at most") << QStringList{"aa bb cc", "dd"} << "aa" << 2
+                                 << QStringList{"aa ", "bb "};
         QTest::newRow("none") << QStringList{} << "aa" << 100 << QStringList{};
     }
     void wrapping()
@@ -119,7 +123,8 @@ private slots:
         QFETCH(QString, fits);
         QFETCH(int, maxLines);
         const QFont font = PixelFont(QStringLiteral("Arial"), 16, false, false, false, false);
-        const int width = int(std::ceil(QFontMetricsF(font).horizontalAdvance(fits))) + 2 * M::kEditBoxInset;
+        const int width =
+            int(std::ceil(QFontMetricsF(font).horizontalAdvance(fits))) + 2 * M::kEditBoxInset;
         QTEST(M::WrapTextLines(lines, font, width, maxLines), "wrapped");
     }
 
@@ -229,7 +234,9 @@ private slots:
         const int W = o->Width();
         for (int i = 0; i < lines.size(); ++i) {
             const int w = TextWidthOf(o->DrawingFont(), lines[i]);
-            const int x = alignment == taRightJustify ? W - w - 1 : alignment == taCenter ? W / 2 - w / 2 + 1 : 0;
+            const int x = alignment == taRightJustify ? W - w - 1
+                          : alignment == taCenter     ? W / 2 - w / 2 + 1
+                                                      : 0;
             const QRect a = BandInk(image, *left, i);
             const QRect b = BandInk(image, *o, i);
             QVERIFY(!a.isEmpty());
@@ -269,7 +276,8 @@ private slots:
                           : alignment == taCenter     ? boxWidth / 2 - w / 2 + 3
                                                       : 0;
             QVERIFY(!a.isEmpty());
-            QVERIFY2(qAbs(b.left() - a.left() - x) <= 1, qPrintable(QString::number(b.left() - a.left() - x)));
+            QVERIFY2(qAbs(b.left() - a.left() - x) <= 1,
+                     qPrintable(QString::number(b.left() - a.left() - x)));
         }
     }
 
@@ -286,7 +294,9 @@ private slots:
         QFETCH(int, style);
         TSurface s;
         TGMultiLineLabel* o = Make(s, {"H        H"}, 0, 0, 190, 30);
-        const auto printed = [&]() { return PrintedPage([&](TReport& r) { o->PrintObject(r, 1, 1); }); };
+        const auto printed = [&]() {
+            return PrintedPage([&](TReport& r) { o->PrintObject(r, 1, 1); });
+        };
         const QImage plain = printed();
         o->Font().SetStyle(TFontStyles{TFontStyle(style)});
         const QImage styled = printed();
@@ -324,7 +334,7 @@ private slots:
         const int bottom = printtest::Px(1 + (10.0 + o->Height()) / 96);
         const QRect ink = printtest::InkBox(page, page.rect());
         QVERIFY(ink.bottom() < bottom);
-        QVERIFY(ink.bottom() >= bottom - 3);                   // the third line, cut
+        QVERIFY(ink.bottom() >= bottom - 3); // the third line, cut
         QVERIFY(ink.bottom() > top + 2 * lh);
         QVERIFY(printtest::InkBox(page, QRect(0, bottom, page.width(), page.height())).isEmpty());
     }
@@ -381,7 +391,8 @@ private slots:
         for (QAction* a : o->ObjectMenu->actions())
             if (!a->isSeparator())
                 captions << a->text();
-        QCOMPARE(captions.mid(captions.size() - 4), QStringList({"Font", "Alignment", "Text", "Word Wrap"}));
+        QCOMPARE(captions.mid(captions.size() - 4),
+                 QStringList({"Font", "Alignment", "Text", "Word Wrap"}));
         QStringList alignments;
         for (QAction* a : o->AlignmentItems)
             alignments << a->text();
@@ -407,7 +418,11 @@ private slots:
 
         // The panel's Font command: one report, and the lines break anew.
         o->SetBounds(10, 10, 60, 180);
-        o->SetItems([] { TStringList l; l.SetLines({"one two three four"}); return l; }());
+        o->SetItems([] {
+            TStringList l;
+            l.SetLines({"one two three four"});
+            return l;
+        }());
         o->RewrapLines();
         const int before = o->WrappedLines().size();
         const int reported = reports.count;
@@ -464,7 +479,8 @@ private slots:
         TGMultiLineLabel* o = Make(s, {"first", "", "third"}, 10, 10, 190, 33);
         o->Font().SetName(QStringLiteral("Liberation Serif"));
         TReports reports(s.panel);
-        const QString longLine = QStringLiteral("a long line that the narrow memo shows on several rows");
+        const QString longLine =
+            QStringLiteral("a long line that the narrow memo shows on several rows");
         QString preset;
         QFont memoFont;
         // Nothing in here may return early: the dialog must always close.
@@ -481,7 +497,8 @@ private slots:
         QCOMPARE(o->EditLines(), accept);
         QCOMPARE(preset, QStringLiteral("first\n\nthird"));
         QCOMPARE(memoFont.family(), QStringLiteral("Liberation Serif"));
-        QCOMPARE(o->Items().Lines(), accept ? QStringList({longLine, "next"}) : QStringList({"first", "", "third"}));
+        QCOMPARE(o->Items().Lines(),
+                 accept ? QStringList({longLine, "next"}) : QStringList({"first", "", "third"}));
         QCOMPARE(reports.count, accept ? 1 : 0);
     }
 
@@ -520,7 +537,8 @@ private slots:
         if (accept) {
             QCOMPARE(o->Items().Count(), 3);
             QCOMPARE(o->Height(), 3 * h);
-            QCOMPARE(o->Width(), std::max(80, TextWidthOf(o->DrawingFont(), "A much longer second line")));
+            QCOMPARE(o->Width(),
+                     std::max(80, TextWidthOf(o->DrawingFont(), "A much longer second line")));
         } else {
             QCOMPARE(o->Items().Count(), 0);
             QCOMPARE(o->Height(), 0);
@@ -538,7 +556,8 @@ private slots:
     {
         QTemporaryDir dir;
         TSurface s;
-        TGMultiLineLabel* a = Make(s, {"Ms. A. Sample", "12 High Street", "Caf\u00e9 Town"}, 10, 10, 190, 60);
+        TGMultiLineLabel* a =
+            Make(s, {"Ms. A. Sample", "12 High Street", "Caf\u00e9 Town"}, 10, 10, 190, 60);
         a->SetAlignment(taCenter);
         a->SetWordWrap(true);
         a->SetAutoSize(true);
@@ -570,7 +589,8 @@ private slots:
         const QByteArray bytes = qmtest::ReadBytes(first);
         QCOMPARE(qmtest::ReadBytes(second), bytes);
         // The bytes the format gives these objects, property by property.
-        QCOMPARE(bytes, qmtest::ReadBytes(qEnvironmentVariable("QM_TEST_DATA") + "/labels/multiline.qm"));
+        QCOMPARE(bytes,
+                 qmtest::ReadBytes(qEnvironmentVariable("QM_TEST_DATA") + "/labels/multiline.qm"));
         QVERIFY(bytes.contains("TGMultiLineLabel"));
         QVERIFY(bytes.contains("Items.Strings"));
         QVERIFY(bytes.contains("taRightJustify"));
@@ -634,10 +654,11 @@ private slots:
     {
         QTemporaryDir dir;
         TSurface s;
-        TGMultiLineLabel* o = Make(s,
-                                   {"Quillmark Label Company", "1234 Long Avenue of the Printed Sheets",
-                                    "Springfield Heights"},
-                                   10, 8, 170, 80);
+        TGMultiLineLabel* o =
+            Make(s,
+                 {"Quillmark Label Company", "1234 Long Avenue of the Printed Sheets",
+                  "Springfield Heights"},
+                 10, 8, 170, 80);
         o->Font().SetSize(10);
         o->SetAlignment(taCenter);
         o->SetWordWrap(true);

@@ -84,8 +84,8 @@ const qm::TClassInfo& TGMultiLineBaseLabel::StaticClassInfo()
             P::Object("Items", &C::FItems, &C::SetItems),
             // No default: always stored.
             P::Boolean("AutoSize", &C::AutoSize, &C::SetAutoSize),
-            P::Enumeration("Alignment", {"taLeftJustify", "taRightJustify", "taCenter"}, &C::Alignment,
-                           &C::SetAlignment)
+            P::Enumeration("Alignment", {"taLeftJustify", "taRightJustify", "taCenter"},
+                           &C::Alignment, &C::SetAlignment)
                 .Default(taLeftJustify),
             P::Object("Font", &C::FFont, &C::SetFont),
             P::Boolean("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(false),
@@ -145,8 +145,8 @@ QFont TGMultiLineBaseLabel::DrawingFont() const
     return font;
 }
 
-QStringList TGMultiLineBaseLabel::WrapTextLines(const QStringList& Lines, const QFont& Font, int Width,
-                                                int MaxLines)
+QStringList TGMultiLineBaseLabel::WrapTextLines(const QStringList& Lines, const QFont& Font,
+                                                int Width, int MaxLines)
 {
     QStringList out;
     // The text runs between the edit box's insets; a box narrower than its
@@ -249,7 +249,8 @@ void TGMultiLineBaseLabel::Paint(qm::TCanvas& Canvas)
     const QRect visible = Canvas.ClipRegion().boundingRect();
     if (visible.isEmpty())
         return;
-    const std::int64_t bottom = std::min<std::int64_t>(Height(), std::int64_t(visible.bottom()) + 1);
+    const std::int64_t bottom =
+        std::min<std::int64_t>(Height(), std::int64_t(visible.bottom()) + 1);
     if (FWordWrap && !m_wrappedAll) {
         const int needed = qm::SaturateInt(bottom / h + 1);
         if (FWrappedLines.size() < needed)
@@ -308,7 +309,8 @@ void TGMultiLineBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
     const int bt = Report.YI2D(Y + t / ppi);
     const int br = Report.XI2D(X + (l + Width()) / ppi);
     // Nothing below the sheet is drawn.
-    const int bb = std::min(Report.YI2D(Y + (t + Height()) / ppi), Report.YI2D(Report.PageHeight()));
+    const int bb =
+        std::min(Report.YI2D(Y + (t + Height()) / ppi), Report.YI2D(Report.PageHeight()));
     if (bb <= bt || br <= bl)
         return;
 
@@ -320,7 +322,8 @@ void TGMultiLineBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
                   : FItems.Lines();
     const int boxWidth = br - bl;
     std::int64_t top = bt + skipped * lh;
-    for (qsizetype i = qsizetype(std::min<std::int64_t>(skipped, lines.size())); i < lines.size(); ++i) {
+    for (qsizetype i = qsizetype(std::min<std::int64_t>(skipped, lines.size())); i < lines.size();
+         ++i) {
         if (top >= bb)
             break;
         const std::int64_t bottom = std::min<std::int64_t>(top + lh, bb);
@@ -331,8 +334,9 @@ void TGMultiLineBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
             x = boxWidth - (w + one);
         else if (FAlignment == taCenter)
             x = boxWidth / 2 - w / 2 + one;
-        Report.TextRect(Report.XD2I(bl), Report.YD2I(double(top)), Report.XD2I(br), Report.YD2I(double(bottom)),
-                        left + double(x) / dx, Report.YD2I(double(top)), text);
+        Report.TextRect(Report.XD2I(bl), Report.YD2I(double(top)), Report.XD2I(br),
+                        Report.YD2I(double(bottom)), left + double(x) / dx,
+                        Report.YD2I(double(top)), text);
         top = bottom;
     }
 }
@@ -356,7 +360,8 @@ void TGMultiLineBaseLabel::Loaded()
     TGGraphicControl::Loaded();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Font")), &QAction::triggered, &menu, [this]() { EditFont(); });
+    QObject::connect(menu.addAction(QStringLiteral("Font")), &QAction::triggered, &menu,
+                     [this]() { EditFont(); });
     AlignmentItems = qm::AddAlignmentMenu(menu, [this](TAlignment value) {
         if (value == FAlignment)
             return;

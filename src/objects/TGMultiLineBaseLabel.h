@@ -80,7 +80,8 @@ public:
 
     // Lines breaks Lines at Width pixels (the object's width) in Font, as the
     // edit box does; at most MaxLines lines.
-    static QStringList WrapTextLines(const QStringList& Lines, const QFont& Font, int Width, int MaxLines);
+    static QStringList WrapTextLines(const QStringList& Lines, const QFont& Font, int Width,
+                                     int MaxLines);
     // The leading part of Line that drawing and measuring need in a box
     // BoxWidth pixels wide: the whole line unless it is many times longer.
     static QString ShownPart(const QString& Line, int BoxWidth);

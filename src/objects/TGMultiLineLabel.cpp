@@ -11,8 +11,9 @@ TGMultiLineLabel::TGMultiLineLabel(qm::TComponent* AOwner) : TGMultiLineBaseLabe
 
 const qm::TClassInfo& TGMultiLineLabel::StaticClassInfo()
 {
-    static const qm::TClassInfo info(QStringLiteral("TGMultiLineLabel"), &TGMultiLineBaseLabel::StaticClassInfo(),
-                                     {}, {}, qm::CreatorFor<TGMultiLineLabel>());
+    static const qm::TClassInfo info(QStringLiteral("TGMultiLineLabel"),
+                                     &TGMultiLineBaseLabel::StaticClassInfo(), {}, {},
+                                     qm::CreatorFor<TGMultiLineLabel>());
     return info;
 }
 
@@ -21,7 +22,8 @@ void TGMultiLineLabel::Loaded()
     TGMultiLineBaseLabel::Loaded();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Text")), &QAction::triggered, &menu, [this]() { EditLines(); });
+    QObject::connect(menu.addAction(QStringLiteral("Text")), &QAction::triggered, &menu,
+                     [this]() { EditLines(); });
     WordWrapItem = menu.addAction(QStringLiteral("Word Wrap"));
     WordWrapItem->setCheckable(true);
     WordWrapItem->setChecked(WordWrap());

@@ -15,7 +15,8 @@
 
 // --- TLimitedMemo ---------------------------------------------------------------
 
-TLimitedMemo::TLimitedMemo(int MaxLength, QWidget* parent) : QPlainTextEdit(parent), m_maxLength(MaxLength)
+TLimitedMemo::TLimitedMemo(int MaxLength, QWidget* parent)
+    : QPlainTextEdit(parent), m_maxLength(MaxLength)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Tab moves on to the buttons, as in every other box of a dialog.
@@ -91,11 +92,13 @@ TMultiLineTextEditor::TMultiLineTextEditor(QWidget* parent) : QDialog(parent)
     ButtonBar->SetButtonTexts(QStringLiteral("Click to accept and return to the previous screen"),
                               QStringLiteral("Click to cancel and return to the previous screen"),
                               QStringLiteral("Click to bring up Windows Help for the program"));
-    ButtonBar->WhatsThis().Add(Memo, QStringLiteral("Enter the multi-line text here. You will be able to enter a "
-                                                    "maximum of %1 characters.")
-                                         .arg(MaxLength));
+    ButtonBar->WhatsThis().Add(
+        Memo, QStringLiteral("Enter the multi-line text here. You will be able to enter a "
+                             "maximum of %1 characters.")
+                  .arg(MaxLength));
     connect(ButtonBar->OKButton, &QPushButton::clicked, this, &TMultiLineTextEditor::OKButtonClick);
-    connect(ButtonBar->Cancelbutton, &QPushButton::clicked, this, &TMultiLineTextEditor::CancelbuttonClick);
+    connect(ButtonBar->Cancelbutton, &QPushButton::clicked, this,
+            &TMultiLineTextEditor::CancelbuttonClick);
 
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(0, 0, 0, 0);

@@ -19,7 +19,8 @@ namespace qm {
 // Appends the submenu "Alignment" with "Left", "Center" and "Right"; each
 // item calls Choose with taLeftJustify, taCenter or taRightJustify. Returns
 // the items in that order, for the check marks.
-std::array<QAction*, 3> AddAlignmentMenu(QMenu& Menu, const std::function<void(TAlignment)>& Choose);
+std::array<QAction*, 3> AddAlignmentMenu(QMenu& Menu,
+                                         const std::function<void(TAlignment)>& Choose);
 
 // Checks exactly the item that stands for Value.
 void CheckAlignment(const std::array<QAction*, 3>& Items, TAlignment Value);
