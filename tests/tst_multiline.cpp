@@ -648,6 +648,53 @@ private slots:
         QVERIFY(o->WrappedLines().size() <= (wrap ? fit : 0));
     }
 
+    // Sizes and fonts a damaged file may hold are kept, and what is drawn
+    // from them stays within the object on the panel and on the sheet.
+    void hostileValues_data()
+    {
+        QTest::addColumn<int>("l");
+        QTest::addColumn<int>("t");
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("fontHeight");
+        QTest::addColumn<bool>("wrap");
+        const int big = std::numeric_limits<int>::max();
+        const int small = std::numeric_limits<int>::min();
+        QTest::newRow("huge object") << 0 << 0 << big << big << -16 << true;
+        QTest::newRow("far above and left") << small / 2 << small / 2 << big << big << -16 << false;
+        QTest::newRow("negative size") << 10 << 10 << -50 << small << -16 << true;
+        QTest::newRow("huge font") << 10 << 10 << 200 << 100 << small + 1 << true;
+        QTest::newRow("huge cell font") << 10 << 10 << 200 << 100 << big << false;
+        QTest::newRow("zero font") << 10 << 10 << 200 << 100 << 0 << true;
+    }
+    void hostileValues()
+    {
+        QFETCH(int, l);
+        QFETCH(int, t);
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(int, fontHeight);
+        QFETCH(bool, wrap);
+        TSurface s;
+        QStringList lines;
+        for (int i = 0; i < 2000; ++i)
+            lines << QStringLiteral("Line %1 of a text from a damaged file").arg(i);
+        TGMultiLineLabel* o = Make(s, lines, 0, 0, 10, 10);
+        o->SetBounds(l, t, w, h);
+        o->Font().SetHeight(fontHeight);
+        o->SetWordWrap(wrap);
+        QCOMPARE(o->Font().Height(), fontHeight);
+        QCOMPARE(o->Width(), w);
+        QVERIFY(o->WrappedLines().size() <= 20000);
+        s.Image();
+        const QImage page = PrintedPage([&](TReport& r) { o->PrintObject(r, 0, 0); });
+        const QRect ink = printtest::InkBox(page, page.rect());
+        if (!ink.isEmpty() && l >= 0 && t >= 0) {
+            QVERIFY(ink.left() >= printtest::Px(l / 96.0) - 1);
+            QVERIFY(ink.top() >= printtest::Px(t / 96.0) - 1);
+        }
+    }
+
     // A real print run of a label file to PDF: the text that pdftotext finds
     // breaks into the lines the screen shows.
     void printedBreaksMatchTheScreen()
