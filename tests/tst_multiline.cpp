@@ -662,6 +662,7 @@ private slots:
         const int small = std::numeric_limits<int>::min();
         QTest::newRow("huge object") << 0 << 0 << big << big << -16 << true;
         QTest::newRow("far above and left") << small / 2 << small / 2 << big << big << -16 << false;
+        QTest::newRow("far above, wrapped") << 0 << small / 2 << 300 << big << -16 << true;
         QTest::newRow("negative size") << 10 << 10 << -50 << small << -16 << true;
         QTest::newRow("huge font") << 10 << 10 << 200 << 100 << small + 1 << true;
         QTest::newRow("huge cell font") << 10 << 10 << 200 << 100 << big << false;

@@ -19,9 +19,10 @@
 
 namespace {
 
-// FitToLines sizes to at most this many lines (the editor holds 254
-// characters, so a fitted object never comes near it).
-constexpr int kFitLineLimit = 10000;
+// No object lays out more lines than this: FitToLines sizes to at most this
+// many (the editor holds 254 characters, so a fitted object never comes near
+// it), and paper starts a text no further above the sheet.
+constexpr int kMaxLaidOutLines = 10000;
 // The first piece of a long hard line that is laid out; doubled until the
 // lines wanted are complete.
 constexpr qsizetype kFirstWrapChunk = 1024;
@@ -206,10 +207,10 @@ void TGMultiLineBaseLabel::SizeToLines(bool Quietly)
     int w = Width();
     QStringList lines;
     if (FWordWrap) {
-        WrapAtMost(kFitLineLimit);
+        WrapAtMost(kMaxLaidOutLines);
         lines = FWrappedLines;
     } else {
-        lines = FItems.Lines().mid(0, kFitLineLimit);
+        lines = FItems.Lines().mid(0, kMaxLaidOutLines);
     }
     for (const QString& line : lines)
         w = std::max(w, qm::TextWidthOf(font, ShownPart(line, w)));
@@ -316,12 +317,13 @@ void TGMultiLineBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
 
     // Lines above the sheet are passed over without drawing.
     const std::int64_t skipped = bt < 0 ? (-std::int64_t(bt)) / lh : 0;
-    const std::int64_t wanted = skipped + (std::int64_t(bb) - bt) / lh + 1;
+    std::int64_t top = bt + skipped * lh;
+    const std::int64_t wanted =
+        std::min<std::int64_t>(skipped, kMaxLaidOutLines) + (std::int64_t(bb) - top) / lh + 1;
     const QStringList lines =
         FWordWrap ? WrapTextLines(FItems.Lines(), DrawingFont(), Width(), qm::SaturateInt(wanted))
                   : FItems.Lines();
     const int boxWidth = br - bl;
-    std::int64_t top = bt + skipped * lh;
     for (qsizetype i = qsizetype(std::min<std::int64_t>(skipped, lines.size())); i < lines.size();
          ++i) {
         if (top >= bb)
