@@ -19,12 +19,14 @@
 #include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"
 #include "report/TReport.h"
+#include "surface/TGHandle.h"
 #include "tool/ToolCommands.h"
 
 #include <cmath>
 #include <limits>
 #include <QAction>
 #include <QClipboard>
+#include <QFontDialog>
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPushButton>
@@ -696,22 +698,68 @@ private slots:
         }
     }
 
-    // A real print run of a label file to PDF: the text that pdftotext finds
-    // breaks into the lines the screen shows.
-    void printedBreaksMatchTheScreen()
+    // As a new user would: an address typed into a new object, centred and
+    // wrapped from the object's menu, the object narrowed with the selection
+    // frame and given another font in the font dialog; each step breaks the
+    // lines anew, and a real print run to PDF breaks them where the screen
+    // does (pdftotext reads the printed text back).
+    void newUsersAddress()
     {
         QTemporaryDir dir;
-        TSurface s;
-        TGMultiLineLabel* o =
-            Make(s,
-                 {"Quillmark Label Company", "1234 Long Avenue of the Printed Sheets",
-                  "Springfield Heights"},
-                 10, 8, 170, 80);
-        o->Font().SetSize(10);
-        o->SetAlignment(taCenter);
-        o->SetWordWrap(true);
+        TSurface s(254, 96); // the default label, 2.65 x 1 inch
+        s.panel.SetFont(QFont(QStringLiteral("Arial"), 10));
+        s.panel.SetPanelState(psMultiLineLabel);
+        qmtest::WhenDialogShown<TMultiLineTextEditor>([&](TMultiLineTextEditor* d) {
+            QTest::keyClicks(d->Memo, QStringLiteral("Quillmark Label Company"));
+            QTest::keyClick(d->Memo, Qt::Key_Return);
+            QTest::keyClicks(d->Memo, QStringLiteral("1234 Long Avenue of Sheets"));
+            QTest::keyClick(d->Memo, Qt::Key_Return);
+            QTest::keyClicks(d->Memo, QStringLiteral("Springfield Heights"));
+            d->ButtonBar->OKButton->click();
+        });
+        QTest::mousePress(&s.panel, Qt::LeftButton, {}, QPoint(10, 8));
+        QTest::mouseMove(&s.panel, QPoint(200, 40));
+        QTest::mouseRelease(&s.panel, Qt::LeftButton, {}, QPoint(200, 40));
+        auto* o = dynamic_cast<TGMultiLineLabel*>(s.owner.Components(0));
+        QVERIFY(o);
+        QCOMPARE(o->Items().Count(), 3);
+        s.panel.SetPanelState(psPointing);
+
+        o->AlignmentItems[1]->trigger();
+        o->WordWrapItem->trigger();
+        QCOMPARE(o->Alignment(), taCenter);
+        QVERIFY(o->WordWrap());
+        QCOMPARE(o->WrappedLines(), o->Items().Lines());
+
+        // Narrower and taller through the selection frame.
+        s.panel.SelectionFrame()->Add(o);
+        TGHandle* frame = s.panel.SelectionFrame();
+        frame->SetBounds(frame->Left(), frame->Top(), frame->Width() - (o->Width() - 120),
+                         frame->Height() + (80 - o->Height()));
+        QCOMPARE(o->Width(), 120);
+        QCOMPARE(o->Height(), 80);
+        const QStringList narrow = o->WrappedLines();
+        QVERIFY(narrow.size() >= 4);
+        QCOMPARE(narrow, M::WrapTextLines(o->Items().Lines(), o->DrawingFont(), 120, 100));
+
+        // A smaller font: fewer breaks.
+        qmtest::WhenDialogShown<QFontDialog>([&](QFontDialog* d) {
+            d->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 9));
+            d->accept();
+        });
+        const QList<QAction*> items = o->ObjectMenu->actions();
+        const auto font = std::find_if(items.begin(), items.end(), [](QAction* a) {
+            return a->text() == QLatin1String("Font");
+        });
+        QVERIFY(font != items.end());
+        (*font)->trigger();
+        QCOMPARE(o->Font().Name(), QStringLiteral("Liberation Serif"));
+        QCOMPARE(o->Font().Size(), 9);
         const QStringList screen = o->WrappedLines();
-        QVERIFY(screen.size() >= 4);
+        QCOMPARE(screen, M::WrapTextLines(o->Items().Lines(), o->DrawingFont(), 120, 100));
+        QVERIFY(screen != narrow);
+        QVERIFY(screen.size() > 3);
+
         const QString file = dir.filePath(QStringLiteral("address.qm"));
         TGLabelObjectFiler().WriteLabelFile(&s.panel, file, DefaultLabelLayout());
         const QString pdf = dir.filePath(QStringLiteral("address.pdf"));
