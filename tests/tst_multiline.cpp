@@ -452,6 +452,11 @@ private slots:
         QTest::keyClick(d.Memo, Qt::Key_C);
         QTest::keyClick(d.Memo, Qt::Key_Return);
         QCOMPARE(d.Memo->TextLength(), 254);
+        // Undo never brings a refused key back.
+        d.Memo->undo();
+        QVERIFY(d.Memo->TextLength() <= 254);
+        QVERIFY(!d.Memo->toPlainText().contains(QLatin1Char('c')));
+        d.Memo->redo();
         QCOMPARE(d.Lines(), QStringList({QString(200, 'a'), QString(53, 'b')}));
 
         // Pasting over a selection of 4 leaves room for 4.

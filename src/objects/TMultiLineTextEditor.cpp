@@ -36,8 +36,11 @@ void TLimitedMemo::RefuseExcess(int LengthBefore)
     if (excess <= 0)
         return;
     QTextCursor cursor = textCursor();
+    // One undo step with the edit it takes back, so undo cannot bring it again.
+    cursor.joinPreviousEditBlock();
     cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, excess);
     cursor.removeSelectedText();
+    cursor.endEditBlock();
     setTextCursor(cursor);
     QApplication::beep();
 }
