@@ -489,10 +489,12 @@ private slots:
         const QString longLine =
             QStringLiteral("a long line that the narrow memo shows on several rows");
         QString preset;
+        bool focused = false;
         QFont memoFont;
         // Nothing in here may return early: the dialog must always close.
         qmtest::WhenDialogShown<TMultiLineTextEditor>([&](TMultiLineTextEditor* d) {
             preset = d->Memo->toPlainText();
+            focused = QTest::qWaitFor([&]() { return QApplication::focusWidget() == d->Memo; }, 5000);
             memoFont = d->Memo->font();
             d->resize(160, d->height());
             d->Memo->selectAll();
@@ -503,6 +505,7 @@ private slots:
         });
         QCOMPARE(o->EditLines(), accept);
         QCOMPARE(preset, QStringLiteral("first\n\nthird"));
+        QVERIFY(focused);
         QCOMPARE(memoFont.family(), QStringLiteral("Liberation Serif"));
         QCOMPARE(o->Items().Lines(),
                  accept ? QStringList({longLine, "next"}) : QStringList({"first", "", "third"}));
@@ -588,6 +591,7 @@ private slots:
         QVERIFY(ra);
         QCOMPARE(ra->Items().Lines(), a->Items().Lines());
         QVERIFY(ra->WordWrap());
+        QVERIFY(ra->WordWrapItem && ra->WordWrapItem->isChecked());
         QCOMPARE(ra->WrappedLines(), a->WrappedLines());
         QCOMPARE(ra->Alignment(), taCenter);
         QVERIFY(ra->AutoSize());
