@@ -1,10 +1,13 @@
 // Prints how long a full repaint of the design panel takes with 200 objects at
 // 150 % zoom, and what one step of a selection drag costs (time and whether
-// the backing image was composed again). Run it with `cmake --build build
+// the backing image was composed again), and what a huge multi-line text
+// costs on the screen and on paper. Run it with `cmake --build build
 // --target bench`; it prints figures and asserts nothing.
 #include "objects/LabelObjects.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
+#include "objects/TGMultiLineLabel.h"
+#include "report/TReportFiler.h"
 #include "platform/Component.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
@@ -72,5 +75,38 @@ int main(int argc, char** argv)
     QTest::mouseRelease(&panel, Qt::LeftButton, {}, start + QPoint(10, 10));
     std::printf("drag step: %.1f us, backing image composed %llu times in %d steps\n", stepUs,
                 static_cast<unsigned long long>(composed), steps);
+
+    // A multi-line text with 20000 lines and a line of a million characters,
+    // wrapped, as a label file may hold it: only what fits is laid out.
+    panel.SetZoom(1.0f);
+    auto* text = new TGMultiLineLabel(&owner);
+    text->SetParent(&panel);
+    text->SetBounds(20, 20, 190, 120);
+    text->Loaded();
+    QStringList lines{QStringLiteral("lorem ipsum dolor ").repeated(55556)};
+    for (int i = 0; i < 20000; ++i)
+        lines << QStringLiteral("Line %1 ").arg(i).repeated(12);
+    qm::TStringList items;
+    items.SetLines(lines);
+    text->SetItems(items);
+    t.restart();
+    text->SetWordWrap(true);
+    const double wrapMs = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    for (int i = 0; i < rounds; ++i)
+        text->SetWidth(150 + i % 40);
+    const double resizeMs = double(t.nsecsElapsed()) / 1e6 / rounds;
+    t.restart();
+    for (int i = 0; i < rounds; ++i)
+        panel.Repaint();
+    const double hugeRepaintMs = double(t.nsecsElapsed()) / 1e6 / rounds;
+    qm::TReportFiler report(300);
+    report.OnPrint = [&](qm::TReport& r) { text->PrintObject(r, 1, 1); };
+    t.restart();
+    report.Execute();
+    const double printMs = double(t.nsecsElapsed()) / 1e6;
+    std::printf("multi-line text of %lld lines, wrapped: wrap %.2f ms, resize step %.2f ms, repaint %.2f ms, "
+                "print %.2f ms\n",
+                static_cast<long long>(lines.size()), wrapMs, resizeMs, hugeRepaintMs, printMs);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "objects/TGCounterLabel.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
+#include "objects/TGMultiLineLabel.h"
 #include "objects/TGPLabel.h"
 #include "objects/TGSymbolLabel.h"
 #include "platform/SymbolFonts.h"
@@ -35,6 +36,7 @@ void RegisterLabelObjects()
     registry.RegisterClass(TGLineShape::StaticClassInfo());
     registry.RegisterClass(TGLabelShapes::StaticClassInfo());
     registry.RegisterClass(TGPLabel::StaticClassInfo());
+    registry.RegisterClass(TGMultiLineLabel::StaticClassInfo());
 
     // A new text reads "<text>" in the panel's font, and the text dialog
     // opens once it is placed.
@@ -73,6 +75,16 @@ void RegisterLabelObjects()
         static_cast<TGSymbolLabel&>(Object).EditSymbol();
     };
     TGQuillmarkPanel::RegisterToolFactory(psSymbolLabel, std::move(symbol));
+    // A new multi-line text takes the panel's font; the editor opens once it
+    // is placed, and the object is then fitted to its lines.
+    TGQuillmarkPanel::TToolFactory multiLine = ToolFactory<TGMultiLineLabel>([](TGMultiLineLabel&) {});
+    multiLine.Prepare = [](TGQuillmarkPanel& Panel, TGGraphicControl& Object) {
+        static_cast<TGMultiLineLabel&>(Object).Font().Assign(Panel.Font());
+    };
+    multiLine.Edit = [](TGQuillmarkPanel&, TGGraphicControl& Object) {
+        static_cast<TGMultiLineLabel&>(Object).EditObject();
+    };
+    TGQuillmarkPanel::RegisterToolFactory(psMultiLineLabel, std::move(multiLine));
 
     // The shape kind is set before the object is placed (and its menu built),
     // so the rounded tool's shape gets the rounding submenu.

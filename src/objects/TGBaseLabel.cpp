@@ -4,6 +4,7 @@
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "objects/TGFont3DEffects.h"
+#include "objects/TextMenus.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
 #include "platform/Screen.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <QAction>
-#include <QFontDialog>
 #include <QMenu>
 
 namespace {
@@ -476,19 +476,10 @@ void TGBaseLabel::ApplyFont(const QFont& Font)
 
 void TGBaseLabel::EditFont()
 {
-    QFontDialog dialog(FFont.ToQFont(), qm::MainForm());
-    dialog.setObjectName(QStringLiteral("FontDialog"));
-    dialog.setOption(QFontDialog::DontUseNativeDialog, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    QFont chosen = dialog.selectedFont();
-    qm::TFont value(FFont);
-    const qm::TColor color = value.Color();
-    // The dialog hands the size in points; the object keeps its colour.
-    value.Assign(chosen);
-    value.SetColor(color);
-    FFont = value;
-    NeedsLayout = true;
+    if (const auto chosen = qm::ChooseFont(FFont)) {
+        FFont = *chosen;
+        NeedsLayout = true;
+    }
 }
 
 bool TGBaseLabel::Edit3DEffects()
@@ -509,19 +500,10 @@ void TGBaseLabel::Loaded()
     QObject::connect(menu.addAction(QStringLiteral("Font")), &QAction::triggered, &menu, [this]() { EditFont(); });
     QObject::connect(menu.addAction(QStringLiteral("3D Effects")), &QAction::triggered, &menu,
                      [this]() { Edit3DEffects(); });
-    QMenu* alignment = menu.addMenu(QStringLiteral("Alignment"));
-    const std::array<std::pair<const char*, TAlignment>, 3> choices{
-        {{"Left", taLeftJustify}, {"Center", taCenter}, {"Right", taRightJustify}}};
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-        QAction* item = alignment->addAction(QLatin1String(choices[i].first));
-        item->setCheckable(true);
-        const TAlignment value = choices[i].second;
-        QObject::connect(item, &QAction::triggered, &menu, [this, value]() {
-            SetAlignment(value);
-            NotifyChanged();
-        });
-        AlignmentItems[i] = item;
-    }
+    AlignmentItems = qm::AddAlignmentMenu(menu, [this](TAlignment value) {
+        SetAlignment(value);
+        NotifyChanged();
+    });
     menu.addSeparator();
     QObject::connect(menu.addAction(QStringLiteral("Background Color")), &QAction::triggered, &menu,
                      [this]() { BackgroundColorClick(); });
@@ -569,10 +551,7 @@ void TGBaseLabel::TransparentClick()
 void TGBaseLabel::UpdatePopupMenu(QMenu* Sender)
 {
     TGGraphicControl::UpdatePopupMenu(Sender);
-    const std::array<TAlignment, 3> values{taLeftJustify, taCenter, taRightJustify};
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (AlignmentItems[i])
-            AlignmentItems[i]->setChecked(values[i] == FAlignment);
+    qm::CheckAlignment(AlignmentItems, FAlignment);
     if (TransparentItem)
         TransparentItem->setChecked(FTransparent);
 }

@@ -1,0 +1,32 @@
+#pragma once
+// Pieces the text objects share in their menus: the "Alignment" submenu with
+// its three check marks, and the font dialog that "Font" opens on an
+// object's font. The single-line and the multi-line text both use them, so
+// the two menus read and behave alike.
+
+#include "document/TFont.h"
+#include "objects/TGBaseLabel.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QMenu;
+
+namespace qm {
+
+// Appends the submenu "Alignment" with "Left", "Center" and "Right"; each
+// item calls Choose with taLeftJustify, taCenter or taRightJustify. Returns
+// the items in that order, for the check marks.
+std::array<QAction*, 3> AddAlignmentMenu(QMenu& Menu,
+                                         const std::function<void(TAlignment)>& Choose);
+
+// Checks exactly the item that stands for Value.
+void CheckAlignment(const std::array<QAction*, 3>& Items, TAlignment Value);
+
+// The font dialog preset with Current; on OK the chosen face, size and
+// styles with Current's colour, else nothing.
+std::optional<TFont> ChooseFont(const TFont& Current);
+
+} // namespace qm
