@@ -1,0 +1,164 @@
+// Text output of the metafile canvas: the selected font sized through the
+// mapping, alignment to the reference point, escapement, per-character
+// advances, the opaque background and the clipping rectangle.
+#include "document/Cp1252.h"
+#include "document/TMetafileCanvas.h"
+#include "document/TMetafileReader.h"
+#include "platform/SafeMath.h"
+
+#include <QFontMetricsF>
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+// GDI's default font height on its reference device, in device pixels.
+constexpr double DefaultFontPixels = 16;
+
+QFont::StyleHint StyleHint(int pitchAndFamily)
+{
+    switch (pitchAndFamily & 0xF0) {
+    case 0x10: return QFont::Serif;
+    case 0x20: return QFont::SansSerif;
+    case 0x30: return QFont::Monospace;
+    case 0x40: return QFont::Cursive;
+    case 0x50: return QFont::Decorative;
+    default: return QFont::AnyStyle;
+    }
+}
+
+} // namespace
+
+QString TMetafileCanvas::DecodeText(QByteArrayView bytes) const
+{
+    // Symbol fonts keep their byte values; everything else is read in the
+    // Windows-1252 code page.
+    if (m_dc.Font.CharSet == Gdi::SymbolCharset)
+        return QString::fromLatin1(bytes.data(), bytes.size());
+    return FromCp1252(bytes);
+}
+
+void TMetafileCanvas::Text(const QPointF& reference, const QString& text,
+                           const std::vector<double>& dx, int options, const QRectF& box)
+{
+    if (m_pathOpen)
+        return; // text in a path bracket would add glyph outlines; it is left out
+    const TMetafileFont& lf = m_dc.Font;
+    const QTransform& t = Transform();
+    const QPointF origin = t.map(QPointF(0, 0));
+    const QPointF xAxis = t.map(QPointF(1, 0)) - origin;
+    const double scaleX = ScaleX();
+    const double scaleY = ScaleY();
+    const double deviceDefault = DefaultFontPixels * std::sqrt(std::abs(m_deviceToTarget.determinant()));
+
+    QFont font(lf.Face.isEmpty() ? QStringLiteral("Arial") : lf.Face);
+    font.setStyleHint(StyleHint(lf.PitchAndFamily));
+    font.setWeight(QFont::Weight(std::clamp(lf.Weight == 0 ? 400 : lf.Weight, 1, 1000)));
+    font.setItalic(lf.Italic);
+    font.setUnderline(lf.Underline);
+    font.setStrikeOut(lf.StrikeOut);
+    double height = lf.Height == 0 ? deviceDefault : std::abs(double(lf.Height)) * scaleY;
+    if (lf.Height > 0) {
+        // A positive height is the cell (ascent plus descent), not the em.
+        font.setPixelSize(100);
+        const QFontMetricsF probe(font);
+        const double cell = probe.ascent() + probe.descent();
+        if (cell > 0)
+            height = height * 100 / cell;
+    }
+    if (!std::isfinite(height) || height < 0.2)
+        return;
+    height = std::min(height, double(kMaxDrawExtent));
+    const int pixels = std::max(1, int(std::lround(height)));
+    const double fontScale = height / pixels;
+    font.setPixelSize(pixels);
+    if (lf.Width > 0) {
+        const double average = QFontMetricsF(font).averageCharWidth() * fontScale;
+        const double wanted = double(lf.Width) * scaleX;
+        if (average > 0 && std::isfinite(wanted))
+            font.setStretch(std::clamp(int(std::lround(100 * wanted / average)), 1, 4000));
+    }
+    const QFontMetricsF fm(font);
+
+    QPointF ref = reference;
+    const bool updateCp = (m_dc.TextAlign & Gdi::TaUpdateCp) != 0;
+    if (updateCp)
+        ref = m_dc.Position;
+
+    // Advances in local (font pixel) units along the baseline.
+    const double toLocal = scaleX / fontScale;
+    std::vector<double> offsets;
+    double width = 0;
+    if (!dx.empty()) {
+        offsets.reserve(size_t(text.size()));
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            offsets.push_back(width);
+            const double d = size_t(i) < dx.size() ? dx[size_t(i)] : 0;
+            width += std::isfinite(d) ? d * toLocal : 0;
+        }
+        if (!std::isfinite(width) || std::abs(width) > kMaxDrawCoord)
+            return;
+    } else {
+        width = fm.horizontalAdvance(text);
+    }
+
+    double x0 = 0;
+    switch (m_dc.TextAlign & Gdi::TaHorizMask) {
+    case Gdi::TaRight: x0 = -width; break;
+    case Gdi::TaCenter: x0 = -width / 2; break;
+    default: break;
+    }
+    double baseline = fm.ascent();
+    switch (m_dc.TextAlign & Gdi::TaVertMask) {
+    case Gdi::TaBottom: baseline = -fm.descent(); break;
+    case Gdi::TaBaseline: baseline = 0; break;
+    default: break;
+    }
+
+    const QPointF device = t.map(ref);
+    if (!std::isfinite(device.x()) || !std::isfinite(device.y())
+        || std::abs(device.x()) > kMaxDrawCoord || std::abs(device.y()) > kMaxDrawCoord)
+        return;
+    const double angle =
+        qRadiansToDegrees(std::atan2(xAxis.y(), xAxis.x())) - lf.Escapement / 10.0;
+
+    m_painter.save();
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const bool hasBox = box.isValid() || (box.width() != 0 && box.height() != 0);
+    if (hasBox && (options & (Gdi::EtoOpaque | Gdi::EtoClipped))) {
+        QPainterPath boxPath;
+        boxPath.addRect(box.normalized());
+        const QPainterPath deviceBox = ToDevice(boxPath);
+        if (options & Gdi::EtoOpaque)
+            m_painter.fillPath(deviceBox, m_dc.BkColor);
+        if (options & Gdi::EtoClipped)
+            m_painter.setClipPath(deviceBox, Qt::IntersectClip);
+    }
+    m_painter.translate(device);
+    m_painter.rotate(angle);
+    m_painter.scale(fontScale, fontScale);
+    if (m_dc.BkMode == Gdi::Opaque && !(options & Gdi::EtoOpaque))
+        m_painter.fillRect(QRectF(x0, baseline - fm.ascent(), width, fm.ascent() + fm.descent()),
+                           m_dc.BkColor);
+    m_painter.setFont(font);
+    m_painter.setPen(m_dc.TextColor);
+    if (offsets.empty()) {
+        m_painter.drawText(QPointF(x0, baseline), text);
+    } else {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            // A surrogate pair is drawn as one character at the first half's place.
+            const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            m_painter.drawText(QPointF(x0 + offsets[size_t(i)], baseline), text.mid(i, n));
+            i += n - 1;
+        }
+    }
+    m_painter.restore();
+
+    if (updateCp && scaleX > 0)
+        m_dc.Position = ref + QPointF(width / toLocal, 0);
+}
+
+} // namespace qm
