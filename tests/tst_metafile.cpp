@@ -89,22 +89,41 @@ struct TComparison
 // Compares coarse versions of a render and its reference. A cell is inked
 // when it is clearly not white; a missing shape shows as uncovered cells, a
 // shape in the wrong place as both uncovered and extra cells.
+// The commonest colour of a coarse picture: its background.
+QRgb Background(const QImage& coarse)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < coarse.height(); ++y)
+        for (int x = 0; x < coarse.width(); ++x)
+            ++counts[coarse.pixel(x, y) & 0xF0F0F0];
+    QRgb best = 0xFFFFFF;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            best = it.key(), most = it.value();
+    return best | 0x080808;
+}
+
 TComparison Compare(const QImage& render, const QImage& reference, int cell)
 {
     const QImage a = Coarse(render, cell);
     const QImage b = Coarse(reference, cell);
+    // Ink is what differs from each picture's own background, so a
+    // background colour one renderer leaves out does not hide the shapes.
+    const QRgb backA = Background(a);
+    const QRgb backB = Background(b);
     TComparison c;
     qint64 sum = 0, inkedRef = 0, covered = 0, inkedRender = 0, extra = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
             sum += Distance(pa, pb);
-            const bool inkA = Distance(pa, qRgb(255, 255, 255)) > 40;
-            const bool inkB = Distance(pb, qRgb(255, 255, 255)) > 40;
+            const bool inkA = Distance(pa, backA) > 40;
+            const bool inkB = Distance(pb, backB) > 40;
             inkedRef += inkB;
             covered += inkA && inkB;
             inkedRender += inkA;
-            extra += inkA && Distance(pb, qRgb(255, 255, 255)) < 8;
+            extra += inkA && Distance(pb, backB) < 12;
         }
     c.MeanDifference = double(sum) / (a.width() * a.height());
     c.Covered = inkedRef ? double(covered) / inkedRef : 1;
@@ -157,8 +176,18 @@ void TestMetafile::samples()
     QVERIFY(played);
     if (const QString dir = qEnvironmentVariable("QM_METAFILE_RENDERS"); !dir.isEmpty()) {
         QDir().mkpath(dir);
-        render.save(dir + "/" + name + ".png");
-        reference.save(dir + "/" + name + ".ref.png");
+        // The reference on the left, the render on the right, both on white,
+        // enlarged QM_METAFILE_ZOOM times (the render drawn at that size).
+        const int zoom = std::clamp(qEnvironmentVariableIntValue("QM_METAFILE_ZOOM"), 1, 8);
+        const QSize big = reference.size() * zoom;
+        QImage side(big.width() * 2 + 8, big.height(), QImage::Format_RGB32);
+        side.fill(Qt::lightGray);
+        QPainter p(&side);
+        p.fillRect(QRect(QPoint(0, 0), big), Qt::white);
+        p.drawImage(QRect(QPoint(0, 0), big), reference);
+        p.drawImage(big.width() + 8, 0, zoom == 1 ? render : Render(data, big));
+        p.end();
+        side.save(dir + "/" + name + ".png");
     }
     const int cell = std::max(2, std::min(reference.width(), reference.height()) / 50);
     const TComparison c = Compare(render, reference, cell);

@@ -79,7 +79,13 @@ qint64 DibInfoSize(QByteArrayView info, int usage)
     if (h.Entries > 65536)
         return -1;
     const qint64 size = h.HeaderSize + h.MaskBytes + h.Entries * entrySize;
-    return size <= info.size() ? size : -1;
+    if (size <= info.size())
+        return size;
+    // A header without its colour table (monochrome brushes, palette
+    // indices): the table is made up when decoding.
+    return usage == kDibPalIndices || h.HeaderSize + h.MaskBytes == info.size()
+               ? h.HeaderSize + h.MaskBytes
+               : -1;
 }
 
 QImage DecodeDib(QByteArrayView info, QByteArrayView bits, int usage, TMetafileCanvas* budget,
@@ -97,8 +103,11 @@ QImage DecodeDib(QByteArrayView info, QByteArrayView bits, int usage, TMetafileC
     if (budget && !budget->SpendPixels(width * height))
         return {};
 
-    if (keepAlpha && h.BitsPerPixel == 32 && h.Compression == 0 && h.HeaderSize >= InfoHeaderSize
-        && bits.size() >= width * height * 4) {
+    // Bit fields in the usual places read like plain 32-bit pixels.
+    const bool plainFields = h.Compression == 3 && info.size() >= 52 && U32(info, 40) == 0xFF0000
+                             && U32(info, 44) == 0xFF00 && U32(info, 48) == 0xFF;
+    if (keepAlpha && h.BitsPerPixel == 32 && (h.Compression == 0 || plainFields)
+        && h.HeaderSize >= InfoHeaderSize && bits.size() >= width * height * 4) {
         // Premultiplied BGRA, as AlphaBlend takes it; a bitmap whose alpha is
         // zero everywhere carries none and is opaque.
         QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
@@ -128,13 +137,15 @@ QImage DecodeDib(QByteArrayView info, QByteArrayView bits, int usage, TMetafileC
     }
 
     QByteArray header(info.data(), h.HeaderSize + h.MaskBytes);
-    if (usage == kDibPalColors) {
-        // Palette indices cannot be resolved without the device's palette:
+    const qint64 entrySize = h.HeaderSize == CoreHeaderSize ? 3 : 4;
+    if (usage == kDibPalColors || infoSize < h.HeaderSize + h.MaskBytes + h.Entries * entrySize) {
+        // Palette indices cannot be resolved without the device's palette,
+        // and a missing table has nothing to resolve:
         // the entries become a grey ramp (black and white for two colours).
         for (qint64 i = 0; i < h.Entries; ++i) {
             const int v = h.Entries > 1 ? int(i * 255 / (h.Entries - 1)) : 0;
             const char c[4] = {char(v), char(v), char(v), 0};
-            header.append(c, h.HeaderSize == CoreHeaderSize ? 3 : 4);
+            header.append(c, entrySize);
         }
     } else {
         header = QByteArray(info.data(), infoSize);

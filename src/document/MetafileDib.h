@@ -16,6 +16,8 @@ class TMetafileCanvas;
 // Colour tables of palette indices (DIB_PAL_COLORS) have 16-bit entries.
 inline constexpr int kDibRgbColors = 0;
 inline constexpr int kDibPalColors = 1;
+// No colour table at all: monochrome brushes take their colours when drawn.
+inline constexpr int kDibPalIndices = 2;
 
 // Decodes a BITMAPINFO and its bits. A null image when the header is no
 // bitmap header, the bitmap is larger than the limits, or the budget is

@@ -131,7 +131,13 @@ bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& t
     // them, else millimetres; a nonsensical pair is taken as 96 per inch.
     const double devW = header.I32(72), devH = header.I32(76);
     double mmW = header.I32(80), mmH = header.I32(84);
-    if (header.Has(100, 8) && header.U32(4) >= 108 && header.I32(100) > 0 && header.I32(104) > 0) {
+    // The header proper ends where its description or pixel format begins.
+    qint64 headerEnd = header.Size();
+    if (header.U32(60) != 0 && header.U32(64) >= 88)
+        headerEnd = std::min<qint64>(headerEnd, header.U32(64));
+    if (header.U32(88) != 0 && header.U32(92) >= 88)
+        headerEnd = std::min<qint64>(headerEnd, header.U32(92));
+    if (headerEnd >= 108 && header.I32(100) > 0 && header.I32(104) > 0) {
         mmW = header.I32(100) / 1000.0;
         mmH = header.I32(104) / 1000.0;
     }

@@ -271,8 +271,12 @@ QBrush TMetafileCanvas::MakeBrush(const TMetafileBrush& b) const
             image.setColorCount(2);
             image.setColor(0, m_dc.TextColor.rgb());
             image.setColor(1, m_dc.BkColor.rgb());
-            return QBrush(image);
+            return QBrush(image.convertToFormat(QImage::Format_RGB32));
         }
+        // Qt draws a one-bit texture in the brush colour; a DIB's own colour
+        // table must show instead.
+        if (b.Pattern.depth() == 1)
+            return QBrush(b.Pattern.convertToFormat(QImage::Format_RGB32));
         return QBrush(b.Pattern);
     default: return QBrush(b.Color);
     }

@@ -17,6 +17,7 @@ namespace {
 
 // GDI's default font height on its reference device, in device pixels.
 constexpr double DefaultFontPixels = 16;
+constexpr double MaxFontPixels = 256;
 
 QFont::StyleHint StyleHint(int pitchAndFamily)
 {
@@ -72,7 +73,9 @@ void TMetafileCanvas::Text(const QPointF& reference, const QString& text,
     if (!std::isfinite(height) || height < 0.2)
         return;
     height = std::min(height, double(kMaxDrawExtent));
-    const int pixels = std::max(1, int(std::lround(height)));
+    // Large type is drawn from a font of at most MaxFontPixels, scaled, so a
+    // file cannot make the font machinery build engines of every size.
+    const int pixels = std::max(1, int(std::lround(std::min(height, MaxFontPixels))));
     const double fontScale = height / pixels;
     font.setPixelSize(pixels);
     if (lf.Width > 0) {
