@@ -510,9 +510,10 @@ void TEmfPlayer::Text(const TMetafileRecord& r, bool wide)
         text.reserve(count);
         for (qint64 i = 0; i < count; ++i)
             text.append(QChar(char16_t(r.U16(offString + 2 * i))));
-    } else {
-        text = m_canvas.DecodeText(r.Bytes(offString, count));
     }
+    std::vector<int> bytesPerChar;
+    if (!wide)
+        text = m_canvas.DecodeText(r.Bytes(offString, count), &bytesPerChar);
     std::vector<double> dx;
     const qint64 step = (options & Gdi::EtoPdy) ? 8 : 4;
     if (offDx > 0 && r.Has(offDx, count, step)) {
@@ -520,8 +521,8 @@ void TEmfPlayer::Text(const TMetafileRecord& r, bool wide)
         for (qint64 i = 0; i < count; ++i)
             dx.push_back(r.I32(offDx + step * i));
     }
-    if (dx.size() != size_t(text.size()))
-        dx.clear();
+    if (!wide && !dx.empty())
+        dx = TMetafileCanvas::MergeAdvances(dx, bytesPerChar);
     m_canvas.Text(reference, text, dx, options, box);
 }
 

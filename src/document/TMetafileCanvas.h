@@ -98,8 +98,12 @@ public:
     // `box`: the ExtTextOut rectangle in logical units, or null.
     void Text(const QPointF& reference, const QString& text, const std::vector<double>& dx,
               int options, const QRectF& box);
-    // 8-bit text in the selected font's character set.
-    QString DecodeText(QByteArrayView bytes) const;
+    // 8-bit text in the selected font's character set; `bytesPerChar`, when
+    // given, gets how many bytes each UTF-16 unit of the result came from.
+    QString DecodeText(QByteArrayView bytes, std::vector<int>* bytesPerChar = nullptr) const;
+    // Advances given a byte, summed to one a UTF-16 unit of decoded text.
+    static std::vector<double> MergeAdvances(const std::vector<double>& perByte,
+                                             const std::vector<int>& bytesPerChar);
 
     // ---- Bitmaps (TMetafileCanvas_Bitmaps.cpp) ----
     // Draws `source` (a part of `image`, in image pixels from its top-left)

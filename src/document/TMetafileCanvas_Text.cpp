@@ -7,6 +7,7 @@
 #include "platform/SafeMath.h"
 
 #include <QFontMetricsF>
+#include <iconv.h>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -33,13 +34,88 @@ QFont::StyleHint StyleHint(int pitchAndFamily)
 
 } // namespace
 
-QString TMetafileCanvas::DecodeText(QByteArrayView bytes) const
+QString TMetafileCanvas::DecodeText(QByteArrayView bytes, std::vector<int>* bytesPerChar) const
 {
-    // Symbol fonts keep their byte values; everything else is read in the
-    // Windows-1252 code page.
-    if (m_dc.Font.CharSet == Gdi::SymbolCharset)
-        return QString::fromLatin1(bytes.data(), bytes.size());
-    return FromCp1252(bytes);
+    if (bytesPerChar)
+        bytesPerChar->clear();
+    // Symbol fonts keep their byte values, Western fonts read Windows-1252,
+    // and the other character sets their own Windows code page.
+    const int charset = m_dc.Font.CharSet;
+    const char* codePage = nullptr;
+    bool doubleByte = false;
+    switch (charset) {
+    case 128: codePage = "CP932", doubleByte = true; break;
+    case 129: codePage = "CP949", doubleByte = true; break;
+    case 134: codePage = "CP936", doubleByte = true; break;
+    case 136: codePage = "CP950", doubleByte = true; break;
+    case 161: codePage = "CP1253"; break;
+    case 162: codePage = "CP1254"; break;
+    case 163: codePage = "CP1258"; break;
+    case 177: codePage = "CP1255"; break;
+    case 178: codePage = "CP1256"; break;
+    case 186: codePage = "CP1257"; break;
+    case 204: codePage = "CP1251"; break;
+    case 222: codePage = "CP874"; break;
+    case 238: codePage = "CP1250"; break;
+    default: break;
+    }
+    if (!codePage) {
+        if (bytesPerChar)
+            bytesPerChar->assign(size_t(bytes.size()), 1);
+        if (charset == Gdi::SymbolCharset)
+            return QString::fromLatin1(bytes.data(), bytes.size());
+        return FromCp1252(bytes);
+    }
+    // One character at a time, so that each character's bytes are known
+    // (advances are given a byte); a byte that does not convert shows as
+    // U+FFFD.
+    const iconv_t cd = iconv_open("UTF-16LE", codePage);
+    QString text;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const quint8 b = quint8(bytes[at]);
+        const bool lead = doubleByte && at + 1 < bytes.size()
+                          && (charset == 128 ? (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)
+                                             : b >= 0x81 && b <= 0xFE);
+        const int n = lead ? 2 : 1;
+        char in[2] = {bytes[at], lead ? bytes[at + 1] : '\0'};
+        char16_t out[4] = {};
+        char* inPtr = in;
+        char* outPtr = reinterpret_cast<char*>(out);
+        size_t inLeft = size_t(n);
+        size_t outLeft = sizeof out;
+        QString ch;
+        if (cd != iconv_t(-1) && iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1)
+            && inLeft == 0)
+            ch = QString::fromUtf16(out, qsizetype((sizeof out - outLeft) / 2));
+        if (ch.isEmpty())
+            ch = QChar(QChar::ReplacementCharacter);
+        if (cd != iconv_t(-1))
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        text += ch;
+        if (bytesPerChar) {
+            bytesPerChar->push_back(n);
+            for (qsizetype i = 1; i < ch.size(); ++i)
+                bytesPerChar->push_back(0); // a surrogate pair's second half
+        }
+        at += n;
+    }
+    if (cd != iconv_t(-1))
+        iconv_close(cd);
+    return text;
+}
+
+std::vector<double> TMetafileCanvas::MergeAdvances(const std::vector<double>& perByte,
+                                                   const std::vector<int>& bytesPerChar)
+{
+    std::vector<double> merged;
+    size_t at = 0;
+    for (int n : bytesPerChar) {
+        double sum = 0;
+        for (int i = 0; i < n && at < perByte.size(); ++i)
+            sum += perByte[at++];
+        merged.push_back(sum);
+    }
+    return at == perByte.size() ? merged : std::vector<double>();
 }
 
 void TMetafileCanvas::Text(const QPointF& reference, const QString& text,

@@ -348,9 +348,10 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
 
     // ---- Clipping and regions ----
     case MetaSelectClipRegion:
+        // Writers select object 0 (whatever it is) to remove the clip.
         if (const TMetafileObject* o = Object(r.UParam(0)); o && o->Kind == TMetafileObject::TKind::Region)
             c.SelectClipRegion(o->Region, Gdi::RgnCopy, false);
-        else if (r.UParam(0) == 0 && !Object(0))
+        else
             c.SelectClipRegion(QPainterPath(), Gdi::RgnCopy, false);
         break;
     case MetaIntersectClipRect: c.IntersectClipRect(ReversedRect(r, 0)); break;
@@ -465,11 +466,11 @@ void TWmfPlayer::Text(const TMetafileRecord& r, bool extended)
                 dx.push_back(r.I16(dxAt + 2 * i));
         }
     }
-    const QString text = m_canvas.DecodeText(bytes);
-    // Double-byte text has one advance a byte: keep the advances only when
-    // every byte became one character.
-    if (dx.size() != size_t(text.size()))
-        dx.clear();
+    std::vector<int> bytesPerChar;
+    const QString text = m_canvas.DecodeText(bytes, &bytesPerChar);
+    // Advances are given a byte; a double-byte character takes both.
+    if (!dx.empty())
+        dx = TMetafileCanvas::MergeAdvances(dx, bytesPerChar);
     m_canvas.Text(reference, text, dx, options, box);
 }
 
