@@ -453,6 +453,8 @@ void TEmfPlayer::CreatePatternBrush(const TMetafileRecord& r, bool mono)
     // A monochrome brush takes the text and background colours; a DIB
     // pattern's colour table gives its own.
     o.Brush.Mono = mono;
+    if (o.Brush.Pattern.isNull())
+        o.Kind = TMetafileObject::TKind::Invalid;
     Store(r.U32(8), std::move(o));
 }
 

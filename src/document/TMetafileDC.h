@@ -72,10 +72,12 @@ struct TMetafileFont
     QString Face;
 };
 
-// An object of the file's object table.
+// An object of the file's object table. An object the file creates but
+// that cannot be built (a pattern brush of a bitmap that does not decode)
+// is Invalid: it holds its slot and selecting it changes nothing.
 struct TMetafileObject
 {
-    enum class TKind { Empty, Pen, Brush, Font, Region, Palette };
+    enum class TKind { Empty, Pen, Brush, Font, Region, Palette, Invalid };
     TKind Kind = TKind::Empty;
     TMetafilePen Pen;
     TMetafileBrush Brush;

@@ -142,7 +142,7 @@ QRectF TWmfPlayer::Frame(TMetafileReader& reader)
             .normalized();
     // A plain file: the window it sets first.
     QPointF org;
-    QSizeF ext;
+    QSizeF ext(0, 0);
     bool hasOrg = false;
     TMetafileRecord r;
     while (reader.Next(&r)) {
@@ -301,6 +301,8 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
         o.Brush.Color = Qt::black;
         const int usage = r.UParam(0) == Gdi::BsPattern ? kDibRgbColors : r.UParam(1);
         o.Brush.Pattern = DecodePackedDib(r.Bytes(10, r.Size()), usage, &c);
+        if (o.Brush.Pattern.isNull())
+            o.Kind = TMetafileObject::TKind::Invalid;
         CreateObject(std::move(o));
         break;
     }
