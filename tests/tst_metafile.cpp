@@ -323,6 +323,8 @@ private slots:
     void hostile_data();
     void hostile();
     void cutOffSamples();
+    void fuzzFinds_data();
+    void fuzzFinds();
     void recordBudget();
     void frameSize_data();
     void frameSize();
@@ -788,6 +790,24 @@ void TestMetafile::cutOffSamples()
             (void)Render(data.left(cut), QSize(24, 24));
         (void)Render(data.chopped(1), QSize(24, 24));
     }
+}
+
+void TestMetafile::fuzzFinds_data()
+{
+    // Files the fuzzer made that once crashed, hung or exhausted memory.
+    QTest::addColumn<QString>("file");
+    // Text some 16000 pixels high whose characters fell back to a colour
+    // font: the raster engine cached its glyphs as gigabyte images.
+    QTest::newRow("huge text in a colour font") << "huge-text-colour-glyphs.emf";
+}
+
+void TestMetafile::fuzzFinds()
+{
+    QFETCH(QString, file);
+    const QByteArray data = ReadFile(DataDir() + "fuzz/" + file);
+    QVERIFY(!data.isEmpty());
+    (void)Render(data, QSize(48, 40));
+    (void)Render(data, QSize(400, 300));
 }
 
 void TestMetafile::recordBudget()

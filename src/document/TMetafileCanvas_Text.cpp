@@ -19,6 +19,8 @@ namespace {
 // GDI's default font height on its reference device, in device pixels.
 constexpr double DefaultFontPixels = 16;
 constexpr double MaxFontPixels = 256;
+// Above this height on the device, text is filled as outlines.
+constexpr double MaxCachedGlyphPixels = 128;
 
 QFont::StyleHint StyleHint(int pitchAndFamily)
 {
@@ -201,8 +203,10 @@ void TMetafileCanvas::Text(const QPointF& reference, const QString& text,
     if (!std::isfinite(device.x()) || !std::isfinite(device.y())
         || std::abs(device.x()) > kMaxDrawCoord || std::abs(device.y()) > kMaxDrawCoord)
         return;
-    const double angle =
-        qRadiansToDegrees(std::atan2(xAxis.y(), xAxis.x())) - lf.Escapement / 10.0;
+    // The escapement taken round to one turn: a huge angle would reach the
+    // glyph cache as an imprecise rotation.
+    const double angle = qRadiansToDegrees(std::atan2(xAxis.y(), xAxis.x()))
+                         - std::fmod(double(lf.Escapement), 3600.0) / 10.0;
 
     m_painter.save();
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -224,16 +228,30 @@ void TMetafileCanvas::Text(const QPointF& reference, const QString& text,
                            m_dc.BkColor);
     m_painter.setFont(font);
     m_painter.setPen(m_dc.TextColor);
+    // Large type is filled as outlines: the raster engine keeps colour glyphs
+    // (a fallback for some characters) as images at any size, which at
+    // thousands of pixels would be gigabytes.
+    const double devicePixels = height * std::sqrt(std::abs(m_base.determinant()));
+    const bool outlines = devicePixels > MaxCachedGlyphPixels;
+    QPainterPath outline;
+    const auto draw = [&](const QPointF& at, const QString& s) {
+        if (outlines)
+            outline.addText(at, font, s);
+        else
+            m_painter.drawText(at, s);
+    };
     if (offsets.empty()) {
-        m_painter.drawText(QPointF(x0, baseline), text);
+        draw(QPointF(x0, baseline), text);
     } else {
         for (qsizetype i = 0; i < text.size(); ++i) {
             // A surrogate pair is drawn as one character at the first half's place.
             const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            m_painter.drawText(QPointF(x0 + offsets[size_t(i)], baseline), text.mid(i, n));
+            draw(QPointF(x0 + offsets[size_t(i)], baseline), text.mid(i, n));
             i += n - 1;
         }
     }
+    if (outlines)
+        m_painter.fillPath(outline, m_dc.TextColor);
     m_painter.restore();
 
     if (updateCp && scaleX > 0)
