@@ -9,12 +9,14 @@
 // there as NAME.png beside the reference, for looking at them side by side.
 #include "document/MetafilePlayer.h"
 #include "document/TMetafileReader.h"
+#include "PdfTestSupport.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QtEndian>
 #include <cstring>
@@ -314,6 +316,8 @@ private slots:
     void init();
     void samples_data();
     void samples();
+    void paperMatchesScreen_data();
+    void paperMatchesScreen();
     void wmfDrawing_data();
     void wmfDrawing();
     void wmfText();
@@ -412,6 +416,69 @@ void TestMetafile::samples()
     QVERIFY2(c.MeanDifference <= maxDifference, qPrintable(QString::number(c.MeanDifference)));
     QVERIFY2(c.Covered >= minCovered, qPrintable(QString::number(c.Covered)));
     QVERIFY2(c.Extra <= maxExtra, qPrintable(QString::number(c.Extra)));
+}
+
+void TestMetafile::paperMatchesScreen_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("clip art") << "wmf/poi-santa.wmf";
+    QTest::newRow("pattern brushes and text") << "wmf/poi-testException2.doc-2.wmf";
+    QTest::newRow("blits, clips and text") << "wmf/poi-60677.wmf";
+    QTest::newRow("paths and beziers") << "emf/poi-jack-sign.emf";
+    QTest::newRow("text and ellipses") << "emf/poi-vector_image.emf";
+}
+
+void TestMetafile::paperMatchesScreen()
+{
+    // The same picture through the report kit's page stream (as the preview
+    // replays it) and into a PDF (as the printer gets it) shows what the
+    // screen shows, and the PDF holds it as vectors: no bitmap at all
+    // where the file has none.
+    QFETCH(QString, file);
+    const QByteArray data = ReadFile(DataDir() + file);
+    QVERIFY(!data.isEmpty());
+    const QSize natural = MetafileFrameSize(data);
+    QVERIFY(!natural.isEmpty());
+    // Two inches wide at 300 dpi, one inch from the corner of a Letter page.
+    const QSizeF inches(2, 2.0 * natural.height() / natural.width());
+    const QSize pixels = (inches * printtest::Dpi).toSize();
+    const QRect box(QPoint(printtest::Dpi, printtest::Dpi), pixels);
+    const QImage screen = Render(data, pixels);
+    int ink = 0;
+    for (int y = 0; y < screen.height(); y += 4)
+        for (int x = 0; x < screen.width(); x += 4)
+            ink += Distance(screen.pixel(x, y), qRgb(255, 255, 255)) > 60;
+    QVERIFY(ink > screen.width() * screen.height() / 16 / 50); // over 2 % of it drawn
+
+    const QImage page = printtest::PrintedPage([&](TReport& report) {
+        report.StretchMetafile(1, 1, 1 + inches.width(), 1 + inches.height(),
+                               [&](QPainter& painter, const QRectF& target) {
+                                   QVERIFY(PlayMetafile(painter, data, target));
+                               });
+    });
+    const TComparison streamed = Compare(page.copy(box), screen, 8);
+    QVERIFY2(streamed.Covered > 0.95 && streamed.Extra < 0.05,
+             qPrintable(QString("page stream: covered %1, extra %2").arg(streamed.Covered).arg(streamed.Extra)));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("picture.pdf");
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(printtest::Dpi);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        QVERIFY(PlayMetafile(painter, data, QRectF(box)));
+    }
+    const QImage printed = printtest::RasterisePdfPage(pdf, 1, dir.path());
+    QVERIFY(!printed.isNull());
+    const TComparison paper = Compare(printed.copy(box), screen, 8);
+    QVERIFY2(paper.Covered > 0.95 && paper.Extra < 0.05,
+             qPrintable(QString("PDF: covered %1, extra %2").arg(paper.Covered).arg(paper.Extra)));
+    if (!file.contains("60677")) { // the one sample that blits bitmaps
+        const QString images = printtest::RunTool("pdfimages", {"-list", pdf});
+        QCOMPARE(images.split('\n', Qt::SkipEmptyParts).size(), 2); // the heading only
+    }
 }
 
 // Pixels that must show a colour after playing a picture into 100 × 100.
