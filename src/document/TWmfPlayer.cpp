@@ -137,10 +137,14 @@ bool DibTopDown(QByteArrayView dib)
 
 QRectF TWmfPlayer::Frame(TMetafileReader& reader)
 {
-    if (reader.Kind() == TMetafileKind::PlaceableWmf)
-        return QRectF(reader.PlaceableBox().topLeft(), reader.PlaceableBox().bottomRight() + QPoint(1, 1))
-            .normalized();
-    // A plain file: the window it sets first.
+    if (reader.Kind() == TMetafileKind::PlaceableWmf) {
+        const QRect box = reader.PlaceableBox();
+        const QRectF frame =
+            QRectF(QPointF(box.topLeft()), QPointF(box.bottomRight() + QPoint(1, 1))).normalized();
+        if (!frame.isEmpty())
+            return frame;
+    }
+    // A plain file (or an empty placeable box): the window it sets first.
     QPointF org;
     QSizeF ext(0, 0);
     bool hasOrg = false;
@@ -186,14 +190,18 @@ const TMetafileObject* TWmfPlayer::Object(int index) const
 
 void TWmfPlayer::CreateObject(TMetafileObject object)
 {
-    // Each new object takes the lowest free slot, as GDI numbers them.
-    const auto free = std::find_if(m_objects.begin(), m_objects.end(), [](const auto& o) {
-        return o.Kind == TMetafileObject::TKind::Empty;
-    });
-    if (free != m_objects.end())
-        *free = std::move(object);
+    // Each new object takes the lowest free slot, as GDI numbers them; no
+    // slot below m_firstFree is free.
+    size_t at = m_firstFree;
+    while (at < m_objects.size() && m_objects[at].Kind != TMetafileObject::TKind::Empty)
+        ++at;
+    if (at < m_objects.size())
+        m_objects[at] = std::move(object);
     else if (m_objects.size() < size_t(kMetafileMaxObjects))
         m_objects.push_back(std::move(object));
+    else
+        return;
+    m_firstFree = at + 1;
 }
 
 void TWmfPlayer::SelectObject(int index)
@@ -270,8 +278,10 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
     // ---- Objects ----
     case MetaSelectObject: SelectObject(r.UParam(0)); break;
     case MetaDeleteObject:
-        if (Object(r.UParam(0)))
+        if (Object(r.UParam(0))) {
             m_objects[r.UParam(0)] = TMetafileObject();
+            m_firstFree = std::min<size_t>(m_firstFree, r.UParam(0));
+        }
         break;
     case MetaCreatePenIndirect: {
         TMetafileObject o;

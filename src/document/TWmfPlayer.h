@@ -38,6 +38,7 @@ private:
 
     TMetafileCanvas& m_canvas;
     std::vector<TMetafileObject> m_objects;
+    size_t m_firstFree = 0;
 };
 
 } // namespace qm
