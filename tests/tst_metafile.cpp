@@ -866,6 +866,9 @@ void TestMetafile::fuzzFinds_data()
     // Text some 16000 pixels high whose characters fell back to a colour
     // font: the raster engine cached its glyphs as gigabyte images.
     QTest::newRow("huge text in a colour font") << "huge-text-colour-glyphs.emf";
+    // A filled path of 537 béziers mapped a million pixels wide: flattened
+    // and rasterised at that size it took half a minute.
+    QTest::newRow("huge bezier path filled") << "huge-bezier-path-fill.emf";
 }
 
 void TestMetafile::fuzzFinds()

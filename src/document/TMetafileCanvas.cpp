@@ -25,10 +25,9 @@ double SafeRatio(double num, double den)
     return std::isfinite(r) ? r : 1;
 }
 
-QPointF Clamped(const QPointF& p)
-{
-    return QPointF(ClampCoordF(p.x()), ClampCoordF(p.y()));
-}
+// How far beyond the target drawing is kept, in target sizes: shapes out
+// there are invisible, and the rasterizer's work grows with their size.
+constexpr double ClampMargin = 8;
 
 // The rectangle a path is, when it is a single axis-aligned rectangle.
 bool PathRect(const QPainterPath& path, QRectF* rect)
@@ -65,6 +64,11 @@ TMetafileCanvas::TMetafileCanvas(QPainter& painter, const QRectF& target, const 
     m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                              | QPainter::SmoothPixmapTransform);
     m_painter.save();
+
+    const double margin = ClampMargin * std::max(target.width(), target.height()) + 256;
+    m_clampBox = target.adjusted(-margin, -margin, margin, margin)
+                     .intersected(QRectF(-kMaxDrawCoord, -kMaxDrawCoord, 2.0 * kMaxDrawCoord,
+                                         2.0 * kMaxDrawCoord));
 
     const double sx = SafeRatio(target.width(), frame.width());
     const double sy = SafeRatio(target.height(), frame.height());
@@ -165,15 +169,29 @@ double TMetafileCanvas::Scale()
     return std::isfinite(s) ? s : 0;
 }
 
+QPointF TMetafileCanvas::Clamped(const QPointF& p) const
+{
+    // NaN goes to the box's corner.
+    const auto clamp = [](double v, double lo, double hi) { return v >= lo ? std::min(v, hi) : lo; };
+    return QPointF(clamp(p.x(), m_clampBox.left(), m_clampBox.right()),
+                   clamp(p.y(), m_clampBox.top(), m_clampBox.bottom()));
+}
+
+void TMetafileCanvas::ClampPath(QPainterPath* path) const
+{
+    for (int i = 0; i < path->elementCount(); ++i) {
+        const QPainterPath::Element e = path->elementAt(i);
+        if (!m_clampBox.contains(e.x, e.y)) {
+            const QPointF p = Clamped(e);
+            path->setElementPositionAt(i, p.x(), p.y());
+        }
+    }
+}
+
 QPainterPath TMetafileCanvas::ToDevice(const QPainterPath& logical)
 {
     QPainterPath device = Transform().map(logical);
-    for (int i = 0; i < device.elementCount(); ++i) {
-        const QPainterPath::Element e = device.elementAt(i);
-        if (std::abs(e.x) > kMaxDrawCoord || std::abs(e.y) > kMaxDrawCoord || e.x != e.x
-            || e.y != e.y)
-            device.setElementPositionAt(i, ClampCoordF(e.x), ClampCoordF(e.y));
-    }
+    ClampPath(&device);
     device.setFillRule(m_dc.FillMode == Gdi::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     return device;
 }
@@ -603,13 +621,22 @@ void TMetafileCanvas::DrawCurrentPath(bool fill, bool stroke)
     QPainterPath path = m_path;
     path.setFillRule(m_dc.FillMode == Gdi::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     if (fill) {
-        // Filling closes every open figure.
+        // Filling closes every open figure (curves stay curves).
         QPainterPath closed;
         closed.setFillRule(path.fillRule());
-        for (const QPolygonF& poly : path.toSubpathPolygons()) {
-            closed.addPolygon(poly);
-            closed.closeSubpath();
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.isMoveTo()) {
+                closed.closeSubpath();
+                closed.moveTo(e);
+            } else if (e.isLineTo()) {
+                closed.lineTo(e);
+            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                closed.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+                i += 2;
+            }
         }
+        closed.closeSubpath();
         DrawDevice(closed, true, false);
     }
     if (stroke)
@@ -689,10 +716,7 @@ QPainterPath TMetafileCanvas::RegionToDevice(const QPainterPath& region, bool de
     if (!device)
         return ToDevice(region);
     QPainterPath mapped = m_deviceToTarget.map(region);
-    for (int i = 0; i < mapped.elementCount(); ++i) {
-        const QPainterPath::Element e = mapped.elementAt(i);
-        mapped.setElementPositionAt(i, ClampCoordF(e.x), ClampCoordF(e.y));
-    }
+    ClampPath(&mapped);
     return mapped;
 }
 
@@ -714,6 +738,7 @@ void TMetafileCanvas::OffsetClip(const QPointF& logicalOffset)
     const QTransform& t = Transform();
     const QPointF d = t.map(logicalOffset) - t.map(QPointF(0, 0));
     m_dc.Clip.translate(ClampCoordF(d.x()), ClampCoordF(d.y()));
+    ClampPath(&m_dc.Clip);
     ApplyClip();
 }
 

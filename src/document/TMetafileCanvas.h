@@ -121,6 +121,9 @@ private:
     void DrawDevice(const QPainterPath& device, bool fill, bool stroke);
     void DrawCurrentPath(bool fill, bool stroke);
     QPainterPath ToDevice(const QPainterPath& logical);
+    // Target coordinates kept within m_clampBox.
+    QPointF Clamped(const QPointF& p) const;
+    void ClampPath(QPainterPath* path) const;
     QPen MakePen();
     QBrush MakeBrush(const TMetafileBrush& brush) const;
     void FillWithBrush(const QPainterPath& device, const TMetafileBrush& brush);
@@ -132,6 +135,7 @@ private:
 
     QPainter& m_painter;
     QRectF m_target;
+    QRectF m_clampBox; // the target and a wide margin: what is drawn stays inside
     QTransform m_base;        // the caller's painter transform
     QTransform m_deviceToTarget;
     QSizeF m_pixelsPerMm;
