@@ -12,6 +12,7 @@
 #include "PdfTestSupport.h"
 #include "TestSupport.h"
 
+#include <cstring>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QtEndian>
-#include <cstring>
 
 using namespace qm;
 
@@ -47,8 +47,8 @@ QImage Render(const QByteArray& data, QSize size, bool* played = nullptr)
     const bool ok = PlayMetafile(painter, data, QRectF(QPointF(0, 0), QSizeF(size)));
     if (played)
         *played = ok;
-    if (painter.pen() != QPen(Qt::green, 3) || painter.hasClipping()
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+    if (painter.pen() != QPen(Qt::green, 3) || painter.hasClipping() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         qWarning("the painter's state changed");
     painter.end();
     return image;
@@ -134,7 +134,6 @@ TComparison Compare(const QImage& render, const QImage& reference, int cell)
     c.Extra = inkedRender ? double(extra) / inkedRender : 0;
     return c;
 }
-
 
 void Put16(QByteArray& b, int v)
 {
@@ -258,7 +257,7 @@ public:
     {
         QByteArray b;
         Put32(b, 1), Put32(b, 88);
-        Put32(b, 0), Put32(b, 0), Put32(b, w - 1), Put32(b, h - 1);          // bounds
+        Put32(b, 0), Put32(b, 0), Put32(b, w - 1), Put32(b, h - 1);                 // bounds
         Put32(b, 0), Put32(b, 0), Put32(b, w * 2540 / 96), Put32(b, h * 2540 / 96); // frame
         Put32(b, 0x464D4520), Put32(b, 0x10000), Put32(b, 0), Put32(b, 0);
         Put16(b, 16), Put16(b, 0), Put32(b, 0), Put32(b, 0), Put32(b, 0);
@@ -411,8 +410,8 @@ void TestMetafile::samples()
     }
     const int cell = std::max(2, std::min(reference.width(), reference.height()) / 50);
     const TComparison c = Compare(render, reference, cell);
-    qInfo("%s: mean difference %.1f, covered %.3f, extra %.3f", qPrintable(name),
-          c.MeanDifference, c.Covered, c.Extra);
+    qInfo("%s: mean difference %.1f, covered %.3f, extra %.3f", qPrintable(name), c.MeanDifference,
+          c.Covered, c.Extra);
     QVERIFY2(c.MeanDifference <= maxDifference, qPrintable(QString::number(c.MeanDifference)));
     QVERIFY2(c.Covered >= minCovered, qPrintable(QString::number(c.Covered)));
     QVERIFY2(c.Extra <= maxExtra, qPrintable(QString::number(c.Extra)));
@@ -458,7 +457,9 @@ void TestMetafile::paperMatchesScreen()
     });
     const TComparison streamed = Compare(page.copy(box), screen, 8);
     QVERIFY2(streamed.Covered > 0.95 && streamed.Extra < 0.05,
-             qPrintable(QString("page stream: covered %1, extra %2").arg(streamed.Covered).arg(streamed.Extra)));
+             qPrintable(QString("page stream: covered %1, extra %2")
+                            .arg(streamed.Covered)
+                            .arg(streamed.Extra)));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath("picture.pdf");
@@ -542,48 +543,66 @@ void TestMetafile::wmfDrawing_data()
     QTest::newRow("RestoreDC brings back the brush")
         << full(RedWmf().Brush(Blue).Add(0x001E, {}).Select(2).Add(0x0127, {-1}))
         << TPixels{{{50, 50}, Red}};
-    QTest::newRow("a clip rectangle")
-        << full(RedWmf().Add(0x0416, {100, 50, 0, 0}))
-        << TPixels{{{25, 50}, Red}, {{75, 50}, White}};
+    QTest::newRow("a clip rectangle") << full(RedWmf().Add(0x0416, {100, 50, 0, 0}))
+                                      << TPixels{{{25, 50}, Red}, {{75, 50}, White}};
     QTest::newRow("RestoreDC removes the clip")
         << full(RedWmf().Add(0x001E, {}).Add(0x0416, {100, 50, 0, 0}).Add(0x0127, {-1}))
         << TPixels{{{25, 50}, Red}, {{75, 50}, Red}};
-    QTest::newRow("an excluded rectangle")
-        << full(RedWmf().Add(0x0415, {100, 50, 0, 0}))
-        << TPixels{{{25, 50}, White}, {{75, 50}, Red}};
+    QTest::newRow("an excluded rectangle") << full(RedWmf().Add(0x0415, {100, 50, 0, 0}))
+                                           << TPixels{{{25, 50}, White}, {{75, 50}, Red}};
     QTest::newRow("a clip region")
         << full(RedWmf().Add(0x06FF, {}, RegionRecordParams(0, 0, 50, 100)).Add(0x012C, {2}))
         << TPixels{{{25, 50}, Red}, {{75, 50}, White}};
     QTest::newRow("selecting a non-region removes the clip region")
-        << full(RedWmf().Add(0x06FF, {}, RegionRecordParams(0, 0, 50, 100)).Add(0x012C, {2})
+        << full(RedWmf()
+                    .Add(0x06FF, {}, RegionRecordParams(0, 0, 50, 100))
+                    .Add(0x012C, {2})
                     .Add(0x012C, {0}))
         << TPixels{{{75, 50}, Red}};
-    QTest::newRow("a deleted slot is taken by the next object")
-        << full(TWmf().Window(0, 0, 100, 100).NullPen().Brush(Blue).Delete(1).Brush(Red)
-                    .Select(0).Select(1))
-        << TPixels{{{50, 50}, Red}};
+    QTest::newRow("a deleted slot is taken by the next object") << full(TWmf()
+                                                                            .Window(0, 0, 100, 100)
+                                                                            .NullPen()
+                                                                            .Brush(Blue)
+                                                                            .Delete(1)
+                                                                            .Brush(Red)
+                                                                            .Select(0)
+                                                                            .Select(1))
+                                                                << TPixels{{{50, 50}, Red}};
     QTest::newRow("a wide pen outlines")
-        << TWmf().Window(0, 0, 100, 100).Add(0x02FA, {0, 10, 0, 0, 0}).Brush(Red, 1)
-               .Select(0).Select(1).Rect(20, 20, 80, 80).Placeable(100, 100)
+        << TWmf()
+               .Window(0, 0, 100, 100)
+               .Add(0x02FA, {0, 10, 0, 0, 0})
+               .Brush(Red, 1)
+               .Select(0)
+               .Select(1)
+               .Rect(20, 20, 80, 80)
+               .Placeable(100, 100)
         << TPixels{{{20, 50}, Black}, {{50, 20}, Black}, {{50, 50}, White}, {{5, 50}, White}};
     QTest::newRow("a polygon")
         << RedWmf().Add(0x0324, {3, 0, 0, 100, 0, 0, 100}).Placeable(100, 100)
         << TPixels{{{20, 20}, Red}, {{80, 80}, White}};
-    QTest::newRow("an ellipse")
-        << RedWmf().Add(0x0418, {100, 100, 0, 0}).Placeable(100, 100)
-        << TPixels{{{50, 50}, Red}, {{50, 5}, Red}, {{3, 3}, White}};
+    QTest::newRow("an ellipse") << RedWmf().Add(0x0418, {100, 100, 0, 0}).Placeable(100, 100)
+                                << TPixels{{{50, 50}, Red}, {{50, 5}, Red}, {{3, 3}, White}};
     QTest::newRow("a pie: the quarter from 3 to 12 o'clock")
         << RedWmf().Add(0x081A, {0, 50, 50, 100, 100, 100, 0, 0}).Placeable(100, 100)
         << TPixels{{{75, 25}, Red}, {{25, 25}, White}, {{25, 75}, White}, {{75, 75}, White}};
     QTest::newRow("a stretched DIB")
-        << TWmf().Window(0, 0, 100, 100)
-               .Add(0x0F43, {}, StretchDib(Dib24(2, 1, {Red, Blue}), 2, 1, {0, 0, 100, 100}, 0x00CC0020))
+        << TWmf()
+               .Window(0, 0, 100, 100)
+               .Add(0x0F43, {},
+                    StretchDib(Dib24(2, 1, {Red, Blue}), 2, 1, {0, 0, 100, 100}, 0x00CC0020))
                .Placeable(100, 100)
         << TPixels{{{25, 50}, Red}, {{75, 50}, Blue}};
     QTest::newRow("SRCAND keeps what white leaves")
-        << TWmf().Window(0, 0, 100, 100).NullPen().Brush(Green).Select(0).Select(1)
+        << TWmf()
+               .Window(0, 0, 100, 100)
+               .NullPen()
+               .Brush(Green)
+               .Select(0)
+               .Select(1)
                .Rect(0, 0, 100, 100)
-               .Add(0x0F43, {}, StretchDib(Dib24(2, 1, {Black, White}), 2, 1, {0, 0, 100, 100}, 0x008800C6))
+               .Add(0x0F43, {},
+                    StretchDib(Dib24(2, 1, {Black, White}), 2, 1, {0, 0, 100, 100}, 0x008800C6))
                .Placeable(100, 100)
         << TPixels{{{25, 50}, Black}, {{75, 50}, Green}};
     QTest::newRow("PATCOPY fills with the brush")
@@ -672,8 +691,8 @@ void TestMetafile::hatchedBrush()
         for (int x = 0; x < 100; ++x)
             blue += At(image, x, y) == Blue, red += At(image, x, y) == Red;
     QVERIFY2(blue > 1000 && red > 5000, qPrintable(QString("%1 blue, %2 red").arg(blue).arg(red)));
-    QVERIFY(At(image, 50, 0) != At(image, 50, 1) || At(image, 50, 1) != At(image, 50, 2)
-            || At(image, 50, 2) != At(image, 50, 3)); // lines, not a flat fill
+    QVERIFY(At(image, 50, 0) != At(image, 50, 1) || At(image, 50, 1) != At(image, 50, 2) ||
+            At(image, 50, 2) != At(image, 50, 3)); // lines, not a flat fill
 }
 
 void TestMetafile::emfDrawing_data()
@@ -685,9 +704,8 @@ void TestMetafile::emfDrawing_data()
         PutF(x, m11), PutF(x, m12), PutF(x, m21), PutF(x, m22), PutF(x, dx), PutF(x, dy);
         return x;
     };
-    QTest::newRow("rectangle in the frame")
-        << RedEmf().Rect(10, 10, 50, 50).Bytes(100, 100)
-        << TPixels{{{30, 30}, Red}, {{70, 70}, White}};
+    QTest::newRow("rectangle in the frame") << RedEmf().Rect(10, 10, 50, 50).Bytes(100, 100)
+                                            << TPixels{{{30, 30}, Red}, {{70, 70}, White}};
     QTest::newRow("world transform moves")
         << RedEmf().Add(35, {}, xform(1, 0, 0, 1, 50, 0)).Rect(0, 0, 40, 40).Bytes(100, 100)
         << TPixels{{{70, 20}, Red}, {{20, 20}, White}};
@@ -695,14 +713,19 @@ void TestMetafile::emfDrawing_data()
         << RedEmf()
                .Add(35, {}, xform(1, 0, 0, 1, 50, 0))
                .Add(36, {}, xform(2, 0, 0, 2, 0, 0) + QByteArray::fromHex("02000000"))
-               .Rect(0, 0, 20, 20).Bytes(100, 100)
+               .Rect(0, 0, 20, 20)
+               .Bytes(100, 100)
         << TPixels{{{80, 30}, Red}, {{30, 30}, White}, {{80, 50}, White}};
     QTest::newRow("MM_LOMETRIC counts tenths of a millimetre upward")
         << RedEmf().Add(17, {2}).Rect(0, 0, 100, -100).Bytes(100, 100)
         << TPixels{{{18, 18}, Red}, {{60, 60}, White}};
-    QTest::newRow("anisotropic window and viewport")
-        << RedEmf().Add(17, {8}).Add(9, {10, 10}).Add(11, {100, 100}).Rect(0, 0, 5, 5).Bytes(100, 100)
-        << TPixels{{{25, 25}, Red}, {{75, 75}, White}};
+    QTest::newRow("anisotropic window and viewport") << RedEmf()
+                                                            .Add(17, {8})
+                                                            .Add(9, {10, 10})
+                                                            .Add(11, {100, 100})
+                                                            .Rect(0, 0, 5, 5)
+                                                            .Bytes(100, 100)
+                                                     << TPixels{{{25, 25}, Red}, {{75, 75}, White}};
     QByteArray region;
     Put32(region, 32), Put32(region, 1), Put32(region, 1), Put32(region, 16);
     Put32(region, 0), Put32(region, 0), Put32(region, 50), Put32(region, 100);
@@ -716,18 +739,35 @@ void TestMetafile::emfDrawing_data()
     QTest::newRow("a polypolygon with a hole")
         << RedEmf().Add(91, {0, 0, 100, 100, 2, 8, 4, 4}, points).Bytes(100, 100)
         << TPixels{{{10, 10}, Red}, {{50, 50}, White}};
-    QTest::newRow("a filled path")
-        << RedEmf().Add(59, {}).Add(27, {0, 0}).Add(54, {100, 0}).Add(54, {0, 100}).Add(61, {})
-               .Add(60, {}).Add(62, {0, 0, 100, 100}).Bytes(100, 100)
-        << TPixels{{{20, 20}, Red}, {{80, 80}, White}};
-    QTest::newRow("a path as the clip")
-        << RedEmf().Add(59, {}).Add(27, {0, 0}).Add(54, {50, 0}).Add(54, {50, 100})
-               .Add(54, {0, 100}).Add(61, {}).Add(60, {}).Add(67, {5})
-               .Rect(0, 0, 100, 100).Bytes(100, 100)
-        << TPixels{{{25, 50}, Red}, {{75, 50}, White}};
+    QTest::newRow("a filled path") << RedEmf()
+                                          .Add(59, {})
+                                          .Add(27, {0, 0})
+                                          .Add(54, {100, 0})
+                                          .Add(54, {0, 100})
+                                          .Add(61, {})
+                                          .Add(60, {})
+                                          .Add(62, {0, 0, 100, 100})
+                                          .Bytes(100, 100)
+                                   << TPixels{{{20, 20}, Red}, {{80, 80}, White}};
+    QTest::newRow("a path as the clip") << RedEmf()
+                                               .Add(59, {})
+                                               .Add(27, {0, 0})
+                                               .Add(54, {50, 0})
+                                               .Add(54, {50, 100})
+                                               .Add(54, {0, 100})
+                                               .Add(61, {})
+                                               .Add(60, {})
+                                               .Add(67, {5})
+                                               .Rect(0, 0, 100, 100)
+                                               .Bytes(100, 100)
+                                        << TPixels{{{25, 50}, Red}, {{75, 50}, White}};
     QTest::newRow("SaveDC keeps the world transform")
-        << RedEmf().Add(33, {}).Add(35, {}, xform(1, 0, 0, 1, 50, 0)).Add(34, {-1})
-               .Rect(0, 0, 40, 40).Bytes(100, 100)
+        << RedEmf()
+               .Add(33, {})
+               .Add(35, {}, xform(1, 0, 0, 1, 50, 0))
+               .Add(34, {-1})
+               .Rect(0, 0, 40, 40)
+               .Bytes(100, 100)
         << TPixels{{{20, 20}, Red}, {{70, 20}, White}};
 }
 
@@ -777,27 +817,32 @@ void TestMetafile::hostile_data()
     Put32(huge, 40), Put32(huge, 30000), Put32(huge, 30000), Put16(huge, 1), Put16(huge, 24);
     huge.append(QByteArray(24 + 12, '\0'));
     QTest::newRow("wmf: a 30000 x 30000 DIB with a few bytes")
-        << wmf(RedWmf().Add(0x0F43, {}, StretchDib(huge, 30000, 30000, {0, 0, 100, 100}, 0x00CC0020)))
+        << wmf(RedWmf().Add(0x0F43, {},
+                            StretchDib(huge, 30000, 30000, {0, 0, 100, 100}, 0x00CC0020)))
         << true << true;
     QByteArray palette = Dib24(1, 1, {Blue});
-    palette[14] = 8, palette[32] = '\xff', palette[33] = '\xff', palette[34] = '\xff', palette[35] = '\x7f';
+    palette[14] = 8, palette[32] = '\xff', palette[33] = '\xff', palette[34] = '\xff',
+    palette[35] = '\x7f';
     QTest::newRow("wmf: a DIB pattern with an absurd palette")
         << wmf(RedWmf().Add(0x0142, {5, 0}, palette).Select(2)) << true << true;
     QTest::newRow("wmf: huge font, pen and coordinates")
         << wmf(RedWmf()
-                   .Add(0x02FB, {}, Font(-32768, 1800)).Select(2)
+                   .Add(0x02FB, {}, Font(-32768, 1800))
+                   .Select(2)
                    .Add(0x0521, {4}, QByteArray("MMMM") + QByteArray::fromHex("00800080"))
-                   .Add(0x02FA, {0, 32767, 0, 0, 0}).Select(3)
+                   .Add(0x02FA, {0, 32767, 0, 0, 0})
+                   .Select(3)
                    .Add(0x0325, {2, -32768, -32768, 32767, 32767})
-                   .Add(0x02FA, {5, 0, 0, 0, 0}).Select(4)
+                   .Add(0x02FA, {5, 0, 0, 0, 0})
+                   .Select(4)
                    .Select(1))
         << true << true;
     QTest::newRow("wmf: escapes and unknown records are skipped")
         << wmf(RedWmf().Add(0x0626, {15, 4, 1, 2, 3, 4}).Add(0x0777, {1, 2, 3})) << true << true;
     QTest::newRow("wmf: a window of zero extent")
         << RedWmf().Window(0, 0, 0, 0).Rect(0, 0, 50, 100).Plain() << true << false;
-    QTest::newRow("wmf: a header of another version") << QByteArray::fromHex("01000900990000") << false
-                                                      << false;
+    QTest::newRow("wmf: a header of another version")
+        << QByteArray::fromHex("01000900990000") << false << false;
 
     QTest::newRow("emf: a polyline of 2^32 - 1 points")
         << emf(RedEmf().Add(4, {0, 0, 10, 10, 0xFFFFFFFF, 1, 1})) << true << true;
@@ -809,18 +854,22 @@ void TestMetafile::hostile_data()
     QTest::newRow("emf: text of 2^31 characters")
         << emf(RedEmf().Add(84, {0, 0, 10, 10, 1, 0, 0, 0, 0, 0x7FFFFFFF, 76, 0, 0, 0, 0, 0, 0}))
         << true << true;
-    QTest::newRow("emf: object indices far out")
-        << emf(RedEmf().Brush(0x7FFFFFF0, Blue).Select(0x7FFFFFF0).Add(40, {0xFFFFFFFF})
-                   .Select(0x800000FF))
-        << true << true;
+    QTest::newRow("emf: object indices far out") << emf(RedEmf()
+                                                            .Brush(0x7FFFFFF0, Blue)
+                                                            .Select(0x7FFFFFF0)
+                                                            .Add(40, {0xFFFFFFFF})
+                                                            .Select(0x800000FF))
+                                                 << true << true;
     const QByteArray wild = QByteArray::fromHex("ffffff7effffff7e0000000000000000ffffff7effffff7e");
     QTest::newRow("emf: a world transform of 1e38")
-        << emf(RedEmf().Add(35, {}, wild).Rect(-100000, -100000, 100000, 100000)
+        << emf(RedEmf()
+                   .Add(35, {}, wild)
+                   .Rect(-100000, -100000, 100000, 100000)
                    .Add(36, {}, QByteArray(24, '\0') + QByteArray::fromHex("01000000")))
         << true << true;
     QTest::newRow("emf: a DIB whose offsets point outside")
         << emf(RedEmf().Add(81, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0x7FFFFFF0, 40, 0x7FFFFFF0, 4, 0,
-                                  0x00CC0020, 100, 100}))
+                                 0x00CC0020, 100, 100}))
         << true << true;
     QTest::newRow("emf: a record longer than the file")
         << RedEmf().Rect(0, 0, 50, 100).Raw(QByteArray::fromHex("2b000000f0ffff7f")).Bytes(100, 100)
@@ -907,7 +956,8 @@ void TestMetafile::frameSize_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QSize>("size");
     QTest::newRow("placeable, 96 per inch") << RedWmf().Placeable(120, 60) << QSize(120, 60);
-    QTest::newRow("placeable, 1440 per inch") << RedWmf().Placeable(1440, 720, 1440) << QSize(96, 48);
+    QTest::newRow("placeable, 1440 per inch")
+        << RedWmf().Placeable(1440, 720, 1440) << QSize(96, 48);
     QTest::newRow("plain: its first window")
         << TWmf().Window(-5, 7, 443, 182).Window(0, 0, 10, 10).Plain() << QSize(443, 182);
     QTest::newRow("plain without a window") << TWmf().Rect(0, 0, 5, 5).Plain() << QSize();

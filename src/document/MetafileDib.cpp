@@ -4,8 +4,8 @@
 #include "document/TMetafileCanvas.h"
 #include "document/TMetafileReader.h"
 
-#include <QtEndian>
 #include <cstdlib>
+#include <QtEndian>
 
 namespace qm {
 
@@ -74,8 +74,7 @@ qint64 DibInfoSize(QByteArrayView info, int usage)
     TDibHeader h;
     if (!ReadHeader(info, &h))
         return -1;
-    const qint64 entrySize =
-        usage == kDibPalColors ? 2 : h.HeaderSize == CoreHeaderSize ? 3 : 4;
+    const qint64 entrySize = usage == kDibPalColors ? 2 : h.HeaderSize == CoreHeaderSize ? 3 : 4;
     if (h.Entries > 65536)
         return -1;
     const qint64 size = h.HeaderSize + h.MaskBytes + h.Entries * entrySize;
@@ -97,17 +96,17 @@ QImage DecodeDib(QByteArrayView info, QByteArrayView bits, int usage, TMetafileC
         return {};
     const qint64 width = std::abs(h.Width);
     const qint64 height = std::abs(h.Height);
-    if (width == 0 || height == 0 || width > 32768 || height > 32768
-        || width * height > kMetafileMaxDibPixels)
+    if (width == 0 || height == 0 || width > 32768 || height > 32768 ||
+        width * height > kMetafileMaxDibPixels)
         return {};
     if (budget && !budget->SpendPixels(width * height))
         return {};
 
     // Bit fields in the usual places read like plain 32-bit pixels.
-    const bool plainFields = h.Compression == 3 && info.size() >= 52 && U32(info, 40) == 0xFF0000
-                             && U32(info, 44) == 0xFF00 && U32(info, 48) == 0xFF;
-    if (keepAlpha && h.BitsPerPixel == 32 && (h.Compression == 0 || plainFields)
-        && h.HeaderSize >= InfoHeaderSize && bits.size() >= width * height * 4) {
+    const bool plainFields = h.Compression == 3 && info.size() >= 52 && U32(info, 40) == 0xFF0000 &&
+                             U32(info, 44) == 0xFF00 && U32(info, 48) == 0xFF;
+    if (keepAlpha && h.BitsPerPixel == 32 && (h.Compression == 0 || plainFields) &&
+        h.HeaderSize >= InfoHeaderSize && bits.size() >= width * height * 4) {
         // Premultiplied BGRA, as AlphaBlend takes it; a bitmap whose alpha is
         // zero everywhere carries none and is opaque.
         QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);

@@ -5,14 +5,15 @@
 #include "document/TMetafileReader.h"
 #include "document/TWmfPlayer.h"
 
-#include <QPainter>
 #include <cmath>
+#include <QPainter>
 
 namespace qm {
 
 bool PlayMetafile(QPainter& painter, const QByteArray& data, const QRectF& target)
 {
-    if (!painter.isActive() || !target.isValid() || !std::isfinite(target.width()) || !std::isfinite(target.height()))
+    if (!painter.isActive() || !target.isValid() || !std::isfinite(target.width()) ||
+        !std::isfinite(target.height()))
         return false;
     if (IsEnhancedMetafile(data))
         return TEmfPlayer::Play(painter, data, target);

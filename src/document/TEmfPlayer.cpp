@@ -12,28 +12,90 @@ namespace qm {
 namespace {
 
 // EMF record types.
-enum : quint32 {
-    EmrHeader = 1, EmrPolyBezier = 2, EmrPolygon = 3, EmrPolyline = 4, EmrPolyBezierTo = 5,
-    EmrPolylineTo = 6, EmrPolyPolyline = 7, EmrPolyPolygon = 8, EmrSetWindowExtEx = 9,
-    EmrSetWindowOrgEx = 10, EmrSetViewportExtEx = 11, EmrSetViewportOrgEx = 12,
-    EmrSetPixelV = 15, EmrSetMapMode = 17, EmrSetBkMode = 18, EmrSetPolyFillMode = 19,
-    EmrSetRop2 = 20, EmrSetTextAlign = 22, EmrSetTextColor = 24, EmrSetBkColor = 25,
-    EmrOffsetClipRgn = 26, EmrMoveToEx = 27, EmrExcludeClipRect = 29, EmrIntersectClipRect = 30,
-    EmrScaleViewportExtEx = 31, EmrScaleWindowExtEx = 32, EmrSaveDc = 33, EmrRestoreDc = 34,
-    EmrSetWorldTransform = 35, EmrModifyWorldTransform = 36, EmrSelectObject = 37,
-    EmrCreatePen = 38, EmrCreateBrushIndirect = 39, EmrDeleteObject = 40, EmrAngleArc = 41,
-    EmrEllipse = 42, EmrRectangle = 43, EmrRoundRect = 44, EmrArc = 45, EmrChord = 46, EmrPie = 47,
-    EmrCreatePalette = 49, EmrLineTo = 54, EmrArcTo = 55, EmrPolyDraw = 56,
-    EmrSetArcDirection = 57, EmrSetMiterLimit = 58, EmrBeginPath = 59, EmrEndPath = 60,
-    EmrCloseFigure = 61, EmrFillPath = 62, EmrStrokeAndFillPath = 63, EmrStrokePath = 64,
-    EmrSelectClipPath = 67, EmrAbortPath = 68, EmrFillRgn = 71, EmrFrameRgn = 72,
-    EmrInvertRgn = 73, EmrPaintRgn = 74, EmrExtSelectClipRgn = 75, EmrBitBlt = 76,
-    EmrStretchBlt = 77, EmrMaskBlt = 78, EmrSetDiBitsToDevice = 80, EmrStretchDiBits = 81,
-    EmrExtCreateFontIndirectW = 82, EmrExtTextOutA = 83, EmrExtTextOutW = 84,
-    EmrPolyBezier16 = 85, EmrPolygon16 = 86, EmrPolyline16 = 87, EmrPolyBezierTo16 = 88,
-    EmrPolylineTo16 = 89, EmrPolyPolyline16 = 90, EmrPolyPolygon16 = 91, EmrPolyDraw16 = 92,
-    EmrCreateMonoBrush = 93, EmrCreateDibPatternBrushPt = 94, EmrExtCreatePen = 95,
-    EmrSmallTextOut = 108, EmrAlphaBlend = 114, EmrTransparentBlt = 116,
+enum : quint32
+{
+    EmrHeader = 1,
+    EmrPolyBezier = 2,
+    EmrPolygon = 3,
+    EmrPolyline = 4,
+    EmrPolyBezierTo = 5,
+    EmrPolylineTo = 6,
+    EmrPolyPolyline = 7,
+    EmrPolyPolygon = 8,
+    EmrSetWindowExtEx = 9,
+    EmrSetWindowOrgEx = 10,
+    EmrSetViewportExtEx = 11,
+    EmrSetViewportOrgEx = 12,
+    EmrSetPixelV = 15,
+    EmrSetMapMode = 17,
+    EmrSetBkMode = 18,
+    EmrSetPolyFillMode = 19,
+    EmrSetRop2 = 20,
+    EmrSetTextAlign = 22,
+    EmrSetTextColor = 24,
+    EmrSetBkColor = 25,
+    EmrOffsetClipRgn = 26,
+    EmrMoveToEx = 27,
+    EmrExcludeClipRect = 29,
+    EmrIntersectClipRect = 30,
+    EmrScaleViewportExtEx = 31,
+    EmrScaleWindowExtEx = 32,
+    EmrSaveDc = 33,
+    EmrRestoreDc = 34,
+    EmrSetWorldTransform = 35,
+    EmrModifyWorldTransform = 36,
+    EmrSelectObject = 37,
+    EmrCreatePen = 38,
+    EmrCreateBrushIndirect = 39,
+    EmrDeleteObject = 40,
+    EmrAngleArc = 41,
+    EmrEllipse = 42,
+    EmrRectangle = 43,
+    EmrRoundRect = 44,
+    EmrArc = 45,
+    EmrChord = 46,
+    EmrPie = 47,
+    EmrCreatePalette = 49,
+    EmrLineTo = 54,
+    EmrArcTo = 55,
+    EmrPolyDraw = 56,
+    EmrSetArcDirection = 57,
+    EmrSetMiterLimit = 58,
+    EmrBeginPath = 59,
+    EmrEndPath = 60,
+    EmrCloseFigure = 61,
+    EmrFillPath = 62,
+    EmrStrokeAndFillPath = 63,
+    EmrStrokePath = 64,
+    EmrSelectClipPath = 67,
+    EmrAbortPath = 68,
+    EmrFillRgn = 71,
+    EmrFrameRgn = 72,
+    EmrInvertRgn = 73,
+    EmrPaintRgn = 74,
+    EmrExtSelectClipRgn = 75,
+    EmrBitBlt = 76,
+    EmrStretchBlt = 77,
+    EmrMaskBlt = 78,
+    EmrSetDiBitsToDevice = 80,
+    EmrStretchDiBits = 81,
+    EmrExtCreateFontIndirectW = 82,
+    EmrExtTextOutA = 83,
+    EmrExtTextOutW = 84,
+    EmrPolyBezier16 = 85,
+    EmrPolygon16 = 86,
+    EmrPolyline16 = 87,
+    EmrPolyBezierTo16 = 88,
+    EmrPolylineTo16 = 89,
+    EmrPolyPolyline16 = 90,
+    EmrPolyPolygon16 = 91,
+    EmrPolyDraw16 = 92,
+    EmrCreateMonoBrush = 93,
+    EmrCreateDibPatternBrushPt = 94,
+    EmrExtCreatePen = 95,
+    EmrSmallTextOut = 108,
+    EmrAlphaBlend = 114,
+    EmrTransparentBlt = 116,
 };
 
 constexpr quint32 StockObject = 0x80000000u;
@@ -95,24 +157,53 @@ TMetafileObject StockObjectFor(quint32 index)
         o.Pen.Color = color;
     };
     switch (index & ~StockObject) {
-    case 0: brush(Qt::white); break;
-    case 1: brush(QColor(192, 192, 192)); break;
-    case 2: brush(QColor(128, 128, 128)); break;
-    case 3: brush(QColor(64, 64, 64)); break;
-    case 4: brush(Qt::black); break;
-    case 5: brush(Qt::black, Gdi::BsNull); break;
-    case 6: pen(Qt::white); break;
-    case 7: pen(Qt::black); break;
-    case 8: pen(Qt::black, Gdi::PsNull); break;
-    case 10: case 11: case 12: case 13: case 14: case 16: case 17:
+    case 0:
+        brush(Qt::white);
+        break;
+    case 1:
+        brush(QColor(192, 192, 192));
+        break;
+    case 2:
+        brush(QColor(128, 128, 128));
+        break;
+    case 3:
+        brush(QColor(64, 64, 64));
+        break;
+    case 4:
+        brush(Qt::black);
+        break;
+    case 5:
+        brush(Qt::black, Gdi::BsNull);
+        break;
+    case 6:
+        pen(Qt::white);
+        break;
+    case 7:
+        pen(Qt::black);
+        break;
+    case 8:
+        pen(Qt::black, Gdi::PsNull);
+        break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 16:
+    case 17:
         o.Kind = TMetafileObject::TKind::Font;
         o.Font.Face = (index & ~StockObject) == 11 || (index & ~StockObject) == 16
                           ? QStringLiteral("Courier New")
                           : QStringLiteral("Arial");
         break;
-    case 18: brush(Qt::white); break; // DC_BRUSH
-    case 19: pen(Qt::black); break;   // DC_PEN
-    default: break;
+    case 18:
+        brush(Qt::white);
+        break; // DC_BRUSH
+    case 19:
+        pen(Qt::black);
+        break; // DC_PEN
+    default:
+        break;
     }
     return o;
 }
@@ -190,10 +281,17 @@ void TEmfPlayer::SelectObject(quint32 index)
         return;
     TMetafileDC& dc = m_canvas.DC();
     switch (o->Kind) {
-    case TMetafileObject::TKind::Pen: dc.Pen = o->Pen; break;
-    case TMetafileObject::TKind::Brush: dc.Brush = o->Brush; break;
-    case TMetafileObject::TKind::Font: dc.Font = o->Font; break;
-    default: break;
+    case TMetafileObject::TKind::Pen:
+        dc.Pen = o->Pen;
+        break;
+    case TMetafileObject::TKind::Brush:
+        dc.Brush = o->Brush;
+        break;
+    case TMetafileObject::TKind::Font:
+        dc.Font = o->Font;
+        break;
+    default:
+        break;
     }
 }
 
@@ -204,20 +302,40 @@ void TEmfPlayer::Record(const TMetafileRecord& r)
     const quint32 type = r.Type();
     switch (type) {
     // ---- State and mapping ----
-    case EmrSaveDc: c.SaveDC(); break;
-    case EmrRestoreDc: c.RestoreDC(r.I32(8)); break;
+    case EmrSaveDc:
+        c.SaveDC();
+        break;
+    case EmrRestoreDc:
+        c.RestoreDC(r.I32(8));
+        break;
     case EmrSetMapMode:
         dc.MapMode = r.I32(8);
         c.MappingChanged();
         break;
-    case EmrSetBkMode: dc.BkMode = r.I32(8); break;
-    case EmrSetPolyFillMode: dc.FillMode = r.I32(8); break;
-    case EmrSetRop2: dc.Rop2 = r.I32(8); break;
-    case EmrSetTextAlign: dc.TextAlign = r.I32(8); break;
-    case EmrSetTextColor: dc.TextColor = ColorFromRef(r.U32(8)); break;
-    case EmrSetBkColor: dc.BkColor = ColorFromRef(r.U32(8)); break;
-    case EmrSetArcDirection: dc.ArcClockwise = r.U32(8) == 2; break;
-    case EmrSetMiterLimit: dc.MiterLimit = r.U32(8); break;
+    case EmrSetBkMode:
+        dc.BkMode = r.I32(8);
+        break;
+    case EmrSetPolyFillMode:
+        dc.FillMode = r.I32(8);
+        break;
+    case EmrSetRop2:
+        dc.Rop2 = r.I32(8);
+        break;
+    case EmrSetTextAlign:
+        dc.TextAlign = r.I32(8);
+        break;
+    case EmrSetTextColor:
+        dc.TextColor = ColorFromRef(r.U32(8));
+        break;
+    case EmrSetBkColor:
+        dc.BkColor = ColorFromRef(r.U32(8));
+        break;
+    case EmrSetArcDirection:
+        dc.ArcClockwise = r.U32(8) == 2;
+        break;
+    case EmrSetMiterLimit:
+        dc.MiterLimit = r.U32(8);
+        break;
     case EmrSetWindowExtEx:
         dc.WindowExt = QSizeF(r.I32(8), r.I32(12));
         c.MappingChanged();
@@ -251,19 +369,32 @@ void TEmfPlayer::Record(const TMetafileRecord& r)
     case EmrModifyWorldTransform: {
         const QTransform x = XForm(r, 8);
         switch (r.U32(32)) {
-        case 1: dc.World = QTransform(); break;
-        case 2: dc.World = x * dc.World; break; // MWT_LEFTMULTIPLY: x applies first
-        case 3: dc.World = dc.World * x; break;
-        case 4: dc.World = x; break;
-        default: break;
+        case 1:
+            dc.World = QTransform();
+            break;
+        case 2:
+            dc.World = x * dc.World;
+            break; // MWT_LEFTMULTIPLY: x applies first
+        case 3:
+            dc.World = dc.World * x;
+            break;
+        case 4:
+            dc.World = x;
+            break;
+        default:
+            break;
         }
         c.MappingChanged();
         break;
     }
 
     // ---- Objects ----
-    case EmrSelectObject: SelectObject(r.U32(8)); break;
-    case EmrDeleteObject: m_objects.remove(r.U32(8)); break;
+    case EmrSelectObject:
+        SelectObject(r.U32(8));
+        break;
+    case EmrDeleteObject:
+        m_objects.remove(r.U32(8));
+        break;
     case EmrCreatePen: {
         TMetafileObject o;
         o.Kind = TMetafileObject::TKind::Pen;
@@ -273,21 +404,27 @@ void TEmfPlayer::Record(const TMetafileRecord& r)
         Store(r.U32(8), std::move(o));
         break;
     }
-    case EmrExtCreatePen: CreateExtPen(r); break;
+    case EmrExtCreatePen:
+        CreateExtPen(r);
+        break;
     case EmrCreateBrushIndirect: {
         TMetafileObject o;
         o.Kind = TMetafileObject::TKind::Brush;
         o.Brush.Style = r.I32(12);
         o.Brush.Color = ColorFromRef(r.U32(16));
         o.Brush.Hatch = r.I32(20);
-        if (o.Brush.Style != Gdi::BsSolid && o.Brush.Style != Gdi::BsNull
-            && o.Brush.Style != Gdi::BsHatched)
+        if (o.Brush.Style != Gdi::BsSolid && o.Brush.Style != Gdi::BsNull &&
+            o.Brush.Style != Gdi::BsHatched)
             o.Brush.Style = Gdi::BsSolid;
         Store(r.U32(8), std::move(o));
         break;
     }
-    case EmrCreateMonoBrush: CreatePatternBrush(r, true); break;
-    case EmrCreateDibPatternBrushPt: CreatePatternBrush(r, false); break;
+    case EmrCreateMonoBrush:
+        CreatePatternBrush(r, true);
+        break;
+    case EmrCreateDibPatternBrushPt:
+        CreatePatternBrush(r, false);
+        break;
     case EmrExtCreateFontIndirectW: {
         TMetafileObject o;
         o.Kind = TMetafileObject::TKind::Font;
@@ -320,20 +457,32 @@ void TEmfPlayer::Record(const TMetafileRecord& r)
     }
 
     // ---- Lines and shapes ----
-    case EmrMoveToEx: c.MoveTo(PointL(r, 8)); break;
-    case EmrLineTo: c.LineTo(PointL(r, 8)); break;
+    case EmrMoveToEx:
+        c.MoveTo(PointL(r, 8));
+        break;
+    case EmrLineTo:
+        c.LineTo(PointL(r, 8));
+        break;
     case EmrPolyBezier:
-    case EmrPolyBezier16: c.PolyBezier(Points(r, 28, r.U32(24), type == EmrPolyBezier16)); break;
+    case EmrPolyBezier16:
+        c.PolyBezier(Points(r, 28, r.U32(24), type == EmrPolyBezier16));
+        break;
     case EmrPolygon:
-    case EmrPolygon16: c.Polygon(Points(r, 28, r.U32(24), type == EmrPolygon16)); break;
+    case EmrPolygon16:
+        c.Polygon(Points(r, 28, r.U32(24), type == EmrPolygon16));
+        break;
     case EmrPolyline:
-    case EmrPolyline16: c.Polyline(Points(r, 28, r.U32(24), type == EmrPolyline16)); break;
+    case EmrPolyline16:
+        c.Polyline(Points(r, 28, r.U32(24), type == EmrPolyline16));
+        break;
     case EmrPolyBezierTo:
     case EmrPolyBezierTo16:
         c.PolyBezierTo(Points(r, 28, r.U32(24), type == EmrPolyBezierTo16));
         break;
     case EmrPolylineTo:
-    case EmrPolylineTo16: c.PolylineTo(Points(r, 28, r.U32(24), type == EmrPolylineTo16)); break;
+    case EmrPolylineTo16:
+        c.PolylineTo(Points(r, 28, r.U32(24), type == EmrPolylineTo16));
+        break;
     case EmrPolyPolyline:
     case EmrPolyPolygon:
     case EmrPolyPolyline16:
@@ -345,7 +494,8 @@ void TEmfPlayer::Record(const TMetafileRecord& r)
         std::vector<int> counts;
         counts.reserve(size_t(polys));
         for (qint64 i = 0; i < polys; ++i)
-            counts.push_back(int(std::min<quint32>(r.U32(32 + 4 * i), quint32(kMetafileMaxPoints))));
+            counts.push_back(
+                int(std::min<quint32>(r.U32(32 + 4 * i), quint32(kMetafileMaxPoints))));
         const bool small = type == EmrPolyPolyline16 || type == EmrPolyPolygon16;
         const std::vector<QPointF> points = Points(r, 32 + 4 * polys, total, small);
         if (type == EmrPolyPolygon || type == EmrPolyPolygon16)
@@ -366,9 +516,15 @@ void TEmfPlayer::Record(const TMetafileRecord& r)
         c.PolyDraw(points, std::vector<quint8>(bytes.begin(), bytes.end()));
         break;
     }
-    case EmrRectangle: c.Rectangle(RectL(r, 8)); break;
-    case EmrEllipse: c.Ellipse(RectL(r, 8)); break;
-    case EmrRoundRect: c.RoundRect(RectL(r, 8), QSizeF(r.I32(24), r.I32(28))); break;
+    case EmrRectangle:
+        c.Rectangle(RectL(r, 8));
+        break;
+    case EmrEllipse:
+        c.Ellipse(RectL(r, 8));
+        break;
+    case EmrRoundRect:
+        c.RoundRect(RectL(r, 8), QSizeF(r.I32(24), r.I32(28)));
+        break;
     case EmrArc:
     case EmrArcTo:
     case EmrChord:
@@ -380,42 +536,79 @@ void TEmfPlayer::Record(const TMetafileRecord& r)
         c.Arc(kind, RectL(r, 8), PointL(r, 24), PointL(r, 32));
         break;
     }
-    case EmrAngleArc: c.AngleArc(PointL(r, 8), r.U32(16), r.F32(20), r.F32(24)); break;
-    case EmrSetPixelV: c.SetPixel(PointL(r, 8), ColorFromRef(r.U32(16))); break;
+    case EmrAngleArc:
+        c.AngleArc(PointL(r, 8), r.U32(16), r.F32(20), r.F32(24));
+        break;
+    case EmrSetPixelV:
+        c.SetPixel(PointL(r, 8), ColorFromRef(r.U32(16)));
+        break;
 
     // ---- Paths ----
-    case EmrBeginPath: c.BeginPath(); break;
-    case EmrEndPath: c.EndPath(); break;
-    case EmrCloseFigure: c.CloseFigure(); break;
-    case EmrFillPath: c.FillPath(); break;
-    case EmrStrokePath: c.StrokePath(); break;
-    case EmrStrokeAndFillPath: c.StrokeAndFillPath(); break;
-    case EmrSelectClipPath: c.SelectClipPath(r.I32(8)); break;
-    case EmrAbortPath: c.AbortPath(); break;
+    case EmrBeginPath:
+        c.BeginPath();
+        break;
+    case EmrEndPath:
+        c.EndPath();
+        break;
+    case EmrCloseFigure:
+        c.CloseFigure();
+        break;
+    case EmrFillPath:
+        c.FillPath();
+        break;
+    case EmrStrokePath:
+        c.StrokePath();
+        break;
+    case EmrStrokeAndFillPath:
+        c.StrokeAndFillPath();
+        break;
+    case EmrSelectClipPath:
+        c.SelectClipPath(r.I32(8));
+        break;
+    case EmrAbortPath:
+        c.AbortPath();
+        break;
 
     // ---- Clipping and regions ----
-    case EmrIntersectClipRect: c.IntersectClipRect(RectL(r, 8)); break;
-    case EmrExcludeClipRect: c.ExcludeClipRect(RectL(r, 8)); break;
-    case EmrOffsetClipRgn: c.OffsetClip(PointL(r, 8)); break;
+    case EmrIntersectClipRect:
+        c.IntersectClipRect(RectL(r, 8));
+        break;
+    case EmrExcludeClipRect:
+        c.ExcludeClipRect(RectL(r, 8));
+        break;
+    case EmrOffsetClipRgn:
+        c.OffsetClip(PointL(r, 8));
+        break;
     case EmrExtSelectClipRgn:
     case EmrFillRgn:
     case EmrFrameRgn:
     case EmrInvertRgn:
-    case EmrPaintRgn: Region(r); break;
+    case EmrPaintRgn:
+        Region(r);
+        break;
 
     // ---- Text and bitmaps ----
-    case EmrExtTextOutA: Text(r, false); break;
-    case EmrExtTextOutW: Text(r, true); break;
-    case EmrSmallTextOut: SmallText(r); break;
+    case EmrExtTextOutA:
+        Text(r, false);
+        break;
+    case EmrExtTextOutW:
+        Text(r, true);
+        break;
+    case EmrSmallTextOut:
+        SmallText(r);
+        break;
     case EmrBitBlt:
     case EmrStretchBlt:
     case EmrMaskBlt:
     case EmrSetDiBitsToDevice:
     case EmrStretchDiBits:
     case EmrAlphaBlend:
-    case EmrTransparentBlt: Bitmap(r); break;
+    case EmrTransparentBlt:
+        Bitmap(r);
+        break;
 
-    default: break; // comments (EMF+ included), palettes, colour management, unknown records
+    default:
+        break; // comments (EMF+ included), palettes, colour management, unknown records
     }
 }
 
@@ -434,7 +627,8 @@ void TEmfPlayer::CreateExtPen(const TMetafileRecord& r)
     if (!(pen.Style & Gdi::PsGeometric))
         pen.Width = 0;
     const qint64 entries = r.U32(48);
-    if ((pen.Style & Gdi::PsStyleMask) == Gdi::PsUserStyle && entries <= 16 && r.Has(52, entries, 4))
+    if ((pen.Style & Gdi::PsStyleMask) == Gdi::PsUserStyle && entries <= 16 &&
+        r.Has(52, entries, 4))
         for (qint64 i = 0; i < entries; ++i)
             pen.Dashes.append(r.U32(52 + 4 * i));
     Store(r.U32(8), std::move(o));
@@ -448,8 +642,8 @@ void TEmfPlayer::CreatePatternBrush(const TMetafileRecord& r, bool mono)
     o.Brush.Color = Qt::black;
     const qint64 offBmi = r.U32(16), cbBmi = r.U32(20), offBits = r.U32(24), cbBits = r.U32(28);
     if (r.Has(offBmi, cbBmi) && r.Has(offBits, cbBits))
-        o.Brush.Pattern = DecodeDib(r.Bytes(offBmi, cbBmi), r.Bytes(offBits, cbBits), int(r.U32(12)),
-                                    &m_canvas);
+        o.Brush.Pattern =
+            DecodeDib(r.Bytes(offBmi, cbBmi), r.Bytes(offBits, cbBits), int(r.U32(12)), &m_canvas);
     // A monochrome brush takes the text and background colours; a DIB
     // pattern's colour table gives its own.
     o.Brush.Mono = mono;
@@ -487,13 +681,18 @@ void TEmfPlayer::Region(const TMetafileRecord& r)
         if (r.Type() == EmrFillRgn)
             c.FillRegion(RegionData(r, 32, r.U32(24)), brush->Brush, true);
         else
-            c.FrameRegion(RegionData(r, 40, r.U32(24)), brush->Brush,
-                          QSizeF(r.I32(32), r.I32(36)), true);
+            c.FrameRegion(RegionData(r, 40, r.U32(24)), brush->Brush, QSizeF(r.I32(32), r.I32(36)),
+                          true);
         break;
     }
-    case EmrPaintRgn: c.FillRegion(RegionData(r, 28, r.U32(24)), c.DC().Brush, true); break;
-    case EmrInvertRgn: c.InvertRegion(RegionData(r, 28, r.U32(24)), true); break;
-    default: break;
+    case EmrPaintRgn:
+        c.FillRegion(RegionData(r, 28, r.U32(24)), c.DC().Brush, true);
+        break;
+    case EmrInvertRgn:
+        c.InvertRegion(RegionData(r, 28, r.U32(24)), true);
+        break;
+    default:
+        break;
     }
 }
 

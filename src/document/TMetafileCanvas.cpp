@@ -3,11 +3,11 @@
 #include "document/TMetafileReader.h"
 #include "platform/SafeMath.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QPaintEngine>
 #include <QPainterPathStroker>
 #include <QtMath>
-#include <algorithm>
-#include <cmath>
 
 namespace qm {
 
@@ -61,8 +61,8 @@ TMetafileCanvas::TMetafileCanvas(QPainter& painter, const QRectF& target, const 
     m_painter.save();
     m_base = m_painter.worldTransform();
     m_painter.setClipRect(target, Qt::IntersectClip);
-    m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                             | QPainter::SmoothPixmapTransform);
+    m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                             QPainter::SmoothPixmapTransform);
     m_painter.save();
 
     const double margin = ClampMargin * std::max(target.width(), target.height()) + 256;
@@ -122,11 +122,21 @@ const QTransform& TMetafileCanvas::Transform()
     if (m_wmf && mode != Gdi::MmIsotropic)
         mode = Gdi::MmAnisotropic;
     switch (mode) {
-    case Gdi::MmLoMetric: unitMm = 0.1; break;
-    case Gdi::MmHiMetric: unitMm = 0.01; break;
-    case Gdi::MmLoEnglish: unitMm = 0.254; break;
-    case Gdi::MmHiEnglish: unitMm = 0.0254; break;
-    case Gdi::MmTwips: unitMm = 25.4 / 1440; break;
+    case Gdi::MmLoMetric:
+        unitMm = 0.1;
+        break;
+    case Gdi::MmHiMetric:
+        unitMm = 0.01;
+        break;
+    case Gdi::MmLoEnglish:
+        unitMm = 0.254;
+        break;
+    case Gdi::MmHiEnglish:
+        unitMm = 0.0254;
+        break;
+    case Gdi::MmTwips:
+        unitMm = 25.4 / 1440;
+        break;
     case Gdi::MmIsotropic:
     case Gdi::MmAnisotropic:
         sx = SafeRatio(dc.ViewportExt.width(), dc.WindowExt.width());
@@ -137,7 +147,8 @@ const QTransform& TMetafileCanvas::Transform()
             sy = std::copysign(m, sy);
         }
         break;
-    default: break;
+    default:
+        break;
     }
     if (unitMm > 0) {
         sx = unitMm * m_pixelsPerMm.width();
@@ -172,7 +183,9 @@ double TMetafileCanvas::Scale()
 QPointF TMetafileCanvas::Clamped(const QPointF& p) const
 {
     // NaN goes to the box's corner.
-    const auto clamp = [](double v, double lo, double hi) { return v >= lo ? std::min(v, hi) : lo; };
+    const auto clamp = [](double v, double lo, double hi) {
+        return v >= lo ? std::min(v, hi) : lo;
+    };
     return QPointF(clamp(p.x(), m_clampBox.left(), m_clampBox.right()),
                    clamp(p.y(), m_clampBox.top(), m_clampBox.bottom()));
 }
@@ -225,17 +238,25 @@ QPen TMetafileCanvas::MakePen()
     const bool geometric = (p.Style & Gdi::PsGeometric) != 0;
     if (geometric) {
         switch (p.Style & Gdi::PsEndcapMask) {
-        case Gdi::PsEndcapSquare: pen.setCapStyle(Qt::SquareCap); break;
-        case Gdi::PsEndcapFlat: pen.setCapStyle(Qt::FlatCap); break;
-        default: pen.setCapStyle(Qt::RoundCap);
+        case Gdi::PsEndcapSquare:
+            pen.setCapStyle(Qt::SquareCap);
+            break;
+        case Gdi::PsEndcapFlat:
+            pen.setCapStyle(Qt::FlatCap);
+            break;
+        default:
+            pen.setCapStyle(Qt::RoundCap);
         }
         switch (p.Style & Gdi::PsJoinMask) {
-        case Gdi::PsJoinBevel: pen.setJoinStyle(Qt::BevelJoin); break;
+        case Gdi::PsJoinBevel:
+            pen.setJoinStyle(Qt::BevelJoin);
+            break;
         case Gdi::PsJoinMiter:
             pen.setJoinStyle(Qt::MiterJoin);
             pen.setMiterLimit(std::clamp(m_dc.MiterLimit, 1.0, 100.0));
             break;
-        default: pen.setJoinStyle(Qt::RoundJoin);
+        default:
+            pen.setJoinStyle(Qt::RoundJoin);
         }
     } else {
         pen.setCapStyle(Qt::RoundCap);
@@ -246,18 +267,29 @@ QPen TMetafileCanvas::MakePen()
     const double unit = width <= onePixel * 1.5 ? 6 : 1;
     QList<qreal> dashes;
     switch (style) {
-    case Gdi::PsDash: dashes = {3 * unit, unit}; break;
-    case Gdi::PsDot: dashes = {unit / 2, unit / 2}; break;
-    case Gdi::PsAlternate: dashes = {1, 1}; break;
-    case Gdi::PsDashDot: dashes = {3 * unit, unit, unit / 2, unit}; break;
-    case Gdi::PsDashDotDot: dashes = {3 * unit, unit, unit / 2, unit, unit / 2, unit}; break;
+    case Gdi::PsDash:
+        dashes = {3 * unit, unit};
+        break;
+    case Gdi::PsDot:
+        dashes = {unit / 2, unit / 2};
+        break;
+    case Gdi::PsAlternate:
+        dashes = {1, 1};
+        break;
+    case Gdi::PsDashDot:
+        dashes = {3 * unit, unit, unit / 2, unit};
+        break;
+    case Gdi::PsDashDotDot:
+        dashes = {3 * unit, unit, unit / 2, unit, unit / 2, unit};
+        break;
     case Gdi::PsUserStyle:
         for (double d : p.Dashes)
             dashes.append(std::clamp(std::abs(d) * Scale() / width, 0.1, 1000.0));
         if (dashes.size() % 2)
             dashes.append(dashes.back());
         break;
-    default: break;
+    default:
+        break;
     }
     if (!dashes.isEmpty()) {
         if (pen.capStyle() == Qt::RoundCap)
@@ -270,7 +302,8 @@ QPen TMetafileCanvas::MakePen()
 QBrush TMetafileCanvas::MakeBrush(const TMetafileBrush& b) const
 {
     switch (b.Style) {
-    case Gdi::BsNull: return Qt::NoBrush;
+    case Gdi::BsNull:
+        return Qt::NoBrush;
     case Gdi::BsHatched: {
         static constexpr Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                      Qt::FDiagPattern, Qt::BDiagPattern,
@@ -296,7 +329,8 @@ QBrush TMetafileCanvas::MakeBrush(const TMetafileBrush& b) const
         if (b.Pattern.depth() == 1)
             return QBrush(b.Pattern.convertToFormat(QImage::Format_RGB32));
         return QBrush(b.Pattern);
-    default: return QBrush(b.Color);
+    default:
+        return QBrush(b.Color);
     }
 }
 
@@ -314,11 +348,20 @@ void TMetafileCanvas::BeginRop2()
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     if (RasterDevice()) {
         switch (m_dc.Rop2) {
-        case Gdi::R2Not: mode = QPainter::RasterOp_NotDestination; break;
-        case Gdi::R2XorPen: mode = QPainter::RasterOp_SourceXorDestination; break;
-        case Gdi::R2MaskPen: mode = QPainter::RasterOp_SourceAndDestination; break;
-        case Gdi::R2MergePen: mode = QPainter::RasterOp_SourceOrDestination; break;
-        default: break;
+        case Gdi::R2Not:
+            mode = QPainter::RasterOp_NotDestination;
+            break;
+        case Gdi::R2XorPen:
+            mode = QPainter::RasterOp_SourceXorDestination;
+            break;
+        case Gdi::R2MaskPen:
+            mode = QPainter::RasterOp_SourceAndDestination;
+            break;
+        case Gdi::R2MergePen:
+            mode = QPainter::RasterOp_SourceOrDestination;
+            break;
+        default:
+            break;
         }
     }
     m_painter.setCompositionMode(mode);
@@ -341,8 +384,8 @@ void TMetafileCanvas::DrawDevice(const QPainterPath& device, bool fill, bool str
             // A dash pattern repeated millions of times along a clamped
             // coordinate would stall the stroker; such lines are drawn solid.
             const QRectF box = device.controlPointRect();
-            if (pen.style() == Qt::CustomDashLine
-                && (box.width() + box.height()) / std::max(pen.widthF(), 1.0) > 200000)
+            if (pen.style() == Qt::CustomDashLine &&
+                (box.width() + box.height()) / std::max(pen.widthF(), 1.0) > 200000)
                 pen.setStyle(Qt::SolidLine);
             m_painter.strokePath(device, pen);
         }
@@ -443,7 +486,8 @@ void TMetafileCanvas::Polygon(const std::vector<QPointF>& points)
     Shape(path, true, true);
 }
 
-void TMetafileCanvas::PolyPolygon(const std::vector<QPointF>& points, const std::vector<int>& counts)
+void TMetafileCanvas::PolyPolygon(const std::vector<QPointF>& points,
+                                  const std::vector<int>& counts)
 {
     QPainterPath path;
     size_t at = 0;
@@ -481,7 +525,13 @@ void TMetafileCanvas::PolyPolyline(const std::vector<QPointF>& points,
 
 void TMetafileCanvas::PolyDraw(const std::vector<QPointF>& points, const std::vector<quint8>& types)
 {
-    enum : quint8 { PtCloseFigure = 1, PtLineTo = 2, PtBezierTo = 4, PtMoveTo = 6 };
+    enum : quint8
+    {
+        PtCloseFigure = 1,
+        PtLineTo = 2,
+        PtBezierTo = 4,
+        PtMoveTo = 6
+    };
     QPainterPath path(m_dc.Position);
     const size_t n = std::min(points.size(), types.size());
     for (size_t i = 0; i < n; ++i) {
@@ -524,7 +574,8 @@ void TMetafileCanvas::Ellipse(const QRectF& box)
     Shape(path, true, true);
 }
 
-void TMetafileCanvas::Arc(TArcKind kind, const QRectF& box, const QPointF& start, const QPointF& end)
+void TMetafileCanvas::Arc(TArcKind kind, const QRectF& box, const QPointF& start,
+                          const QPointF& end)
 {
     const QRectF r = box.normalized();
     if (r.width() <= 0 || r.height() <= 0)
@@ -685,12 +736,17 @@ void TMetafileCanvas::SetClip(const QPainterPath& device, int mode)
         result = !dc.Clipped ? current : tooComplex ? device : current.united(device);
         break;
     case Gdi::RgnXor:
-        result = tooComplex ? device
-                            : current.subtracted(device).united(device.subtracted(current));
+        result =
+            tooComplex ? device : current.subtracted(device).united(device.subtracted(current));
         break;
-    case Gdi::RgnDiff: result = tooComplex ? current : current.subtracted(device); break;
-    case Gdi::RgnCopy: result = device; break;
-    default: return;
+    case Gdi::RgnDiff:
+        result = tooComplex ? current : current.subtracted(device);
+        break;
+    case Gdi::RgnCopy:
+        result = device;
+        break;
+    default:
+        return;
     }
     dc.Clip = result;
     dc.Clipped = true;
@@ -754,8 +810,9 @@ void TMetafileCanvas::FrameRegion(const QPainterPath& region, const TMetafileBru
                                   const QSizeF& size, bool device)
 {
     QPainterPathStroker stroker;
-    const double w = std::clamp(std::abs(size.width()) * (device ? m_deviceToTarget.m11() : Scale()),
-                                1.0, double(kMaxDrawExtent));
+    const double w =
+        std::clamp(std::abs(size.width()) * (device ? m_deviceToTarget.m11() : Scale()), 1.0,
+                   double(kMaxDrawExtent));
     stroker.setWidth(w);
     FillWithBrush(stroker.createStroke(RegionToDevice(region, device)), brush);
 }

@@ -64,7 +64,13 @@ public:
     void Rectangle(const QRectF& box);
     void RoundRect(const QRectF& box, const QSizeF& corner);
     void Ellipse(const QRectF& box);
-    enum class TArcKind { Arc, ArcTo, Chord, Pie };
+    enum class TArcKind
+    {
+        Arc,
+        ArcTo,
+        Chord,
+        Pie
+    };
     void Arc(TArcKind kind, const QRectF& box, const QPointF& start, const QPointF& end);
     void AngleArc(const QPointF& centre, double radius, double startDeg, double sweepDeg);
     void SetPixel(const QPointF& p, const QColor& color);
@@ -136,7 +142,7 @@ private:
     QPainter& m_painter;
     QRectF m_target;
     QRectF m_clampBox; // the target and a wide margin: what is drawn stays inside
-    QTransform m_base;        // the caller's painter transform
+    QTransform m_base; // the caller's painter transform
     QTransform m_deviceToTarget;
     QSizeF m_pixelsPerMm;
     bool m_wmf = false;

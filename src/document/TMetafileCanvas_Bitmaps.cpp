@@ -13,7 +13,8 @@ namespace qm {
 namespace {
 
 // The operation index of a ternary raster operation (its third byte).
-enum : int {
+enum : int
+{
     RopBlackness = 0x00,
     RopNotSrcErase = 0x11,
     RopNotSrcCopy = 0x33,
@@ -62,10 +63,10 @@ void TMetafileCanvas::Blit(const QImage& image, const QRectF& source, const QRec
         return;
     const QTransform& t = Transform();
     const QRectF deviceBox = t.mapRect(dest);
-    if (!std::isfinite(deviceBox.left()) || !std::isfinite(deviceBox.top())
-        || !std::isfinite(deviceBox.right()) || !std::isfinite(deviceBox.bottom())
-        || std::abs(deviceBox.left()) > kMaxDrawCoord || std::abs(deviceBox.right()) > kMaxDrawCoord
-        || std::abs(deviceBox.top()) > kMaxDrawCoord || std::abs(deviceBox.bottom()) > kMaxDrawCoord)
+    if (!std::isfinite(deviceBox.left()) || !std::isfinite(deviceBox.top()) ||
+        !std::isfinite(deviceBox.right()) || !std::isfinite(deviceBox.bottom()) ||
+        std::abs(deviceBox.left()) > kMaxDrawCoord || std::abs(deviceBox.right()) > kMaxDrawCoord ||
+        std::abs(deviceBox.top()) > kMaxDrawCoord || std::abs(deviceBox.bottom()) > kMaxDrawCoord)
         return;
     const bool raster = RasterDevice();
 
@@ -75,8 +76,12 @@ void TMetafileCanvas::Blit(const QImage& image, const QRectF& source, const QRec
         const QPainterPath device = ToDevice(box);
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         switch (op) {
-        case RopBlackness: m_painter.fillPath(device, Qt::black); break;
-        case RopWhiteness: m_painter.fillPath(device, Qt::white); break;
+        case RopBlackness:
+            m_painter.fillPath(device, Qt::black);
+            break;
+        case RopWhiteness:
+            m_painter.fillPath(device, Qt::white);
+            break;
         case RopDstInvert:
             if (raster) {
                 m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
@@ -90,7 +95,9 @@ void TMetafileCanvas::Blit(const QImage& image, const QRectF& source, const QRec
             }
             break;
         case RopPatCopy:
-        case RopPatPaint: FillWithBrush(device, m_dc.Brush); break;
+        case RopPatPaint:
+            FillWithBrush(device, m_dc.Brush);
+            break;
         default:
             if (!image.isNull())
                 break;
@@ -133,7 +140,8 @@ void TMetafileCanvas::Blit(const QImage& image, const QRectF& source, const QRec
         else
             picture = WithoutColor(picture, 0);
         break;
-    default: break; // SRCCOPY and the rest copy the source
+    default:
+        break; // SRCCOPY and the rest copy the source
     }
     if (mode != QPainter::CompositionMode_SourceOver)
         picture = picture.convertToFormat(QImage::Format_RGB32);
@@ -142,8 +150,8 @@ void TMetafileCanvas::Blit(const QImage& image, const QRectF& source, const QRec
     const QTransform toDest(dest.width() / source.width(), 0, 0, dest.height() / source.height(),
                             dest.left() - source.left() * dest.width() / source.width(),
                             dest.top() - source.top() * dest.height() / source.height());
-    if (!toDest.isAffine() || !std::isfinite(toDest.m11()) || !std::isfinite(toDest.m22())
-        || !std::isfinite(toDest.dx()) || !std::isfinite(toDest.dy()))
+    if (!toDest.isAffine() || !std::isfinite(toDest.m11()) || !std::isfinite(toDest.m22()) ||
+        !std::isfinite(toDest.dx()) || !std::isfinite(toDest.dy()))
         return;
     m_painter.save();
     m_painter.setWorldTransform(toDest * t * m_base);

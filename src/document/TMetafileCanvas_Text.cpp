@@ -6,11 +6,11 @@
 #include "document/TMetafileReader.h"
 #include "platform/SafeMath.h"
 
-#include <QFontMetricsF>
-#include <iconv.h>
-#include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <iconv.h>
+#include <QFontMetricsF>
+#include <QtMath>
 
 namespace qm {
 
@@ -25,12 +25,18 @@ constexpr double MaxCachedGlyphPixels = 128;
 QFont::StyleHint StyleHint(int pitchAndFamily)
 {
     switch (pitchAndFamily & 0xF0) {
-    case 0x10: return QFont::Serif;
-    case 0x20: return QFont::SansSerif;
-    case 0x30: return QFont::Monospace;
-    case 0x40: return QFont::Cursive;
-    case 0x50: return QFont::Decorative;
-    default: return QFont::AnyStyle;
+    case 0x10:
+        return QFont::Serif;
+    case 0x20:
+        return QFont::SansSerif;
+    case 0x30:
+        return QFont::Monospace;
+    case 0x40:
+        return QFont::Cursive;
+    case 0x50:
+        return QFont::Decorative;
+    default:
+        return QFont::AnyStyle;
     }
 }
 
@@ -46,20 +52,47 @@ QString TMetafileCanvas::DecodeText(QByteArrayView bytes, std::vector<int>* byte
     const char* codePage = nullptr;
     bool doubleByte = false;
     switch (charset) {
-    case 128: codePage = "CP932", doubleByte = true; break;
-    case 129: codePage = "CP949", doubleByte = true; break;
-    case 134: codePage = "CP936", doubleByte = true; break;
-    case 136: codePage = "CP950", doubleByte = true; break;
-    case 161: codePage = "CP1253"; break;
-    case 162: codePage = "CP1254"; break;
-    case 163: codePage = "CP1258"; break;
-    case 177: codePage = "CP1255"; break;
-    case 178: codePage = "CP1256"; break;
-    case 186: codePage = "CP1257"; break;
-    case 204: codePage = "CP1251"; break;
-    case 222: codePage = "CP874"; break;
-    case 238: codePage = "CP1250"; break;
-    default: break;
+    case 128:
+        codePage = "CP932", doubleByte = true;
+        break;
+    case 129:
+        codePage = "CP949", doubleByte = true;
+        break;
+    case 134:
+        codePage = "CP936", doubleByte = true;
+        break;
+    case 136:
+        codePage = "CP950", doubleByte = true;
+        break;
+    case 161:
+        codePage = "CP1253";
+        break;
+    case 162:
+        codePage = "CP1254";
+        break;
+    case 163:
+        codePage = "CP1258";
+        break;
+    case 177:
+        codePage = "CP1255";
+        break;
+    case 178:
+        codePage = "CP1256";
+        break;
+    case 186:
+        codePage = "CP1257";
+        break;
+    case 204:
+        codePage = "CP1251";
+        break;
+    case 222:
+        codePage = "CP874";
+        break;
+    case 238:
+        codePage = "CP1250";
+        break;
+    default:
+        break;
     }
     if (!codePage) {
         if (bytesPerChar)
@@ -75,9 +108,9 @@ QString TMetafileCanvas::DecodeText(QByteArrayView bytes, std::vector<int>* byte
     QString text;
     for (qsizetype at = 0; at < bytes.size();) {
         const quint8 b = quint8(bytes[at]);
-        const bool lead = doubleByte && at + 1 < bytes.size()
-                          && (charset == 128 ? (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)
-                                             : b >= 0x81 && b <= 0xFE);
+        const bool lead = doubleByte && at + 1 < bytes.size() &&
+                          (charset == 128 ? (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)
+                                          : b >= 0x81 && b <= 0xFE);
         const int n = lead ? 2 : 1;
         char in[2] = {bytes[at], lead ? bytes[at + 1] : '\0'};
         char16_t out[4] = {};
@@ -86,8 +119,8 @@ QString TMetafileCanvas::DecodeText(QByteArrayView bytes, std::vector<int>* byte
         size_t inLeft = size_t(n);
         size_t outLeft = sizeof out;
         QString ch;
-        if (cd != iconv_t(-1) && iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1)
-            && inLeft == 0)
+        if (cd != iconv_t(-1) && iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1) &&
+            inLeft == 0)
             ch = QString::fromUtf16(out, qsizetype((sizeof out - outLeft) / 2));
         if (ch.isEmpty())
             ch = QChar(QChar::ReplacementCharacter);
@@ -131,7 +164,8 @@ void TMetafileCanvas::Text(const QPointF& reference, const QString& text,
     const QPointF xAxis = t.map(QPointF(1, 0)) - origin;
     const double scaleX = ScaleX();
     const double scaleY = ScaleY();
-    const double deviceDefault = DefaultFontPixels * std::sqrt(std::abs(m_deviceToTarget.determinant()));
+    const double deviceDefault =
+        DefaultFontPixels * std::sqrt(std::abs(m_deviceToTarget.determinant()));
 
     QFont font(lf.Face.isEmpty() ? QStringLiteral("Arial") : lf.Face);
     font.setStyleHint(StyleHint(lf.PitchAndFamily));
@@ -188,25 +222,35 @@ void TMetafileCanvas::Text(const QPointF& reference, const QString& text,
 
     double x0 = 0;
     switch (m_dc.TextAlign & Gdi::TaHorizMask) {
-    case Gdi::TaRight: x0 = -width; break;
-    case Gdi::TaCenter: x0 = -width / 2; break;
-    default: break;
+    case Gdi::TaRight:
+        x0 = -width;
+        break;
+    case Gdi::TaCenter:
+        x0 = -width / 2;
+        break;
+    default:
+        break;
     }
     double baseline = fm.ascent();
     switch (m_dc.TextAlign & Gdi::TaVertMask) {
-    case Gdi::TaBottom: baseline = -fm.descent(); break;
-    case Gdi::TaBaseline: baseline = 0; break;
-    default: break;
+    case Gdi::TaBottom:
+        baseline = -fm.descent();
+        break;
+    case Gdi::TaBaseline:
+        baseline = 0;
+        break;
+    default:
+        break;
     }
 
     const QPointF device = t.map(ref);
-    if (!std::isfinite(device.x()) || !std::isfinite(device.y())
-        || std::abs(device.x()) > kMaxDrawCoord || std::abs(device.y()) > kMaxDrawCoord)
+    if (!std::isfinite(device.x()) || !std::isfinite(device.y()) ||
+        std::abs(device.x()) > kMaxDrawCoord || std::abs(device.y()) > kMaxDrawCoord)
         return;
     // The escapement taken round to one turn: a huge angle would reach the
     // glyph cache as an imprecise rotation.
-    const double angle = qRadiansToDegrees(std::atan2(xAxis.y(), xAxis.x()))
-                         - std::fmod(double(lf.Escapement), 3600.0) / 10.0;
+    const double angle = qRadiansToDegrees(std::atan2(xAxis.y(), xAxis.x())) -
+                         std::fmod(double(lf.Escapement), 3600.0) / 10.0;
 
     m_painter.save();
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

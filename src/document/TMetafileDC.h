@@ -19,26 +19,104 @@ namespace qm {
 
 // GDI's numbers, as the records carry them.
 namespace Gdi {
-enum : int {
-    PsSolid = 0, PsDash = 1, PsDot = 2, PsDashDot = 3, PsDashDotDot = 4, PsNull = 5,
-    PsInsideFrame = 6, PsUserStyle = 7, PsAlternate = 8, PsStyleMask = 0xF,
-    PsEndcapMask = 0xF00, PsEndcapSquare = 0x100, PsEndcapFlat = 0x200,
-    PsJoinMask = 0xF000, PsJoinBevel = 0x1000, PsJoinMiter = 0x2000,
+enum : int
+{
+    PsSolid = 0,
+    PsDash = 1,
+    PsDot = 2,
+    PsDashDot = 3,
+    PsDashDotDot = 4,
+    PsNull = 5,
+    PsInsideFrame = 6,
+    PsUserStyle = 7,
+    PsAlternate = 8,
+    PsStyleMask = 0xF,
+    PsEndcapMask = 0xF00,
+    PsEndcapSquare = 0x100,
+    PsEndcapFlat = 0x200,
+    PsJoinMask = 0xF000,
+    PsJoinBevel = 0x1000,
+    PsJoinMiter = 0x2000,
     PsGeometric = 0x10000,
 };
-enum : int { BsSolid = 0, BsNull = 1, BsHatched = 2, BsPattern = 3, BsDibPattern = 5, BsDibPatternPt = 6 };
-enum : int { HsHorizontal = 0, HsVertical = 1, HsFDiagonal = 2, HsBDiagonal = 3, HsCross = 4, HsDiagCross = 5 };
-enum : int { Transparent = 1, Opaque = 2 };
-enum : int { Alternate = 1, Winding = 2 };
-enum : int {
-    MmText = 1, MmLoMetric = 2, MmHiMetric = 3, MmLoEnglish = 4, MmHiEnglish = 5, MmTwips = 6,
-    MmIsotropic = 7, MmAnisotropic = 8,
+enum : int
+{
+    BsSolid = 0,
+    BsNull = 1,
+    BsHatched = 2,
+    BsPattern = 3,
+    BsDibPattern = 5,
+    BsDibPatternPt = 6
 };
-enum : int { TaUpdateCp = 1, TaRight = 2, TaCenter = 6, TaHorizMask = 6, TaBottom = 8, TaBaseline = 24, TaVertMask = 24 };
-enum : int { EtoOpaque = 2, EtoClipped = 4, EtoPdy = 0x2000 };
-enum : int { R2Black = 1, R2Not = 6, R2XorPen = 7, R2MaskPen = 9, R2Nop = 11, R2MergePen = 15, R2CopyPen = 13, R2White = 16 };
-enum : int { RgnAnd = 1, RgnOr = 2, RgnXor = 3, RgnDiff = 4, RgnCopy = 5 };
-enum : int { SymbolCharset = 2 };
+enum : int
+{
+    HsHorizontal = 0,
+    HsVertical = 1,
+    HsFDiagonal = 2,
+    HsBDiagonal = 3,
+    HsCross = 4,
+    HsDiagCross = 5
+};
+enum : int
+{
+    Transparent = 1,
+    Opaque = 2
+};
+enum : int
+{
+    Alternate = 1,
+    Winding = 2
+};
+enum : int
+{
+    MmText = 1,
+    MmLoMetric = 2,
+    MmHiMetric = 3,
+    MmLoEnglish = 4,
+    MmHiEnglish = 5,
+    MmTwips = 6,
+    MmIsotropic = 7,
+    MmAnisotropic = 8,
+};
+enum : int
+{
+    TaUpdateCp = 1,
+    TaRight = 2,
+    TaCenter = 6,
+    TaHorizMask = 6,
+    TaBottom = 8,
+    TaBaseline = 24,
+    TaVertMask = 24
+};
+enum : int
+{
+    EtoOpaque = 2,
+    EtoClipped = 4,
+    EtoPdy = 0x2000
+};
+enum : int
+{
+    R2Black = 1,
+    R2Not = 6,
+    R2XorPen = 7,
+    R2MaskPen = 9,
+    R2Nop = 11,
+    R2MergePen = 15,
+    R2CopyPen = 13,
+    R2White = 16
+};
+enum : int
+{
+    RgnAnd = 1,
+    RgnOr = 2,
+    RgnXor = 3,
+    RgnDiff = 4,
+    RgnCopy = 5
+};
+enum : int
+{
+    SymbolCharset = 2
+};
 } // namespace Gdi
 
 struct TMetafilePen
@@ -46,7 +124,7 @@ struct TMetafilePen
     int Style = Gdi::PsSolid; // style, end cap, join and geometric bits
     double Width = 0;         // logical units; 0 is one device pixel
     QColor Color = Qt::black;
-    QList<double> Dashes;     // PS_USERSTYLE lengths in logical units
+    QList<double> Dashes; // PS_USERSTYLE lengths in logical units
 };
 
 struct TMetafileBrush
@@ -77,7 +155,16 @@ struct TMetafileFont
 // is Invalid: it holds its slot and selecting it changes nothing.
 struct TMetafileObject
 {
-    enum class TKind { Empty, Pen, Brush, Font, Region, Palette, Invalid };
+    enum class TKind
+    {
+        Empty,
+        Pen,
+        Brush,
+        Font,
+        Region,
+        Palette,
+        Invalid
+    };
     TKind Kind = TKind::Empty;
     TMetafilePen Pen;
     TMetafileBrush Brush;

@@ -96,7 +96,8 @@ TMetafileReader::TMetafileReader(const QByteArray& data) : m_data(data)
         // Type 1 (memory) or 2 (disk), a 9-word header, and a version of
         // 0x0100 or 0x0300; anything else is no Windows metafile.
         const quint16 version = u16(at + 4);
-        if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
+        if ((type != 1 && type != 2) || headerWords != 9 ||
+            (version != 0x0100 && version != 0x0300))
             return;
         m_declaredObjects = u16(at + 10);
         m_kind = at ? TMetafileKind::PlaceableWmf : TMetafileKind::Wmf;

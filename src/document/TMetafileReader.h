@@ -23,12 +23,12 @@ namespace qm {
 // an unchecked value.
 inline constexpr qint64 kMetafileMaxRecords = 1'000'000;
 inline constexpr qint64 kMetafileTimeBudgetMs = 3000;
-inline constexpr int kMetafileMaxObjects = 16384;      // object table slots
-inline constexpr qint64 kMetafileMaxPoints = 1 << 20;  // points in one record or path
-inline constexpr int kMetafileMaxSaveDepth = 256;      // nested SaveDC
-inline constexpr qint64 kMetafileMaxTextChars = 8192;  // characters in one text record
-inline constexpr qint64 kMetafileMaxRects = 16384;     // rectangles in one region
-inline constexpr qint64 kMetafileMaxDibPixels = qint64(16) * 1024 * 1024; // one bitmap
+inline constexpr int kMetafileMaxObjects = 16384;     // object table slots
+inline constexpr qint64 kMetafileMaxPoints = 1 << 20; // points in one record or path
+inline constexpr int kMetafileMaxSaveDepth = 256;     // nested SaveDC
+inline constexpr qint64 kMetafileMaxTextChars = 8192; // characters in one text record
+inline constexpr qint64 kMetafileMaxRects = 16384;    // rectangles in one region
+inline constexpr qint64 kMetafileMaxDibPixels = qint64(16) * 1024 * 1024;   // one bitmap
 inline constexpr qint64 kMetafileMaxTotalPixels = qint64(64) * 1024 * 1024; // all bitmaps
 
 enum class TMetafileKind
@@ -95,7 +95,11 @@ public:
     qint64 RecordsRead() const { return m_records; }
 
     // Starts again at the first record (for a pre-scan); the budget carries on.
-    void Rewind() { m_at = m_first; m_damaged = false; }
+    void Rewind()
+    {
+        m_at = m_first;
+        m_damaged = false;
+    }
 
 private:
     QByteArray m_data;

@@ -5,15 +5,16 @@
 #include "document/TMetafileCanvas.h"
 #include "document/TMetafileReader.h"
 
-#include <QtEndian>
 #include <algorithm>
+#include <QtEndian>
 
 namespace qm {
 
 namespace {
 
 // WMF function numbers.
-enum : quint32 {
+enum : quint32
+{
     MetaSaveDc = 0x001E,
     MetaSetBkMode = 0x0102,
     MetaSetMapMode = 0x0103,
@@ -129,8 +130,8 @@ QPainterPath ReadRegion(const TMetafileRecord& r)
 
 bool DibTopDown(QByteArrayView dib)
 {
-    return dib.size() >= 12 && qFromLittleEndian<quint32>(dib.data()) != 12
-           && qFromLittleEndian<qint32>(dib.data() + 8) < 0;
+    return dib.size() >= 12 && qFromLittleEndian<quint32>(dib.data()) != 12 &&
+           qFromLittleEndian<qint32>(dib.data() + 8) < 0;
 }
 
 } // namespace
@@ -182,8 +183,8 @@ bool TWmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& t
 
 const TMetafileObject* TWmfPlayer::Object(int index) const
 {
-    if (index < 0 || size_t(index) >= m_objects.size()
-        || m_objects[size_t(index)].Kind == TMetafileObject::TKind::Empty)
+    if (index < 0 || size_t(index) >= m_objects.size() ||
+        m_objects[size_t(index)].Kind == TMetafileObject::TKind::Empty)
         return nullptr;
     return &m_objects[size_t(index)];
 }
@@ -211,13 +212,20 @@ void TWmfPlayer::SelectObject(int index)
         return;
     TMetafileDC& dc = m_canvas.DC();
     switch (o->Kind) {
-    case TMetafileObject::TKind::Pen: dc.Pen = o->Pen; break;
-    case TMetafileObject::TKind::Brush: dc.Brush = o->Brush; break;
-    case TMetafileObject::TKind::Font: dc.Font = o->Font; break;
+    case TMetafileObject::TKind::Pen:
+        dc.Pen = o->Pen;
+        break;
+    case TMetafileObject::TKind::Brush:
+        dc.Brush = o->Brush;
+        break;
+    case TMetafileObject::TKind::Font:
+        dc.Font = o->Font;
+        break;
     case TMetafileObject::TKind::Region:
         m_canvas.SelectClipRegion(o->Region, Gdi::RgnCopy, false);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -227,19 +235,37 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
     TMetafileCanvas& c = m_canvas;
     switch (r.Type()) {
     // ---- State ----
-    case MetaSaveDc: c.SaveDC(); break;
-    case MetaRestoreDc: c.RestoreDC(r.Param(0)); break;
-    case MetaSetBkMode: dc.BkMode = r.Param(0); break;
+    case MetaSaveDc:
+        c.SaveDC();
+        break;
+    case MetaRestoreDc:
+        c.RestoreDC(r.Param(0));
+        break;
+    case MetaSetBkMode:
+        dc.BkMode = r.Param(0);
+        break;
     case MetaSetMapMode:
         dc.MapMode = r.Param(0);
         c.MappingChanged();
         break;
-    case MetaSetRop2: dc.Rop2 = r.Param(0); break;
-    case MetaSetPolyFillMode: dc.FillMode = r.Param(0); break;
-    case MetaSetTextCharExtra: dc.TextCharExtra = r.Param(0); break;
-    case MetaSetTextAlign: dc.TextAlign = r.UParam(0); break;
-    case MetaSetBkColor: dc.BkColor = ColorFromRef(r.U32(6)); break;
-    case MetaSetTextColor: dc.TextColor = ColorFromRef(r.U32(6)); break;
+    case MetaSetRop2:
+        dc.Rop2 = r.Param(0);
+        break;
+    case MetaSetPolyFillMode:
+        dc.FillMode = r.Param(0);
+        break;
+    case MetaSetTextCharExtra:
+        dc.TextCharExtra = r.Param(0);
+        break;
+    case MetaSetTextAlign:
+        dc.TextAlign = r.UParam(0);
+        break;
+    case MetaSetBkColor:
+        dc.BkColor = ColorFromRef(r.U32(6));
+        break;
+    case MetaSetTextColor:
+        dc.TextColor = ColorFromRef(r.U32(6));
+        break;
     case MetaSetWindowOrg:
         dc.WindowOrg = Point(r, 1, 0);
         c.MappingChanged();
@@ -276,7 +302,9 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
     }
 
     // ---- Objects ----
-    case MetaSelectObject: SelectObject(r.UParam(0)); break;
+    case MetaSelectObject:
+        SelectObject(r.UParam(0));
+        break;
     case MetaDeleteObject:
         if (Object(r.UParam(0))) {
             m_objects[r.UParam(0)] = TMetafileObject();
@@ -298,8 +326,8 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
         o.Brush.Style = r.UParam(0);
         o.Brush.Color = ColorFromRef(r.U32(8));
         o.Brush.Hatch = r.UParam(3);
-        if (o.Brush.Style != Gdi::BsSolid && o.Brush.Style != Gdi::BsNull
-            && o.Brush.Style != Gdi::BsHatched)
+        if (o.Brush.Style != Gdi::BsSolid && o.Brush.Style != Gdi::BsNull &&
+            o.Brush.Style != Gdi::BsHatched)
             o.Brush.Style = Gdi::BsSolid;
         CreateObject(std::move(o));
         break;
@@ -361,44 +389,61 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
     // ---- Clipping and regions ----
     case MetaSelectClipRegion:
         // Writers select object 0 (whatever it is) to remove the clip.
-        if (const TMetafileObject* o = Object(r.UParam(0)); o && o->Kind == TMetafileObject::TKind::Region)
+        if (const TMetafileObject* o = Object(r.UParam(0));
+            o && o->Kind == TMetafileObject::TKind::Region)
             c.SelectClipRegion(o->Region, Gdi::RgnCopy, false);
         else
             c.SelectClipRegion(QPainterPath(), Gdi::RgnCopy, false);
         break;
-    case MetaIntersectClipRect: c.IntersectClipRect(ReversedRect(r, 0)); break;
-    case MetaExcludeClipRect: c.ExcludeClipRect(ReversedRect(r, 0)); break;
-    case MetaOffsetClipRgn: c.OffsetClip(Point(r, 1, 0)); break;
+    case MetaIntersectClipRect:
+        c.IntersectClipRect(ReversedRect(r, 0));
+        break;
+    case MetaExcludeClipRect:
+        c.ExcludeClipRect(ReversedRect(r, 0));
+        break;
+    case MetaOffsetClipRgn:
+        c.OffsetClip(Point(r, 1, 0));
+        break;
     case MetaFillRegion: {
         const TMetafileObject* region = Object(r.UParam(0));
         const TMetafileObject* brush = Object(r.UParam(1));
-        if (region && brush && region->Kind == TMetafileObject::TKind::Region
-            && brush->Kind == TMetafileObject::TKind::Brush)
+        if (region && brush && region->Kind == TMetafileObject::TKind::Region &&
+            brush->Kind == TMetafileObject::TKind::Brush)
             c.FillRegion(region->Region, brush->Brush, false);
         break;
     }
     case MetaFrameRegion: {
         const TMetafileObject* region = Object(r.UParam(0));
         const TMetafileObject* brush = Object(r.UParam(1));
-        if (region && brush && region->Kind == TMetafileObject::TKind::Region
-            && brush->Kind == TMetafileObject::TKind::Brush)
+        if (region && brush && region->Kind == TMetafileObject::TKind::Region &&
+            brush->Kind == TMetafileObject::TKind::Brush)
             c.FrameRegion(region->Region, brush->Brush, QSizeF(r.Param(3), r.Param(2)), false);
         break;
     }
     case MetaPaintRegion:
-        if (const TMetafileObject* o = Object(r.UParam(0)); o && o->Kind == TMetafileObject::TKind::Region)
+        if (const TMetafileObject* o = Object(r.UParam(0));
+            o && o->Kind == TMetafileObject::TKind::Region)
             c.FillRegion(o->Region, dc.Brush, false);
         break;
     case MetaInvertRegion:
-        if (const TMetafileObject* o = Object(r.UParam(0)); o && o->Kind == TMetafileObject::TKind::Region)
+        if (const TMetafileObject* o = Object(r.UParam(0));
+            o && o->Kind == TMetafileObject::TKind::Region)
             c.InvertRegion(o->Region, false);
         break;
 
     // ---- Lines and shapes ----
-    case MetaMoveTo: c.MoveTo(Point(r, 1, 0)); break;
-    case MetaLineTo: c.LineTo(Point(r, 1, 0)); break;
-    case MetaPolygon: c.Polygon(Points(r, 8, r.UParam(0))); break;
-    case MetaPolyline: c.Polyline(Points(r, 8, r.UParam(0))); break;
+    case MetaMoveTo:
+        c.MoveTo(Point(r, 1, 0));
+        break;
+    case MetaLineTo:
+        c.LineTo(Point(r, 1, 0));
+        break;
+    case MetaPolygon:
+        c.Polygon(Points(r, 8, r.UParam(0)));
+        break;
+    case MetaPolyline:
+        c.Polyline(Points(r, 8, r.UParam(0)));
+        break;
     case MetaPolyPolygon: {
         const qint64 polys = r.UParam(0);
         if (!r.Has(8, polys, 2))
@@ -412,9 +457,15 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
         c.PolyPolygon(Points(r, 8 + 2 * polys, total), counts);
         break;
     }
-    case MetaRectangle: c.Rectangle(ReversedRect(r, 0)); break;
-    case MetaEllipse: c.Ellipse(ReversedRect(r, 0)); break;
-    case MetaRoundRect: c.RoundRect(ReversedRect(r, 2), QSizeF(r.Param(1), r.Param(0))); break;
+    case MetaRectangle:
+        c.Rectangle(ReversedRect(r, 0));
+        break;
+    case MetaEllipse:
+        c.Ellipse(ReversedRect(r, 0));
+        break;
+    case MetaRoundRect:
+        c.RoundRect(ReversedRect(r, 2), QSizeF(r.Param(1), r.Param(0)));
+        break;
     case MetaArc:
     case MetaPie:
     case MetaChord: {
@@ -424,23 +475,34 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
         c.Arc(kind, ReversedRect(r, 4), Point(r, 3, 2), Point(r, 1, 0));
         break;
     }
-    case MetaSetPixel: c.SetPixel(Point(r, 3, 2), ColorFromRef(r.U32(6))); break;
+    case MetaSetPixel:
+        c.SetPixel(Point(r, 3, 2), ColorFromRef(r.U32(6)));
+        break;
 
     // ---- Text and bitmaps ----
-    case MetaTextOut: Text(r, false); break;
-    case MetaExtTextOut: Text(r, true); break;
+    case MetaTextOut:
+        Text(r, false);
+        break;
+    case MetaExtTextOut:
+        Text(r, true);
+        break;
     case MetaPatBlt:
-        c.Blit(QImage(), QRectF(), QRectF(Point(r, 5, 4), QSizeF(r.Param(3), r.Param(2))), r.U32(6));
+        c.Blit(QImage(), QRectF(), QRectF(Point(r, 5, 4), QSizeF(r.Param(3), r.Param(2))),
+               r.U32(6));
         break;
     case MetaBitBlt:
     case MetaStretchBlt:
     case MetaDibBitBlt:
     case MetaDibStretchBlt:
     case MetaStretchDib:
-    case MetaSetDibToDev: Blit(r); break;
+    case MetaSetDibToDev:
+        Blit(r);
+        break;
 
-    case MetaEscape: break; // printer escapes and embedded comments carry nothing to draw
-    default: break;         // records that draw nothing here, and unknown ones
+    case MetaEscape:
+        break; // printer escapes and embedded comments carry nothing to draw
+    default:
+        break; // records that draw nothing here, and unknown ones
     }
 }
 
@@ -532,7 +594,8 @@ void TWmfPlayer::Blit(const TMetafileRecord& r)
         flip = true;
         break;
     }
-    default: return;
+    default:
+        return;
     }
     // Old device-dependent bitmaps (BitBlt, StretchBlt with a bitmap) are not
     // drawn; their brush-only forms are.

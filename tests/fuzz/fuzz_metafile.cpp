@@ -4,12 +4,12 @@
 // hand the painter back in the state it got it.
 #include "document/MetafilePlayer.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <cstdint>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static int runs = 0;
     if (++runs % 256 == 0)
         QCoreApplication::processEvents();
-    if (painter.pen() != pen || painter.worldTransform() != before || painter.hasClipping()
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+    if (painter.pen() != pen || painter.worldTransform() != before || painter.hasClipping() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         __builtin_trap();
     return 0;
 }
