@@ -370,6 +370,14 @@ void TestMetafile::wmfDrawing_data()
                     StretchDib(Dib24(2, 1, {Red, Blue}), 2, 1, {0, 0, 100, 100}, 0x00CC0020))
                .Placeable(100, 100)
         << TPixels{{{25, 50}, Red}, {{75, 50}, Blue}};
+    QTest::newRow("an old monochrome bitmap")
+        << TWmf()
+               .Window(0, 0, 100, 100)
+               .Add(0x0B23, {0x0020, 0x00CC, 1, 2, 0, 0, 100, 100, 0, 0},
+                    QByteArray::fromHex("00000200010002000101"
+                                        "8000"))
+               .Placeable(100, 100)
+        << TPixels{{{25, 50}, White}, {{75, 50}, Black}};
     QTest::newRow("SRCAND keeps what white leaves")
         << TWmf()
                .Window(0, 0, 100, 100)

@@ -128,6 +128,35 @@ QPainterPath ReadRegion(const TMetafileRecord& r)
     return path;
 }
 
+// An old device-dependent bitmap (Bitmap16): monochrome, 24 or 32 bits a
+// pixel, rows top-down, each padded to its stated width in bytes. Colour
+// depths that need the device's palette are not drawn.
+QImage DeviceBitmap(QByteArrayView b)
+{
+    if (b.size() < 10)
+        return {};
+    const auto u16 = [&](qint64 at) { return qFromLittleEndian<quint16>(b.data() + at); };
+    const qint64 width = u16(2), height = u16(4), stride = u16(6);
+    const int planes = quint8(b[8]), bpp = quint8(b[9]);
+    const qint64 bits = 10;
+    if (planes != 1 || (bpp != 1 && bpp != 24 && bpp != 32) || width == 0 || height == 0 ||
+        width * height > kMetafileMaxDibPixels || stride < (width * bpp + 7) / 8 ||
+        b.size() - bits < stride * height)
+        return {};
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    for (qint64 y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const quint8*>(b.data() + bits + y * stride);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        for (qint64 x = 0; x < width; ++x) {
+            if (bpp == 1)
+                out[x] = (row[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFFFF : 0xFF000000;
+            else
+                out[x] = qRgb(row[x * bpp / 8 + 2], row[x * bpp / 8 + 1], row[x * bpp / 8]);
+        }
+    }
+    return image;
+}
+
 bool DibTopDown(QByteArrayView dib)
 {
     return dib.size() >= 12 && qFromLittleEndian<quint32>(dib.data()) != 12 &&
@@ -597,15 +626,16 @@ void TWmfPlayer::Blit(const TMetafileRecord& r)
     default:
         return;
     }
-    // Old device-dependent bitmaps (BitBlt, StretchBlt with a bitmap) are not
-    // drawn; their brush-only forms are.
-    const bool deviceBitmap = r.Type() == MetaBitBlt || r.Type() == MetaStretchBlt;
     if (noBitmap) {
         m_canvas.Blit(QImage(), QRectF(), dest, rop);
         return;
     }
-    if (deviceBitmap)
+    if (r.Type() == MetaBitBlt || r.Type() == MetaStretchBlt) {
+        const QImage image = DeviceBitmap(dib);
+        if (!image.isNull() && m_canvas.SpendPixels(qint64(image.width()) * image.height()))
+            m_canvas.Blit(image, source, dest, rop);
         return;
+    }
     const QImage image = DecodePackedDib(dib, usage, &m_canvas);
     if (image.isNull())
         return;
