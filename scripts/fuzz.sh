@@ -22,7 +22,7 @@ CXX=clang++-14 cmake -S "$top" -B "$top/build-fuzz" -DQM_FUZZ=ON -DCMAKE_BUILD_T
 cmake --build "$top/build-fuzz" -j "$jobs"
 
 status=0
-for target in fuzz_reader fuzz_graphicdata fuzz_labels; do
+for target in fuzz_reader fuzz_graphicdata fuzz_labels fuzz_metafile; do
   bin="$top/build-fuzz/bin/$target"
   [[ -x $bin ]] || continue
   corpus="$top/build-fuzz/corpus-$target"
@@ -31,6 +31,7 @@ for target in fuzz_reader fuzz_graphicdata fuzz_labels; do
     fuzz_reader) seeds="$top/tests/data/labels" ;;
     fuzz_labels) seeds="$top/tests/data/labels" ;;
     fuzz_graphicdata) seeds="$top/tests/data/pictures" ;;
+    fuzz_metafile) seeds="$top/tests/data/pictures" ;;
   esac
   log="$top/build-fuzz/$target.log"
   echo "== $target for ${seconds}s (log: $log)"

@@ -1,11 +1,37 @@
 #include "document/MetafilePlayer.h"
 
+#include "document/GraphicData.h"
+#include "document/TEmfPlayer.h"
+#include "document/TMetafileReader.h"
+#include "document/TWmfPlayer.h"
+
+#include <cmath>
+#include <QPainter>
+
 namespace qm {
 
-// Placeholder until the record reader and player land: draws nothing.
-bool PlayMetafile(QPainter&, const QByteArray&, const QRectF&)
+bool PlayMetafile(QPainter& painter, const QByteArray& data, const QRectF& target)
 {
-    return false;
+    if (!painter.isActive() || !target.isValid() || !std::isfinite(target.width()) ||
+        !std::isfinite(target.height()))
+        return false;
+    if (IsEnhancedMetafile(data))
+        return TEmfPlayer::Play(painter, data, target);
+    return TWmfPlayer::Play(painter, data, target);
+}
+
+QSize MetafileFrameSize(const QByteArray& data)
+{
+    const QSize natural = MetafileNaturalSize(data);
+    if (!natural.isEmpty() || IsEnhancedMetafile(data))
+        return natural;
+    TMetafileReader reader(data);
+    if (reader.Kind() != TMetafileKind::Wmf)
+        return {};
+    const QRectF frame = TWmfPlayer::Frame(reader);
+    if (frame.isEmpty() || frame.width() > 32768 || frame.height() > 32768)
+        return {};
+    return QSize(int(std::lround(frame.width())), int(std::lround(frame.height())));
 }
 
 } // namespace qm

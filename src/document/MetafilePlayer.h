@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QRectF>
+#include <QSize>
 
 class QPainter;
 
@@ -21,5 +22,11 @@ namespace qm {
 // afterwards. Returns false, drawing nothing, when the data is no metafile
 // the player can read.
 bool PlayMetafile(QPainter& painter, const QByteArray& data, const QRectF& target);
+
+// The picture's natural size in pixels at 96 per inch: MetafileNaturalSize's
+// for an enhanced or a placeable metafile, and for a plain Windows metafile
+// the window it sets up first, taken as pixels. Empty when the data gives
+// none or a side is over 32768.
+QSize MetafileFrameSize(const QByteArray& data);
 
 } // namespace qm

@@ -1,0 +1,45 @@
+#pragma once
+// Plays an enhanced metafile onto a painter: reads the records through
+// TMetafileReader, keeps the file's object table (indices given by the
+// file, stock objects by number) and hands each drawing record to
+// TMetafileCanvas. The header's frame, in hundredths of a millimetre on the
+// reference device, is what fills the target. EMF+ records, which travel in
+// comments, are skipped: dual files carry the same picture as GDI records.
+
+#include "document/TMetafileDC.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QRectF>
+
+class QPainter;
+
+namespace qm {
+
+class TMetafileCanvas;
+class TMetafileRecord;
+
+class TEmfPlayer
+{
+public:
+    // False, drawing nothing, when the data is no enhanced metafile.
+    static bool Play(QPainter& painter, const QByteArray& data, const QRectF& target);
+
+private:
+    explicit TEmfPlayer(TMetafileCanvas& canvas) : m_canvas(canvas) {}
+    void Record(const TMetafileRecord& r);
+    void Store(quint32 index, TMetafileObject object);
+    void SelectObject(quint32 index);
+    const TMetafileObject* Object(quint32 index) const;
+    void Text(const TMetafileRecord& r, bool wide);
+    void SmallText(const TMetafileRecord& r);
+    void Bitmap(const TMetafileRecord& r);
+    void CreatePatternBrush(const TMetafileRecord& r, bool mono);
+    void CreateExtPen(const TMetafileRecord& r);
+    void Region(const TMetafileRecord& r);
+
+    TMetafileCanvas& m_canvas;
+    QHash<quint32, TMetafileObject> m_objects;
+};
+
+} // namespace qm

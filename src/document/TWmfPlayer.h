@@ -1,0 +1,44 @@
+#pragma once
+// Plays a Windows metafile (plain or placeable) onto a painter: reads the
+// records through TMetafileReader, keeps the file's object table and hands
+// each drawing record to TMetafileCanvas. The frame that fills the target is
+// the placeable header's bounding box, or for a plain file the window the
+// file sets up first.
+
+#include "document/TMetafileDC.h"
+
+#include <QByteArray>
+#include <QRectF>
+#include <vector>
+
+class QPainter;
+
+namespace qm {
+
+class TMetafileCanvas;
+class TMetafileReader;
+class TMetafileRecord;
+
+class TWmfPlayer
+{
+public:
+    // False, drawing nothing, when the data is no Windows metafile.
+    static bool Play(QPainter& painter, const QByteArray& data, const QRectF& target);
+    // The frame in the file's logical units; empty when the file gives none.
+    static QRectF Frame(TMetafileReader& reader);
+
+private:
+    explicit TWmfPlayer(TMetafileCanvas& canvas) : m_canvas(canvas) {}
+    void Record(const TMetafileRecord& r);
+    void CreateObject(TMetafileObject object);
+    void SelectObject(int index);
+    const TMetafileObject* Object(int index) const;
+    void Text(const TMetafileRecord& r, bool extended);
+    void Blit(const TMetafileRecord& r);
+
+    TMetafileCanvas& m_canvas;
+    std::vector<TMetafileObject> m_objects;
+    size_t m_firstFree = 0;
+};
+
+} // namespace qm

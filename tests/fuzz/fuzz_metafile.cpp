@@ -1,0 +1,43 @@
+// Fuzz target for the metafile player: any bytes are played as a WMF or EMF
+// picture into a small image, as the canvas and the report kit hand it over.
+// Besides not crashing, hanging or allocating without bound, the player must
+// hand the painter back in the state it got it.
+#include "document/MetafilePlayer.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    (void)qm::MetafileFrameSize(bytes);
+    QImage image(48, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const QPen pen(Qt::green, 2);
+    painter.setPen(pen);
+    painter.translate(2, 3);
+    const QTransform before = painter.worldTransform();
+    (void)qm::PlayMetafile(painter, bytes, QRectF(1, 1, 40, 32));
+    // The font cache is trimmed by a timer, as the application's event loop
+    // runs it between paints.
+    static int runs = 0;
+    if (++runs % 256 == 0)
+        QCoreApplication::processEvents();
+    if (painter.pen() != pen || painter.worldTransform() != before || painter.hasClipping() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        __builtin_trap();
+    return 0;
+}
