@@ -1,6 +1,7 @@
 #include "objects/LabelObjects.h"
 
 #include "document/TClassRegistry.h"
+#include "objects/TGImage.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
 #include "objects/TGPLabel.h"
@@ -32,6 +33,7 @@ void RegisterLabelObjects()
     registry.RegisterClass(TGLineShape::StaticClassInfo());
     registry.RegisterClass(TGLabelShapes::StaticClassInfo());
     registry.RegisterClass(TGPLabel::StaticClassInfo());
+    registry.RegisterClass(TGImage::StaticClassInfo());
 
     // A new text reads "<text>" in the panel's font, and the text dialog
     // opens once it is placed.
@@ -54,6 +56,8 @@ void RegisterLabelObjects()
                                           ToolFactory<TGLabelShapes>([](TGLabelShapes& s) { s.SetShape(stRoundRect); }));
     TGQuillmarkPanel::RegisterToolFactory(psLine,
                                           ToolFactory<TGLineShape>([](TGLineShape& l) { l.SetLineStyle(stVertical); }));
+    // A new picture is empty; it is loaded through its menu, no dialog opens.
+    TGQuillmarkPanel::RegisterToolFactory(psImage, ToolFactory<TGImage>([](TGImage&) {}));
 }
 
 } // namespace qm
