@@ -125,6 +125,14 @@ bool ClickFile(TGImageBrowser* d, const QString& Name)
     return d->FileName().endsWith(Name);
 }
 
+// With QM_IMAGE_KEEP set to a folder, the pictures the tests look at are
+// kept there to be looked at by eye.
+void Keep(const QImage& image, const QString& name)
+{
+    if (const QString keep = qEnvironmentVariable("QM_IMAGE_KEEP"); !keep.isEmpty())
+        image.save(QDir(keep).filePath(name));
+}
+
 QAction* MenuItem(TGGraphicControl* o, const QString& text)
 {
     for (QAction* a : o->ObjectMenu->actions())
@@ -355,6 +363,7 @@ private slots:
         QCOMPARE(QSize(o->Width(), o->Height()), QSize(200, 100));
         QVERIFY(o->Opaque());
         QImage img = s.Image();
+        Keep(img, QStringLiteral("autosize-100.png"));
         QCOMPARE(QColor(img.pixel(11, 11)), QColor(Qt::red));
         QCOMPARE(QColor(img.pixel(209, 109)), QColor(Qt::blue));
         QCOMPARE(QColor(img.pixel(211, 60)), QColor(Qt::white));
@@ -362,6 +371,7 @@ private slots:
         s.panel.SetZoom(2.0f);
         QCOMPARE(QRect(o->Left(), o->Top(), o->Width(), o->Height()), QRect(20, 20, 400, 200));
         img = s.Image();
+        Keep(img, QStringLiteral("autosize-200.png"));
         QCOMPARE(QRect(o->Left(), o->Top(), o->Width(), o->Height()), QRect(20, 20, 400, 200));
         QCOMPARE(QColor(img.pixel(21, 21)), QColor(Qt::red));
         QCOMPARE(QColor(img.pixel(219, 219)), QColor(Qt::red));
@@ -389,6 +399,7 @@ private slots:
         o->SetPicture(BitmapPicture(50, 40));
         QCOMPARE(QSize(o->Width(), o->Height()), QSize(105, 105));
         const QImage img = s.Image();
+        Keep(img, QStringLiteral("natural-screen.png"));
         QCOMPARE(QColor(img.pixel(20, 30)), QColor(Qt::red));
         QCOMPARE(QColor(img.pixel(69, 69)), QColor(Qt::blue));
         QCOMPARE(QColor(img.pixel(70, 50)), QColor(Qt::white));
@@ -402,6 +413,7 @@ private slots:
 
         o->SetStretch(false);
         const QImage page = printtest::PrintedPage([&](TReport& r) { o->PrintObject(r, 1.0, 1.0); });
+        Keep(page, QStringLiteral("natural-paper.png"));
         // (1 + 20/96, 1 + 30/96) inch to 105/96 inch further, at 300 dpi.
         const QRect box = printtest::InkBox(page, page.rect());
         const QRect expected(QPoint(qRound(300 + 20 * 300 / 96.0), qRound(300 + 30 * 300 / 96.0)),
@@ -418,6 +430,7 @@ private slots:
         TSurface s(300, 200);
         auto* o = s.Add<TGImage>(20, 20, 105, 105);
         const QImage img = s.Image();
+        Keep(img, QStringLiteral("empty-screen.png"));
         QCOMPARE(QColor(img.pixel(20, 60)), QColor(Qt::black));
         QCOMPARE(QColor(img.pixel(124, 60)), QColor(Qt::black));
         QCOMPARE(QColor(img.pixel(60, 124)), QColor(Qt::black));
@@ -568,6 +581,7 @@ private slots:
 
         const QImage page = printtest::RasterisePdfPage(pdf, 1, m_dir.path());
         QVERIFY(!page.isNull());
+        Keep(page, QStringLiteral("pictures-pdf.png"));
         const QRect top = printtest::InkBox(page, QRect(0, 0, page.width(), printtest::Px(1.75)));
         QVERIFY(qAbs(top.left() - 300) <= 1 && qAbs(top.top() - 300) <= 1);
         QVERIFY(qAbs(top.right() - 599) <= 1 && qAbs(top.bottom() - 449) <= 1);
@@ -704,6 +718,7 @@ private slots:
 
         // The preview shows the picture: red and blue pixels on white.
         d.SetStretch(true);
+        Keep(d.grab().toImage(), QStringLiteral("browser.png"));
         const QImage shown = d.Panel1->grab().toImage();
         bool coloured = false;
         for (int y = 10; y < shown.height() - 10 && !coloured; ++y)

@@ -105,7 +105,7 @@ TGImageBrowser::TGImageBrowser(QWidget* parent) : QDialog(parent)
     DriveComboBox1->setFixedWidth(180);
     FileListBox1 = new QListWidget(this);
     FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
-    FileListBox1->setFixedSize(160, 246);
+    FileListBox1->setFixedSize(200, 246);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
