@@ -793,6 +793,21 @@ private slots:
         o->LoadImage();
         QCOMPARE(o->Picture().Data(), qmtest::ReadBytes(Sample("wmf/poi-santa.wmf")));
         QCOMPARE(changes, 0);
+
+        // Another picture with Stretch checked in place of AutoSize: the
+        // object keeps its size and stretches the new picture over it.
+        const QSize kept(o->Width(), o->Height());
+        OnBrowser([&](TGImageBrowser* d) {
+            d->SetDirectory(folder);
+            ClickFile(d, QStringLiteral("photo.bmp"));
+            QTest::mouseClick(d->StretchCheckBox, Qt::LeftButton);
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
+        });
+        o->LoadImage();
+        QCOMPARE(o->Picture().Data(), qmtest::ReadBytes(Sample("bmp/bmpsuite-g-rgb24.bmp")));
+        QVERIFY(o->Stretch() && !o->AutoSize());
+        QCOMPARE(QSize(o->Width(), o->Height()), kept);
+        QCOMPARE(changes, 1);
     }
 
     // A file that holds no picture: the preview and then the object keep

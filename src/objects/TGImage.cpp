@@ -124,9 +124,11 @@ void TGImage::LoadImage()
         qm::ShowErrorBox(QStringLiteral("Error loading file!"));
         return;
     }
-    FPicture = loaded;
+    // The options first, so the new picture sizes the object only when the
+    // user left AutoSize on.
     FStretch = browser.Stretch();
     FAutoSize = browser.AutoSize();
+    FPicture = loaded;
     PictureChanged();
     NotifyChanged();
 }
