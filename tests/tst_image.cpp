@@ -607,11 +607,16 @@ private slots:
         QCOMPARE(list.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2); // headings only
         for (int dpi : {150, 600}) {
             const QString base = m_dir.filePath(QStringLiteral("mf%1").arg(dpi));
+            // The sheet from half an inch to 3.5 inches, right and down.
+            const QString half = QString::number(dpi / 2), side = QString::number(3 * dpi);
             printtest::RunTool(QStringLiteral("pdftoppm"),
-                               {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                QStringLiteral("-singlefile"), pdf, base});
+                               {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"), half,
+                                QStringLiteral("-y"), half, QStringLiteral("-W"), side, QStringLiteral("-H"), side,
+                                QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
             const QImage page(base + QStringLiteral(".png"));
+            QFile::remove(base + QStringLiteral(".png"));
             QVERIFY(!page.isNull());
+            Keep(page, QStringLiteral("metafile-%1dpi.png").arg(dpi));
             QRect ink;
             int soft = 0, red = 0;
             for (int y = 0; y < page.height(); ++y)
@@ -627,8 +632,8 @@ private slots:
                 }
             QVERIFY(red > 0);
             // Inside the 2-inch box that starts one inch in.
-            QVERIFY(ink.left() >= dpi - 1 && ink.top() >= dpi - 1);
-            QVERIFY(ink.right() <= 3 * dpi && ink.bottom() <= 3 * dpi);
+            QVERIFY(ink.left() >= dpi / 2 - 1 && ink.top() >= dpi / 2 - 1);
+            QVERIFY(ink.right() <= 5 * dpi / 2 && ink.bottom() <= 5 * dpi / 2);
             // Only the edge pixels are mixed: their share shrinks with the
             // resolution instead of growing as a scaled picture's would.
             QVERIFY2(soft < red / 4, qPrintable(QStringLiteral("%1 soft, %2 red").arg(soft).arg(red)));
@@ -651,6 +656,10 @@ private slots:
                     red |= QRect(x, y, 1, 1);
         QVERIFY(!red.isEmpty());
         QVERIFY(QRect(10, 10, 150, 150).contains(red));
+        Keep(img, QStringLiteral("metafile-screen.png"));
+        o->SetPicture(FilePicture("wmf/poi-santa.wmf"));
+        o->SetAutoSize(true);
+        Keep(s.Image(), QStringLiteral("santa-screen.png"));
 
         TImagePreview preview;
         preview.resize(120, 120);
