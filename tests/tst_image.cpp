@@ -439,6 +439,20 @@ private slots:
         QVERIFY(printtest::InkBox(page, page.rect()).isEmpty());
     }
 
+    // Bounds a damaged file gives are drawn and printed without harm.
+    void hugeBoundsDrawSafely()
+    {
+        TSurface s(300, 200);
+        auto* o = s.Add<TGImage>(-5, -5, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+        QCOMPARE(QColor(s.Image().pixel(150, 100)), QColor(Qt::white)); // inside the empty box
+        o->SetPicture(BitmapPicture(20, 10));
+        QCOMPARE(QColor(s.Image().pixel(150, 100)), QColor(Qt::red));
+        o->SetPicture(FilePicture("emf/poi-wrench.emf"));
+        s.Image();
+        const QImage page = printtest::PrintedPage([&](TReport& r) { o->PrintObject(r, 1.0, 1.0); });
+        QVERIFY(!page.isNull());
+    }
+
     // The menu's check marks follow the options; each command is reported once.
     void menuCommands()
     {

@@ -6,6 +6,7 @@
 #include "objects/TGImageBrowser.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Rounding.h"
+#include "platform/SafeMath.h"
 #include "platform/Screen.h"
 #include "platform/TDialogButtonBar.h"
 #include "report/TReport.h"
@@ -141,14 +142,17 @@ void TGImage::Paint(qm::TCanvas& Canvas)
         FitBounds(Left(), Top(), size.width(), size.height());
     // Unstretched at 100 %: the picture's own size from the corner, cut off
     // by the object's bounds.
-    const QRect target = (FStretch || !natural) ? QRect(0, 0, Width(), Height()) : QRect(QPoint(0, 0), size);
+    // Bounds read from a file may be anything: what is drawn stays within
+    // what a painter handles.
+    const QRect target = (FStretch || !natural) ? QRect(0, 0, qm::ClampCoord(Width()), qm::ClampCoord(Height()))
+                                                : QRect(QPoint(0, 0), size);
     if (m_view.Kind() == qm::TGraphicKind::Metafile)
         m_view.Draw(Canvas.Painter(), QRectF(target));
     else if (!m_view.Image().isNull())
         Canvas.StretchDraw(target.left(), target.top(), target.left() + target.width(),
                            target.top() + target.height(), m_view.Image());
     if (!FPicture.HasGraphic())
-        Canvas.Rectangle(0, 0, Width(), Height());
+        Canvas.Rectangle(0, 0, qm::ClampCoord(Width()), qm::ClampCoord(Height()));
 }
 
 void TGImage::PrintObject(qm::TReport& Report, double X, double Y)
