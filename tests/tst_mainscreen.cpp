@@ -9,9 +9,12 @@
 #include "platform/IniFile.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
+#include "platform/TDialogButtonBar.h"
 #include "platform/TSpinButton.h"
 #include "platform/TickClock.h"
 #include "platform/WhatsThis.h"
+#include "objects/TGImage.h"
+#include "objects/TGImageBrowser.h"
 #include "objects/TGPLabel.h"
 #include "objects/TGetLabelText.h"
 #include "shell/TQMMainScreen.h"
@@ -23,6 +26,7 @@
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QFile>
 #include <QFontDialog>
@@ -345,6 +349,52 @@ private slots:
         label->TransparentItem->trigger();
         QVERIFY(label->Transparent());
         QCOMPARE(QColor(panelImage(*w).pixel(inside)), QColor(Qt::white));
+    }
+
+    // A picture as a new user makes one: the clip art tool and a drag give
+    // an empty framed box (no dialog opens); its menu loads a picture through
+    // the image browser, centred over the window.
+    void pictureOnTheWindow()
+    {
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        QTest::mouseClick(w->DrawImageButton, Qt::LeftButton);
+        QTest::mousePress(w->LabelPanel, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(w->LabelPanel, QPoint(90, 60));
+        QTest::mouseRelease(w->LabelPanel, Qt::LeftButton, {}, QPoint(90, 60));
+        QVERIFY(!QApplication::activeModalWidget());
+        TGImage* image = nullptr;
+        for (int i = 0; i < w->LabelPanel->ControlCount(); ++i)
+            if (auto* o = dynamic_cast<TGImage*>(w->LabelPanel->Controls(i)))
+                image = o;
+        QVERIFY(image);
+        QCOMPARE(w->LabelPanel->PanelState(), psPointing);
+        QCOMPARE(QColor(panelImage(*w).pixel(10, 30)), QColor(Qt::black)); // the empty box's frame
+
+        w->SetChangesMade(false);
+        QPoint offCentre(1000, 1000);
+        // Nothing in here may return early: the dialog must always close.
+        qmtest::WhenDialogShown<TGImageBrowser>([&](TGImageBrowser* d) {
+            offCentre = d->frameGeometry().center() - w->frameGeometry().center();
+            d->SetDirectory(QDir(qEnvironmentVariable("QM_TEST_DATA")).filePath(QStringLiteral("pictures/emf")));
+            const QList<QListWidgetItem*> found = d->FileListBox1->findItems(QStringLiteral("poi-wrench.emf"), Qt::MatchExactly);
+            if (!found.isEmpty())
+                found.first()->setSelected(true);
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
+        });
+        const QList<QAction*> items = image->ObjectMenu->actions();
+        const auto load = std::find_if(items.begin(), items.end(), [](QAction* a) {
+            return a->text() == QLatin1String("Load Image From Disk");
+        });
+        QVERIFY(load != items.end());
+        (*load)->trigger();
+        // Centred, give or take the frame the window system adds once shown.
+        QVERIFY2(qAbs(offCentre.x()) <= 3 && qAbs(offCentre.y()) <= 3,
+                 qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
+        QCOMPARE(image->Picture().Kind(), TGraphicKind::Metafile);
+        QVERIFY(image->Picture().IsEnhanced());
+        QVERIFY(w->ChangesMade);
+        QVERIFY(!boxes.Texts.contains(QStringLiteral("Error loading file!")));
     }
 
     void artOnAndOff()

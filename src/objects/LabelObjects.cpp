@@ -2,6 +2,7 @@
 
 #include "document/TClassRegistry.h"
 #include "objects/TGCounterLabel.h"
+#include "objects/TGImage.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
 #include "objects/TGMultiLineLabel.h"
@@ -37,6 +38,7 @@ void RegisterLabelObjects()
     registry.RegisterClass(TGLabelShapes::StaticClassInfo());
     registry.RegisterClass(TGPLabel::StaticClassInfo());
     registry.RegisterClass(TGMultiLineLabel::StaticClassInfo());
+    registry.RegisterClass(TGImage::StaticClassInfo());
 
     // A new text reads "<text>" in the panel's font, and the text dialog
     // opens once it is placed.
@@ -96,6 +98,8 @@ void RegisterLabelObjects()
                                           ToolFactory<TGLabelShapes>([](TGLabelShapes& s) { s.SetShape(stRoundRect); }));
     TGQuillmarkPanel::RegisterToolFactory(psLine,
                                           ToolFactory<TGLineShape>([](TGLineShape& l) { l.SetLineStyle(stVertical); }));
+    // A new picture is empty; it is loaded through its menu, no dialog opens.
+    TGQuillmarkPanel::RegisterToolFactory(psImage, ToolFactory<TGImage>([](TGImage&) {}));
 }
 
 } // namespace qm

@@ -71,6 +71,11 @@ void ShowError(const QString& Text)
             QMessageBox::Ok);
 }
 
+void ShowErrorBox(const QString& Text)
+{
+    showBox(QMessageBox::Critical, Text, QStringLiteral("Error"), QMessageBox::Ok, QMessageBox::Ok);
+}
+
 void SetMessageParent(QWidget* parent)
 {
     messageParent() = parent;

@@ -23,6 +23,9 @@ TQuestionAnswer ShowQuestionWithCancel(const QString& Text, const QString& Capti
 void ShowInformation(const QString& Text);
 // The application's general error handling: the error's text in a box.
 void ShowError(const QString& Text);
+// OK box with the caption "Error" and the error icon, for a failure the
+// user is told about in the program's own words.
+void ShowErrorBox(const QString& Text);
 
 // The parent used for message boxes (the main window); null = active window.
 void SetMessageParent(QWidget* parent);

@@ -1,0 +1,38 @@
+#pragma once
+// Reading a picture file from disk into the picture a clip-art object holds.
+//
+// Label files carry only the graphic kinds every reader of the format
+// knows: a complete BMP file, a placeable Windows metafile or an enhanced
+// metafile. BMP files, placeable WMF files and EMF files are taken byte for
+// byte. A Windows metafile without the placeable header gets one made from
+// its own window origin and extent (one logical unit to the screen pixel,
+// 96 to the inch). PNG, JPEG and GIF files are converted into a BMP file,
+// transparent parts on white paper; an SVG file is drawn on white at 300
+// pixels per inch of its natural size. A picture larger than a BMP file may
+// hold (a side over 32768 pixels or more than 16 Mi pixels) is scaled down
+// to fit. The kind is told by the file's content, not by its name.
+//
+// The files are untrusted: nothing larger than MaxPictureFileSize is read,
+// sizes are checked before anything is allocated, and a file that is none
+// of these kinds, or a damaged one, is refused with a reason. Loading
+// fills a separate picture, so a refused file never touches the caller's.
+
+#include "document/TPicture.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace qm {
+
+constexpr qint64 MaxPictureFileSize = qint64(64) * 1024 * 1024;
+// The resolution an SVG picture is drawn at, in pixels per inch.
+constexpr int SvgPixelsPerInch = 300;
+
+// Reads FileName into Picture (emptied first). False with a reason in Error
+// (for the log; the user is told "Error loading file!") when the file
+// cannot be read or holds no picture of a known kind.
+bool LoadPictureFile(const QString& FileName, TPicture& Picture, QString* Error = nullptr);
+// The same for a file's bytes.
+bool LoadPictureData(const QByteArray& Bytes, TPicture& Picture, QString* Error = nullptr);
+
+} // namespace qm

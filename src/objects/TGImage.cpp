@@ -1,0 +1,178 @@
+#include "objects/TGImage.h"
+
+#include "document/PropertyTable.h"
+#include "document/TClassInfo.h"
+#include "objects/PictureFile.h"
+#include "objects/TGImageBrowser.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Rounding.h"
+#include "platform/SafeMath.h"
+#include "platform/Screen.h"
+#include "platform/TDialogButtonBar.h"
+#include "report/TReport.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+
+TGImage::TGImage(qm::TComponent* AOwner) : TGGraphicControl(AOwner)
+{
+    SetBounds(Left(), Top(), 105, 105);
+    FPicture.OnChange = [this]() { PictureChanged(); };
+}
+
+const qm::TClassInfo& TGImage::StaticClassInfo()
+{
+    using P = qm::TProps<TGImage>;
+    static const qm::TClassInfo info(
+        QStringLiteral("TGImage"), &TGGraphicControl::StaticClassInfo(),
+        {
+            P::Boolean("AutoSize", &TGImage::AutoSize, &TGImage::SetAutoSize).Default(false),
+            P::Object("Picture", &TGImage::FPicture, &TGImage::SetPicture),
+            P::Boolean("Stretch", &TGImage::Stretch, &TGImage::SetStretch).Default(true),
+        },
+        {}, qm::CreatorFor<TGImage>());
+    return info;
+}
+
+void TGImage::SetAutoSize(bool Value)
+{
+    FAutoSize = Value;
+    if (Value)
+        FStretch = false;
+    PictureChanged();
+    // Reading a file sets the stored value through here: that is no change.
+    if (!Loading())
+        NotifyChanged();
+}
+
+void TGImage::SetStretch(bool Value)
+{
+    FStretch = Value;
+    if (Value)
+        FAutoSize = false;
+    Invalidate();
+}
+
+QSize TGImage::PictureSize() const
+{
+    return m_view.NaturalSize(qm::Screen().PixelsPerInch());
+}
+
+bool TGImage::Opaque() const
+{
+    return m_view.Kind() == qm::TGraphicKind::Bitmap && !m_view.Image().isNull() &&
+           !m_view.Image().hasAlphaChannel() && PictureSize() == QSize(Width(), Height());
+}
+
+void TGImage::PictureChanged()
+{
+    m_view.SetPicture(FPicture);
+    const QSize size = PictureSize();
+    if (FAutoSize && size.width() > 0 && size.height() > 0) {
+        // The picture's size in the design, shown at the current zoom.
+        auto zoomed = [this](int v) { return static_cast<int>(qm::Round(double(v) * double(Zoom))); };
+        FitBounds(Left(), Top(), zoomed(size.width()), zoomed(size.height()));
+    }
+    Invalidate();
+}
+
+void TGImage::Loaded()
+{
+    TGGraphicControl::Loaded();
+    QMenu& menu = *ObjectMenu;
+    menu.addSeparator();
+    QObject::connect(menu.addAction(QStringLiteral("Load Image From Disk")), &QAction::triggered, &menu,
+                     [this]() { LoadImage(); });
+    menu.addSeparator();
+    StretchItem = menu.addAction(QStringLiteral("Stretch to Fit"));
+    StretchItem->setCheckable(true);
+    QObject::connect(StretchItem, &QAction::triggered, &menu, [this]() {
+        SetStretch(!FStretch);
+        Invalidate();
+        NotifyChanged();
+    });
+    AutoSizeItem = menu.addAction(QStringLiteral("AutoSize"));
+    AutoSizeItem->setCheckable(true);
+    QObject::connect(AutoSizeItem, &QAction::triggered, &menu, [this]() {
+        SetAutoSize(!FAutoSize); // reports the change itself
+        Invalidate();
+    });
+}
+
+void TGImage::UpdatePopupMenu(QMenu*)
+{
+    if (StretchItem)
+        StretchItem->setChecked(FStretch);
+    if (AutoSizeItem)
+        AutoSizeItem->setChecked(FAutoSize);
+}
+
+void TGImage::LoadImage()
+{
+    const std::weak_ptr<int> alive = LifeToken();
+    TGImageBrowser browser(qm::MainForm());
+    browser.SetStretch(FStretch);
+    browser.SetAutoSize(FAutoSize);
+    if (browser.exec() != QDialog::Accepted || alive.expired())
+        return;
+    const QString fileName = browser.FileName();
+    if (fileName.isEmpty())
+        return;
+    // Decoded into a picture of its own, so a file that fails keeps ours.
+    qm::TPicture loaded;
+    if (!qm::LoadPictureFile(fileName, loaded)) {
+        qm::ShowErrorBox(QStringLiteral("Error loading file!"));
+        return;
+    }
+    // The options first, so the new picture sizes the object only when the
+    // user left AutoSize on.
+    FStretch = browser.Stretch();
+    FAutoSize = browser.AutoSize();
+    FPicture = loaded;
+    PictureChanged();
+    NotifyChanged();
+}
+
+void TGImage::Paint(qm::TCanvas& Canvas)
+{
+    const QSize size = PictureSize();
+    const bool natural = Zoom == 1.0f;
+    if (natural && FAutoSize && size.width() > 0 && size.height() > 0)
+        FitBounds(Left(), Top(), size.width(), size.height());
+    // Unstretched at 100 %: the picture's own size from the corner, cut off
+    // by the object's bounds.
+    // Bounds read from a file may be anything: what is drawn stays within
+    // what a painter handles.
+    const QRect target = (FStretch || !natural) ? QRect(0, 0, qm::ClampCoord(Width()), qm::ClampCoord(Height()))
+                                                : QRect(QPoint(0, 0), size);
+    if (m_view.Kind() == qm::TGraphicKind::Metafile)
+        m_view.Draw(Canvas.Painter(), QRectF(target));
+    else if (!m_view.Image().isNull())
+        Canvas.StretchDraw(target.left(), target.top(), target.left() + target.width(),
+                           target.top() + target.height(), m_view.Image());
+    if (!FPicture.HasGraphic())
+        Canvas.Rectangle(0, 0, qm::ClampCoord(Width()), qm::ClampCoord(Height()));
+}
+
+void TGImage::PrintObject(qm::TReport& Report, double X, double Y)
+{
+    // Paper always shows the picture filling the object's box.
+    const double ppi = qm::Screen().PixelsPerInch();
+    const double x1 = X + Left() / ppi;
+    const double y1 = Y + Top() / ppi;
+    const double x2 = X + (Left() + double(Width())) / ppi;
+    const double y2 = Y + (Top() + double(Height())) / ppi;
+    switch (m_view.Kind()) {
+    case qm::TGraphicKind::Bitmap:
+        Report.StretchBitmap(x1, y1, x2, y2, m_view.Image());
+        break;
+    case qm::TGraphicKind::Metafile:
+        Report.StretchMetafile(x1, y1, x2, y2,
+                               [this](QPainter& Painter, const QRectF& DeviceRect) { m_view.Draw(Painter, DeviceRect); });
+        break;
+    case qm::TGraphicKind::Icon:
+    case qm::TGraphicKind::None:
+        break;
+    }
+}

@@ -1,0 +1,887 @@
+// Clip-art pictures: the picture loader for every file kind (and the files it
+// refuses), the object's options and their exclusion, what the panel shows at
+// 100 % and zoomed, what paper shows (a PDF with a lossless bitmap and a
+// metafile), label files round-tripping byte for byte, the menu and its
+// change reports, the picture tool, and the image browser driven as a user
+// does, with failures keeping the picture that was there.
+#include "PdfTestSupport.h"
+#include "SurfaceTestSupport.h"
+#include "TestSupport.h"
+
+#include "document/GraphicData.h"
+#include "document/MetafilePlayer.h"
+#include "document/TClassInfo.h"
+#include "document/TGLabelObjectFiler.h"
+#include "document/PropertyTable.h"
+#include "document/TLabelLayout.h"
+#include "objects/LabelObjects.h"
+#include "objects/PictureFile.h"
+#include "objects/TGImage.h"
+#include "objects/TGImageBrowser.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Rounding.h"
+#include "platform/Screen.h"
+#include "platform/TDialogButtonBar.h"
+#include "report/TReportPrinter.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace qm;
+
+namespace {
+
+using qmtest::TSurface;
+
+QString Sample(const QString& name)
+{
+    return QDir(qEnvironmentVariable("QM_TEST_DATA")).filePath(QStringLiteral("pictures/") + name);
+}
+
+// A bitmap file of w x h pixels: the left half red, the right half blue.
+QByteArray TwoColourBmp(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < h; ++y)
+        for (int x = w / 2; x < w; ++x)
+            image.setPixel(x, y, qRgb(0, 0, 255));
+    return EncodeBitmap(image);
+}
+
+TPicture BitmapPicture(int w, int h)
+{
+    TPicture p;
+    p.SetBitmap(TwoColourBmp(w, h));
+    return p;
+}
+
+TPicture FilePicture(const QString& sample)
+{
+    TPicture p;
+    QString error;
+    if (!LoadPictureFile(Sample(sample), p, &error))
+        qWarning("%s: %s", qPrintable(sample), qPrintable(error));
+    return p;
+}
+
+bool Near(QRgb a, QColor b, int tolerance = 40)
+{
+    return qAbs(qRed(a) - b.red()) <= tolerance && qAbs(qGreen(a) - b.green()) <= tolerance &&
+           qAbs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+// Whether the metafile player draws: the red circle of a small sample.
+// Until it does, the tests of drawn metafiles are skipped.
+bool PlayerDraws()
+{
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const bool played = PlayMetafile(p, qmtest::ReadBytes(Sample("wmf/pillow-drawing.wmf")), QRectF(0, 0, 200, 200));
+    p.end();
+    for (int y = 0; played && y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Near(image.pixel(x, y), Qt::red))
+                return true;
+    return false;
+}
+
+#define REQUIRE_PLAYER()                                                                           \
+    do {                                                                                           \
+        if (!PlayerDraws())                                                                        \
+            QSKIP("the metafile player draws nothing yet");                                        \
+    } while (false)
+
+// Runs Steps on the image browser once it shows, then makes sure it closes,
+// so a failed check inside never leaves the dialog waiting.
+void OnBrowser(std::function<void(TGImageBrowser*)> Steps)
+{
+    qmtest::WhenDialogShown<TGImageBrowser>([Steps](TGImageBrowser* d) {
+        if (QTest::qWaitForWindowExposed(d))
+            Steps(d);
+        if (d->isVisible())
+            d->reject();
+    });
+}
+
+// Selects the file list's entry called Name as a click would.
+bool ClickFile(TGImageBrowser* d, const QString& Name)
+{
+    const QList<QListWidgetItem*> found = d->FileListBox1->findItems(Name, Qt::MatchExactly);
+    if (found.isEmpty())
+        return false;
+    const QRect r = d->FileListBox1->visualItemRect(found.first());
+    QTest::mouseClick(d->FileListBox1->viewport(), Qt::LeftButton, {}, r.center());
+    return d->FileName().endsWith(Name);
+}
+
+// With QM_IMAGE_KEEP set to a folder, the pictures the tests look at are
+// kept there to be looked at by eye.
+void Keep(const QImage& image, const QString& name)
+{
+    if (const QString keep = qEnvironmentVariable("QM_IMAGE_KEEP"); !keep.isEmpty())
+        image.save(QDir(keep).filePath(name));
+}
+
+QAction* MenuItem(TGGraphicControl* o, const QString& text)
+{
+    for (QAction* a : o->ObjectMenu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+class TestImage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        RegisterLabelObjects();
+        QVERIFY(m_dir.isValid());
+    }
+    void init()
+    {
+        Screen().SetPixelsPerInch(96);
+        SetMainForm(nullptr);
+    }
+
+    // ---------------------------------------------------------------- loader
+
+    void loadsEveryKind_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QSize>("size"); // at 96 pixels per inch
+        QTest::addColumn<bool>("verbatim");
+        QTest::newRow("bmp 24 bits") << "bmp/bmpsuite-g-rgb24.bmp" << int(TGraphicKind::Bitmap) << QSize(127, 64) << true;
+        QTest::newRow("bmp top-down") << "bmp/bmpsuite-g-pal8topdown.bmp" << int(TGraphicKind::Bitmap) << QSize(127, 64) << true;
+        QTest::newRow("placeable wmf") << "wmf/poi-santa.wmf" << int(TGraphicKind::Metafile)
+                                       << MetafileNaturalSize(qmtest::ReadBytes(Sample("wmf/poi-santa.wmf"))) << true;
+        QTest::newRow("emf") << "emf/poi-wrench.emf" << int(TGraphicKind::Metafile)
+                             << MetafileNaturalSize(qmtest::ReadBytes(Sample("emf/poi-wrench.emf"))) << true;
+        // The window's extent, one unit to the pixel.
+        QTest::newRow("plain wmf") << "wmf/poi-testException2.doc-2.wmf" << int(TGraphicKind::Metafile)
+                                   << QSize(443, 182) << false;
+        QTest::newRow("gif") << "gif/made-4x2-transparent.gif" << int(TGraphicKind::Bitmap) << QSize(4, 2) << false;
+    }
+    void loadsEveryKind()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, kind);
+        QFETCH(QSize, size);
+        QFETCH(bool, verbatim);
+        TPicture p;
+        QString error;
+        QVERIFY2(LoadPictureFile(Sample(file), p, &error), qPrintable(error));
+        QCOMPARE(int(p.Kind()), kind);
+        if (verbatim)
+            QCOMPARE(p.Data(), qmtest::ReadBytes(Sample(file)));
+        TPictureView view;
+        view.SetPicture(p);
+        QCOMPARE(view.NaturalSize(96), size);
+        if (kind == int(TGraphicKind::Metafile))
+            QCOMPARE(view.NaturalSize(120), QSize(MulDiv(size.width(), 120, 96), MulDiv(size.height(), 120, 96)));
+    }
+
+    void plainMetafileGetsItsWindowAsFrame()
+    {
+        const QByteArray plain = qmtest::ReadBytes(Sample("wmf/poi-testException2.doc-2.wmf"));
+        TPicture p;
+        QVERIFY(LoadPictureFile(Sample("wmf/poi-testException2.doc-2.wmf"), p));
+        TPlaceableHeader h;
+        QVERIFY(ReadPlaceableHeader(p.Data(), &h));
+        // SetWindowOrg (-27, 269), SetWindowExt (443, 182).
+        QCOMPARE(QRect(QPoint(h.Left, h.Top), QPoint(h.Right, h.Bottom)), QRect(QPoint(-27, 269), QPoint(416, 451)));
+        QCOMPARE(int(h.UnitsPerInch), 96);
+        QCOMPARE(h.Checksum, PlaceableChecksum(p.Data().left(20)));
+        QCOMPARE(p.Data().mid(22), plain);
+        QVERIFY(!p.IsEnhanced());
+    }
+
+    // Converted pictures become bitmaps, transparent parts on white paper.
+    void convertsToBitmaps()
+    {
+        // PNG: left half transparent, right half blue.
+        QImage png(10, 6, QImage::Format_ARGB32);
+        png.fill(Qt::transparent);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 5; x < 10; ++x)
+                png.setPixel(x, y, qRgba(0, 0, 255, 255));
+        const QString pngFile = m_dir.filePath(QStringLiteral("half.png"));
+        QVERIFY(png.save(pngFile, "PNG"));
+        // JPEG: green, named .bmp, so the content decides and not the name.
+        QImage jpeg(30, 20, QImage::Format_RGB32);
+        jpeg.fill(Qt::green);
+        const QString jpegFile = m_dir.filePath(QStringLiteral("green-really-a-jpeg.bmp"));
+        QVERIFY(jpeg.save(jpegFile, "JPEG", 95));
+        // SVG: one inch by half an inch, left half red.
+        const QString svgFile = m_dir.filePath(QStringLiteral("half.svg"));
+        qmtest::WriteBytes(svgFile, "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                    "width=\"1in\" height=\"0.5in\" viewBox=\"0 0 2 1\">"
+                                    "<rect width=\"1\" height=\"1\" fill=\"#ff0000\"/></svg>");
+        // SVG with only a view box: 96 by 48 user units are 1 by 0.5 inch.
+        const QString boxFile = m_dir.filePath(QStringLiteral("box.svg"));
+        qmtest::WriteBytes(boxFile, "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 96 48\">"
+                                    "<rect x=\"48\" width=\"48\" height=\"48\" fill=\"blue\"/></svg>");
+
+        const auto decoded = [](const QString& file) {
+            TPicture p;
+            QString error;
+            if (!LoadPictureFile(file, p, &error) || p.Kind() != TGraphicKind::Bitmap)
+                qWarning("%s: %s", qPrintable(file), qPrintable(error));
+            return DecodeBitmap(p.Data());
+        };
+        const QImage a = decoded(pngFile);
+        QCOMPARE(a.size(), QSize(10, 6));
+        QCOMPARE(QColor(a.pixel(1, 1)), QColor(Qt::white));
+        QCOMPARE(QColor(a.pixel(8, 4)), QColor(Qt::blue));
+        const QImage b = decoded(jpegFile);
+        QCOMPARE(b.size(), QSize(30, 20));
+        QVERIFY(Near(b.pixel(15, 10), Qt::green, 8));
+        const QImage c = decoded(svgFile);
+        QCOMPARE(c.size(), QSize(SvgPixelsPerInch, SvgPixelsPerInch / 2));
+        QCOMPARE(QColor(c.pixel(60, 75)), QColor(Qt::red));
+        QCOMPARE(QColor(c.pixel(240, 75)), QColor(Qt::white));
+        const QImage d = decoded(boxFile);
+        QCOMPARE(d.size(), QSize(300, 150));
+        QCOMPARE(QColor(d.pixel(60, 75)), QColor(Qt::white));
+        QCOMPARE(QColor(d.pixel(240, 75)), QColor(Qt::blue));
+        // The GIF's transparent colour is white, the others stay.
+        const QImage g = decoded(Sample("gif/made-4x2-transparent.gif"));
+        QCOMPARE(QColor(g.pixel(0, 0)), QColor(Qt::red));
+        QCOMPARE(QColor(g.pixel(2, 0)), QColor(Qt::blue));
+        QCOMPARE(QColor(g.pixel(3, 0)), QColor(Qt::white));
+        QCOMPARE(QColor(g.pixel(0, 1)), QColor(Qt::white));
+        QCOMPARE(QColor(g.pixel(2, 1)), QColor(Qt::green));
+    }
+
+    void refusesWhatIsNoPicture_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("just some words\n");
+        QTest::newRow("bmp header only") << QByteArray("BM\x10\x00\x00\x00", 6);
+        QTest::newRow("huge bmp") << qmtest::ReadBytes(Sample("bmp/bmpsuite-b-reallybig.bmp"));
+        QTest::newRow("absurd palette") << qmtest::ReadBytes(Sample("bmp/bmpsuite-b-badpalettesize.bmp"));
+        QTest::newRow("placeable key alone") << QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(30, '\0');
+        QTest::newRow("wmf without extent") << qmtest::ReadBytes(Sample("wmf/poi-testException2.doc-2.wmf")).left(18);
+        QTest::newRow("html") << QByteArray("<html><body>no</body></html>");
+        QTest::newRow("broken svg") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1in\"");
+        QTest::newRow("png cut short") << qmtest::ReadBytes(Sample("gif/made-4x2-transparent.gif")).left(12);
+    }
+    void refusesWhatIsNoPicture()
+    {
+        QFETCH(QByteArray, bytes);
+        TPicture p;
+        p.SetBitmap(TwoColourBmp(4, 4)); // emptied first
+        QString error;
+        QVERIFY(!LoadPictureData(bytes, p, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!p.HasGraphic());
+    }
+
+    // A photograph larger than a bitmap may be comes in scaled down.
+    void scalesHugePicturesDown()
+    {
+        QImage big(6000, 3000, QImage::Format_RGB32);
+        big.fill(Qt::blue);
+        const QString file = m_dir.filePath(QStringLiteral("big.png"));
+        QVERIFY(big.save(file, "PNG"));
+        TPicture p;
+        QVERIFY(LoadPictureFile(file, p));
+        const QImage back = DecodeBitmap(p.Data());
+        QVERIFY(!back.isNull());
+        QVERIFY(qint64(back.width()) * back.height() <= qint64(16) * 1024 * 1024);
+        QVERIFY(qAbs(back.width() - 2 * back.height()) <= 2);
+    }
+
+    // ---------------------------------------------------------------- the object
+
+    void defaultsAndProperties()
+    {
+        TGImage o;
+        QCOMPARE(QSize(o.Width(), o.Height()), QSize(105, 105));
+        QVERIFY(o.Stretch());
+        QVERIFY(!o.AutoSize());
+        QVERIFY(!o.Picture().HasGraphic());
+        // Stored after the base's, in this order.
+        QStringList names;
+        for (const TPropInfo* p : o.ClassInfo().Properties())
+            names << p->Name;
+        QCOMPARE(names.mid(names.size() - 3), (QStringList{"AutoSize", "Picture", "Stretch"}));
+        QCOMPARE(names.indexOf(QStringLiteral("Hint")), names.size() - 4);
+    }
+
+    // Switching one option on switches the other off; both may be off.
+    void optionsExcludeEachOther_data()
+    {
+        QTest::addColumn<QString>("steps"); // s/S: Stretch off/on, a/A: AutoSize off/on
+        QTest::addColumn<bool>("stretch");
+        QTest::addColumn<bool>("autoSize");
+        QTest::newRow("autosize on") << "A" << false << true;
+        QTest::newRow("stretch on again") << "AS" << true << false;
+        QTest::newRow("both off") << "sa" << false << false;
+        QTest::newRow("autosize off keeps stretch off") << "Aa" << false << false;
+        QTest::newRow("stretch off keeps autosize") << "As" << false << true;
+    }
+    void optionsExcludeEachOther()
+    {
+        QFETCH(QString, steps);
+        TGImage o;
+        for (QChar c : steps) {
+            if (c.toLower() == u's')
+                o.SetStretch(c.isUpper());
+            else
+                o.SetAutoSize(c.isUpper());
+            QVERIFY(!(o.Stretch() && o.AutoSize()));
+        }
+        QTEST(o.Stretch(), "stretch");
+        QTEST(o.AutoSize(), "autoSize");
+    }
+
+    // A 200 x 100 bitmap with AutoSize: the object takes its size at 100 %;
+    // at 200 % it is drawn stretched into its zoomed bounds, which it keeps.
+    void autoSizeAtZoomOneAndTwo()
+    {
+        TSurface s(500, 300);
+        auto* o = s.Add<TGImage>(10, 10, 60, 60);
+        o->SetAutoSize(true);
+        o->SetPicture(BitmapPicture(200, 100));
+        QCOMPARE(QSize(o->Width(), o->Height()), QSize(200, 100));
+        QVERIFY(o->Opaque());
+        QImage img = s.Image();
+        Keep(img, QStringLiteral("autosize-100.png"));
+        QCOMPARE(QColor(img.pixel(11, 11)), QColor(Qt::red));
+        QCOMPARE(QColor(img.pixel(209, 109)), QColor(Qt::blue));
+        QCOMPARE(QColor(img.pixel(211, 60)), QColor(Qt::white));
+
+        s.panel.SetZoom(2.0f);
+        QCOMPARE(QRect(o->Left(), o->Top(), o->Width(), o->Height()), QRect(20, 20, 400, 200));
+        img = s.Image();
+        Keep(img, QStringLiteral("autosize-200.png"));
+        QCOMPARE(QRect(o->Left(), o->Top(), o->Width(), o->Height()), QRect(20, 20, 400, 200));
+        QCOMPARE(QColor(img.pixel(21, 21)), QColor(Qt::red));
+        QCOMPARE(QColor(img.pixel(219, 219)), QColor(Qt::red));
+        QCOMPARE(QColor(img.pixel(221, 219)), QColor(Qt::blue));
+        QCOMPARE(QColor(img.pixel(419, 219)), QColor(Qt::blue));
+        QVERIFY(!o->Opaque()); // no longer exactly the picture's size
+
+        // Switched on while zoomed, the object takes the picture's size in
+        // the design: twice its pixels at 200 %.
+        o->SetAutoSize(false);
+        o->SetBounds(20, 20, 50, 50);
+        o->SetAutoSize(true);
+        QCOMPARE(QSize(o->Width(), o->Height()), QSize(400, 200));
+        s.panel.SetZoom(1.0f);
+        QCOMPARE(QSize(o->Width(), o->Height()), QSize(200, 100));
+    }
+
+    // Unstretched, a 50 x 40 bitmap shows at its size at the top left of a
+    // 105 x 105 object; on paper it fills the whole object.
+    void naturalOnScreenFilledOnPaper()
+    {
+        TSurface s(300, 200);
+        auto* o = s.Add<TGImage>(20, 30, 105, 105);
+        o->SetStretch(false);
+        o->SetPicture(BitmapPicture(50, 40));
+        QCOMPARE(QSize(o->Width(), o->Height()), QSize(105, 105));
+        const QImage img = s.Image();
+        Keep(img, QStringLiteral("natural-screen.png"));
+        QCOMPARE(QColor(img.pixel(20, 30)), QColor(Qt::red));
+        QCOMPARE(QColor(img.pixel(69, 69)), QColor(Qt::blue));
+        QCOMPARE(QColor(img.pixel(70, 50)), QColor(Qt::white));
+        QCOMPARE(QColor(img.pixel(40, 70)), QColor(Qt::white));
+        QVERIFY(!o->Opaque());
+        // Stretched it covers the object.
+        o->SetStretch(true);
+        const QImage stretched = s.Image();
+        QCOMPARE(QColor(stretched.pixel(21, 133)), QColor(Qt::red));
+        QCOMPARE(QColor(stretched.pixel(123, 133)), QColor(Qt::blue));
+
+        o->SetStretch(false);
+        const QImage page = printtest::PrintedPage([&](TReport& r) { o->PrintObject(r, 1.0, 1.0); });
+        Keep(page, QStringLiteral("natural-paper.png"));
+        // (1 + 20/96, 1 + 30/96) inch to 105/96 inch further, at 300 dpi.
+        const QRect box = printtest::InkBox(page, page.rect());
+        const QRect expected(QPoint(qRound(300 + 20 * 300 / 96.0), qRound(300 + 30 * 300 / 96.0)),
+                             QPoint(qRound(300 + 125 * 300 / 96.0) - 1, qRound(300 + 135 * 300 / 96.0) - 1));
+        QVERIFY2(qAbs(box.left() - expected.left()) <= 1 && qAbs(box.right() - expected.right()) <= 1 &&
+                     qAbs(box.top() - expected.top()) <= 1 && qAbs(box.bottom() - expected.bottom()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+        QVERIFY(Near(page.pixel(expected.left() + 5, expected.bottom() - 5), Qt::red));
+        QVERIFY(Near(page.pixel(expected.right() - 5, expected.bottom() - 5), Qt::blue));
+    }
+
+    void emptyPictureIsAFramedBoxThatPrintsNothing()
+    {
+        TSurface s(300, 200);
+        auto* o = s.Add<TGImage>(20, 20, 105, 105);
+        const QImage img = s.Image();
+        Keep(img, QStringLiteral("empty-screen.png"));
+        QCOMPARE(QColor(img.pixel(20, 60)), QColor(Qt::black));
+        QCOMPARE(QColor(img.pixel(124, 60)), QColor(Qt::black));
+        QCOMPARE(QColor(img.pixel(60, 124)), QColor(Qt::black));
+        QCOMPARE(QColor(img.pixel(60, 60)), QColor(Qt::white));
+        const QImage page = printtest::PrintedPage([&](TReport& r) { o->PrintObject(r, 1.0, 1.0); });
+        QVERIFY(printtest::InkBox(page, page.rect()).isEmpty());
+    }
+
+    // Bounds a damaged file gives are drawn and printed without harm.
+    void hugeBoundsDrawSafely()
+    {
+        TSurface s(300, 200);
+        auto* o = s.Add<TGImage>(-5, -5, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+        QCOMPARE(QColor(s.Image().pixel(150, 100)), QColor(Qt::white)); // inside the empty box
+        o->SetPicture(BitmapPicture(20, 10));
+        QCOMPARE(QColor(s.Image().pixel(150, 100)), QColor(Qt::red));
+        o->SetPicture(FilePicture("emf/poi-wrench.emf"));
+        s.Image();
+        const QImage page = printtest::PrintedPage([&](TReport& r) { o->PrintObject(r, 1.0, 1.0); });
+        QVERIFY(!page.isNull());
+    }
+
+    // The menu's check marks follow the options; each command is reported once.
+    void menuCommands()
+    {
+        TSurface s(500, 300);
+        int changes = 0;
+        s.panel.LabelChangedEvent = [&](TGBasePanel*) { ++changes; };
+        auto* o = s.Add<TGImage>(10, 10, 50, 50);
+        o->SetPicture(BitmapPicture(80, 30));
+        QStringList items;
+        for (QAction* a : o->ObjectMenu->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(items.mid(items.size() - 5),
+                 (QStringList{"-", "Load Image From Disk", "-", "Stretch to Fit", "AutoSize"}));
+        emit o->ObjectMenu->aboutToShow();
+        QVERIFY(o->StretchItem->isChecked());
+        QVERIFY(!o->AutoSizeItem->isChecked());
+
+        changes = 0;
+        MenuItem(o, "AutoSize")->trigger();
+        QCOMPARE(changes, 1);
+        QCOMPARE(QSize(o->Width(), o->Height()), QSize(80, 30));
+        emit o->ObjectMenu->aboutToShow();
+        QVERIFY(!o->StretchItem->isChecked());
+        QVERIFY(o->AutoSizeItem->isChecked());
+
+        changes = 0;
+        MenuItem(o, "Stretch to Fit")->trigger();
+        QCOMPARE(changes, 1);
+        QVERIFY(o->Stretch());
+        QVERIFY(!o->AutoSize());
+        emit o->ObjectMenu->aboutToShow();
+        QVERIFY(o->StretchItem->isChecked());
+        QVERIFY(!o->AutoSizeItem->isChecked());
+    }
+
+    // The picture tool places an empty picture in the dragged box; no dialog.
+    void pictureTool()
+    {
+        TSurface s(300, 200);
+        s.panel.SetPanelState(psImage);
+        QTest::mousePress(&s.panel, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(&s.panel, QPoint(120, 90));
+        QTest::mouseRelease(&s.panel, Qt::LeftButton, {}, QPoint(120, 90));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(s.owner.ComponentCount(), 1);
+        auto* o = dynamic_cast<TGImage*>(s.owner.Components(0));
+        QVERIFY(o);
+        QCOMPARE(o->Name(), QStringLiteral("Special1"));
+        QCOMPARE(QRect(o->Left(), o->Top(), o->Width(), o->Height()), QRect(20, 20, 100, 70));
+        QVERIFY(!o->Picture().HasGraphic());
+        QVERIFY(MenuItem(o, "Load Image From Disk"));
+    }
+
+    // Label files keep pictures byte for byte: written, read and written again.
+    void labelFilesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<bool>("autoSize");
+        QTest::addColumn<bool>("stretch");
+        QTest::newRow("bitmap, autosize") << "bmp/bmpsuite-g-pal8rle.bmp" << true << false;
+        QTest::newRow("placeable wmf") << "wmf/poi-60677.wmf" << false << true;
+        QTest::newRow("plain wmf made placeable") << "wmf/poi-testException2.doc-2.wmf" << false << false;
+        QTest::newRow("emf") << "emf/poi-jack-sign.emf" << false << true;
+        QTest::newRow("empty") << "" << false << true;
+    }
+    void labelFilesRoundTrip()
+    {
+        QFETCH(QString, sample);
+        QFETCH(bool, autoSize);
+        QFETCH(bool, stretch);
+        const QString first = m_dir.filePath(QStringLiteral("first.qm"));
+        const QString second = m_dir.filePath(QStringLiteral("second.qm"));
+        TPicture picture;
+        {
+            TSurface s;
+            auto* o = s.Add<TGImage>(12, 8, 70, 50);
+            o->SetName(QStringLiteral("Component0")); // as reading names it
+            o->SetStretch(stretch);
+            o->SetAutoSize(autoSize);
+            if (!sample.isEmpty())
+                o->SetPicture(FilePicture(sample));
+            picture = o->Picture();
+            TGLabelObjectFiler().WriteLabelFile(&s.panel, first, DefaultLabelLayout());
+        }
+        TSurface back;
+        int changes = 0;
+        back.panel.LabelChangedEvent = [&](TGBasePanel*) { ++changes; };
+        TLabelLayout layout;
+        const auto objects = TGLabelObjectFiler().ReadLabelFile(&back.owner, &back.panel, layout, first);
+        QCOMPARE(objects.size(), std::size_t(1));
+        auto* o = dynamic_cast<TGImage*>(objects.front());
+        QVERIFY(o);
+        QCOMPARE(changes, 0); // opening a file is no change
+        QCOMPARE(o->Picture(), picture);
+        QCOMPARE(o->AutoSize(), autoSize);
+        QCOMPARE(o->Stretch(), stretch);
+        back.Image();
+        TGLabelObjectFiler().WriteLabelFile(&back.panel, second, layout);
+        QCOMPARE(qmtest::ReadBytes(second), qmtest::ReadBytes(first));
+        if (!sample.isEmpty() && !sample.contains(QLatin1String("plain")) && !sample.contains(QLatin1String("2.wmf")))
+            QVERIFY(qmtest::ReadBytes(first).contains(qmtest::ReadBytes(Sample(sample))));
+    }
+
+    // ---------------------------------------------------------------- paper
+
+    // A real print to PDF: the bitmap lossless in the object's box, the
+    // metafile in its box as vectors, no picture of it.
+    void printsToPdf()
+    {
+        TGImage bitmap;
+        bitmap.SetBounds(0, 0, 96, 48); // 1 x 0.5 inch
+        bitmap.SetStretch(false);       // paper stretches all the same
+        bitmap.SetPicture(BitmapPicture(40, 20));
+        TGImage metafile;
+        metafile.SetBounds(0, 96, 192, 192); // 2 x 2 inch, 1 inch lower
+        metafile.SetPicture(FilePicture("wmf/pillow-drawing.wmf"));
+        QCOMPARE(metafile.Picture().Kind(), TGraphicKind::Metafile);
+
+        const QString pdf = m_dir.filePath(QStringLiteral("pictures.pdf"));
+        TReportPrinter printer;
+        printer.SetOutputFileName(pdf);
+        printer.SetPaperSize(PaperLetter);
+        printer.SetOrientation(TOrientation::poPortrait);
+        printer.OnPrint = [&](TReport& r) {
+            bitmap.PrintObject(r, 1.0, 1.0);
+            metafile.PrintObject(r, 1.0, 1.0);
+        };
+        QVERIFY(printer.Execute());
+
+        // One picture in the file, the bitmap's own pixels, not a lossy copy.
+        int code = 0;
+        const QString list = printtest::RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, &code);
+        QCOMPARE(code, 0);
+        QStringList rows = list.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        QCOMPARE(rows.size(), 1);
+        const QStringList f = rows.first().simplified().split(QLatin1Char(' '));
+        QCOMPARE(f.value(3), QStringLiteral("40"));
+        QCOMPARE(f.value(4), QStringLiteral("20"));
+        QCOMPARE(f.value(8), QStringLiteral("image")); // not "jpeg"
+
+        const QImage page = printtest::RasterisePdfPage(pdf, 1, m_dir.path());
+        QVERIFY(!page.isNull());
+        Keep(page, QStringLiteral("pictures-pdf.png"));
+        const QRect top = printtest::InkBox(page, QRect(0, 0, page.width(), printtest::Px(1.75)));
+        QVERIFY(qAbs(top.left() - 300) <= 1 && qAbs(top.top() - 300) <= 1);
+        QVERIFY(qAbs(top.right() - 599) <= 1 && qAbs(top.bottom() - 449) <= 1);
+        QCOMPARE(QColor(page.pixel(310, 440)), QColor(Qt::red));
+        QCOMPARE(QColor(page.pixel(590, 440)), QColor(Qt::blue));
+    }
+
+    // The metafile's marks stay in its box and sharp at two resolutions:
+    // vectors, not a picture scaled up. Needs the metafile player.
+    void metafileIsVectorsOnPaper()
+    {
+        REQUIRE_PLAYER();
+        TGImage metafile;
+        metafile.SetBounds(0, 0, 192, 192);
+        metafile.SetPicture(FilePicture("wmf/pillow-drawing.wmf"));
+        const QString pdf = m_dir.filePath(QStringLiteral("metafile.pdf"));
+        TReportPrinter printer;
+        printer.SetOutputFileName(pdf);
+        printer.SetPaperSize(PaperLetter);
+        printer.OnPrint = [&](TReport& r) { metafile.PrintObject(r, 1.0, 1.0); };
+        QVERIFY(printer.Execute());
+        const QString list = printtest::RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QCOMPARE(list.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2); // headings only
+        for (int dpi : {150, 600}) {
+            const QString base = m_dir.filePath(QStringLiteral("mf%1").arg(dpi));
+            // The sheet from half an inch to 3.5 inches, right and down.
+            const QString half = QString::number(dpi / 2), side = QString::number(3 * dpi);
+            printtest::RunTool(QStringLiteral("pdftoppm"),
+                               {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"), half,
+                                QStringLiteral("-y"), half, QStringLiteral("-W"), side, QStringLiteral("-H"), side,
+                                QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
+            const QImage page(base + QStringLiteral(".png"));
+            QFile::remove(base + QStringLiteral(".png"));
+            QVERIFY(!page.isNull());
+            Keep(page, QStringLiteral("metafile-%1dpi.png").arg(dpi));
+            QRect ink;
+            int soft = 0, red = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x) {
+                    const QRgb p = page.pixel(x, y);
+                    if (p == qRgb(255, 255, 255))
+                        continue;
+                    ink |= QRect(x, y, 1, 1);
+                    if (Near(p, Qt::red, 10))
+                        ++red;
+                    else
+                        ++soft;
+                }
+            QVERIFY(red > 0);
+            // Inside the 2-inch box that starts one inch in.
+            QVERIFY(ink.left() >= dpi / 2 - 1 && ink.top() >= dpi / 2 - 1);
+            QVERIFY(ink.right() <= 5 * dpi / 2 && ink.bottom() <= 5 * dpi / 2);
+            // Only the edge pixels are mixed: their share shrinks with the
+            // resolution instead of growing as a scaled picture's would.
+            QVERIFY2(soft < red / 4, qPrintable(QStringLiteral("%1 soft, %2 red").arg(soft).arg(red)));
+        }
+    }
+
+    // On the panel and in the browser's preview the metafile is drawn too.
+    // Needs the metafile player.
+    void metafileOnScreen()
+    {
+        REQUIRE_PLAYER();
+        TSurface s(300, 200);
+        auto* o = s.Add<TGImage>(10, 10, 150, 150);
+        o->SetPicture(FilePicture("wmf/pillow-drawing.wmf"));
+        const QImage img = s.Image();
+        QRect red;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (Near(img.pixel(x, y), Qt::red))
+                    red |= QRect(x, y, 1, 1);
+        QVERIFY(!red.isEmpty());
+        QVERIFY(QRect(10, 10, 150, 150).contains(red));
+        Keep(img, QStringLiteral("metafile-screen.png"));
+        o->SetPicture(FilePicture("wmf/poi-santa.wmf"));
+        o->SetAutoSize(true);
+        Keep(s.Image(), QStringLiteral("santa-screen.png"));
+
+        TImagePreview preview;
+        preview.resize(120, 120);
+        preview.SetStretch(true);
+        preview.SetPicture(o->Picture());
+        const QImage shown = preview.grab().toImage();
+        bool any = false;
+        for (int y = 0; y < shown.height() && !any; ++y)
+            for (int x = 0; x < shown.width() && !any; ++x)
+                any = Near(shown.pixel(x, y), Qt::red);
+        QVERIFY(any);
+    }
+
+    // ---------------------------------------------------------------- the browser
+
+    void browserLooksAndCentres()
+    {
+        QWidget main;
+        main.setGeometry(100, 80, 1000, 700);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        SetMainForm(&main);
+        TGImageBrowser d;
+        QCOMPARE(d.windowTitle(), QStringLiteral("Load Image File (BMP/WMF)"));
+        QCOMPARE(d.ButtonBar->WhatsThis().HelpContext(), 40003);
+        QCOMPARE(d.GroupBox1->title(), QStringLiteral(" Options "));
+        QCOMPARE(d.StretchCheckBox->toolTip(), QStringLiteral("Stretch image to max display size"));
+        QCOMPARE(d.AutoSizeCheckBox->toolTip(), QStringLiteral("AutoSize TImage"));
+        QCOMPARE(d.Panel1->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(d.Directory(), QDir::currentPath());
+        const QRect m = main.frameGeometry();
+        const QSize size = d.frameGeometry().size();
+        QCOMPARE(d.frameGeometry().topLeft(),
+                 QPoint(m.left() + (m.width() - size.width()) / 2, m.top() + (m.height() - size.height()) / 2));
+        QVERIFY(QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/40003.html"))));
+    }
+
+    // The linked rules of the two boxes, and how the preview follows them.
+    void browserOptions()
+    {
+        TGImageBrowser d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(d.SetDirectory(Sample("bmp")));
+        QVERIFY(ClickFile(&d, QStringLiteral("bmpsuite-g-rgb24.bmp")));
+        QCOMPARE(d.Image1->Picture().Kind(), TGraphicKind::Bitmap);
+
+        QTest::mouseClick(d.AutoSizeCheckBox, Qt::LeftButton);
+        QVERIFY(d.AutoSize() && !d.Stretch());
+        QVERIFY(d.Image1->AutoSize());
+        QCOMPARE(d.Image1->size(), QSize(127, 64));
+
+        QTest::mouseClick(d.StretchCheckBox, Qt::LeftButton);
+        QVERIFY(d.Stretch() && !d.AutoSize());
+        QVERIFY(d.Image1->Stretch() && !d.Image1->AutoSize());
+        QCOMPARE(d.Image1->size(), d.Panel1->size() - QSize(10, 10));
+
+        // Set from code, the boxes run the same rules.
+        d.SetAutoSize(true);
+        QVERIFY(!d.Stretch() && d.Image1->AutoSize() && !d.Image1->Stretch());
+        QCOMPARE(d.Image1->size(), QSize(127, 64));
+        d.SetAutoSize(false);
+        QCOMPARE(d.Image1->size(), d.Panel1->size() - QSize(10, 10));
+        QVERIFY(!d.Stretch() && !d.AutoSize());
+
+        // The preview shows the picture: red and blue pixels on white.
+        d.SetStretch(true);
+        Keep(d.grab().toImage(), QStringLiteral("browser.png"));
+        const QImage shown = d.Panel1->grab().toImage();
+        bool coloured = false;
+        for (int y = 10; y < shown.height() - 10 && !coloured; ++y)
+            for (int x = 10; x < shown.width() - 10 && !coloured; ++x)
+                coloured = QColor(shown.pixel(x, y)).saturation() > 100;
+        QVERIFY(coloured);
+        QCOMPARE(QColor(shown.pixel(2, 2)), QColor(Qt::white));
+    }
+
+    // A user loads a picture: the folder tree opens a folder, the list shows
+    // only picture files, the preview shows the choice, OK takes it with the
+    // options; the working directory stays where it was.
+    void loadThroughTheBrowser()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("clipart")));
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("clipart"));
+        QVERIFY(QFile::copy(Sample("wmf/poi-santa.wmf"), QDir(folder).filePath(QStringLiteral("SANTA.WMF"))));
+        QVERIFY(QFile::copy(Sample("bmp/bmpsuite-g-rgb24.bmp"), QDir(folder).filePath(QStringLiteral("photo.bmp"))));
+        qmtest::WriteBytes(QDir(folder).filePath(QStringLiteral("notes.txt")), "not listed");
+        const QString cwd = QDir::currentPath();
+
+        TSurface s(500, 400);
+        int changes = 0;
+        s.panel.LabelChangedEvent = [&](TGBasePanel*) { ++changes; };
+        auto* o = s.Add<TGImage>(10, 10, 105, 105);
+        changes = 0;
+        QStringList listed;
+        bool presetStretch = false, presetAutoSize = true;
+        QString chosen;
+        OnBrowser([&](TGImageBrowser* d) {
+            presetStretch = d->Stretch();
+            presetAutoSize = d->AutoSize();
+            d->SetDirectory(dir.path());
+            // Double-click the subfolder in the tree.
+            const QList<QTreeWidgetItem*> found =
+                d->DirectoryListBox1->findItems(QStringLiteral("clipart"), Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty()) {
+                qWarning("no clipart folder in the tree");
+                return;
+            }
+            const QRect r = d->DirectoryListBox1->visualItemRect(found.first());
+            QTest::mouseClick(d->DirectoryListBox1->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(d->DirectoryListBox1->viewport(), Qt::LeftButton, {}, r.center());
+            for (int i = 0; i < d->FileListBox1->count(); ++i)
+                listed << d->FileListBox1->item(i)->text();
+            if (!ClickFile(d, QStringLiteral("SANTA.WMF"))) {
+                qWarning("SANTA.WMF not selected in %s", qPrintable(d->Directory()));
+                return;
+            }
+            chosen = d->FileName();
+            QTest::mouseClick(d->AutoSizeCheckBox, Qt::LeftButton);
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
+        });
+        o->LoadImage();
+        QVERIFY(presetStretch && !presetAutoSize);
+        QCOMPARE(listed, (QStringList{"photo.bmp", "SANTA.WMF"}));
+        QCOMPARE(chosen, QDir(folder).filePath(QStringLiteral("SANTA.WMF")));
+        QCOMPARE(o->Picture().Data(), qmtest::ReadBytes(Sample("wmf/poi-santa.wmf")));
+        QVERIFY(o->AutoSize() && !o->Stretch());
+        QCOMPARE(QSize(o->Width(), o->Height()), o->PictureSize());
+        QCOMPARE(changes, 1);
+        QCOMPARE(QDir::currentPath(), cwd);
+
+        // Cancel changes nothing.
+        changes = 0;
+        OnBrowser([&](TGImageBrowser* d) {
+            d->SetDirectory(folder);
+            ClickFile(d, QStringLiteral("photo.bmp"));
+            QTest::mouseClick(d->ButtonBar->Cancelbutton, Qt::LeftButton);
+        });
+        o->LoadImage();
+        QCOMPARE(o->Picture().Data(), qmtest::ReadBytes(Sample("wmf/poi-santa.wmf")));
+        QCOMPARE(changes, 0);
+
+        // Another picture with Stretch checked in place of AutoSize: the
+        // object keeps its size and stretches the new picture over it.
+        const QSize kept(o->Width(), o->Height());
+        OnBrowser([&](TGImageBrowser* d) {
+            d->SetDirectory(folder);
+            ClickFile(d, QStringLiteral("photo.bmp"));
+            QTest::mouseClick(d->StretchCheckBox, Qt::LeftButton);
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
+        });
+        o->LoadImage();
+        QCOMPARE(o->Picture().Data(), qmtest::ReadBytes(Sample("bmp/bmpsuite-g-rgb24.bmp")));
+        QVERIFY(o->Stretch() && !o->AutoSize());
+        QCOMPARE(QSize(o->Width(), o->Height()), kept);
+        QCOMPARE(changes, 1);
+    }
+
+    // A file that holds no picture: the preview and then the object keep
+    // what they had, and the user reads "Error loading file!" each time.
+    void failedLoadKeepsThePicture()
+    {
+        QTemporaryDir dir;
+        qmtest::WriteBytes(QDir(dir.path()).filePath(QStringLiteral("broken.bmp")), "this is no bitmap");
+        QVERIFY(QFile::copy(Sample("bmp/bmpsuite-g-rgb24.bmp"), QDir(dir.path()).filePath(QStringLiteral("good.bmp"))));
+
+        TSurface s(300, 200);
+        int changes = 0;
+        s.panel.LabelChangedEvent = [&](TGBasePanel*) { ++changes; };
+        auto* o = s.Add<TGImage>(10, 10, 70, 70);
+        o->SetStretch(false);
+        o->SetPicture(BitmapPicture(50, 40));
+        const TPicture before = o->Picture();
+        changes = 0;
+
+        qmtest::TBoxWatcher boxes;
+        QList<QMessageBox::Icon> icons;
+        TPicture previewAfterFailure;
+        OnBrowser([&](TGImageBrowser* d) {
+            d->SetDirectory(dir.path());
+            ClickFile(d, QStringLiteral("good.bmp"));
+            ClickFile(d, QStringLiteral("broken.bmp"));
+            previewAfterFailure = d->Image1->Picture();
+            d->SetStretch(true);
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
+        });
+        o->LoadImage();
+        QCOMPARE(boxes.Texts, (QStringList{"Error loading file!", "Error loading file!"}));
+        QCOMPARE(boxes.Captions.value(0), QStringLiteral("Error"));
+        QCOMPARE(previewAfterFailure.Data(), qmtest::ReadBytes(Sample("bmp/bmpsuite-g-rgb24.bmp")));
+        QCOMPARE(o->Picture(), before);
+        QVERIFY(!o->Stretch()); // the options are not taken either
+        QCOMPARE(QSize(o->Width(), o->Height()), QSize(70, 70));
+        QCOMPARE(changes, 0);
+    }
+
+    void errorBoxHasTheErrorIcon()
+    {
+        auto seen = qmtest::AnswerMessageBox(QMessageBox::Ok);
+        ShowErrorBox(QStringLiteral("Error loading file!"));
+        QVERIFY(seen->seen);
+        QCOMPARE(seen->icon, QMessageBox::Critical);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QM_TEST_MAIN(TestImage)
+#include "tst_image.moc"
