@@ -4,6 +4,7 @@
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
 #include "objects/TGPLabel.h"
+#include "objects/TSuperShape.h"
 #include "surface/TGQuillmarkPanel.h"
 
 namespace qm {
@@ -32,6 +33,7 @@ void RegisterLabelObjects()
     registry.RegisterClass(TGLineShape::StaticClassInfo());
     registry.RegisterClass(TGLabelShapes::StaticClassInfo());
     registry.RegisterClass(TGPLabel::StaticClassInfo());
+    registry.RegisterClass(TSuperShape::StaticClassInfo());
 
     // A new text reads "<text>" in the panel's font, and the text dialog
     // opens once it is placed.
@@ -54,6 +56,7 @@ void RegisterLabelObjects()
                                           ToolFactory<TGLabelShapes>([](TGLabelShapes& s) { s.SetShape(stRoundRect); }));
     TGQuillmarkPanel::RegisterToolFactory(psLine,
                                           ToolFactory<TGLineShape>([](TGLineShape& l) { l.SetLineStyle(stVertical); }));
+    TGQuillmarkPanel::RegisterToolFactory(psSuperShape, ToolFactory<TSuperShape>([](TSuperShape&) {}));
 }
 
 } // namespace qm

@@ -4,7 +4,7 @@
 // while the user types (digits and a sign); reading Value takes the text as a
 // whole number within the range, a text that is not one counting as
 // MinValue, and leaving the box shows that value. The arrows and the Up and
-// Down keys step by one within the range.
+// Down keys step by Increment (one unless set) within the range.
 
 #include <QWidget>
 
@@ -23,6 +23,8 @@ public:
     int MinValue() const { return m_min; }
     int MaxValue() const { return m_max; }
     void SetRange(int MinValue, int MaxValue);
+    int Increment() const { return m_increment; }
+    void SetIncrement(int Value) { m_increment = Value; }
 
     int Value() const;
     // Kept within the range.
@@ -50,6 +52,7 @@ private:
     TSpinButton* m_button;
     int m_min = 0;
     int m_max = 100;
+    int m_increment = 1;
 };
 
 } // namespace qm

@@ -1,0 +1,783 @@
+// Supershapes: the figures and their rectangles, the setters' rules, the
+// surfaces on screen (gradient bands, texture tiles, the solid block) and the
+// caches behind them, printing on a recorded page and into a PDF, label files
+// byte for byte, the properties dialog and the texture browser.
+#include "PdfTestSupport.h"
+#include "SurfaceTestSupport.h"
+#include "TestSupport.h"
+
+#include "document/GraphicData.h"
+#include "document/TGLabelObjectFiler.h"
+#include "document/TLabelLayout.h"
+#include "objects/LabelObjects.h"
+#include "objects/TGBrushImageBrowser.h"
+#include "objects/TSuperShape.h"
+#include "objects/TSuperShapeProperties.h"
+#include "platform/Directories.h"
+#include "platform/Screen.h"
+#include "platform/TColorDrop.h"
+#include "platform/TDialogButtonBar.h"
+#include "platform/TSpinEdit.h"
+#include "platform/WhatsThis.h"
+#include "report/TReportPrinter.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace qm;
+
+namespace {
+
+using qmtest::TSurface;
+
+QList<QPoint> Points(const QPolygon& p)
+{
+    return QList<QPoint>(p.begin(), p.end());
+}
+
+// A 16 x 16 texture of four coloured 8 x 8 quarters.
+QImage QuarterTexture()
+{
+    QImage t(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            t.setPixel(x, y, x < 8 ? (y < 8 ? qRgb(255, 0, 0) : qRgb(0, 0, 255))
+                                   : (y < 8 ? qRgb(0, 255, 0) : qRgb(255, 255, 0)));
+    return t;
+}
+
+TBitmap BitmapOf(const QImage& image)
+{
+    TBitmap b;
+    b.SetData(EncodeBitmap(image));
+    return b;
+}
+
+bool Near(QRgb a, QRgb b, int tolerance = 8)
+{
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
+           && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+QTemporaryDir& WorkDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+} // namespace
+
+class TestSuperShape : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterLabelObjects(); }
+    void init() { Screen().SetPixelsPerInch(96); }
+
+    // --- Geometry --------------------------------------------------------------
+
+    void starCorners()
+    {
+        TSuperShape s;
+        s.SetBounds(0, 0, 100, 100);
+        s.SetShape(gstStar);
+        const TRect r = s.ShapeRects().Shape;
+        QCOMPARE(r, (TRect{0, 0, 100, 100}));
+        QCOMPARE(Points(s.FigurePolygon(r)),
+                 (QList<QPoint>{{50, 4}, {64, 31}, {94, 36}, {72, 57}, {77, 87}, {50, 73}, {23, 87}, {28, 57},
+                                {6, 36}, {36, 31}}));
+        s.SetStartingAngle(0);
+        QCOMPARE(s.FigurePolygon(r).first(), QPoint(96, 50));
+
+        // A polygon of six corners: a regular hexagon without inward vectors,
+        // a three-pointed star with them.
+        s.SetShape(gstPolyGon);
+        s.SetStartingAngle(90);
+        s.SetVectors(6);
+        s.SetInVectorPercent(0);
+        const QPolygon hexagon = s.FigurePolygon(r);
+        QCOMPARE(hexagon.size(), 6);
+        for (const QPoint& p : hexagon)
+            QVERIFY(qAbs(std::hypot(p.x() - 50, p.y() - 50) - 46) < 1);
+        s.SetInVectorPercent(50);
+        const QPolygon star = s.FigurePolygon(r);
+        for (int k = 0; k < 6; ++k)
+            QVERIFY(qAbs(std::hypot(star[k].x() - 50, star[k].y() - 50) - (k % 2 ? 23 : 46)) < 1);
+    }
+
+    void figures()
+    {
+        TSuperShape s;
+        s.SetBounds(0, 0, 21, 11);
+        const TRect r{0, 0, 21, 11};
+        s.SetShape(gstDiamond);
+        QCOMPARE(Points(s.FigurePolygon(r)), (QList<QPoint>{{10, 0}, {20, 5}, {10, 10}, {0, 5}}));
+        s.SetShape(gstTriangleUp);
+        QCOMPARE(Points(s.FigurePolygon(r)), (QList<QPoint>{{10, 0}, {0, 10}, {20, 10}}));
+        s.SetShape(gstTriangleLeft);
+        QCOMPARE(Points(s.FigurePolygon(r)), (QList<QPoint>{{20, 0}, {20, 10}, {0, 5}}));
+        s.SetShape(gstRoundRect);
+        s.SetBounds(0, 0, 200, 100);
+        QCOMPARE(s.CornerSize(), 50);
+    }
+
+    void shapeRects_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<int>("orient");
+        QTest::addColumn<int>("outline");
+        QTest::addColumn<QRect>("shapeRect");  // l, t, r, b as x, y, width, height
+        QTest::addColumn<QRect>("shadowRect");
+        auto ltrb = [](int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); };
+        QTest::newRow("none, width 3") << int(gstRectangle) << int(soNone) << 3 << ltrb(1, 1, 98, 98) << QRect();
+        QTest::newRow("lower right") << int(gstRectangle) << int(soLowerRight) << 1 << ltrb(0, 0, 95, 95)
+                                     << ltrb(5, 5, 100, 100);
+        QTest::newRow("upper right") << int(gstRectangle) << int(soUpperRight) << 1 << ltrb(0, 5, 95, 100)
+                                     << ltrb(5, 0, 100, 95);
+        QTest::newRow("upper left") << int(gstEllipse) << int(soUpperLeft) << 1 << ltrb(5, 5, 100, 100)
+                                    << ltrb(0, 0, 95, 95);
+        QTest::newRow("lower left") << int(gstStar) << int(soLowerLeft) << 1 << ltrb(5, 0, 100, 95)
+                                    << ltrb(0, 5, 95, 100);
+        QTest::newRow("diamond lower right") << int(gstDiamond) << int(soLowerRight) << 1 << ltrb(0, 0, 95, 100)
+                                             << ltrb(5, 0, 100, 100);
+        QTest::newRow("diamond upper left") << int(gstDiamond) << int(soUpperLeft) << 1 << ltrb(5, 0, 100, 100)
+                                            << ltrb(0, 0, 95, 100);
+    }
+    void shapeRects()
+    {
+        QFETCH(int, shape);
+        QFETCH(int, orient);
+        QFETCH(int, outline);
+        QFETCH(QRect, shapeRect);
+        QFETCH(QRect, shadowRect);
+        TSuperShape s;
+        s.SetBounds(0, 0, 100, 100);
+        s.SetShape(TGPShapeType(shape));
+        s.SetShadowOrient(TShadowOrient(orient));
+        s.SetOutlineWidth(outline);
+        const TSuperShape::TShapeRects rects = s.ShapeRects();
+        QCOMPARE(rects.Shape, TRect::FromQRect(shapeRect));
+        QCOMPARE(rects.HasShadow, !shadowRect.isNull());
+        if (rects.HasShadow)
+            QCOMPARE(rects.Shadow, TRect::FromQRect(shadowRect));
+    }
+
+    // --- Setters -----------------------------------------------------------------
+
+    void refusedValues()
+    {
+        TSuperShape s;
+        s.SetVectors(2);
+        s.SetVectors(61);
+        QCOMPARE(s.Vectors(), 10);
+        s.SetVectors(60);
+        QCOMPARE(s.Vectors(), 60);
+        s.SetStartingAngle(360);
+        s.SetStartingAngle(-1);
+        QCOMPARE(s.StartingAngle(), 90);
+        s.SetInVectorPercent(101);
+        QCOMPARE(s.InVectorPercent(), 50);
+        s.SetShadowOrient(TShadowOrient(5));
+        QCOMPARE(s.ShadowOrient(), soNone);
+
+        // The star brings its own defaults.
+        s.SetInVectorPercent(0);
+        s.SetVectors(6);
+        s.SetStartingAngle(45);
+        s.SetShape(gstStar);
+        QCOMPARE(s.InVectorPercent(), 50);
+        QCOMPARE(s.Vectors(), 10);
+        QCOMPARE(s.StartingAngle(), 90);
+    }
+
+    void shadowDepthLooksAtOldDepth()
+    {
+        TSuperShape s;
+        s.SetBounds(0, 0, 40, 40);
+        s.SetShadowDepth(20); // old depth 5 is within half of 40
+        QCOMPARE(s.ShadowDepth(), 20);
+        s.SetBounds(0, 0, 20, 20);
+        s.SetShadowDepth(11); // old 20 > 10: refused
+        QCOMPARE(s.ShadowDepth(), 20);
+        s.SetBounds(0, 0, 40, 40);
+        s.SetShadowDepth(11);
+        s.SetBounds(0, 0, 20, 20);
+        s.SetShadowDepth(3);
+        QCOMPARE(s.ShadowDepth(), 11); // 11 > 20 div 2
+        s.SetBounds(0, 0, 22, 22);
+        s.SetShadowDepth(3);
+        QCOMPARE(s.ShadowDepth(), 3);
+    }
+
+    void surfaceSwitch()
+    {
+        TSuperShape s;
+        s.SetBounds(0, 0, 40, 40);
+        s.SetSurfaceType(stBrushImage);
+        s.SetImage(BitmapOf(QuarterTexture()));
+        QVERIFY(!s.TextureImage().isNull());
+        s.SetSurfaceType(stBrushPattern);
+        QVERIFY(s.Image().Empty());
+        QVERIFY(s.TextureImage().isNull());
+        s.SetSurfaceType(stBrushImage);
+        QVERIFY(s.Image().Empty()); // gone for good; the dialog puts it back
+
+        s.SetShadowOrient(soLowerRight);
+        s.SetOutlineStyle(TPenStyle::psClear);
+        s.SetPattern(TBrushStyle::bsCross);
+        s.SetSurfaceType(stBrushTransparent);
+        QCOMPARE(s.ShadowOrient(), soNone);
+        QCOMPARE(s.OutlineStyle(), TPenStyle::psSolid);
+        QCOMPARE(s.Pattern(), TBrushStyle::bsClear);
+        s.SetShadowOrient(soUpperLeft); // accepted again as usual
+        QCOMPARE(s.ShadowOrient(), soUpperLeft);
+    }
+
+    // --- On screen -------------------------------------------------------------
+
+    void clearAndTransparentDrawsNothing()
+    {
+        TSurface surface(120, 120);
+        auto* s = surface.Add<TSuperShape>(10, 10, 100, 100);
+        s->SetShape(gstStar);
+        s->SetOutlineStyle(TPenStyle::psClear);
+        const QImage img = surface.Image();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                QCOMPARE(img.pixel(x, y), qRgb(255, 255, 255));
+    }
+
+    void starWithShadowOnScreen()
+    {
+        TSurface surface(140, 140);
+        auto* s = surface.Add<TSuperShape>(10, 10, 100, 100);
+        s->SetShape(gstStar);
+        s->SetSurfaceType(stBrushPattern);
+        s->SetBackColor(clRed);
+        s->SetShadowOrient(soLowerRight);
+        s->SetShadowColor(clBlue);
+        const QImage img = surface.Image();
+        const TRect shape = s->ShapeRects().Shape;
+        const QPoint centre(10 + (shape.Left + shape.Right) / 2, 10 + (shape.Top + shape.Bottom) / 2);
+        QCOMPARE(img.pixel(centre), qRgb(255, 0, 0));
+        // The shadow shows beside the star's lower arm, moved by the depth.
+        QCOMPARE(img.pixel(centre + QPoint(5, 30)), qRgb(255, 0, 0));
+        bool blue = false;
+        for (int dx = -4; dx <= 4; ++dx)
+            blue |= img.pixel(centre + QPoint(dx + 5, 43)) == qRgb(0, 0, 255);
+        QVERIFY(blue);
+        QCOMPARE(img.pixel(10 + 2, 10 + 2), qRgb(255, 255, 255)); // outside the star
+        QCOMPARE(img.pixel(centre.x(), 10 + 4), qRgb(0, 0, 0));    // the top corner's outline
+    }
+
+    void gradientRows_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("grey");
+        // white to black downwards: band i is 255 + MulDiv(i, -255, 255).
+        QTest::newRow("256 high, top") << 256 << 0 << 255;
+        QTest::newRow("256 high, middle") << 256 << 128 << 127;
+        QTest::newRow("256 high, bottom") << 256 << 255 << 0;
+        QTest::newRow("100 high, row 50 is band 129") << 100 << 50 << 126;
+    }
+    void gradientRows()
+    {
+        QFETCH(int, height);
+        QFETCH(int, row);
+        QFETCH(int, grey);
+        TSurface surface(60, 300);
+        auto* s = surface.Add<TSuperShape>(0, 0, 40, height);
+        s->SetOutlineStyle(TPenStyle::psClear);
+        s->SetFillDirection(gdDown);
+        s->SetBackColor(clWhite);
+        s->SetGradientToColor(clBlack);
+        s->SetSurfaceType(stGradientFill);
+        s->SetOutlineStyle(TPenStyle::psClear);
+        const QImage img = surface.Image();
+        QCOMPARE(img.pixel(20, row), qRgb(grey, grey, grey));
+    }
+
+    void gradientDirections_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QPoint>("redAt");    // the BackColor end
+        QTest::addColumn<QPoint>("yellowAt"); // the GradientToColor end
+        QTest::newRow("up") << int(gdUp) << QPoint(40, 78) << QPoint(40, 1);
+        QTest::newRow("down") << int(gdDown) << QPoint(40, 1) << QPoint(40, 78);
+        QTest::newRow("left") << int(gdLeft) << QPoint(78, 40) << QPoint(1, 40);
+        QTest::newRow("right") << int(gdRight) << QPoint(1, 40) << QPoint(78, 40);
+    }
+    void gradientDirections()
+    {
+        QFETCH(int, direction);
+        QFETCH(QPoint, redAt);
+        QFETCH(QPoint, yellowAt);
+        TSurface surface(80, 80);
+        auto* s = surface.Add<TSuperShape>(0, 0, 80, 80);
+        s->SetOutlineStyle(TPenStyle::psClear);
+        s->SetSurfaceType(stGradientFill);
+        s->SetBackColor(clRed);
+        s->SetGradientToColor(clYellow);
+        s->SetFillDirection(TFillDirection(direction));
+        s->SetOutlineStyle(TPenStyle::psClear);
+        const QImage img = surface.Image();
+        QVERIFY(Near(img.pixel(redAt), qRgb(255, 0, 0), 4));
+        QVERIFY(Near(img.pixel(yellowAt), qRgb(255, 255, 0), 4));
+    }
+
+    void repaintDoesNotRebuild()
+    {
+        TSurface surface(200, 200);
+        auto* s = surface.Add<TSuperShape>(10, 10, 100, 100);
+        s->SetSurfaceType(stGradientFill);
+        surface.Image();
+        const int builds = s->GradientBuilds();
+        surface.Image();
+        surface.Image();
+        QCOMPARE(s->GradientBuilds(), builds);
+        s->SetGradientToColor(clRed);
+        QCOMPARE(s->GradientBuilds(), builds + 1);
+        s->SetOutlineColor(clRed); // not in the table
+        QCOMPARE(s->GradientBuilds(), builds + 1);
+        s->SetBounds(10, 10, 120, 100);
+        QCOMPARE(s->GradientBuilds(), builds + 2);
+        QCOMPARE(s->GradientBitmap().size(), QSize(120, 100));
+        surface.Image();
+        QCOMPARE(s->GradientBuilds(), builds + 2);
+
+        // A solid block is built once and stays solid when the shape grows.
+        s->SetSurfaceType(stBrushPattern);
+        s->SetBackColor(clLime);
+        const int solid = s->SolidBuilds();
+        s->SetBounds(10, 10, 180, 180);
+        QCOMPARE(s->SolidBuilds(), solid);
+        QCOMPARE(surface.Image().pixel(180, 180), qRgb(0, 255, 0));
+    }
+
+    // A shape stored far larger than the panel builds bitmaps only for what
+    // the panel shows.
+    void hugeShapeCostsLittle()
+    {
+        TSurface surface(200, 150);
+        auto* s = surface.Add<TSuperShape>(-50, -50, 100000, 100000);
+        s->SetSurfaceType(stGradientFill);
+        QVERIFY(s->GradientBitmap().width() <= 150 && s->GradientBitmap().height() <= 100);
+        QCOMPARE(s->GradientOrigin(), QPoint(50, 50));
+        QVERIFY(!surface.Image().isNull());
+        s->SetSurfaceType(stBrushPattern);
+        QVERIFY(s->SolidBitmap().width() <= 150 && s->SolidBitmap().height() <= 100);
+        TSuperShape loose; // no panel: capped
+        loose.SetBounds(0, 0, 100000, 100000);
+        loose.SetSurfaceType(stGradientFill);
+        QVERIFY(loose.GradientBitmap().width() <= TSuperShape::kMaxSurfaceSide);
+    }
+
+    void textureTilesIgnoreZoom_data()
+    {
+        QTest::addColumn<float>("zoom");
+        QTest::newRow("100 %") << 1.0f;
+        QTest::newRow("150 %") << 1.5f;
+    }
+    void textureTilesIgnoreZoom()
+    {
+        QFETCH(float, zoom);
+        TSurface surface(200, 200);
+        auto* s = surface.Add<TSuperShape>(13, 7, 40, 40);
+        s->SetOutlineStyle(TPenStyle::psClear);
+        s->SetSurfaceType(stBrushImage);
+        s->SetImage(BitmapOf(QuarterTexture()));
+        s->SetOutlineStyle(TPenStyle::psClear);
+        surface.panel.SetZoom(zoom);
+        const QImage img = surface.Image();
+        const QImage tex = QuarterTexture();
+        // Tiles start at the object's corner, 16 pixels each, cut at its edge.
+        for (int y = 0; y < s->Height(); ++y)
+            for (int x = 0; x < s->Width(); ++x)
+                QCOMPARE(img.pixel(s->Left() + x, s->Top() + y), tex.pixel(x % 16, y % 16));
+        QCOMPARE(img.pixel(s->Left() + s->Width(), s->Top()), qRgb(255, 255, 255));
+    }
+
+    void emptyTextureLeavesFigureUnfilled()
+    {
+        TSurface surface(60, 60);
+        surface.panel.SetShowGrid(false);
+        auto* s = surface.Add<TSuperShape>(0, 0, 50, 50);
+        s->SetSurfaceType(stBrushImage);
+        QCOMPARE(surface.Image().pixel(25, 25), qRgb(255, 255, 255));
+        QCOMPARE(surface.Image().pixel(0, 25), qRgb(0, 0, 0));
+    }
+
+    void dashedDiamondOutline()
+    {
+        TSurface surface(120, 120);
+        auto* s = surface.Add<TSuperShape>(10, 10, 100, 100);
+        s->SetShape(gstDiamond);
+        s->SetOutlineStyle(TPenStyle::psDash);
+        const QImage img = surface.Image();
+        // Along the upper-left edge both the pen and the panel beneath show.
+        int black = 0, white = 0;
+        for (int i = 5; i < 45; ++i) {
+            const QRgb p = img.pixel(10 + 50 - i, 10 + i);
+            black += p == qRgb(0, 0, 0);
+            white += p == qRgb(255, 255, 255);
+        }
+        QVERIFY(black > 10);
+        QVERIFY(white > 5);
+    }
+
+    // --- On paper -----------------------------------------------------------------
+
+    // The printed ramp runs the same way as on screen and ends at the
+    // figure's bottom edge: the object's last row is the GradientToColor end.
+    void printedGradient_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::newRow("down") << int(gdDown);
+        QTest::newRow("up") << int(gdUp);
+        QTest::newRow("left") << int(gdLeft);
+    }
+    void printedGradient()
+    {
+        QFETCH(int, direction);
+        TSuperShape s;
+        s.SetBounds(0, 0, 96, 96); // one inch
+        s.SetSurfaceType(stGradientFill);
+        s.SetOutlineStyle(TPenStyle::psClear);
+        s.SetBackColor(clWhite);
+        s.SetGradientToColor(clBlack);
+        s.SetFillDirection(TFillDirection(direction));
+        const QImage page = printtest::PrintedPage([&](TReport& r) { s.PrintObject(r, 1.0, 1.0); });
+        // On screen: the same object's first and last rows (columns).
+        TSurface surface(100, 100);
+        auto* onScreen = surface.Add<TSuperShape>(0, 0, 96, 96);
+        onScreen->SetSurfaceType(stGradientFill);
+        onScreen->SetBackColor(clWhite);
+        onScreen->SetGradientToColor(clBlack);
+        onScreen->SetFillDirection(TFillDirection(direction));
+        onScreen->SetOutlineStyle(TPenStyle::psClear);
+        const QImage screen = surface.Image();
+        const bool vertical = direction == gdLeft;
+        auto paperAt = [&](double f) {
+            const int p = 300 + int(f * 299);
+            return qGray(vertical ? page.pixel(p, 450) : page.pixel(450, p));
+        };
+        auto screenAt = [&](double f) {
+            const int p = int(f * 95);
+            return qGray(vertical ? screen.pixel(p, 48) : screen.pixel(48, p));
+        };
+        for (double f : {0.0, 0.25, 0.5, 0.75, 1.0})
+            QVERIFY2(qAbs(paperAt(f) - screenAt(f)) <= 6,
+                     qPrintable(QStringLiteral("at %1: paper %2, screen %3").arg(f).arg(paperAt(f)).arg(screenAt(f))));
+        QCOMPARE(page.pixel(450, 299), qRgb(255, 255, 255)); // nothing above the figure
+        QCOMPARE(page.pixel(450, 601), qRgb(255, 255, 255)); // nor below it
+    }
+
+    void printedTextureTiles_data()
+    {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("printing") << false;
+        QTest::newRow("preview") << true;
+    }
+    void printedTextureTiles()
+    {
+        QFETCH(bool, preview);
+        TSurface surface(300, 300);
+        surface.panel.PreviewMode = preview;
+        auto* s = surface.Add<TSuperShape>(0, 0, 40, 40);
+        s->SetSurfaceType(stBrushImage);
+        s->SetImage(BitmapOf(QuarterTexture()));
+        s->SetOutlineStyle(TPenStyle::psClear);
+        const QImage page = printtest::PrintedPage([&](TReport& r) { s->PrintObject(r, 1.0, 1.0); });
+        // 300 dpi over 96: a 16-pixel tile is Round(50) device pixels.
+        const QImage tex = QuarterTexture();
+        for (int y = 2; y < 125; y += 5)
+            for (int x = 2; x < 125; x += 5) {
+                const int tx = (x % 50) * 16 / 50, ty = (y % 50) * 16 / 50;
+                if (x % 25 < 2 || y % 25 < 2 || x % 25 > 23 || y % 25 > 23)
+                    continue; // stay clear of the quarter edges
+                QVERIFY2(Near(page.pixel(300 + x, 300 + y), tex.pixel(tx, ty), 16),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        QCOMPARE(page.pixel(300 + 126, 350), qRgb(255, 255, 255)); // 40 px = 125 device pixels
+    }
+
+    // A five-pointed star with a red-to-yellow gradient pointing up and a
+    // lower-right shadow, printed into a PDF and read back at 300 dpi.
+    void starIntoPdf()
+    {
+        TSuperShape s;
+        s.SetBounds(0, 0, 192, 192); // two inches
+        s.SetShape(gstStar);
+        s.SetSurfaceType(stGradientFill);
+        s.SetBackColor(clRed);
+        s.SetGradientToColor(clYellow);
+        s.SetFillDirection(gdUp);
+        s.SetShadowOrient(soLowerRight);
+        s.SetShadowColor(clGray);
+        const QString pdf = WorkDir().filePath(QStringLiteral("star.pdf"));
+        TReportPrinter printer;
+        printer.SetOutputFileName(pdf);
+        printer.SetPaperSize(PaperLetter);
+        printer.OnPrint = [&](TReport& r) { s.PrintObject(r, 1.0, 1.0); };
+        QVERIFY(printer.Execute());
+        const QImage page = printtest::RasterisePdfPage(pdf, 1, WorkDir().path());
+        QVERIFY(!page.isNull());
+        page.save(WorkDir().filePath(QStringLiteral("star.png")));
+        // The shape rectangle is (0, 0, 187, 187) pixels: centre about 93.
+        const int cx = 300 + 93 * 300 / 96;
+        // Near the top corner yellow, near the lower middle red.
+        QVERIFY(Near(page.pixel(cx, 300 + 30 * 300 / 96), qRgb(255, 255, 0), 60));
+        QVERIFY(Near(page.pixel(cx, 300 + 140 * 300 / 96), qRgb(255, 0, 0), 60));
+        // The shadow: grey beside the lower right arm, below the star.
+        bool grey = false;
+        for (int y = 300 + 175 * 300 / 96; y < 300 + 190 * 300 / 96; ++y)
+            grey |= Near(page.pixel(300 + 150 * 300 / 96, y), qRgb(128, 128, 128), 12);
+        QVERIFY(grey);
+        QCOMPARE(page.pixel(305, 305), qRgb(255, 255, 255)); // outside the star
+    }
+
+    // --- Files ----------------------------------------------------------------------
+
+    void labelFileRoundTrip()
+    {
+        TSurface surface(300, 200);
+        auto* star = surface.Add<TSuperShape>(10, 10, 100, 100);
+        star->SetName(QStringLiteral("Special1"));
+        star->SetShape(gstStar);
+        star->SetSurfaceType(stGradientFill);
+        star->SetBackColor(clRed);
+        star->SetGradientToColor(clYellow);
+        star->SetShadowOrient(soLowerRight);
+        auto* textured = surface.Add<TSuperShape>(120, 10, 80, 60);
+        textured->SetName(QStringLiteral("Special2"));
+        textured->SetShape(gstRoundRect);
+        textured->SetSurfaceType(stBrushImage);
+        textured->SetImage(BitmapOf(QuarterTexture()));
+        textured->SetLastBitmapFileNameandPath(QStringLiteral("/tmp/q.bmp"));
+        const QString first = WorkDir().filePath(QStringLiteral("shapes.qm"));
+        TLabelLayout layout;
+        TGLabelObjectFiler filer;
+        filer.WriteLabelFile(&surface.panel, first, layout);
+        const QByteArray bytes = qmtest::ReadBytes(first);
+        // Enumerations are stored by name, as every enumeration of the stream.
+        for (const char* name : {"gstStar", "stGradientFill", "soLowerRight", "gdUp", "psSolid", "bsClear",
+                                 "gstRoundRect", "stBrushImage"})
+            QVERIFY2(bytes.contains(name), name);
+        QVERIFY(!bytes.contains("gstRectangle")); // Shape's default is not written
+        QCOMPARE(bytes, qmtest::ReadBytes(QFINDTESTDATA("data/labels/supershapes.qm")));
+
+        TSurface other(300, 200);
+        TLabelLayout readLayout;
+        const auto objects = filer.ReadLabelFile(&other.owner, &other.panel, readLayout, first);
+        QCOMPARE(int(objects.size()), 2);
+        auto* back = dynamic_cast<TSuperShape*>(objects[1]);
+        QVERIFY(back);
+        QCOMPARE(back->Image(), textured->Image());
+        QCOMPARE(back->LastBitmapFileNameandPath(), QStringLiteral("/tmp/q.bmp"));
+        const QString second = WorkDir().filePath(QStringLiteral("shapes2.qm"));
+        filer.WriteLabelFile(&other.panel, second, readLayout);
+        QCOMPARE(qmtest::ReadBytes(second), bytes);
+    }
+
+    void toolCreatesSupershape()
+    {
+        TSurface s(254, 96);
+        s.panel.SetPanelState(psSuperShape);
+        QTest::mousePress(&s.panel, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(&s.panel, QPoint(80, 60));
+        QTest::mouseRelease(&s.panel, Qt::LeftButton, {}, QPoint(80, 60));
+        QCOMPARE(s.owner.ComponentCount(), 1);
+        auto* o = dynamic_cast<TSuperShape*>(s.owner.Components(0));
+        QVERIFY(o);
+        QCOMPARE(o->Name(), QStringLiteral("Special1"));
+        QCOMPARE(o->BoundsRect(), QRect(20, 20, 60, 40));
+        QStringList items;
+        for (QAction* a : o->ObjectMenu->actions())
+            items << a->text();
+        QCOMPARE(items.last(), QStringLiteral("Properties"));
+    }
+
+    // --- The properties dialog ---------------------------------------------------------
+
+    void dialogDefaultsAndCancel()
+    {
+        TSurface surface;
+        auto* s = surface.Add<TSuperShape>(10, 10, 60, 60);
+        int changes = 0;
+        surface.panel.LabelChangedEvent = [&](TGBasePanel*) { ++changes; };
+        qmtest::WhenDialogShown<TSuperShapeProperties>([](TSuperShapeProperties* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Super Shape Properties"));
+            QCOMPARE(d->size(), QSize(577, 393));
+            QCOMPARE(d->ShapeCombo->currentText(), QStringLiteral("Rectangle"));
+            QCOMPARE(d->SurfaceTypeCombo->currentText(), QStringLiteral("Transparent"));
+            QCOMPARE(d->ShadowOrientationCombo->currentText(), QStringLiteral("None"));
+            for (QWidget* panel : {d->StarPanel, d->RRPanel, d->PatternPanel, d->FillPanel, d->ImagePanel})
+                QVERIFY(!panel->isVisible());
+            QCOMPARE(d->Sample->BoundsRect(), QRect(20, 30, 96, 96));
+            d->ShapeCombo->setCurrentIndex(gstStar);
+            emit d->ShapeCombo->activated(gstStar);
+            QVERIFY(d->StarPanel->isVisible());
+            d->ButtonBar->Cancelbutton->click();
+        });
+        QVERIFY(!s->EditProperties());
+        QCOMPARE(s->Shape(), gstRectangle);
+        QCOMPARE(changes, 0);
+    }
+
+    void dialogStarThenOk()
+    {
+        TSurface surface;
+        auto* s = surface.Add<TSuperShape>(10, 10, 60, 60);
+        s->SetInVectorPercent(0);
+        int changes = 0;
+        surface.panel.LabelChangedEvent = [&](TGBasePanel*) { ++changes; };
+        qmtest::WhenDialogShown<TSuperShapeProperties>([](TSuperShapeProperties* d) {
+            d->ShapeCombo->setCurrentIndex(gstStar);
+            emit d->ShapeCombo->activated(gstStar);
+            QCOMPARE(d->PointsOnStar->Value(), 5);
+            QCOMPARE(d->PercentinVector->Value(), 50);
+            d->PointsOnStar->Edit()->setText(QStringLiteral("7"));
+            QCOMPARE(d->Sample->Vectors(), 14);
+            d->ButtonBar->OKButton->click();
+        });
+        QVERIFY(s->EditProperties());
+        QCOMPARE(s->Shape(), gstStar);
+        QCOMPARE(s->Vectors(), 14);
+        QCOMPARE(s->InVectorPercent(), 50);
+        QCOMPARE(s->StartingAngle(), 90);
+        QCOMPARE(changes, 1);
+    }
+
+    // Out-of-range values reach the sample as the spin edits' bounds.
+    void dialogClampsWhenItOpens()
+    {
+        TSuperShape edited;
+        edited.SetBounds(0, 0, 100, 100);
+        edited.SetShape(gstPolyGon);
+        edited.SetVectors(6);
+        edited.SetRoundPerc(100);
+        edited.SetOutlineWidth(15);
+        TSuperShapeProperties d;
+        TSuperShape::CopyProperties(edited, *d.Sample);
+        d.show();
+        QCOMPARE(d.Sample->Vectors(), 10);
+        QCOMPARE(d.Sample->RoundPerc(), 90);
+        QCOMPARE(d.Sample->OutlineWidth(), 10);
+        QCOMPARE(d.Sample->Shape(), gstPolyGon); // the list does not offer it; it stays
+        QCOMPARE(d.ShapeCombo->currentIndex(), -1);
+    }
+
+    void dialogSurfaces()
+    {
+        TSuperShape edited;
+        edited.SetSurfaceType(stBrushImage);
+        edited.SetImage(BitmapOf(QuarterTexture()));
+        TSuperShapeProperties d;
+        TSuperShape::CopyProperties(edited, *d.Sample);
+        d.show();
+        QVERIFY(d.ImagePanel->isVisible());
+        auto choose = [&](QComboBox* box, int index) {
+            box->setCurrentIndex(index);
+            emit box->activated(index);
+        };
+        choose(d.SurfaceTypeCombo, stGradientFill);
+        QVERIFY(d.FillPanel->isVisible() && !d.ImagePanel->isVisible());
+        QVERIFY(d.Sample->Image().Empty());
+        choose(d.SurfaceTypeCombo, stBrushImage);
+        QCOMPARE(d.Sample->Image(), edited.Image()); // the last used texture is back
+
+        // The two background colours follow each other.
+        choose(d.SurfaceTypeCombo, stBrushPattern);
+        const int red = d.BackGroundColorCombo->findText(QStringLiteral("Red"));
+        QVERIFY(red >= 0);
+        d.BackGroundColorCombo->setCurrentIndex(red);
+        emit d.BackGroundColorCombo->activated(red);
+        QCOMPARE(d.Sample->BackColor(), clRed);
+        QCOMPARE(d.BackGroundColorCombo2->Color(), clRed);
+        // The sample shows it at once.
+        QCOMPARE(d.shapepanel->Image().pixel(20 + 48, 30 + 48), qRgb(255, 0, 0));
+
+        QCOMPARE(d.ButtonBar->WhatsThis().TextFor(d.OutlineStyleCombo),
+                 QStringLiteral("Select the style of outline.\n\nNOTE: If the width of the outline is more than 1, "
+                                "the style will always be solid."));
+        QCOMPARE(d.ButtonBar->WhatsThis().TextFor(d.FillDirectionCombo),
+                 QStringLiteral("Set the direction of the gradient fill from one of these options"));
+        QCOMPARE(d.ButtonBar->WhatsThis().HelpContext(), 40011);
+    }
+
+    // --- The texture browser --------------------------------------------------------------
+
+    void browserStartsInTextureFolder_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/x.bmp");
+        QTest::newRow("a folder") << QStringLiteral("/tmp");
+        QTest::newRow("a device") << QStringLiteral("/dev/zero");
+    }
+    void browserStartsInTextureFolder()
+    {
+        QFETCH(QString, path);
+        TGBrushImageBrowser b;
+        b.StartAt(path);
+        QCOMPARE(b.Directory(), QDir::cleanPath(ApplicationDirectory() + QStringLiteral("bmbrush")));
+        QVERIFY(b.FileListBox1->count() >= 5); // the textures we ship
+        QVERIFY(b.FileListBox1->findItems(QStringLiteral("Bricks.bmp"), Qt::MatchExactly).size() == 1);
+        QCOMPARE(b.FileName(), QString());
+    }
+
+    void browserLoadsAndKeepsOldOnFailure()
+    {
+        const QString dir = WorkDir().filePath(QStringLiteral("textures"));
+        QDir().mkpath(dir);
+        qmtest::WriteBytes(dir + QStringLiteral("/GOOD.BMP"), EncodeBitmap(QuarterTexture()));
+        qmtest::WriteBytes(dir + QStringLiteral("/bad.bmp"), QByteArray("BM not really a bitmap"));
+        qmtest::WriteBytes(dir + QStringLiteral("/notes.txt"), QByteArray("x"));
+        TGBrushImageBrowser b;
+        b.StartAt(dir + QStringLiteral("/GOOD.BMP"));
+        QCOMPARE(b.Directory(), dir);
+        QCOMPARE(b.FileListBox1->count(), 2); // "*.BMP" in any case, nothing else
+        QCOMPARE(b.FileName(), dir + QStringLiteral("/GOOD.BMP"));
+        b.SetDirectory(dir);
+        QVERIFY(b.SelectFile(QStringLiteral("GOOD.BMP")));
+        QCOMPARE(b.TileImage().Data(), EncodeBitmap(QuarterTexture()));
+        qmtest::TBoxWatcher boxes;
+        QVERIFY(b.SelectFile(QStringLiteral("bad.bmp")));
+        QCOMPARE(boxes.Texts, QStringList{QStringLiteral("Error loading file!")});
+        QCOMPARE(b.TileImage().Data(), EncodeBitmap(QuarterTexture())); // kept
+        QCOMPARE(b.FileName(), dir + QStringLiteral("/GOOD.BMP"));
+    }
+
+    void loadTextureThroughDialog()
+    {
+        TSuperShapeProperties d;
+        d.Sample->SetSurfaceType(stBrushImage);
+        d.show();
+        const QString cwd = QDir::currentPath();
+        qmtest::WhenDialogShown<TGBrushImageBrowser>([](TGBrushImageBrowser* b) {
+            QVERIFY(b->SelectFile(QStringLiteral("Checks.bmp")));
+            b->ButtonBar->OKButton->click();
+        });
+        d.LoadImageButtonClick();
+        QCOMPARE(QDir::currentPath(), cwd);
+        QVERIFY(!d.Sample->Image().Empty());
+        QCOMPARE(d.Sample->TextureImage().size(), QSize(16, 16));
+        QCOMPARE(d.TexturePath, QDir::cleanPath(ApplicationDirectory() + QStringLiteral("bmbrush/Checks.bmp")));
+        // A texture chosen and the browser cancelled leaves the sample alone.
+        const TBitmap before = d.Sample->Image();
+        qmtest::WhenDialogShown<TGBrushImageBrowser>([](TGBrushImageBrowser* b) {
+            QVERIFY(b->SelectFile(QStringLiteral("Bricks.bmp")));
+            b->ButtonBar->Cancelbutton->click();
+        });
+        d.LoadImageButtonClick();
+        QCOMPARE(d.Sample->Image(), before);
+    }
+};
+
+QM_TEST_MAIN(TestSuperShape)
+#include "tst_supershape.moc"
