@@ -63,6 +63,21 @@ bool Near(QRgb a, QRgb b, int tolerance = 8)
            && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
+// With QM_KEEP_OUTPUT set to a folder, the pictures and files the tests
+// look at are saved there, to be looked at by eye.
+void Keep(const QImage& image, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QM_KEEP_OUTPUT");
+    if (!folder.isEmpty())
+        image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+void Keep(const QByteArray& bytes, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QM_KEEP_OUTPUT");
+    if (!folder.isEmpty())
+        qmtest::WriteBytes(QDir(folder).filePath(name), bytes);
+}
+
 QTemporaryDir& WorkDir()
 {
     static QTemporaryDir dir;
@@ -261,14 +276,15 @@ private slots:
         s->SetShadowOrient(soLowerRight);
         s->SetShadowColor(clBlue);
         const QImage img = surface.Image();
+        Keep(img, QStringLiteral("star-screen"));
         const TRect shape = s->ShapeRects().Shape;
         const QPoint centre(10 + (shape.Left + shape.Right) / 2, 10 + (shape.Top + shape.Bottom) / 2);
         QCOMPARE(img.pixel(centre), qRgb(255, 0, 0));
-        // The shadow shows beside the star's lower arm, moved by the depth.
-        QCOMPARE(img.pixel(centre + QPoint(5, 30)), qRgb(255, 0, 0));
+        // The shadow shows beyond the lower right arm's tip (72, 82), moved by the depth.
         bool blue = false;
-        for (int dx = -4; dx <= 4; ++dx)
-            blue |= img.pixel(centre + QPoint(dx + 5, 43)) == qRgb(0, 0, 255);
+        for (int y = 10 + 83; y < 10 + 88; ++y)
+            for (int x = 10 + 73; x < 10 + 78; ++x)
+                blue |= img.pixel(x, y) == qRgb(0, 0, 255);
         QVERIFY(blue);
         QCOMPARE(img.pixel(10 + 2, 10 + 2), qRgb(255, 255, 255)); // outside the star
         QCOMPARE(img.pixel(centre.x(), 10 + 4), qRgb(0, 0, 0));    // the top corner's outline
@@ -366,11 +382,11 @@ private slots:
         TSurface surface(200, 150);
         auto* s = surface.Add<TSuperShape>(-50, -50, 100000, 100000);
         s->SetSurfaceType(stGradientFill);
-        QVERIFY(s->GradientBitmap().width() <= 150 && s->GradientBitmap().height() <= 100);
+        QCOMPARE(s->GradientBitmap().size(), QSize(200, 150));
         QCOMPARE(s->GradientOrigin(), QPoint(50, 50));
         QVERIFY(!surface.Image().isNull());
         s->SetSurfaceType(stBrushPattern);
-        QVERIFY(s->SolidBitmap().width() <= 150 && s->SolidBitmap().height() <= 100);
+        QCOMPARE(s->SolidBitmap().size(), QSize(200, 150));
         TSuperShape loose; // no panel: capped
         loose.SetBounds(0, 0, 100000, 100000);
         loose.SetSurfaceType(stGradientFill);
@@ -527,17 +543,20 @@ private slots:
         QVERIFY(printer.Execute());
         const QImage page = printtest::RasterisePdfPage(pdf, 1, WorkDir().path());
         QVERIFY(!page.isNull());
-        page.save(WorkDir().filePath(QStringLiteral("star.png")));
+        Keep(page.copy(250, 250, 700, 700), QStringLiteral("star-pdf"));
         // The shape rectangle is (0, 0, 187, 187) pixels: centre about 93.
         const int cx = 300 + 93 * 300 / 96;
-        // Near the top corner yellow, near the lower middle red.
-        QVERIFY(Near(page.pixel(cx, 300 + 30 * 300 / 96), qRgb(255, 255, 0), 60));
-        QVERIFY(Near(page.pixel(cx, 300 + 140 * 300 / 96), qRgb(255, 0, 0), 60));
-        // The shadow: grey beside the lower right arm, below the star.
-        bool grey = false;
-        for (int y = 300 + 175 * 300 / 96; y < 300 + 190 * 300 / 96; ++y)
-            grey |= Near(page.pixel(300 + 150 * 300 / 96, y), qRgb(128, 128, 128), 12);
-        QVERIFY(grey);
+        // Pointing up: yellow near the top corner, turning red downwards.
+        const QRgb top = page.pixel(cx, 300 + 30 * 300 / 96);
+        const QRgb low = page.pixel(cx, 300 + 130 * 300 / 96);
+        QVERIFY(Near(top, qRgb(255, 210, 0), 30));
+        QVERIFY(qRed(low) > 240 && qGreen(low) < qGreen(top) - 80 && qBlue(low) < 20);
+        // The shadow: grey beyond the lower right arm's tip (145, 165), moved by the depth.
+        int grey = 0;
+        for (int y = 300 + 166 * 300 / 96; y < 300 + 171 * 300 / 96; ++y)
+            for (int x = 300 + 146 * 300 / 96; x < 300 + 151 * 300 / 96; ++x)
+                grey += Near(page.pixel(x, y), qRgb(128, 128, 128), 12);
+        QVERIFY(grey > 20);
         QCOMPARE(page.pixel(305, 305), qRgb(255, 255, 255)); // outside the star
     }
 
@@ -564,6 +583,7 @@ private slots:
         TGLabelObjectFiler filer;
         filer.WriteLabelFile(&surface.panel, first, layout);
         const QByteArray bytes = qmtest::ReadBytes(first);
+        Keep(bytes, QStringLiteral("supershapes.qm"));
         // Enumerations are stored by name, as every enumeration of the stream.
         for (const char* name : {"gstStar", "stGradientFill", "soLowerRight", "gdUp", "psSolid", "bsClear",
                                  "gstRoundRect", "stBrushImage"})

@@ -8,6 +8,7 @@
 #include "platform/TDialogButtonBar.h"
 #include "platform/TSpinEdit.h"
 
+#include <array>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -297,6 +298,13 @@ void TSuperShapeProperties::showEvent(QShowEvent* event)
 void TSuperShapeProperties::FormActivate()
 {
     ShapeCombo->setCurrentIndex(Sample->Shape() <= gstTriangleDown ? int(Sample->Shape()) : -1);
+    // Every spin edit hands its value to the sample once its preset is
+    // shown, also when the text already read so: a value outside a spin
+    // edit's range thus reaches the sample as the nearest bound.
+    const std::array<qm::TSpinEdit*, 5> spins{PointsOnStar, PercentinVector, RoundPercent, OutLineWidthSpinner,
+                                              ShadowDepthSpinner};
+    for (qm::TSpinEdit* spin : spins)
+        spin->Edit()->blockSignals(true);
     PointsOnStar->SetValue(Sample->Vectors() / 2);
     PercentinVector->SetValue(Sample->InVectorPercent());
     RoundPercent->SetValue(Sample->RoundPerc());
@@ -312,6 +320,13 @@ void TSuperShapeProperties::FormActivate()
     ShadowColorCombo->SetColor(Sample->ShadowColor());
     ShadowOrientationCombo->setCurrentIndex(int(Sample->ShadowOrient()));
     ShadowDepthSpinner->SetValue(Sample->ShadowDepth());
+    for (qm::TSpinEdit* spin : spins)
+        spin->Edit()->blockSignals(false);
+    PointsOnStarChange();
+    PercentinVectorChange();
+    RoundPercentChange();
+    OutLineWidthSpinnerChange();
+    ShadowDepthSpinnerChange();
     SetVisiblePanels();
     LastUsedImage = Sample->Image();
     SampleChanged();
