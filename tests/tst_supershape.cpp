@@ -566,14 +566,14 @@ private slots:
     {
         TSurface surface(300, 200);
         auto* star = surface.Add<TSuperShape>(10, 10, 100, 100);
-        star->SetName(QStringLiteral("Special1"));
+        star->SetName(QStringLiteral("Component0")); // the names reading gives
         star->SetShape(gstStar);
         star->SetSurfaceType(stGradientFill);
         star->SetBackColor(clRed);
         star->SetGradientToColor(clYellow);
         star->SetShadowOrient(soLowerRight);
         auto* textured = surface.Add<TSuperShape>(120, 10, 80, 60);
-        textured->SetName(QStringLiteral("Special2"));
+        textured->SetName(QStringLiteral("Component1"));
         textured->SetShape(gstRoundRect);
         textured->SetSurfaceType(stBrushImage);
         textured->SetImage(BitmapOf(QuarterTexture()));
