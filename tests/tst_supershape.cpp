@@ -560,6 +560,68 @@ private slots:
         QCOMPARE(page.pixel(305, 305), qRgb(255, 255, 255)); // outside the star
     }
 
+    // What a new user draws: a star with a red-to-yellow gradient pointing up
+    // and a lower-right shadow, a rounded rectangle with one of our
+    // textures, a diamond with a dashed outline; on screen and in a PDF.
+    void screenMatchesPaper()
+    {
+        TSurface surface(400, 170);
+        auto* star = surface.Add<TSuperShape>(10, 10, 150, 150);
+        star->SetShape(gstStar);
+        star->SetSurfaceType(stGradientFill);
+        star->SetBackColor(clRed);
+        star->SetGradientToColor(clYellow);
+        star->SetShadowOrient(soLowerRight);
+        star->SetShadowColor(clGray);
+        auto* textured = surface.Add<TSuperShape>(170, 10, 120, 80);
+        textured->SetShape(gstRoundRect);
+        textured->SetSurfaceType(stBrushImage);
+        TBitmap bricks;
+        bricks.SetData(qmtest::ReadBytes(ApplicationDirectory() + QStringLiteral("bmbrush/Bricks.bmp")));
+        QVERIFY(!bricks.Empty());
+        textured->SetImage(bricks);
+        auto* diamond = surface.Add<TSuperShape>(300, 10, 90, 150);
+        diamond->SetShape(gstDiamond);
+        diamond->SetOutlineStyle(TPenStyle::psDash);
+        const QImage screen = surface.Image();
+        Keep(screen, QStringLiteral("scenario-screen"));
+        TLabelLayout layout;
+        TGLabelObjectFiler().WriteLabelFile(&surface.panel, WorkDir().filePath(QStringLiteral("scenario.qm")), layout);
+        Keep(qmtest::ReadBytes(WorkDir().filePath(QStringLiteral("scenario.qm"))), QStringLiteral("scenario.qm"));
+
+        const QString pdf = WorkDir().filePath(QStringLiteral("scenario.pdf"));
+        TReportPrinter printer;
+        printer.SetOutputFileName(pdf);
+        printer.SetPaperSize(PaperLetter);
+        printer.OnPrint = [&](TReport& r) {
+            for (TSuperShape* o : {star, textured, diamond})
+                o->PrintObject(r, 0.5, 0.5);
+        };
+        QVERIFY(printer.Execute());
+        const QImage page = printtest::RasterisePdfPage(pdf, 1, WorkDir().path());
+        QVERIFY(!page.isNull());
+        Keep(page.copy(120, 120, 1300, 560), QStringLiteral("scenario-paper"));
+        auto paper = [&](QPoint panelPixel) {
+            // The centre of a panel pixel on the page at 300 dpi.
+            return page.pixel(int(150 + (panelPixel.x() + 0.5) * 300 / 96), int(150 + (panelPixel.y() + 0.5) * 300 / 96));
+        };
+        // The star's gradient and the shadow, point by point.
+        for (QPoint p : {QPoint(82, 30), QPoint(82, 60), QPoint(82, 90), QPoint(82, 110), QPoint(50, 120),
+                         QPoint(154, 148), QPoint(120, 105)})
+            QVERIFY2(Near(paper(p), screen.pixel(p), 14),
+                     qPrintable(QStringLiteral("%1,%2: screen %3 paper %4")
+                                    .arg(p.x()).arg(p.y()).arg(screen.pixel(p), 0, 16).arg(paper(p), 0, 16)));
+        // The textured rectangle: the same bricks, tile for tile, inside its corners.
+        int same = 0, total = 0;
+        for (int y = 30; y < 80; y += 3)
+            for (int x = 190; x < 280; x += 3) {
+                ++total;
+                same += Near(paper(QPoint(x, y)), screen.pixel(x, y), 40);
+            }
+        QVERIFY2(same * 10 >= total * 8, qPrintable(QStringLiteral("%1 of %2").arg(same).arg(total)));
+        QCOMPARE(paper(QPoint(345, 85)), qRgb(255, 255, 255)); // the diamond is hollow
+    }
+
     // --- Files ----------------------------------------------------------------------
 
     void labelFileRoundTrip()
