@@ -585,7 +585,14 @@ private slots:
         diamond->SetOutlineStyle(TPenStyle::psDash);
         const QImage screen = surface.Image();
         Keep(screen, QStringLiteral("scenario-screen"));
-        TLabelLayout layout;
+        // Kept with a stock that fits, for qmtool render and print.
+        TLabelLayout layout = DefaultLabelLayout();
+        layout.NumberAcross = 1;
+        layout.NumberDown = 4;
+        layout.LabelWidth = 4.25;
+        layout.LabelHeight = 1.8;
+        layout.VerticalPitch = 2.0;
+        layout.HorizontalPitch = 4.25;
         TGLabelObjectFiler().WriteLabelFile(&surface.panel, WorkDir().filePath(QStringLiteral("scenario.qm")), layout);
         Keep(qmtest::ReadBytes(WorkDir().filePath(QStringLiteral("scenario.qm"))), QStringLiteral("scenario.qm"));
 
