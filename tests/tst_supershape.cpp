@@ -522,6 +522,64 @@ private slots:
         QCOMPARE(page.pixel(300 + 126, 350), qRgb(255, 255, 255)); // 40 px = 125 device pixels
     }
 
+    // A tiny texture on a large shape: thousands of tiles, composed into one
+    // bitmap on paper, still 6 device pixels each (Round(2 x 3.125)).
+    void manySmallTiles()
+    {
+        QImage checker(2, 2, QImage::Format_RGB32);
+        checker.setPixel(0, 0, qRgb(255, 0, 0));
+        checker.setPixel(1, 1, qRgb(255, 0, 0));
+        checker.setPixel(1, 0, qRgb(0, 0, 255));
+        checker.setPixel(0, 1, qRgb(0, 0, 255));
+        TSuperShape s;
+        s.SetBounds(0, 0, 600, 600);
+        s.SetSurfaceType(stBrushImage);
+        s.SetImage(BitmapOf(checker));
+        s.SetOutlineStyle(TPenStyle::psClear);
+        const QImage page = printtest::PrintedPage([&](TReport& r) { s.PrintObject(r, 0.5, 0.5); });
+        Keep(page.copy(150, 150, 60, 60), QStringLiteral("small-tiles"));
+        for (int y = 1; y < 1800; y += 97)
+            for (int x = 1; x < 1800; x += 89) {
+                const int tx = (x % 6) / 3, ty = (y % 6) / 3;
+                if (x % 3 == 0 || x % 3 == 2 || y % 3 == 0 || y % 3 == 2)
+                    continue; // texel edges may blend
+                QVERIFY2(Near(page.pixel(150 + x, 150 + y), checker.pixel(tx, ty), 40),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+    }
+
+    // Values no dialog offers, as a label file may hold them: everything drawn
+    // stays bounded, nothing overflows and nothing huge is allocated.
+    void hostileValuesDrawBounded_data()
+    {
+        QTest::addColumn<int>("surface");
+        QTest::newRow("gradient") << int(stGradientFill);
+        QTest::newRow("solid") << int(stBrushPattern);
+        QTest::newRow("texture") << int(stBrushImage);
+    }
+    void hostileValuesDrawBounded()
+    {
+        QFETCH(int, surface);
+        TSurface view(200, 150);
+        auto* s = view.Add<TSuperShape>(-2000000000, 5, 2147483647, 2000000000);
+        s->SetSurfaceType(TSurfaceType(surface));
+        if (surface == stBrushImage)
+            s->SetImage(BitmapOf(QuarterTexture()));
+        s->SetShadowOrient(soUpperLeft);
+        s->SetShape(gstStar);
+        QVERIFY(!view.Image().isNull());
+        QVERIFY(s->GradientBitmap().width() <= TSuperShape::kMaxSurfaceSide);
+        QVERIFY(s->SolidBitmap().width() <= TSuperShape::kMaxSurfaceSide);
+        s->SetOutlineWidth(2147483647);
+        s->SetRoundPerc(2147483647);
+        s->SetShape(gstRoundRect);
+        QVERIFY(!view.Image().isNull());
+        s->SetOutlineWidth(-2147483647 - 1);
+        s->SetShape(gstTriangleDown);
+        const QImage page = printtest::PrintedPage([&](TReport& r) { s->PrintObject(r, 1.0, 1.0); });
+        QVERIFY(!page.isNull());
+    }
+
     // A five-pointed star with a red-to-yellow gradient pointing up and a
     // lower-right shadow, printed into a PDF and read back at 300 dpi.
     void starIntoPdf()

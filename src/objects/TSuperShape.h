@@ -198,6 +198,7 @@ private:
     QRect PrintDeviceRect() const;
 
     // TSuperShape_Outline.cpp
+    qm::TRect ScreenLimited(const qm::TRect& R) const;
     void PaintFigure(qm::TCanvas& Canvas, const qm::TRect& R);
     void ClipToFigure(qm::TCanvas& Canvas, const qm::TRect& R);
     void PrintFigure(qm::TReport& Report, const qm::TRect& R);

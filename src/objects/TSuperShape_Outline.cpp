@@ -7,6 +7,7 @@
 // bounded instead of overflowing.
 #include "objects/TSuperShape.h"
 
+#include "platform/ControlHost.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
 #include "platform/Screen.h"
@@ -167,11 +168,36 @@ void TSuperShape::ClipToFigure(qm::TCanvas& Canvas, const qm::TRect& R)
     }
 }
 
+// On screen a figure is drawn pixel by pixel along its outline, so one
+// stored far larger than anything a panel shows (a damaged or hostile file)
+// is first cut to a margin around the part that can be seen: what shows is
+// the same and the cost stays that of a figure the panel's size.
+qm::TRect TSuperShape::ScreenLimited(const qm::TRect& R) const
+{
+    // Wide enough that neither the outline pen nor the cut edge shows.
+    const std::int64_t margin = std::int64_t(qm::ClampExtent(FOutlineWidth)) + 64;
+    std::int64_t x0 = -margin, y0 = -margin;
+    std::int64_t x1 = std::int64_t(std::max(0, Width())) + margin;
+    std::int64_t y1 = std::int64_t(std::max(0, Height())) + margin;
+    if (const qm::TControlHost* host = Parent()) {
+        x0 = std::max<std::int64_t>(x0, -std::int64_t(Left()) - margin);
+        y0 = std::max<std::int64_t>(y0, -std::int64_t(Top()) - margin);
+        x1 = std::min<std::int64_t>(x1, std::int64_t(host->width()) - Left() + margin);
+        y1 = std::min<std::int64_t>(y1, std::int64_t(host->height()) - Top() + margin);
+    }
+    x1 = std::max(x1, x0);
+    y1 = std::max(y1, y0);
+    auto cut = [](std::int64_t v, std::int64_t lo, std::int64_t hi) { return qm::ClampCoord(std::clamp(v, lo, hi)); };
+    return qm::TRect{cut(R.Left, x0, x1), cut(R.Top, y0, y1), cut(R.Right, x0, x1), cut(R.Bottom, y0, y1)};
+}
+
 void TSuperShape::Paint(qm::TCanvas& Canvas)
 {
     if (FSurfaceType == stBrushPattern && m_solid.isNull())
         BuildSolidBitmap();
-    const TShapeRects rects = ShapeRects();
+    TShapeRects rects = ShapeRects();
+    rects.Shape = ScreenLimited(rects.Shape);
+    rects.Shadow = ScreenLimited(rects.Shadow);
     Canvas.PolyFillMode = Qt::WindingFill;
     if (rects.HasShadow) {
         Canvas.Brush.Color = FShadowColor;
