@@ -387,10 +387,12 @@ private slots:
         QVERIFY(!surface.Image().isNull());
         s->SetSurfaceType(stBrushPattern);
         QCOMPARE(s->SolidBitmap().size(), QSize(200, 150));
-        TSuperShape loose; // no panel: capped
+        TSuperShape loose; // on no panel nothing shows, so nothing is built
         loose.SetBounds(0, 0, 100000, 100000);
         loose.SetSurfaceType(stGradientFill);
-        QVERIFY(loose.GradientBitmap().width() <= TSuperShape::kMaxSurfaceSide);
+        QVERIFY(loose.GradientBitmap().isNull());
+        loose.SetSurfaceType(stBrushPattern);
+        QCOMPARE(loose.SolidBitmap().size(), QSize(256, 256)); // a block to print from
     }
 
     void textureTilesIgnoreZoom_data()
@@ -848,6 +850,7 @@ private slots:
         QCOMPARE(d.BackGroundColorCombo2->Color(), clRed);
         // The sample shows it at once.
         QCOMPARE(d.shapepanel->Image().pixel(20 + 48, 30 + 48), qRgb(255, 0, 0));
+        Keep(d.grab().toImage(), QStringLiteral("dialog"));
 
         QCOMPARE(d.ButtonBar->WhatsThis().TextFor(d.OutlineStyleCombo),
                  QStringLiteral("Select the style of outline.\n\nNOTE: If the width of the outline is more than 1, "
@@ -893,6 +896,8 @@ private slots:
         b.SetDirectory(dir);
         QVERIFY(b.SelectFile(QStringLiteral("GOOD.BMP")));
         QCOMPARE(b.TileImage().Data(), EncodeBitmap(QuarterTexture()));
+        b.show();
+        Keep(b.grab().toImage(), QStringLiteral("browser"));
         qmtest::TBoxWatcher boxes;
         QVERIFY(b.SelectFile(QStringLiteral("bad.bmp")));
         QCOMPARE(boxes.Texts, QStringList{QStringLiteral("Error loading file!")});

@@ -184,7 +184,8 @@ private:
     void BuildSolidBitmap();
     void DecodeTexture();
     // The part of the object (object pixels) a surface bitmap is built for:
-    // what lies within the host, at most kMaxSurfaceSide on a side.
+    // what lies within the host, at most kMaxSurfaceSide on a side; empty
+    // without a host.
     QRect VisibleArea() const;
     // Makes sure the gradient covers Needed at the current size.
     void EnsureGradient(const QRect& Needed);

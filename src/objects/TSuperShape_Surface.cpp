@@ -66,14 +66,15 @@ QRgb BandColor(const TRamp& Ramp, int i)
 
 QRect TSuperShape::VisibleArea() const
 {
-    std::int64_t x0 = 0, y0 = 0;
-    std::int64_t x1 = std::max(0, Width()), y1 = std::max(0, Height());
-    if (const qm::TControlHost* host = Parent()) {
-        x0 = std::max<std::int64_t>(x0, -std::int64_t(Left()));
-        y0 = std::max<std::int64_t>(y0, -std::int64_t(Top()));
-        x1 = std::min<std::int64_t>(x1, std::int64_t(host->width()) - Left());
-        y1 = std::min<std::int64_t>(y1, std::int64_t(host->height()) - Top());
-    }
+    // Without a host nothing shows (an object being read, or one that only
+    // prints); painting builds what it needs once there is one.
+    const qm::TControlHost* host = Parent();
+    if (!host)
+        return QRect();
+    std::int64_t x0 = std::max<std::int64_t>(0, -std::int64_t(Left()));
+    std::int64_t y0 = std::max<std::int64_t>(0, -std::int64_t(Top()));
+    std::int64_t x1 = std::min<std::int64_t>(std::max(0, Width()), std::int64_t(host->width()) - Left());
+    std::int64_t y1 = std::min<std::int64_t>(std::max(0, Height()), std::int64_t(host->height()) - Top());
     if (x1 <= x0 || y1 <= y0)
         return QRect();
     x1 = std::min<std::int64_t>(x1, x0 + kMaxSurfaceSide);
@@ -88,7 +89,8 @@ void TSuperShape::BuildGradientBitmap()
     m_gradientSize = QSize(Width(), Height());
     m_gradientArea = QRect();
     m_gradient = QImage();
-    Invalidate();
+    // No repaint asked for here: the setters that rebuild have asked for one
+    // already, and painting itself may build the gradient.
     if (area.isEmpty())
         return;
     QImage image(area.size(), QImage::Format_RGB32);
@@ -124,7 +126,7 @@ void TSuperShape::EnsureGradient(const QRect& Needed)
 {
     if (m_gradientSize == QSize(Width(), Height()) && !m_gradient.isNull() && m_gradientArea.contains(Needed))
         return;
-    if (m_gradientSize == QSize(Width(), Height()) && m_gradient.isNull() && VisibleArea().isEmpty())
+    if (Needed.isEmpty() || (m_gradientSize == QSize(Width(), Height()) && m_gradient.isNull() && VisibleArea().isEmpty()))
         return; // nothing to see, nothing to build
     BuildGradientBitmap();
 }
@@ -143,7 +145,6 @@ void TSuperShape::BuildSolidBitmap()
             m_solid = std::move(block);
         }
     }
-    Invalidate();
 }
 
 void TSuperShape::DecodeTexture()
