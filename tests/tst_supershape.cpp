@@ -420,6 +420,30 @@ private slots:
         QCOMPARE(img.pixel(s->Left() + s->Width(), s->Top()), qRgb(255, 255, 255));
     }
 
+    // A texture whose header claims more than the reader's bitmap limits is
+    // kept as read (a resave writes it back) but never decoded or drawn.
+    void oversizedTextureIsKeptNotDrawn()
+    {
+        QByteArray bmp = EncodeBitmap(QuarterTexture());
+        auto put32 = [&](int offset, qint32 v) {
+            for (int i = 0; i < 4; ++i)
+                bmp[offset + i] = char((v >> (8 * i)) & 0xFF);
+        };
+        put32(18, 40000); // width
+        put32(22, 40000); // height
+        TSurface surface(60, 60);
+        auto* s = surface.Add<TSuperShape>(0, 0, 50, 50);
+        s->SetSurfaceType(stBrushImage);
+        TBitmap huge;
+        huge.SetData(bmp);
+        s->SetImage(huge);
+        QCOMPARE(s->Image().Data(), bmp);
+        QVERIFY(s->TextureImage().isNull());
+        QCOMPARE(surface.Image().pixel(25, 25), qRgb(255, 255, 255));
+        const QImage page = printtest::PrintedPage([&](TReport& r) { s->PrintObject(r, 1.0, 1.0); });
+        QCOMPARE(page.pixel(300 + 78, 300 + 78), qRgb(255, 255, 255));
+    }
+
     void emptyTextureLeavesFigureUnfilled()
     {
         TSurface surface(60, 60);
@@ -773,7 +797,9 @@ private slots:
             QVERIFY(d->StarPanel->isVisible());
             d->ButtonBar->Cancelbutton->click();
         });
-        QVERIFY(!s->EditProperties());
+        QAction* properties = s->ObjectMenu->actions().last();
+        QCOMPARE(properties->text(), QStringLiteral("Properties"));
+        properties->trigger(); // the dialog runs and is cancelled
         QCOMPARE(s->Shape(), gstRectangle);
         QCOMPARE(changes, 0);
     }
@@ -790,6 +816,9 @@ private slots:
             emit d->ShapeCombo->activated(gstStar);
             QCOMPARE(d->PointsOnStar->Value(), 5);
             QCOMPARE(d->PercentinVector->Value(), 50);
+            QTest::keyClick(d->PercentinVector->Edit(), Qt::Key_Up); // steps of 5
+            QCOMPARE(d->Sample->InVectorPercent(), 55);
+            QTest::keyClick(d->PercentinVector->Edit(), Qt::Key_Down);
             d->PointsOnStar->Edit()->setText(QStringLiteral("7"));
             QCOMPARE(d->Sample->Vectors(), 14);
             d->ButtonBar->OKButton->click();
@@ -903,6 +932,24 @@ private slots:
         QCOMPARE(boxes.Texts, QStringList{QStringLiteral("Error loading file!")});
         QCOMPARE(b.TileImage().Data(), EncodeBitmap(QuarterTexture())); // kept
         QCOMPARE(b.FileName(), dir + QStringLiteral("/GOOD.BMP"));
+
+        // A double click in the folder tree opens a subfolder, and its parent again.
+        QDir(dir).mkdir(QStringLiteral("more"));
+        qmtest::WriteBytes(dir + QStringLiteral("/more/other.bmp"), EncodeBitmap(QuarterTexture()));
+        b.SetDirectory(dir);
+        const QList<QListWidgetItem*> sub = b.DirectoryListBox1->findItems(QStringLiteral("more"), Qt::MatchEndsWith);
+        QCOMPARE(sub.size(), 1);
+        const QPoint where = b.DirectoryListBox1->visualItemRect(sub.first()).center();
+        QTest::mouseClick(b.DirectoryListBox1->viewport(), Qt::LeftButton, {}, where);
+        QTest::mouseDClick(b.DirectoryListBox1->viewport(), Qt::LeftButton, {}, where);
+        QCOMPARE(b.Directory(), dir + QStringLiteral("/more"));
+        QCOMPARE(b.FileListBox1->count(), 1);
+        const QList<QListWidgetItem*> up =
+            b.DirectoryListBox1->findItems(QStringLiteral("textures"), Qt::MatchEndsWith);
+        QCOMPARE(up.size(), 1);
+        b.DirectoryListBox1->setCurrentItem(up.first()); // and the keyboard's Enter
+        QTest::keyClick(b.DirectoryListBox1, Qt::Key_Return);
+        QCOMPARE(b.Directory(), dir);
     }
 
     void loadTextureThroughDialog()
