@@ -14,15 +14,15 @@
 
 namespace sstest {
 
-
 // A 16 x 16 texture of four coloured 8 x 8 quarters.
 inline QImage QuarterTexture()
 {
     QImage t(16, 16, QImage::Format_RGB32);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            t.setPixel(x, y, x < 8 ? (y < 8 ? qRgb(255, 0, 0) : qRgb(0, 0, 255))
-                                   : (y < 8 ? qRgb(0, 255, 0) : qRgb(255, 255, 0)));
+            t.setPixel(x, y,
+                       x < 8 ? (y < 8 ? qRgb(255, 0, 0) : qRgb(0, 0, 255))
+                             : (y < 8 ? qRgb(0, 255, 0) : qRgb(255, 255, 0)));
     return t;
 }
 
@@ -35,8 +35,8 @@ inline qm::TBitmap BitmapOf(const QImage& image)
 
 inline bool Near(QRgb a, QRgb b, int tolerance = 8)
 {
-    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
-           && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 // With QM_KEEP_OUTPUT set to a folder, the pictures and files the tests
@@ -59,6 +59,5 @@ inline QTemporaryDir& WorkDir()
     static QTemporaryDir dir;
     return dir;
 }
-
 
 } // namespace sstest

@@ -49,9 +49,16 @@ private slots:
         s.SetShape(gstStar);
         const TRect r = s.ShapeRects().Shape;
         QCOMPARE(r, (TRect{0, 0, 100, 100}));
-        QCOMPARE(Points(s.FigurePolygon(r)),
-                 (QList<QPoint>{{50, 4}, {64, 31}, {94, 36}, {72, 57}, {77, 87}, {50, 73}, {23, 87}, {28, 57},
-                                {6, 36}, {36, 31}}));
+        QCOMPARE(Points(s.FigurePolygon(r)), (QList<QPoint>{{50, 4},
+                                                            {64, 31},
+                                                            {94, 36},
+                                                            {72, 57},
+                                                            {77, 87},
+                                                            {50, 73},
+                                                            {23, 87},
+                                                            {28, 57},
+                                                            {6, 36},
+                                                            {36, 31}}));
         s.SetStartingAngle(0);
         QCOMPARE(s.FigurePolygon(r).first(), QPoint(96, 50));
 
@@ -92,22 +99,23 @@ private slots:
         QTest::addColumn<int>("shape");
         QTest::addColumn<int>("orient");
         QTest::addColumn<int>("outline");
-        QTest::addColumn<QRect>("shapeRect");  // l, t, r, b as x, y, width, height
+        QTest::addColumn<QRect>("shapeRect"); // l, t, r, b as x, y, width, height
         QTest::addColumn<QRect>("shadowRect");
         auto ltrb = [](int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); };
-        QTest::newRow("none, width 3") << int(gstRectangle) << int(soNone) << 3 << ltrb(1, 1, 98, 98) << QRect();
-        QTest::newRow("lower right") << int(gstRectangle) << int(soLowerRight) << 1 << ltrb(0, 0, 95, 95)
-                                     << ltrb(5, 5, 100, 100);
-        QTest::newRow("upper right") << int(gstRectangle) << int(soUpperRight) << 1 << ltrb(0, 5, 95, 100)
-                                     << ltrb(5, 0, 100, 95);
-        QTest::newRow("upper left") << int(gstEllipse) << int(soUpperLeft) << 1 << ltrb(5, 5, 100, 100)
-                                    << ltrb(0, 0, 95, 95);
-        QTest::newRow("lower left") << int(gstStar) << int(soLowerLeft) << 1 << ltrb(5, 0, 100, 95)
-                                    << ltrb(0, 5, 95, 100);
-        QTest::newRow("diamond lower right") << int(gstDiamond) << int(soLowerRight) << 1 << ltrb(0, 0, 95, 100)
-                                             << ltrb(5, 0, 100, 100);
-        QTest::newRow("diamond upper left") << int(gstDiamond) << int(soUpperLeft) << 1 << ltrb(5, 0, 100, 100)
-                                            << ltrb(0, 0, 95, 100);
+        QTest::newRow("none, width 3")
+            << int(gstRectangle) << int(soNone) << 3 << ltrb(1, 1, 98, 98) << QRect();
+        QTest::newRow("lower right") << int(gstRectangle) << int(soLowerRight) << 1
+                                     << ltrb(0, 0, 95, 95) << ltrb(5, 5, 100, 100);
+        QTest::newRow("upper right") << int(gstRectangle) << int(soUpperRight) << 1
+                                     << ltrb(0, 5, 95, 100) << ltrb(5, 0, 100, 95);
+        QTest::newRow("upper left") << int(gstEllipse) << int(soUpperLeft) << 1
+                                    << ltrb(5, 5, 100, 100) << ltrb(0, 0, 95, 95);
+        QTest::newRow("lower left")
+            << int(gstStar) << int(soLowerLeft) << 1 << ltrb(5, 0, 100, 95) << ltrb(0, 5, 95, 100);
+        QTest::newRow("diamond lower right") << int(gstDiamond) << int(soLowerRight) << 1
+                                             << ltrb(0, 0, 95, 100) << ltrb(5, 0, 100, 100);
+        QTest::newRow("diamond upper left") << int(gstDiamond) << int(soUpperLeft) << 1
+                                            << ltrb(5, 0, 100, 100) << ltrb(0, 0, 95, 100);
     }
     void shapeRects()
     {
@@ -225,7 +233,8 @@ private slots:
         const QImage img = surface.Image();
         Keep(img, QStringLiteral("star-screen"));
         const TRect shape = s->ShapeRects().Shape;
-        const QPoint centre(10 + (shape.Left + shape.Right) / 2, 10 + (shape.Top + shape.Bottom) / 2);
+        const QPoint centre(10 + (shape.Left + shape.Right) / 2,
+                            10 + (shape.Top + shape.Bottom) / 2);
         QCOMPARE(img.pixel(centre), qRgb(255, 0, 0));
         // The shadow shows beyond the lower right arm's tip (72, 82), moved by the depth.
         bool blue = false;
@@ -234,7 +243,7 @@ private slots:
                 blue |= img.pixel(x, y) == qRgb(0, 0, 255);
         QVERIFY(blue);
         QCOMPARE(img.pixel(10 + 2, 10 + 2), qRgb(255, 255, 255)); // outside the star
-        QCOMPARE(img.pixel(centre.x(), 10 + 4), qRgb(0, 0, 0));    // the top corner's outline
+        QCOMPARE(img.pixel(centre.x(), 10 + 4), qRgb(0, 0, 0));   // the top corner's outline
     }
 
     void gradientRows_data()
@@ -387,7 +396,8 @@ private slots:
         QCOMPARE(s->Image().Data(), bmp);
         QVERIFY(s->TextureImage().isNull());
         QCOMPARE(surface.Image().pixel(25, 25), qRgb(255, 255, 255));
-        const QImage page = printtest::PrintedPage([&](TReport& r) { s->PrintObject(r, 1.0, 1.0); });
+        const QImage page =
+            printtest::PrintedPage([&](TReport& r) { s->PrintObject(r, 1.0, 1.0); });
         QCOMPARE(page.pixel(300 + 78, 300 + 78), qRgb(255, 255, 255));
     }
 
@@ -461,7 +471,10 @@ private slots:
         };
         for (double f : {0.0, 0.25, 0.5, 0.75, 1.0})
             QVERIFY2(qAbs(paperAt(f) - screenAt(f)) <= 6,
-                     qPrintable(QStringLiteral("at %1: paper %2, screen %3").arg(f).arg(paperAt(f)).arg(screenAt(f))));
+                     qPrintable(QStringLiteral("at %1: paper %2, screen %3")
+                                    .arg(f)
+                                    .arg(paperAt(f))
+                                    .arg(screenAt(f))));
         QCOMPARE(page.pixel(450, 299), qRgb(255, 255, 255)); // nothing above the figure
         QCOMPARE(page.pixel(450, 601), qRgb(255, 255, 255)); // nor below it
     }
@@ -481,7 +494,8 @@ private slots:
         s->SetSurfaceType(stBrushImage);
         s->SetImage(BitmapOf(QuarterTexture()));
         s->SetOutlineStyle(TPenStyle::psClear);
-        const QImage page = printtest::PrintedPage([&](TReport& r) { s->PrintObject(r, 1.0, 1.0); });
+        const QImage page =
+            printtest::PrintedPage([&](TReport& r) { s->PrintObject(r, 1.0, 1.0); });
         // 300 dpi over 96: a 16-pixel tile is Round(50) device pixels.
         const QImage tex = QuarterTexture();
         for (int y = 2; y < 125; y += 5)
@@ -549,7 +563,8 @@ private slots:
         QVERIFY(!view.Image().isNull());
         s->SetOutlineWidth(-2147483647 - 1);
         s->SetShape(gstTriangleDown);
-        const QImage page = printtest::PrintedPage([&](TReport& r) { s->PrintObject(r, 1.0, 1.0); });
+        const QImage page =
+            printtest::PrintedPage([&](TReport& r) { s->PrintObject(r, 1.0, 1.0); });
         QVERIFY(!page.isNull());
     }
 
@@ -608,7 +623,8 @@ private slots:
         textured->SetShape(gstRoundRect);
         textured->SetSurfaceType(stBrushImage);
         TBitmap bricks;
-        bricks.SetData(qmtest::ReadBytes(ApplicationDirectory() + QStringLiteral("bmbrush/Bricks.bmp")));
+        bricks.SetData(
+            qmtest::ReadBytes(ApplicationDirectory() + QStringLiteral("bmbrush/Bricks.bmp")));
         QVERIFY(!bricks.Empty());
         textured->SetImage(bricks);
         auto* diamond = surface.Add<TSuperShape>(300, 10, 90, 150);
@@ -624,8 +640,10 @@ private slots:
         layout.LabelHeight = 1.8;
         layout.VerticalPitch = 2.0;
         layout.HorizontalPitch = 4.25;
-        TGLabelObjectFiler().WriteLabelFile(&surface.panel, WorkDir().filePath(QStringLiteral("scenario.qm")), layout);
-        Keep(qmtest::ReadBytes(WorkDir().filePath(QStringLiteral("scenario.qm"))), QStringLiteral("scenario.qm"));
+        TGLabelObjectFiler().WriteLabelFile(
+            &surface.panel, WorkDir().filePath(QStringLiteral("scenario.qm")), layout);
+        Keep(qmtest::ReadBytes(WorkDir().filePath(QStringLiteral("scenario.qm"))),
+             QStringLiteral("scenario.qm"));
 
         const QString pdf = WorkDir().filePath(QStringLiteral("scenario.pdf"));
         TReportPrinter printer;
@@ -641,14 +659,18 @@ private slots:
         Keep(page.copy(120, 120, 1300, 560), QStringLiteral("scenario-paper"));
         auto paper = [&](QPoint panelPixel) {
             // The centre of a panel pixel on the page at 300 dpi.
-            return page.pixel(int(150 + (panelPixel.x() + 0.5) * 300 / 96), int(150 + (panelPixel.y() + 0.5) * 300 / 96));
+            return page.pixel(int(150 + (panelPixel.x() + 0.5) * 300 / 96),
+                              int(150 + (panelPixel.y() + 0.5) * 300 / 96));
         };
         // The star's gradient and the shadow, point by point.
-        for (QPoint p : {QPoint(82, 30), QPoint(82, 60), QPoint(82, 90), QPoint(82, 110), QPoint(50, 120),
-                         QPoint(154, 148), QPoint(120, 105)})
+        for (QPoint p : {QPoint(82, 30), QPoint(82, 60), QPoint(82, 90), QPoint(82, 110),
+                         QPoint(50, 120), QPoint(154, 148), QPoint(120, 105)})
             QVERIFY2(Near(paper(p), screen.pixel(p), 14),
                      qPrintable(QStringLiteral("%1,%2: screen %3 paper %4")
-                                    .arg(p.x()).arg(p.y()).arg(screen.pixel(p), 0, 16).arg(paper(p), 0, 16)));
+                                    .arg(p.x())
+                                    .arg(p.y())
+                                    .arg(screen.pixel(p), 0, 16)
+                                    .arg(paper(p), 0, 16)));
         // The textured rectangle: the same bricks, tile for tile, inside its corners.
         int same = 0, total = 0;
         for (int y = 30; y < 80; y += 3)
@@ -656,7 +678,8 @@ private slots:
                 ++total;
                 same += Near(paper(QPoint(x, y)), screen.pixel(x, y), 40);
             }
-        QVERIFY2(same * 10 >= total * 8, qPrintable(QStringLiteral("%1 of %2").arg(same).arg(total)));
+        QVERIFY2(same * 10 >= total * 8,
+                 qPrintable(QStringLiteral("%1 of %2").arg(same).arg(total)));
         QCOMPARE(paper(QPoint(345, 85)), qRgb(255, 255, 255)); // the diamond is hollow
     }
 
@@ -685,8 +708,8 @@ private slots:
         const QByteArray bytes = qmtest::ReadBytes(first);
         Keep(bytes, QStringLiteral("supershapes.qm"));
         // Enumerations are stored by name, as every enumeration of the stream.
-        for (const char* name : {"gstStar", "stGradientFill", "soLowerRight", "gdUp", "psSolid", "bsClear",
-                                 "gstRoundRect", "stBrushImage"})
+        for (const char* name : {"gstStar", "stGradientFill", "soLowerRight", "gdUp", "psSolid",
+                                 "bsClear", "gstRoundRect", "stBrushImage"})
             QVERIFY2(bytes.contains(name), name);
         QVERIFY(!bytes.contains("gstRectangle")); // Shape's default is not written
         QCOMPARE(bytes, qmtest::ReadBytes(QFINDTESTDATA("data/labels/supershapes.qm")));

@@ -51,7 +51,8 @@ private slots:
             QCOMPARE(d->ShapeCombo->currentText(), QStringLiteral("Rectangle"));
             QCOMPARE(d->SurfaceTypeCombo->currentText(), QStringLiteral("Transparent"));
             QCOMPARE(d->ShadowOrientationCombo->currentText(), QStringLiteral("None"));
-            for (QWidget* panel : {d->StarPanel, d->RRPanel, d->PatternPanel, d->FillPanel, d->ImagePanel})
+            for (QWidget* panel :
+                 {d->StarPanel, d->RRPanel, d->PatternPanel, d->FillPanel, d->ImagePanel})
                 QVERIFY(!panel->isVisible());
             QCOMPARE(d->Sample->BoundsRect(), QRect(20, 30, 96, 96));
             d->ShapeCombo->setCurrentIndex(gstStar);
@@ -143,11 +144,14 @@ private slots:
         QCOMPARE(d.shapepanel->Image().pixel(20 + 48, 30 + 48), qRgb(255, 0, 0));
         Keep(d.grab().toImage(), QStringLiteral("dialog"));
 
-        QCOMPARE(d.ButtonBar->WhatsThis().TextFor(d.OutlineStyleCombo),
-                 QStringLiteral("Select the style of outline.\n\nNOTE: If the width of the outline is more than 1, "
-                                "the style will always be solid."));
-        QCOMPARE(d.ButtonBar->WhatsThis().TextFor(d.FillDirectionCombo),
-                 QStringLiteral("Set the direction of the gradient fill from one of these options"));
+        QCOMPARE(
+            d.ButtonBar->WhatsThis().TextFor(d.OutlineStyleCombo),
+            QStringLiteral(
+                "Select the style of outline.\n\nNOTE: If the width of the outline is more than 1, "
+                "the style will always be solid."));
+        QCOMPARE(
+            d.ButtonBar->WhatsThis().TextFor(d.FillDirectionCombo),
+            QStringLiteral("Set the direction of the gradient fill from one of these options"));
         QCOMPARE(d.ButtonBar->WhatsThis().HelpContext(), 40011);
     }
 
@@ -166,9 +170,11 @@ private slots:
         QFETCH(QString, path);
         TGBrushImageBrowser b;
         b.StartAt(path);
-        QCOMPARE(b.Directory(), QDir::cleanPath(ApplicationDirectory() + QStringLiteral("bmbrush")));
+        QCOMPARE(b.Directory(),
+                 QDir::cleanPath(ApplicationDirectory() + QStringLiteral("bmbrush")));
         QVERIFY(b.FileListBox1->count() >= 5); // the textures we ship
-        QVERIFY(b.FileListBox1->findItems(QStringLiteral("Bricks.bmp"), Qt::MatchExactly).size() == 1);
+        QVERIFY(b.FileListBox1->findItems(QStringLiteral("Bricks.bmp"), Qt::MatchExactly).size() ==
+                1);
         QCOMPARE(b.FileName(), QString());
     }
 
@@ -199,7 +205,8 @@ private slots:
         QDir(dir).mkdir(QStringLiteral("more"));
         qmtest::WriteBytes(dir + QStringLiteral("/more/other.bmp"), EncodeBitmap(QuarterTexture()));
         b.SetDirectory(dir);
-        const QList<QListWidgetItem*> sub = b.DirectoryListBox1->findItems(QStringLiteral("more"), Qt::MatchEndsWith);
+        const QList<QListWidgetItem*> sub =
+            b.DirectoryListBox1->findItems(QStringLiteral("more"), Qt::MatchEndsWith);
         QCOMPARE(sub.size(), 1);
         const QPoint where = b.DirectoryListBox1->visualItemRect(sub.first()).center();
         QTest::mouseClick(b.DirectoryListBox1->viewport(), Qt::LeftButton, {}, where);
@@ -228,7 +235,8 @@ private slots:
         QCOMPARE(QDir::currentPath(), cwd);
         QVERIFY(!d.Sample->Image().Empty());
         QCOMPARE(d.Sample->TextureImage().size(), QSize(16, 16));
-        QCOMPARE(d.TexturePath, QDir::cleanPath(ApplicationDirectory() + QStringLiteral("bmbrush/Checks.bmp")));
+        QCOMPARE(d.TexturePath,
+                 QDir::cleanPath(ApplicationDirectory() + QStringLiteral("bmbrush/Checks.bmp")));
         // A texture chosen and the browser cancelled leaves the sample alone.
         const TBitmap before = d.Sample->Image();
         qmtest::WhenDialogShown<TGBrushImageBrowser>([](TGBrushImageBrowser* b) {

@@ -86,10 +86,13 @@ TGBrushImageBrowser::TGBrushImageBrowser(QWidget* parent) : QDialog(parent)
     help.Add(FileListBox1, QStringLiteral("Click here to select a file"));
 
     connect(DriveComboBox1, &QComboBox::activated, this, &TGBrushImageBrowser::DriveChanged);
-    connect(DirectoryListBox1, &QListWidget::itemActivated, this, &TGBrushImageBrowser::DirectoryActivated);
-    connect(FileListBox1, &QListWidget::currentRowChanged, this, [this](int) { FileListBox1Change(); });
+    connect(DirectoryListBox1, &QListWidget::itemActivated, this,
+            &TGBrushImageBrowser::DirectoryActivated);
+    connect(FileListBox1, &QListWidget::currentRowChanged, this,
+            [this](int) { FileListBox1Change(); });
     connect(ButtonBar->OKButton, &QPushButton::clicked, this, &TGBrushImageBrowser::OKButtonClick);
-    connect(ButtonBar->Cancelbutton, &QPushButton::clicked, this, &TGBrushImageBrowser::CancelbuttonClick);
+    connect(ButtonBar->Cancelbutton, &QPushButton::clicked, this,
+            &TGBrushImageBrowser::CancelbuttonClick);
 
     auto* lists = new QVBoxLayout;
     lists->addWidget(DriveComboBox1);
@@ -129,7 +132,8 @@ void TGBrushImageBrowser::StartAt(const QString& Path)
         // The texture the caller hands over came from this file: selecting it
         // must not read it again over the caller's texture.
         const QSignalBlocker quiet(FileListBox1);
-        const QList<QListWidgetItem*> found = FileListBox1->findItems(info.fileName(), Qt::MatchExactly);
+        const QList<QListWidgetItem*> found =
+            FileListBox1->findItems(info.fileName(), Qt::MatchExactly);
         if (!found.isEmpty()) {
             FileListBox1->setCurrentItem(found.first());
             m_selectionLoaded = true;
@@ -174,8 +178,8 @@ void TGBrushImageBrowser::SetDirectory(const QString& Path)
     int drive = -1, best = -1;
     for (int i = 0; i < DriveComboBox1->count(); ++i) {
         const QString root = DriveComboBox1->itemText(i);
-        const bool under = root == QLatin1String("/") || m_directory == root
-                           || m_directory.startsWith(root + QLatin1Char('/'));
+        const bool under = root == QLatin1String("/") || m_directory == root ||
+                           m_directory.startsWith(root + QLatin1Char('/'));
         if (under && root.size() > best) {
             best = int(root.size());
             drive = i;
@@ -198,22 +202,25 @@ void TGBrushImageBrowser::SetDirectory(const QString& Path)
     int depth = 0;
     for (const QString& folder : chain) {
         const QString name = depth == 0 ? folder : QFileInfo(folder).fileName();
-        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, DirectoryListBox1);
+        auto* item =
+            new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, DirectoryListBox1);
         item->setData(kPathRole, folder);
         ++depth;
     }
     DirectoryListBox1->setCurrentRow(DirectoryListBox1->count() - 1);
     const QDir here(m_directory);
-    for (const QString& sub : here.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + sub, DirectoryListBox1);
+    for (const QString& sub :
+         here.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        auto* item =
+            new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + sub, DirectoryListBox1);
         item->setData(kPathRole, here.absoluteFilePath(sub));
     }
 
     // The bitmap files of the folder; name filters ignore case.
     const QSignalBlocker quiet(FileListBox1);
     FileListBox1->clear();
-    FileListBox1->addItems(
-        here.entryList({QStringLiteral("*.BMP")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase));
+    FileListBox1->addItems(here.entryList({QStringLiteral("*.BMP")}, QDir::Files | QDir::Readable,
+                                          QDir::Name | QDir::IgnoreCase));
     FileListBox1->setCurrentRow(-1);
     m_selectionLoaded = false;
 }
@@ -258,8 +265,8 @@ void TGBrushImageBrowser::FileListBox1Change()
     }
     if (decoded.isNull()) {
         m_selectionLoaded = false;
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("Error loading file!"),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
+                        QStringLiteral("Error loading file!"), QMessageBox::Ok, this);
         box.exec();
         return; // the preview keeps the texture it had
     }

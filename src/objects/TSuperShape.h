@@ -229,8 +229,8 @@ private:
     QString FLastBitmapFileNameandPath;
 
     QImage m_gradient;
-    QRect m_gradientArea;   // object pixels GradientBitmap covers
-    QSize m_gradientSize;   // the object size it was built for
+    QRect m_gradientArea; // object pixels GradientBitmap covers
+    QSize m_gradientSize; // the object size it was built for
     QImage m_solid;
     QImage m_texture;
     int m_gradientBuilds = 0;

@@ -69,7 +69,8 @@ qm::TColorDrop* MakeColorDrop(QWidget* parent, const char* name)
 }
 
 // A panel without a frame holding caption-over-control pairs.
-QWidget* MakePanel(QWidget* parent, const char* name, const std::vector<std::pair<QString, QWidget*>>& rows)
+QWidget* MakePanel(QWidget* parent, const char* name,
+                   const std::vector<std::pair<QString, QWidget*>>& rows)
 {
     auto* panel = new QWidget(parent);
     panel->setObjectName(QLatin1String(name));
@@ -102,16 +103,17 @@ TSuperShapeProperties::TSuperShapeProperties(QWidget* parent) : QDialog(parent)
     ShapeCombo = MakeList(ShapeGroup, "ShapeCombo",
                           {QStringLiteral("Rectangle"), QStringLiteral("Round Rectangle"),
                            QStringLiteral("Ellipse").leftJustified(25, QLatin1Char(' ')),
-                           QStringLiteral("Diamond"), QStringLiteral("Star"), QStringLiteral("Triangle Left"),
-                           QStringLiteral("Triangle Right"), QStringLiteral("Triangle Up"),
-                           QStringLiteral("Triangle Down")});
+                           QStringLiteral("Diamond"), QStringLiteral("Star"),
+                           QStringLiteral("Triangle Left"), QStringLiteral("Triangle Right"),
+                           QStringLiteral("Triangle Up"), QStringLiteral("Triangle Down")});
     PointsOnStar = MakeSpin(ShapeGroup, "PointsOnStar", 5, 20, 1);
     PercentinVector = MakeSpin(ShapeGroup, "PercentinVector", 0, 90, 5);
     RoundPercent = MakeSpin(ShapeGroup, "RoundPercent", 0, 90, 5);
     StarPanel = MakePanel(ShapeGroup, "StarPanel",
                           {{QStringLiteral("Points On Star"), PointsOnStar},
                            {QStringLiteral("% of Inward Vector"), PercentinVector}});
-    RRPanel = MakePanel(ShapeGroup, "RRPanel", {{QStringLiteral("Round Percentage"), RoundPercent}});
+    RRPanel =
+        MakePanel(ShapeGroup, "RRPanel", {{QStringLiteral("Round Percentage"), RoundPercent}});
     {
         // The star and rounding panels share one place.
         auto* grid = new QGridLayout(ShapeGroup);
@@ -124,12 +126,12 @@ TSuperShapeProperties::TSuperShapeProperties(QWidget* parent) : QDialog(parent)
     // --- Surface ---------------------------------------------------------------
     SurfaceGroup = new QGroupBox(QStringLiteral("Surface Type"), this);
     SurfaceTypeCombo = MakeList(SurfaceGroup, "SurfaceTypeCombo",
-                                {QStringLiteral("Transparent"), QStringLiteral("Solid"), QStringLiteral("Texture"),
-                                 QStringLiteral("Gradient Fill")});
+                                {QStringLiteral("Transparent"), QStringLiteral("Solid"),
+                                 QStringLiteral("Texture"), QStringLiteral("Gradient Fill")});
     BackGroundColorCombo = MakeColorDrop(SurfaceGroup, "BackGroundColorCombo");
     FillDirectionCombo = MakeList(SurfaceGroup, "FillDirectionCombo",
-                                  {QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Left"),
-                                   QStringLiteral("Right")});
+                                  {QStringLiteral("Up"), QStringLiteral("Down"),
+                                   QStringLiteral("Left"), QStringLiteral("Right")});
     BackGroundColorCombo2 = MakeColorDrop(SurfaceGroup, "BackGroundColorCombo2");
     GradientToColorCombo = MakeColorDrop(SurfaceGroup, "GradientToColorCombo");
     LoadImageButton = new QPushButton(QStringLiteral("Load Texture"), SurfaceGroup);
@@ -200,55 +202,72 @@ TSuperShapeProperties::TSuperShapeProperties(QWidget* parent) : QDialog(parent)
                               QStringLiteral("Click to bring up Windows Help for the program"));
     qm::TWhatsThis& help = ButtonBar->WhatsThis();
     help.Add(ShapeCombo, QStringLiteral("Set the shape of the SuperShape"));
-    help.Add(PointsOnStar, QStringLiteral("Set the number of outward pointing points for the star"));
+    help.Add(PointsOnStar,
+             QStringLiteral("Set the number of outward pointing points for the star"));
     help.Add(PercentinVector,
-             QStringLiteral("Set the Percent of Inward Vector here.\n\n"
-                            "A star shape has points going out and points coming in. Use this to set the "
-                            "percentage of the star's radius that the inward points (vectors) are pointing in."
-                            "\n\nHaving said that, its best just to experiment and see which effect you like "
-                            "best."));
-    help.Add(RoundPercent, QStringLiteral("Set the percentage of roundness of the round rectangle"));
+             QStringLiteral(
+                 "Set the Percent of Inward Vector here.\n\n"
+                 "A star shape has points going out and points coming in. Use this to set the "
+                 "percentage of the star's radius that the inward points (vectors) are pointing in."
+                 "\n\nHaving said that, its best just to experiment and see which effect you like "
+                 "best."));
+    help.Add(RoundPercent,
+             QStringLiteral("Set the percentage of roundness of the round rectangle"));
     help.Add(SurfaceTypeCombo, QStringLiteral("Select the surface type"));
     help.Add(BackGroundColorCombo, QStringLiteral("Select a background color"));
     help.Add(BackGroundColorCombo2, QStringLiteral("Select a FROM color for the gradient fill"));
     help.Add(GradientToColorCombo, QStringLiteral("Select a TO color for the gradient fill"));
-    help.Add(FillDirectionCombo, QStringLiteral("Set the direction of the gradient fill from one of these options"));
-    help.Add(LoadImageButton, QStringLiteral("Click here to browse/load a new image for the texture surface"));
+    help.Add(FillDirectionCombo,
+             QStringLiteral("Set the direction of the gradient fill from one of these options"));
+    help.Add(LoadImageButton,
+             QStringLiteral("Click here to browse/load a new image for the texture surface"));
     help.Add(ShadowColorCombo, QStringLiteral("Set the color of the shadow"));
     help.Add(ShadowOrientationCombo, QStringLiteral("Set the shadow orientation"));
     help.Add(ShadowDepthSpinner, QStringLiteral("Set the depth (in pixels) of the shadow"));
     help.Add(OutlineColorCombo, QStringLiteral("Select the outline (border) color"));
-    help.Add(OutlineStyleCombo, QStringLiteral("Select the style of outline.\n\n"
-                                               "NOTE: If the width of the outline is more than 1, the style "
-                                               "will always be solid."));
+    help.Add(OutlineStyleCombo,
+             QStringLiteral("Select the style of outline.\n\n"
+                            "NOTE: If the width of the outline is more than 1, the style "
+                            "will always be solid."));
     help.Add(OutLineWidthSpinner, QStringLiteral("Select the width of the outline"));
 
     // Lists and colour drop-downs act on the user's choice; spin edits on
     // every change of their text, the dialog's own presets included.
     connect(ShapeCombo, &QComboBox::activated, this, &TSuperShapeProperties::ShapeComboClick);
-    connect(PointsOnStar->Edit(), &QLineEdit::textChanged, this, &TSuperShapeProperties::PointsOnStarChange);
-    connect(PercentinVector->Edit(), &QLineEdit::textChanged, this, &TSuperShapeProperties::PercentinVectorChange);
-    connect(RoundPercent->Edit(), &QLineEdit::textChanged, this, &TSuperShapeProperties::RoundPercentChange);
-    connect(SurfaceTypeCombo, &QComboBox::activated, this, &TSuperShapeProperties::SurfaceTypeComboChange);
+    connect(PointsOnStar->Edit(), &QLineEdit::textChanged, this,
+            &TSuperShapeProperties::PointsOnStarChange);
+    connect(PercentinVector->Edit(), &QLineEdit::textChanged, this,
+            &TSuperShapeProperties::PercentinVectorChange);
+    connect(RoundPercent->Edit(), &QLineEdit::textChanged, this,
+            &TSuperShapeProperties::RoundPercentChange);
+    connect(SurfaceTypeCombo, &QComboBox::activated, this,
+            &TSuperShapeProperties::SurfaceTypeComboChange);
     connect(BackGroundColorCombo, &qm::TColorDrop::ColorChanged, this,
             &TSuperShapeProperties::BackGroundColorComboChange);
     connect(BackGroundColorCombo2, &qm::TColorDrop::ColorChanged, this,
             &TSuperShapeProperties::BackGroundColorCombo2Change);
-    connect(FillDirectionCombo, &QComboBox::activated, this, &TSuperShapeProperties::FillDirectionComboChange);
+    connect(FillDirectionCombo, &QComboBox::activated, this,
+            &TSuperShapeProperties::FillDirectionComboChange);
     connect(GradientToColorCombo, &qm::TColorDrop::ColorChanged, this,
             &TSuperShapeProperties::GradientToColorComboChange);
-    connect(LoadImageButton, &QPushButton::clicked, this, &TSuperShapeProperties::LoadImageButtonClick);
-    connect(ShadowColorCombo, &qm::TColorDrop::ColorChanged, this, &TSuperShapeProperties::ShadowColorComboChange);
+    connect(LoadImageButton, &QPushButton::clicked, this,
+            &TSuperShapeProperties::LoadImageButtonClick);
+    connect(ShadowColorCombo, &qm::TColorDrop::ColorChanged, this,
+            &TSuperShapeProperties::ShadowColorComboChange);
     connect(ShadowOrientationCombo, &QComboBox::activated, this,
             &TSuperShapeProperties::ShadowOrientationComboChange);
     connect(ShadowDepthSpinner->Edit(), &QLineEdit::textChanged, this,
             &TSuperShapeProperties::ShadowDepthSpinnerChange);
-    connect(OutlineColorCombo, &qm::TColorDrop::ColorChanged, this, &TSuperShapeProperties::OutlineColorComboChange);
-    connect(OutlineStyleCombo, &QComboBox::activated, this, &TSuperShapeProperties::OutlineStyleComboChange);
+    connect(OutlineColorCombo, &qm::TColorDrop::ColorChanged, this,
+            &TSuperShapeProperties::OutlineColorComboChange);
+    connect(OutlineStyleCombo, &QComboBox::activated, this,
+            &TSuperShapeProperties::OutlineStyleComboChange);
     connect(OutLineWidthSpinner->Edit(), &QLineEdit::textChanged, this,
             &TSuperShapeProperties::OutLineWidthSpinnerChange);
-    connect(ButtonBar->OKButton, &QPushButton::clicked, this, &TSuperShapeProperties::OKButtonClick);
-    connect(ButtonBar->Cancelbutton, &QPushButton::clicked, this, &TSuperShapeProperties::CancelbuttonClick);
+    connect(ButtonBar->OKButton, &QPushButton::clicked, this,
+            &TSuperShapeProperties::OKButtonClick);
+    connect(ButtonBar->Cancelbutton, &QPushButton::clicked, this,
+            &TSuperShapeProperties::CancelbuttonClick);
 
     // Two columns of groups and the sample, above the button bar.
     auto* left = new QVBoxLayout;
@@ -301,8 +320,8 @@ void TSuperShapeProperties::FormActivate()
     // Every spin edit hands its value to the sample once its preset is
     // shown, also when the text already read so: a value outside a spin
     // edit's range thus reaches the sample as the nearest bound.
-    const std::array<qm::TSpinEdit*, 5> spins{PointsOnStar, PercentinVector, RoundPercent, OutLineWidthSpinner,
-                                              ShadowDepthSpinner};
+    const std::array<qm::TSpinEdit*, 5> spins{PointsOnStar, PercentinVector, RoundPercent,
+                                              OutLineWidthSpinner, ShadowDepthSpinner};
     for (qm::TSpinEdit* spin : spins)
         spin->Edit()->blockSignals(true);
     PointsOnStar->SetValue(Sample->Vectors() / 2);

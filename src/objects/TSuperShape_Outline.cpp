@@ -105,7 +105,9 @@ QPolygon TSuperShape::FigurePolygon(const qm::TRect& R) const
     const std::int64_t t = R.Top;
     const std::int64_t W = std::int64_t(R.Right) - R.Left;
     const std::int64_t H = std::int64_t(R.Bottom) - R.Top;
-    auto pt = [](std::int64_t x, std::int64_t y) { return QPoint(qm::ClampCoord(x), qm::ClampCoord(y)); };
+    auto pt = [](std::int64_t x, std::int64_t y) {
+        return QPoint(qm::ClampCoord(x), qm::ClampCoord(y));
+    };
     switch (FShape) {
     case gstDiamond:
         return QPolygon({pt(l + W / 2, t), pt(l + W - 1, t + H / 2), pt(l + W / 2, t + H - 1),
@@ -187,8 +189,11 @@ qm::TRect TSuperShape::ScreenLimited(const qm::TRect& R) const
     }
     x1 = std::max(x1, x0);
     y1 = std::max(y1, y0);
-    auto cut = [](std::int64_t v, std::int64_t lo, std::int64_t hi) { return qm::ClampCoord(std::clamp(v, lo, hi)); };
-    return qm::TRect{cut(R.Left, x0, x1), cut(R.Top, y0, y1), cut(R.Right, x0, x1), cut(R.Bottom, y0, y1)};
+    auto cut = [](std::int64_t v, std::int64_t lo, std::int64_t hi) {
+        return qm::ClampCoord(std::clamp(v, lo, hi));
+    };
+    return qm::TRect{cut(R.Left, x0, x1), cut(R.Top, y0, y1), cut(R.Right, x0, x1),
+                     cut(R.Bottom, y0, y1)};
 }
 
 void TSuperShape::Paint(qm::TCanvas& Canvas)
@@ -226,8 +231,10 @@ QPolygon TSuperShape::DevicePolygon(const QPolygon& Points) const
 {
     QPolygon device;
     for (const QPoint& p : Points) {
-        const std::int64_t x = qm::Trunc((double(Left()) + p.x()) * double(PrintScaleX)) + LabelOriginX - UnprintableX;
-        const std::int64_t y = qm::Trunc((double(Top()) + p.y()) * double(PrintScaleY)) + LabelOriginY - UnprintableY;
+        const std::int64_t x =
+            qm::Trunc((double(Left()) + p.x()) * double(PrintScaleX)) + LabelOriginX - UnprintableX;
+        const std::int64_t y =
+            qm::Trunc((double(Top()) + p.y()) * double(PrintScaleY)) + LabelOriginY - UnprintableY;
         device << QPoint(qm::ClampCoord(x), qm::ClampCoord(y));
     }
     return device;
@@ -313,7 +320,8 @@ void TSuperShape::PrintObject(qm::TReport& Report, double X, double Y)
         Report.PopClip();
     }
     // On paper the outline is drawn whatever its style; psClear leaves no mark.
-    Report.SetPen(FOutlineColor, FOutlineStyle, -qm::ClampExtent(FOutlineWidth), qm::TPenMode::pmCopy);
+    Report.SetPen(FOutlineColor, FOutlineStyle, -qm::ClampExtent(FOutlineWidth),
+                  qm::TPenMode::pmCopy);
     Report.SetBrush(FForeColor, qm::TBrushStyle::bsClear);
     PrintFigure(Report, rects.Shape);
     Report.PolyFillMode = fillRule;

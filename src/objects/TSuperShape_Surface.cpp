@@ -73,8 +73,10 @@ QRect TSuperShape::VisibleArea() const
         return QRect();
     std::int64_t x0 = std::max<std::int64_t>(0, -std::int64_t(Left()));
     std::int64_t y0 = std::max<std::int64_t>(0, -std::int64_t(Top()));
-    std::int64_t x1 = std::min<std::int64_t>(std::max(0, Width()), std::int64_t(host->width()) - Left());
-    std::int64_t y1 = std::min<std::int64_t>(std::max(0, Height()), std::int64_t(host->height()) - Top());
+    std::int64_t x1 =
+        std::min<std::int64_t>(std::max(0, Width()), std::int64_t(host->width()) - Left());
+    std::int64_t y1 =
+        std::min<std::int64_t>(std::max(0, Height()), std::int64_t(host->height()) - Top());
     if (x1 <= x0 || y1 <= y0)
         return QRect();
     x1 = std::min<std::int64_t>(x1, x0 + kMaxSurfaceSide);
@@ -124,9 +126,11 @@ void TSuperShape::BuildGradientBitmap()
 
 void TSuperShape::EnsureGradient(const QRect& Needed)
 {
-    if (m_gradientSize == QSize(Width(), Height()) && !m_gradient.isNull() && m_gradientArea.contains(Needed))
+    if (m_gradientSize == QSize(Width(), Height()) && !m_gradient.isNull() &&
+        m_gradientArea.contains(Needed))
         return;
-    if (Needed.isEmpty() || (m_gradientSize == QSize(Width(), Height()) && m_gradient.isNull() && VisibleArea().isEmpty()))
+    if (Needed.isEmpty() || (m_gradientSize == QSize(Width(), Height()) && m_gradient.isNull() &&
+                             VisibleArea().isEmpty()))
         return; // nothing to see, nothing to build
     BuildGradientBitmap();
 }
@@ -177,7 +181,8 @@ const QImage* TSuperShape::SurfaceTile()
 
 void TSuperShape::PaintSurface(qm::TCanvas& Canvas)
 {
-    const QRect needed = Canvas.ClipRegion().boundingRect() & QRect(0, 0, std::max(0, Width()), std::max(0, Height()));
+    const QRect needed = Canvas.ClipRegion().boundingRect() &
+                         QRect(0, 0, std::max(0, Width()), std::max(0, Height()));
     if (needed.isEmpty())
         return;
     if (FSurfaceType == stGradientFill)
@@ -268,12 +273,16 @@ void TSuperShape::PrintTiles(qm::TReport& Report, const QImage& Tile, bool Solid
     // and what keeps a tiny texture on a large shape from becoming thousands
     // of pictures. It is capped in pixels; beyond the cap it is composed at
     // a lower resolution and stretched.
-    const std::int64_t vx0 = std::max<std::int64_t>(0, ix0 * tw), vy0 = std::max<std::int64_t>(0, iy0 * th);
-    const std::int64_t vx1 = std::min<std::int64_t>(w, ix1 * tw), vy1 = std::min<std::int64_t>(h, iy1 * th);
+    const std::int64_t vx0 = std::max<std::int64_t>(0, ix0 * tw),
+                       vy0 = std::max<std::int64_t>(0, iy0 * th);
+    const std::int64_t vx1 = std::min<std::int64_t>(w, ix1 * tw),
+                       vy1 = std::min<std::int64_t>(h, iy1 * th);
     if (vx1 <= vx0 || vy1 <= vy0)
         return;
     const double pixels = double(vx1 - vx0) * double(vy1 - vy0);
-    const double s = pixels > double(kMaxPrintBitmapPixels) ? std::sqrt(double(kMaxPrintBitmapPixels) / pixels) : 1.0;
+    const double s = pixels > double(kMaxPrintBitmapPixels)
+                         ? std::sqrt(double(kMaxPrintBitmapPixels) / pixels)
+                         : 1.0;
     const int bw = std::max(1, int(std::ceil((vx1 - vx0) * s)));
     const int bh = std::max(1, int(std::ceil((vy1 - vy0) * s)));
     QImage work(bw, bh, QImage::Format_ARGB32_Premultiplied);
@@ -286,12 +295,14 @@ void TSuperShape::PrintTiles(qm::TReport& Report, const QImage& Tile, bool Solid
         p.scale(s, s);
         p.translate(-double(vx0), -double(vy0));
         QBrush brush(Tile);
-        brush.setTransform(QTransform::fromScale(double(tw) / Tile.width(), double(th) / Tile.height()));
+        brush.setTransform(
+            QTransform::fromScale(double(tw) / Tile.width(), double(th) / Tile.height()));
         p.setBrushOrigin(0, 0);
         p.fillRect(QRectF(double(vx0), double(vy0), double(vx1 - vx0), double(vy1 - vy0)), brush);
     }
     const double x = double(a + vx0 - ux), y = double(b + vy0 - uy);
-    Report.StretchBitmap(x / xr, y / yr, (x + double(vx1 - vx0)) / xr, (y + double(vy1 - vy0)) / yr, work);
+    Report.StretchBitmap(x / xr, y / yr, (x + double(vx1 - vx0)) / xr, (y + double(vy1 - vy0)) / yr,
+                         work);
 }
 
 void TSuperShape::PrintGradient(qm::TReport& Report)
@@ -311,9 +322,11 @@ void TSuperShape::PrintGradient(qm::TReport& Report)
         const QRgb c = BandColor(ramp, i);
         Report.SetBrush(qm::RGBColor(qRed(c), qGreen(c), qBlue(c)), qm::TBrushStyle::bsSolid);
         if (ramp.Horizontal)
-            Report.FillRectPixels(dx, dy + qm::MulDiv(i, H, 256), dx + W, dy + qm::MulDiv(i + 1, H, 256));
+            Report.FillRectPixels(dx, dy + qm::MulDiv(i, H, 256), dx + W,
+                                  dy + qm::MulDiv(i + 1, H, 256));
         else
-            Report.FillRectPixels(dx + qm::MulDiv(i, W, 256), dy, dx + qm::MulDiv(i + 1, W, 256), dy + H);
+            Report.FillRectPixels(dx + qm::MulDiv(i, W, 256), dy, dx + qm::MulDiv(i + 1, W, 256),
+                                  dy + H);
     }
 }
 
