@@ -18,6 +18,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
+
+#include <memory>
 
 using namespace qm;
 using namespace sstest;
@@ -507,6 +510,58 @@ private slots:
                          qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
             }
         QCOMPARE(page.pixel(300 + 126, 350), qRgb(255, 255, 255)); // 40 px = 125 device pixels
+    }
+
+    // A printer whose vertical resolution differs from its horizontal one:
+    // tiles 25 x 50 device pixels at 150 x 300 dpi, joining without gaps.
+    void texturesOnUnevenResolution()
+    {
+        class TUnevenReport : public TReport
+        {
+        public:
+            TUnevenReport() : TReport(150, 300) {}
+            QImage Page;
+
+        protected:
+            QPainter* OpenDocument() override
+            {
+                SetDevice(150, 300, QSizeF(4, 3));
+                Page = QImage(600, 900, QImage::Format_RGB32);
+                Page.fill(Qt::white);
+                m_painter = std::make_unique<QPainter>(&Page);
+                return m_painter.get();
+            }
+            QPainter* OpenNextPage() override { return m_painter.get(); }
+            void CloseDocument() override { m_painter.reset(); }
+            void AbandonDocument() noexcept override { m_painter.reset(); }
+
+        private:
+            std::unique_ptr<QPainter> m_painter;
+        };
+        TSuperShape s;
+        s.SetBounds(0, 0, 40, 40);
+        s.SetSurfaceType(stBrushImage);
+        s.SetImage(BitmapOf(QuarterTexture()));
+        s.SetOutlineStyle(TPenStyle::psClear);
+        TUnevenReport report;
+        report.OnPrint = [&](TReport& r) { s.PrintObject(r, 1.0, 1.0); };
+        QVERIFY(report.Execute());
+        const QImage& page = report.Page;
+        const QImage tex = QuarterTexture();
+        // The object covers Round(62.5) x 125 device pixels from (150, 300).
+        for (int y = 0; y < 125; ++y)
+            for (int x = 0; x < 62; ++x) {
+                const QRgb p = page.pixel(150 + x, 300 + y);
+                QVERIFY2(qAbs(qRed(p) - 128) > 40 || qAbs(qGreen(p) - 128) > 40,
+                         qPrintable(QStringLiteral("blend at %1,%2").arg(x).arg(y)));
+                QVERIFY2(p != qRgb(255, 255, 255),
+                         qPrintable(QStringLiteral("gap at %1,%2").arg(x).arg(y)));
+                if ((x % 25) % 12 > 1 && (x % 25) % 12 < 11 && (y % 50) % 25 > 1 &&
+                    (y % 50) % 25 < 24)
+                    QVERIFY2(Near(p, tex.pixel((x % 25) * 16 / 25, (y % 50) * 16 / 50), 24),
+                             qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        QCOMPARE(page.pixel(150 + 62, 310), qRgb(255, 255, 255));
     }
 
     // A tiny texture on a large shape: thousands of tiles, composed into one
