@@ -9,6 +9,7 @@
 #include "objects/TGPLabel.h"
 #include "objects/TGSymbolLabel.h"
 #include "platform/SymbolFonts.h"
+#include "objects/TSuperShape.h"
 #include "surface/TGQuillmarkPanel.h"
 
 namespace qm {
@@ -39,6 +40,7 @@ void RegisterLabelObjects()
     registry.RegisterClass(TGPLabel::StaticClassInfo());
     registry.RegisterClass(TGMultiLineLabel::StaticClassInfo());
     registry.RegisterClass(TGImage::StaticClassInfo());
+    registry.RegisterClass(TSuperShape::StaticClassInfo());
 
     // A new text reads "<text>" in the panel's font, and the text dialog
     // opens once it is placed.
@@ -100,6 +102,7 @@ void RegisterLabelObjects()
                                           ToolFactory<TGLineShape>([](TGLineShape& l) { l.SetLineStyle(stVertical); }));
     // A new picture is empty; it is loaded through its menu, no dialog opens.
     TGQuillmarkPanel::RegisterToolFactory(psImage, ToolFactory<TGImage>([](TGImage&) {}));
+    TGQuillmarkPanel::RegisterToolFactory(psSuperShape, ToolFactory<TSuperShape>([](TSuperShape&) {}));
 }
 
 } // namespace qm

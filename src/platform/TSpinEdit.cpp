@@ -28,8 +28,8 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);
-    connect(m_button, &TSpinButton::UpClick, this, [this] { Step(1); });
-    connect(m_button, &TSpinButton::DownClick, this, [this] { Step(-1); });
+    connect(m_button, &TSpinButton::UpClick, this, [this] { Step(m_increment); });
+    connect(m_button, &TSpinButton::DownClick, this, [this] { Step(-m_increment); });
     SetValue(0);
 }
 
@@ -94,7 +94,7 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                Step(key == Qt::Key_Up ? 1 : -1);
+                Step(key == Qt::Key_Up ? m_increment : -m_increment);
                 return true;
             }
         }

@@ -4,7 +4,7 @@
 // while the user types (digits and a sign); reading Value takes the text as a
 // whole number within the range, a text that is not one counting as
 // MinValue, and leaving the box shows that value. The arrows and the Up and
-// Down keys step by one within the range.
+// Down keys step by Increment (one unless set) within the range.
 
 #include <QWidget>
 
@@ -26,6 +26,8 @@ public:
     // No limits: any 32-bit value, and a text that is not a number counts
     // as 0 (not as the lowest value).
     void SetNoLimits();
+    int Increment() const { return m_increment; }
+    void SetIncrement(int Value) { m_increment = Value; }
 
     int Value() const;
     // Kept within the range.
@@ -54,6 +56,7 @@ private:
     int m_min = 0;
     int m_max = 100;
     bool m_noLimits = false;
+    int m_increment = 1;
 };
 
 } // namespace qm

@@ -1,0 +1,63 @@
+#pragma once
+// What the supershape tests share: a small texture with four coloured
+// quarters, colour comparison with a tolerance, a scratch folder, and
+// keeping the pictures and files a test looks at (QM_KEEP_OUTPUT).
+
+#include "TestSupport.h"
+
+#include "document/GraphicData.h"
+#include "document/TBitmap.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace sstest {
+
+// A 16 x 16 texture of four coloured 8 x 8 quarters.
+inline QImage QuarterTexture()
+{
+    QImage t(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            t.setPixel(x, y,
+                       x < 8 ? (y < 8 ? qRgb(255, 0, 0) : qRgb(0, 0, 255))
+                             : (y < 8 ? qRgb(0, 255, 0) : qRgb(255, 255, 0)));
+    return t;
+}
+
+inline qm::TBitmap BitmapOf(const QImage& image)
+{
+    qm::TBitmap b;
+    b.SetData(qm::EncodeBitmap(image));
+    return b;
+}
+
+inline bool Near(QRgb a, QRgb b, int tolerance = 8)
+{
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// With QM_KEEP_OUTPUT set to a folder, the pictures and files the tests
+// look at are saved there, to be looked at by eye.
+inline void Keep(const QImage& image, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QM_KEEP_OUTPUT");
+    if (!folder.isEmpty())
+        image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+inline void Keep(const QByteArray& bytes, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QM_KEEP_OUTPUT");
+    if (!folder.isEmpty())
+        qmtest::WriteBytes(QDir(folder).filePath(name), bytes);
+}
+
+inline QTemporaryDir& WorkDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+} // namespace sstest
