@@ -164,6 +164,12 @@ void TGGraphicControl::Loaded()
         ObjectMenu = std::make_unique<QMenu>();
         QObject::connect(ObjectMenu.get(), &QMenu::aboutToShow, ObjectMenu.get(),
                          [this]() { ObjectMenuPopup(); });
+        // Every item of the menu and its submenus names the step it makes,
+        // whatever the class that added it.
+        QObject::connect(ObjectMenu.get(), &QMenu::triggered, ObjectMenu.get(), [this](QAction* Item) {
+            if (TGBasePanel* panel = Panel())
+                panel->NameStep(Item->text());
+        });
     }
     QMenu* menu = ObjectMenu.get();
     auto item = [this, menu](const char* Caption, void (TGGraphicControl::*Handler)()) {
@@ -213,24 +219,23 @@ void TGGraphicControl::PopupObjectMenu(const QPoint& ScreenPos)
 
 void TGGraphicControl::BringToFrontClick()
 {
-    NotifyChanged();
     BringToFront();
+    NotifyChanged();
 }
 
 void TGGraphicControl::SendToBackClick()
 {
-    NotifyChanged();
     SendToBack();
     if (TGBasePanel* panel = Panel())
         panel->SelectionFrame()->Clear();
+    NotifyChanged();
 }
 
 void TGGraphicControl::CutClick()
 {
-    if (TGBasePanel* panel = Panel()) {
-        NotifyChanged();
+    // The panel reports the change once the object is gone.
+    if (TGBasePanel* panel = Panel())
         panel->ObjectClipboardCommand(this, TClipboardOp::Cut);
-    }
 }
 
 void TGGraphicControl::CopyClick()
@@ -241,10 +246,8 @@ void TGGraphicControl::CopyClick()
 
 void TGGraphicControl::DeleteClick()
 {
-    if (TGBasePanel* panel = Panel()) {
-        NotifyChanged();
+    if (TGBasePanel* panel = Panel())
         panel->ObjectClipboardCommand(this, TClipboardOp::Delete);
-    }
 }
 
 void TGGraphicControl::CloneClick()
