@@ -304,6 +304,9 @@ TGGraphicControl* TGGraphicControl::Clone()
     // The copy goes through the object transfer format in memory, so it gets
     // every published property, a fresh "Component" name, and Locked and
     // Unselectable False.
+    // Reading the copy and moving it are one step, though pending messages
+    // run in between.
+    TGBasePanel::TDesignStep step(Panel(), QStringLiteral("Clone"));
     qm::TGLabelObjectFiler filer;
     auto* copy = dynamic_cast<TGGraphicControl*>(filer.CloneObject(this, Owner(), Parent()));
     qm::ProcessMessages();
