@@ -17,6 +17,7 @@
 #include "platform/TNumEdit.h"
 #include "platform/TickClock.h"
 #include "shell/TQMMainScreen.h"
+#include "shell/TUndoHistory.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
@@ -338,6 +339,162 @@ private slots:
         QVERIFY(w->ChangesMade);
         QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo ") + step);
         QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
+    }
+
+    // A new user's session: draw, move, align, delete, paste, give a text 3D
+    // effects, change the layout; then undo every step back to the empty
+    // design and redo them all. The screen and the saved file at each point
+    // are what they were.
+    void undoEverythingAndRedoItAll()
+    {
+        qmtest::TBoxWatcher boxes;
+        auto w = qmtest::StartMainWindow();
+        TGQuillmarkPanel* panel = w->LabelPanel;
+        struct TPoint
+        {
+            QByteArray File;
+            QImage Screen;
+            QString Step;
+        };
+        QList<TPoint> points;
+        auto note = [&]() {
+            QCoreApplication::processEvents();
+            const QByteArray file = Saved(*w);
+            points.append({file, panel->grab().toImage(), w->mnuUndo->text()});
+        };
+        auto same = [&](int i) {
+            QCOMPARE(Saved(*w), points[i].File);
+            QCOMPARE(panel->grab().toImage(), points[i].Screen);
+            QCOMPARE(w->mnuUndo->text(), points[i].Step);
+        };
+        note();
+        Draw(*w, w->DrawRectanglebutton, QRect(10, 10, 50, 30), false);
+        note();
+        Draw(*w, w->DrawLabelButton, QRect(80, 40, 100, 40), true);
+        note();
+        TGGraphicControl* rect = panel->LabelObjects()[0];
+        TGGraphicControl* text = panel->LabelObjects()[1];
+        Clock().Freeze(400000);
+        Click(panel, QPoint(30, 20));
+        Clock().Advance(500);
+        QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(30, 20));
+        Clock().Advance(200);
+        QTest::mouseMove(panel, QPoint(40, 30));
+        QTest::mouseMove(panel, QPoint(50, 40));
+        Clock().Advance(200);
+        QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(50, 40));
+        Clock().Release();
+        note();
+        QCOMPARE(rect->BoundsRect().topLeft(), QPoint(30, 30));
+        w->mnuSelectAll->trigger();
+        panel->MenuItems().AlignLeft->trigger();
+        note();
+        Click(panel, QPoint(240, 90)); // the empty panel: nothing selected
+        Click(panel, rect->BoundsRect().center());
+        QCOMPARE(panel->SelectionFrame()->Count(), 1);
+        w->mnuCopy->trigger();
+        w->mnuDeleteObjects->trigger();
+        note();
+        panel->PasteTick = 0;
+        w->mnuPaste->trigger();
+        note();
+        Answer(TAnswer::Effects);
+        FindItem(static_cast<TGGraphicControl*>(text)->ObjectMenu.get(), QStringLiteral("3D Effects"))->trigger();
+        note();
+        Answer(TAnswer::Layout);
+        w->mnuChangeUserDefinedLayout->trigger();
+        note();
+        QCOMPARE(points.size(), 9);
+        for (int i = 1; i < points.size(); ++i)
+            QVERIFY2(points[i].File != points[i - 1].File, qPrintable(points[i].Step));
+        QCOMPARE(points.last().Step, QStringLiteral("Undo Change Label Layout"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        for (int i = points.size() - 2; i >= 0; --i) {
+            w->mnuUndo->trigger();
+            same(i);
+        }
+        QVERIFY(!w->mnuUndo->isEnabled());
+        QVERIFY(panel->LabelObjects().empty());
+        QVERIFY(!w->ChangesMade); // back at the design the window started with
+        for (int i = 1; i < points.size(); ++i) {
+            w->mnuRedo->trigger();
+            same(i);
+            QVERIFY(w->ChangesMade);
+        }
+        QVERIFY(!w->mnuRedo->isEnabled());
+        // Cancel starts the history again.
+        boxes.SetAnswer(QMessageBox::Yes);
+        w->CancelButtonClick();
+        QVERIFY(!w->mnuUndo->isEnabled() && !w->mnuRedo->isEnabled());
+        QCOMPARE(w->UndoHistory().StepCount(), 0);
+    }
+
+    // The history keeps at least 100 steps, drops the oldest beyond its step
+    // count or its memory, and loses the saved point with its state.
+    void theHistoryIsBounded_data()
+    {
+        QTest::addColumn<int>("maxSteps");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("defaults") << TUndoHistory::DefaultMaxSteps << TUndoHistory::DefaultMaxBytes << 150;
+        QTest::newRow("100 steps") << 100 << TUndoHistory::DefaultMaxBytes << 100;
+        QTest::newRow("memory") << 1000 << qint64(40 * 1000) << 38;
+    }
+    void theHistoryIsBounded()
+    {
+        QFETCH(int, maxSteps);
+        QFETCH(qint64, maxBytes);
+        QFETCH(int, kept);
+        QVERIFY(TUndoHistory::DefaultMaxSteps >= 100);
+        auto state = [](int n) {
+            TUndoHistory::TState s;
+            s.Design = QByteArray(1000, char('a' + n % 26)) + QByteArray::number(n);
+            return s;
+        };
+        TUndoHistory h(maxSteps, maxBytes);
+        h.Reset(state(0), true);
+        for (int i = 1; i <= 150; ++i)
+            QVERIFY(h.Record(state(i), QStringLiteral("Step %1").arg(i)));
+        QVERIFY(!h.Record(state(150), QStringLiteral("Again"))); // nothing changed
+        QCOMPARE(h.StepCount(), kept);
+        QVERIFY(h.Size() <= maxBytes);
+        QCOMPARE(h.UndoName(), QStringLiteral("Step 150"));
+        int undone = 0;
+        while (h.CanUndo()) {
+            h.Undo();
+            ++undone;
+        }
+        QCOMPARE(undone, kept);
+        QCOMPARE(h.AtSavedPoint(), kept == 150); // the saved first state is gone unless all were kept
+        QCOMPARE(h.RedoName(), QStringLiteral("Step %1").arg(150 - kept + 1));
+    }
+
+    // Nudges of one selection less than a second apart are one step.
+    void nudgesWithinASecondAreOneStep()
+    {
+        auto state = [](int n, std::uint32_t tick, const QString& selected) {
+            TUndoHistory::TState s;
+            s.Design = QByteArray::number(n);
+            s.Tick = tick;
+            s.Selection = {selected};
+            return s;
+        };
+        TUndoHistory h;
+        h.Reset(state(0, 0, "A"), true);
+        h.Record(state(1, 1000, "A"), "Nudge");
+        h.Record(state(2, 1900, "A"), "Nudge");
+        h.Record(state(3, 2800, "A"), "Nudge");
+        QCOMPARE(h.StepCount(), 1);
+        h.Record(state(4, 3900, "A"), "Nudge"); // more than a second later
+        h.Record(state(5, 4000, "B"), "Nudge"); // another selection
+        h.Record(state(6, 4100, "B"), "Move");
+        QCOMPARE(h.StepCount(), 4);
+        h.Undo();
+        h.Undo();
+        h.Undo();
+        QCOMPARE(h.Undo().Design, QByteArray("0"));
+        QCOMPARE(h.Redo().Design, QByteArray("3"));
     }
 };
 

@@ -59,6 +59,7 @@ void TQMMainScreen::restoreDesign(const TUndoHistory::TState& State)
     // the state is kept apart from it all the same.
     const TUndoHistory::TState state = State;
     Busy = true;
+    const QString artBefore = CurrentLayout.ArtName;
     try {
         const qm::TLabelLayout layout = TUndoHistory::Restore(*LabelPanel, state);
         CurrentLayout = qm::DocumentPrecision(layout);
@@ -69,7 +70,9 @@ void TQMMainScreen::restoreDesign(const TUndoHistory::TState& State)
     }
     SetLabelSizeFromInches(CurrentLayout.LabelShape, CurrentLayout.LabelHeight, CurrentLayout.LabelWidth);
     TemplateType->setText(qm::DisplayName(CurrentLayout));
-    const bool artShown = ShowArt->isChecked();
+    // A layout with other art shows it, as when it was chosen; otherwise the
+    // art stays as the user has it.
+    const bool artShown = CurrentLayout.ArtName == artBefore ? ShowArt->isChecked() : true;
     SetArtButton();
     ShowArt->setChecked(artShown && ShowArt->isEnabled());
     DoDrawArt();
