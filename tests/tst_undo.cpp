@@ -423,6 +423,14 @@ private slots:
             QVERIFY(w->ChangesMade);
         }
         QVERIFY(!w->mnuRedo->isEnabled());
+        // The same two items head the panel menu; Redo has both its keys.
+        QCOMPARE(panel->PanelMenu()->actions().mid(0, 2), (QList<QAction*>{w->mnuUndo, w->mnuRedo}));
+        QVERIFY(panel->PanelMenu()->actions().at(2)->isSeparator());
+        panel->setFocus();
+        QTest::keyClick(panel, Qt::Key_Z, Qt::ControlModifier);
+        same(points.size() - 2);
+        QTest::keyClick(panel, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        same(points.size() - 1);
         // Cancel starts the history again.
         boxes.SetAnswer(QMessageBox::Yes);
         w->CancelButtonClick();
