@@ -387,11 +387,12 @@ private slots:
         note();
         QCOMPARE(rect->BoundsRect().topLeft(), QPoint(30, 30));
         w->mnuSelectAll->trigger();
-        panel->MenuItems().AlignLeft->trigger();
+        panel->MenuItems().AlignTops->trigger(); // side by side, both at the top 30
+        QCOMPARE(text->Top(), 30);
         note();
         Click(panel, QPoint(240, 90)); // the empty panel: nothing selected
         Click(panel, rect->BoundsRect().center());
-        QCOMPARE(panel->SelectionFrame()->Count(), 1);
+        QCOMPARE(panel->SelectionFrame()->SelectedObjects(), (std::vector<TGraphicControl*>{rect}));
         w->mnuCopy->trigger();
         w->mnuDeleteObjects->trigger();
         note();
