@@ -14,7 +14,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 (cd "$top/build" && ctest --output-on-failure -j "$jobs" "$@")
 
 sanitized=(tst_inifile tst_canvas tst_controls tst_labellayout tst_stream tst_filer tst_graphicdata
-           tst_panel tst_placement tst_selectionframe tst_shapes tst_textlabel)
+           tst_panel tst_placement tst_selectionframe tst_shapes tst_textlabel tst_panelcommands tst_undo)
 if [[ ${QM_SANITIZE_TESTS:-1} != 0 ]]; then
   echo "== tests again under AddressSanitizer and UndefinedBehaviorSanitizer =="
   cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_TESTS=ON

@@ -23,10 +23,12 @@
 #include "surface/TGQuillmarkPanel.h"
 
 #include <QAction>
+#include <cmath>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFontDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -437,6 +439,45 @@ private slots:
         w->CancelButtonClick();
         QVERIFY(!w->mnuUndo->isEnabled() && !w->mnuRedo->isEnabled());
         QCOMPARE(w->UndoHistory().StepCount(), 0);
+    }
+
+    // Undo leaves the zoom as the user set it after the step, and the
+    // selection where its objects exist again; the objects keep their names.
+    void zoomAndSelectionStayAsTheUserHasThem()
+    {
+        qmtest::TBoxWatcher boxes;
+        auto w = qmtest::StartMainWindow();
+        TGQuillmarkPanel* panel = w->LabelPanel;
+        Draw(*w, w->DrawRectanglebutton, QRect(10, 10, 40, 20), false);
+        Draw(*w, w->DrawRectanglebutton, QRect(100, 50, 40, 20), false);
+        const QRect drawn = panel->LabelObjects()[0]->BoundsRect();
+        Click(panel, QPoint(20, 20));
+        panel->MenuItems().CenterHorizontally->trigger();
+        QCOMPARE(panel->LabelObjects()[0]->Left(), panel->Width() / 2 - drawn.width() / 2);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 5; ++i)
+            w->ZoomSpinnerUpClick();
+        QCOMPARE(panel->Zoom(), 1.5f);
+        QCOMPARE(w->UndoHistory().StepCount(), 3); // zooming is no step
+        Click(panel, QPoint(160, 90)); // the second rectangle, at 150 %
+        QCOMPARE(panel->SelectionFrame()->Count(), 1);
+        w->mnuUndo->trigger();
+        QCOMPARE(panel->Zoom(), 1.5f);
+        QCOMPARE(w->ZoomCaption->text(), QStringLiteral("150%"));
+        const std::vector<TGGraphicControl*> objects = panel->LabelObjects();
+        QCOMPARE(objects[0]->Name(), QStringLiteral("Special1"));
+        // Shown at 150 % (within the pixel the rescaling rounds).
+        const QRect shown = objects[0]->BoundsRect();
+        const int got[] = {shown.x(), shown.y(), shown.width(), shown.height()};
+        const int was[] = {drawn.x(), drawn.y(), drawn.width(), drawn.height()};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(std::abs(got[i] - was[i] * 1.5) <= 1.0, qPrintable(QString::number(got[i])));
+        QCOMPARE(objects[0]->Zoom, 1.5f);
+        QCOMPARE(panel->SelectionFrame()->SelectedObjects(), (std::vector<TGraphicControl*>{objects[1]}));
+        QCOMPARE(objects[1]->Name(), QStringLiteral("Special2"));
+        // The restored objects are hooked: a click selects the first.
+        Click(panel, QPoint(30, 25));
+        QCOMPARE(panel->SelectionFrame()->SelectedObjects(), (std::vector<TGraphicControl*>{objects[0]}));
     }
 
     // The history keeps at least 100 steps, drops the oldest beyond its step
