@@ -19,6 +19,7 @@
 #include "objects/TGetLabelText.h"
 #include "shell/TQMMainScreen.h"
 #include "shell/TSplashform.h"
+#include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
@@ -541,6 +543,66 @@ private slots:
         QCOMPARE(bar->value(), 0);
         QTest::keyClick(w->ScrollBox1, Qt::Key_PageDown);
         QCOMPARE(bar->value(), bar->singleStep());
+    }
+
+    // The panel's commands from the Edit menu and from the keys: a key
+    // reaches the panel's handling once, wherever the focus is.
+    void editMenuAndKeysRunThePanelCommands()
+    {
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        QMenu* edit = w->menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"));
+        QVERIFY(edit);
+        QStringList shown;
+        for (const QAction* a : edit->actions().mid(3, 6)) // after Undo, Redo and a line
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char(' ')
+                                                                    + a->shortcut().toString());
+        QCOMPARE(shown, QStringList({"Cu&t Ctrl+X", "&Copy Ctrl+C", "&Paste Ctrl+V", "De&lete Del", "-",
+                                     "Select &All Ctrl+A"}));
+        // Three rectangles drawn with the tool.
+        for (int x : {10, 90, 170}) {
+            QTest::mouseClick(w->DrawRectanglebutton, Qt::LeftButton);
+            QTest::mousePress(w->LabelPanel, Qt::LeftButton, {}, QPoint(x, 10 + x / 4));
+            QTest::mouseMove(w->LabelPanel, QPoint(x + 60, 50 + x / 4));
+            QTest::mouseRelease(w->LabelPanel, Qt::LeftButton, {}, QPoint(x + 60, 50 + x / 4));
+        }
+        TGQuillmarkPanel* panel = w->LabelPanel;
+        QCOMPARE(int(panel->LabelObjects().size()), 3);
+        int keys = 0;
+        panel->OnKeyDown = [&](int, Qt::KeyboardModifiers) { ++keys; };
+        w->ScrollBox1->setFocus();
+        QTRY_VERIFY(w->ScrollBox1->hasFocus());
+        QTest::keyClick(w->ScrollBox1, Qt::Key_A);
+        QCOMPARE(keys, 1);
+        panel->setFocus();
+        QTRY_VERIFY(panel->hasFocus());
+        QTest::keyClick(panel, Qt::Key_A);
+        QCOMPARE(keys, 2);
+        // Select All and Align Tops, then copy, paste and delete by keys.
+        w->mnuSelectAll->trigger();
+        QCOMPARE(panel->SelectionFrame()->Count(), 3);
+        panel->MenuItems().AlignTops->trigger();
+        for (TGGraphicControl* o : panel->LabelObjects())
+            QCOMPARE(o->Top(), 12);
+        qm::Clock().Freeze(200000);
+        QTest::keyClick(panel, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QFile::exists(panel->ClipboardFile()));
+        QTest::keyClick(panel, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(int(panel->LabelObjects().size()), 6);
+        QCOMPARE(panel->LabelObjects().back()->Top(), 27);
+        QTest::keyClick(panel, Qt::Key_V, Qt::ControlModifier); // within the second
+        QCOMPARE(int(panel->LabelObjects().size()), 6);
+        qm::Clock().Advance(1000);
+        w->mnuPaste->trigger();
+        QCOMPARE(int(panel->LabelObjects().size()), 9);
+        qm::Clock().Release();
+        QCOMPARE(panel->SelectionFrame()->Count(), 3);
+        QTest::keyClick(panel, Qt::Key_Delete, Qt::ShiftModifier);
+        QCOMPARE(int(panel->LabelObjects().size()), 6);
+        w->mnuSelectAll->trigger();
+        w->mnuCut->trigger();
+        QVERIFY(panel->LabelObjects().empty());
+        QVERIFY(w->ChangesMade);
     }
 
     void closingWritesPreferences()

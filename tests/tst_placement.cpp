@@ -288,7 +288,6 @@ private slots:
     void pressOnUnselectableActsOnTheEmptyPanel()
     {
         ThreeObjects();
-        panel->PanelMenu()->addAction("Panel item");
         auto* u = Obj(2);
         QVERIFY(u->Unselectable());
         // Left: a rubber band starts on the object and selects what it touches.
@@ -315,11 +314,6 @@ private slots:
     {
         QFETCH(int, tool);
         panel->SetPanelState(TLPanelState(tool));
-        // Until it has items, the menu does not open.
-        QTest::mousePress(panel.get(), Qt::RightButton, {}, QPoint(200, 100));
-        QVERIFY(!panel->PanelMenu()->isVisible());
-        QTest::mouseRelease(panel.get(), Qt::RightButton, {}, QPoint(200, 100));
-        panel->PanelMenu()->addAction("Panel item");
         QTest::mousePress(panel.get(), Qt::RightButton, {}, QPoint(200, 100));
         QVERIFY(panel->PanelMenu()->isVisible());
         QCOMPARE(panel->PanelMenu()->pos(), panel->mapToGlobal(QPoint(200, 100)));
@@ -860,7 +854,8 @@ private slots:
         panel->ClipboardCommand(TClipboardOp::Paste); // the same key press, seen twice
         std::vector<TGGraphicControl*> objects = panel->LabelObjects();
         QCOMPARE(int(objects.size()), 4);
-        QCOMPARE(objects[2]->BoundsRect(), QRect(35, 35, 40, 30));
+        // Read at 100 % and shown at 150 %: (35, 35, 40, 30) scaled, halves to even.
+        QCOMPARE(objects[2]->BoundsRect(), QRect(52, 52, 60, 45));
         QCOMPARE(objects[2]->Zoom, 1.5f);
         QVERIFY(bool(objects[3]->OnMouseDown));
         QCOMPARE(Frame()->Count(), 2); // pasted objects are not selected

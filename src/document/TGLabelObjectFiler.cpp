@@ -77,6 +77,8 @@ std::vector<TGraphicControl*> TGLabelObjectFiler::ReadObjectList(TReader& Reader
     // Names only get taken while one read goes on, so the search for the next
     // free number goes on from the last one given instead of from 0.
     Reader.SetNamingHook([this, next = 0](TComponent&, const QString& Proposed) mutable {
+        if (KeepNames)
+            return Proposed;
         for (int n = next; n <= LastComponentNumber; ++n) {
             const QString name = QStringLiteral("Component%1").arg(n);
             if (!NameOwner || !NameOwner->FindComponent(name)) {
@@ -101,8 +103,7 @@ std::vector<TGraphicControl*> TGLabelObjectFiler::ReadObjectList(TReader& Reader
     return objects;
 }
 
-void TGLabelObjectFiler::WriteLabelFile(TControlHost* Panel, const QString& FileName,
-                                        const TLabelLayout& Layout)
+QByteArray TGLabelObjectFiler::LabelFileBytes(TControlHost* Panel, const TLabelLayout& Layout)
 {
     std::vector<TGraphicControl*> objects;
     for (int i = 0; Panel && i < Panel->ControlCount(); ++i)
@@ -110,7 +111,13 @@ void TGLabelObjectFiler::WriteLabelFile(TControlHost* Panel, const QString& File
     QByteArray bytes = ObjectList(objects);
     TWriter w(bytes);
     WriteLayout(w, Layout);
-    WriteFile(FileName, bytes, TWriteTarget::UserFile);
+    return bytes;
+}
+
+void TGLabelObjectFiler::WriteLabelFile(TControlHost* Panel, const QString& FileName,
+                                        const TLabelLayout& Layout)
+{
+    WriteFile(FileName, LabelFileBytes(Panel, Layout), TWriteTarget::UserFile);
 }
 
 std::vector<TGraphicControl*> TGLabelObjectFiler::ReadLabelFile(TComponent* Owner,

@@ -37,11 +37,16 @@ class TGLabelObjectFiler
 {
 public:
     bool OffsetObjects = false;      // for ReadLabelFile; the other reads decide themselves
+    // Reads keep the names the records have instead of renaming (for a design
+    // read back into a panel that was emptied first: undo and redo).
+    bool KeepNames = false;
     TComponent* NameOwner = nullptr; // not owned; set by every read
 
     // The label file of Panel's streamable controls (the selection frame and
     // any other control without a property table are left out) and Layout.
     void WriteLabelFile(TControlHost* Panel, const QString& FileName, const TLabelLayout& Layout);
+    // The bytes WriteLabelFile writes.
+    static QByteArray LabelFileBytes(TControlHost* Panel, const TLabelLayout& Layout);
     // Reads a label file: the objects become Owner's with Panel as parent,
     // the layout read replaces Layout field by field. A missing file changes
     // nothing. Returns the objects read.

@@ -7,6 +7,8 @@
 #include "document/TStreamable.h"
 #include "platform/Component.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -106,6 +108,17 @@ void TWriter::PutIdent(const QString& Text)
 
 void TWriter::PutShortText(const QString& Text)
 {
+    // Property and class names are plain ASCII, which is its own Windows-1252
+    // form: written straight out, without a conversion buffer (the undo
+    // history writes the whole design at every step).
+    const qsizetype n = Text.size();
+    if (n <= MaxShortText
+        && std::all_of(Text.cbegin(), Text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        PutByte(std::uint8_t(n));
+        for (const QChar c : Text)
+            m_out.append(char(c.unicode()));
+        return;
+    }
     const QByteArray bytes = ToCp1252(Text).left(MaxShortText);
     PutByte(std::uint8_t(bytes.size()));
     PutBytes(bytes);

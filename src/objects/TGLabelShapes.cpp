@@ -92,9 +92,9 @@ void TGLabelShapes::Loaded()
     QObject::connect(menu.addAction(QStringLiteral("Background Color")), &QAction::triggered, &menu, [this]() {
         if (const auto c = qm::PickColor(FBrush.Color())) {
             FBrush.SetColor(*c);
-            NotifyChanged();
             SetTransparent(false);
             Invalidate();
+            NotifyChanged();
         }
     });
     QObject::connect(menu.addAction(QStringLiteral("Line Color")), &QAction::triggered, &menu, [this]() {

@@ -64,16 +64,16 @@ void TGLineShape::Loaded()
         QAction* item = style->addAction(QString::fromLatin1(names[i]));
         item->setCheckable(true);
         QObject::connect(item, &QAction::triggered, &menu, [this, i]() {
-            NotifyChanged();
             SetLineStyle(static_cast<TLineStyle>(i));
+            NotifyChanged();
         });
         StyleItems[std::size_t(i)] = item;
     }
     QObject::connect(menu.addAction(QStringLiteral("Color")), &QAction::triggered, &menu, [this]() {
         if (const auto c = qm::PickColor(FPen.Color())) {
-            NotifyChanged();
             FPen.SetColor(*c);
             Invalidate();
+            NotifyChanged();
         }
     });
     ThicknessItems = qm::AddThicknessMenu(menu, [this](int n) {

@@ -128,6 +128,13 @@ void TQMMainScreen::buildWindow()
         LabelPanelMouseMove(shift, x, y);
     };
     LabelPanel->DroppedObjectEvent = [this](QRect r) { LabelPanelDroppedObjectEvent(r); };
+    LabelPanel->DesignStepEvent = [this](const QString& name) { LabelPanelDesignStep(name); };
+    // Undo and Redo head the panel menu as well.
+    QMenu* panelMenu = LabelPanel->PanelMenu();
+    QAction* first = panelMenu->actions().value(0);
+    panelMenu->insertActions(first, {mnuUndo, mnuRedo});
+    panelMenu->insertSeparator(first);
+    updateUndoItems();
 
     // The window sees every key before the focused control does.
     qApp->installEventFilter(this);
@@ -314,6 +321,33 @@ void TQMMainScreen::buildMenus()
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("EditMenu"));
+    mnuUndo = edit->addAction(QStringLiteral("Undo"));
+    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRedo = edit->addAction(QStringLiteral("Redo"));
+    mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(mnuUndo, &QAction::triggered, this, &TQMMainScreen::mnuUndoClick);
+    connect(mnuRedo, &QAction::triggered, this, &TQMMainScreen::mnuRedoClick);
+    edit->addSeparator();
+    // The panel's own commands, so they can be found without its context
+    // menu; the shortcuts take the keys before the panel's key handling.
+    mnuCut = edit->addAction(QStringLiteral("Cu&t"));
+    mnuCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuCopy = edit->addAction(QStringLiteral("&Copy"));
+    mnuCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuPaste = edit->addAction(QStringLiteral("&Paste"));
+    mnuPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuDeleteObjects = edit->addAction(QStringLiteral("De&lete"));
+    mnuDeleteObjects->setShortcut(QKeySequence(Qt::Key_Delete));
+    edit->addSeparator();
+    mnuSelectAll = edit->addAction(QStringLiteral("Select &All"));
+    mnuSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    edit->addSeparator();
+    connect(mnuCut, &QAction::triggered, this, [this]() { LabelPanel->ClipboardCommand(TClipboardOp::Cut); });
+    connect(mnuCopy, &QAction::triggered, this, [this]() { LabelPanel->ClipboardCommand(TClipboardOp::Copy); });
+    connect(mnuPaste, &QAction::triggered, this, [this]() { LabelPanel->ClipboardCommand(TClipboardOp::Paste); });
+    connect(mnuDeleteObjects, &QAction::triggered, this,
+            [this]() { LabelPanel->ClipboardCommand(TClipboardOp::Delete); });
+    connect(mnuSelectAll, &QAction::triggered, this, [this]() { LabelPanel->SelectAll(); });
     mnuDefaultFont = edit->addAction(QStringLiteral("&Default Font - "));
     connect(mnuDefaultFont, &QAction::triggered, this, &TQMMainScreen::mnuDefaultFontClick);
     QMenu* change = edit->addMenu(QStringLiteral("Change Label Layout"));
@@ -338,6 +372,13 @@ void TQMMainScreen::buildMenus()
         {mnuPrint, "mnuPrint"},
         {PrinterFineTuning1, "PrinterFineTuning1"},
         {Exit1, "Exit1"},
+        {mnuUndo, "mnuUndo"},
+        {mnuRedo, "mnuRedo"},
+        {mnuCut, "mnuCut"},
+        {mnuCopy, "mnuCopy"},
+        {mnuPaste, "mnuPaste"},
+        {mnuDeleteObjects, "mnuDeleteObjects"},
+        {mnuSelectAll, "mnuSelectAll"},
         {mnuDefaultFont, "mnuDefaultFont"},
         {mnuChangeFromTemplate, "mnuChangeFromTemplate"},
         {mnuChangeUserDefinedLayout, "mnuChangeUserDefinedLayout"},

@@ -11,6 +11,7 @@
 
 #include "document/TFineTuning.h"
 #include "document/TLabelLayout.h"
+#include "shell/TUndoHistory.h"
 
 #include <QFontDialog>
 #include <QMainWindow>
@@ -98,6 +99,15 @@ public:
     QAction* mnuPrint = nullptr;
     QAction* PrinterFineTuning1 = nullptr;
     QAction* Exit1 = nullptr;
+    // Undo and redo (Edit menu and the top of the panel menu).
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
+    // The design panel's clipboard commands and Select All, with shortcuts.
+    QAction* mnuCut = nullptr;
+    QAction* mnuCopy = nullptr;
+    QAction* mnuPaste = nullptr;
+    QAction* mnuDeleteObjects = nullptr;
+    QAction* mnuSelectAll = nullptr;
     QAction* mnuDefaultFont = nullptr;
     QAction* mnuChangeFromTemplate = nullptr;
     QAction* mnuChangeUserDefinedLayout = nullptr;
@@ -194,6 +204,20 @@ public:
     bool FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
     bool FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
 
+    // Undo and redo (TQMMainScreen_Undo.cpp). Each step the panel reports is
+    // recorded; New, Open, a recent file and Cancel start the history again.
+    const TUndoHistory& UndoHistory() const { return m_undo; }
+    void mnuUndoClick();
+    void mnuRedoClick();
+    void LabelPanelDesignStep(const QString& Name);
+    // The design as it stands, as the label file would store it.
+    TUndoHistory::TState CurrentDesign();
+    // The history starts again from the design as it stands; Saved: that is
+    // the design of the file as stored.
+    void ResetUndo(bool Saved);
+    // The design was written to its file.
+    void MarkDesignSaved();
+
     // The font dialog of the default-font command (exists while it is open).
     QFontDialog* FontDialog() const { return m_fontDialog; }
 
@@ -221,6 +245,10 @@ private:
     void AddRecentFile(const QString& FileName);
     void saveRecentFiles();
 
+    void restoreDesign(const TUndoHistory::TState& State);
+    void updateUndoItems();
+
+    TUndoHistory m_undo;
     QString m_preferencesFile;
     std::unique_ptr<qm::TComponent> m_components; // owns the label objects
     std::unique_ptr<qm::TWhatsThis> m_whatsThis;

@@ -96,6 +96,7 @@ void TQMMainScreen::FormActivate()
     SetChangesMade(false);
     SetButtons();
     Busy = false;
+    ResetUndo(true);
 }
 
 void TQMMainScreen::closeEvent(QCloseEvent* event)
@@ -363,7 +364,11 @@ bool TQMMainScreen::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
     default:
         break;
     }
-    LabelPanel->PanelKeyDown(Key, Shift);
+    // With the focus on the panel the key goes on to the panel's own key
+    // handling (through the focused selection frame); handing it over here
+    // as well would run every key command twice.
+    if (QApplication::focusWidget() != LabelPanel)
+        LabelPanel->PanelKeyDown(Key, Shift);
     return false;
 }
 

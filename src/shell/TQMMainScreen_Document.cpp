@@ -17,7 +17,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
 #include "platform/WindowPlacement.h"
-#include "shell/TFullSizeZoom.h"
+#include "surface/TFullSizeZoom.h"
 #include "shell/TMRUFileList.h"
 #include "surface/TGQuillmarkPanel.h"
 
@@ -70,6 +70,7 @@ bool TQMMainScreen::CheckSaveNeeded()
         if (!trySaveLabelFile(CurrentFileName))
             return false;
         ChangesMade = false;
+        MarkDesignSaved();
         return true;
     }
     return SaveAs();
@@ -122,6 +123,7 @@ void TQMMainScreen::OpenLabelFile(const QString& Name)
     SetArtButton();
     ShowArt->setChecked(ShowArt->isEnabled());
     DoDrawArt();
+    ResetUndo(true);
 }
 
 void TQMMainScreen::SaveLabelFile(const QString& FileName)
@@ -221,6 +223,7 @@ void TQMMainScreen::newDocument(bool FromTemplate)
     TemplateType->setText(qm::DisplayName(CurrentLayout));
     SetChangesMade(true);
     SetButtons();
+    ResetUndo(false);
 }
 
 void TQMMainScreen::mnuNewFromTemplateClick() { newDocument(true); }
@@ -231,9 +234,12 @@ void TQMMainScreen::mnuNewUserDefinedLayoutClick() { newDocument(false); }
 void TQMMainScreen::changeLayout(bool FromTemplate)
 {
     const bool artWasShown = ShowArt->isChecked();
+    // The new layout and the objects it pulls inside are one step.
+    TGBasePanel::TDesignStep step(LabelPanel, QStringLiteral("Change Label Layout"));
     if (!(FromTemplate ? GetLayoutFromTemplate(false) : GetUserDefinedLayout()))
         return;
     LabelPanel->PullObjectsInside();
+    LabelPanel->NotifyLabelChanged();
     SetArtButton();
     if (artWasShown && ShowArt->isEnabled()) {
         ShowArt->setChecked(true);
@@ -329,8 +335,10 @@ void TQMMainScreen::mnuSaveClick()
         QApplication::beep();
         return;
     }
-    if (trySaveLabelFile(CurrentFileName))
+    if (trySaveLabelFile(CurrentFileName)) {
         SetChangesMade(false);
+        MarkDesignSaved();
+    }
 }
 
 QString TQMMainScreen::ProposedFileName() const
@@ -366,6 +374,7 @@ bool TQMMainScreen::SaveAs()
         if (trySaveLabelFile(chosen)) {
             CurrentFileName = chosen;
             SetChangesMade(false);
+            MarkDesignSaved();
             AddRecentFile(chosen);
             saved = true;
         }
@@ -394,5 +403,6 @@ void TQMMainScreen::CancelButtonClick()
     if (!CurrentFileName.isEmpty())
         OpenLabelFile(CurrentFileName);
     SetChangesMade(false);
+    ResetUndo(true);
     LabelPanel->Repaint();
 }

@@ -14,7 +14,7 @@
 #include "printing/TLabelPrintPrep.h"
 #include "printing/TPrintFineTune.h"
 #include "printing/TPrintJob.h"
-#include "shell/TFullSizeZoom.h"
+#include "surface/TFullSizeZoom.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <memory>

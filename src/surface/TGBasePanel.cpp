@@ -44,6 +44,7 @@ TGBasePanel::TGBasePanel(TComponent* Owner, QWidget* parent)
     };
     m_selectionFrame->SetSnapToGrid(false);
     m_selectionFrame->SetVisible(true);
+    BuildPanelMenu();
     m_selectionFrame->FrameMenu = m_panelMenu.get();
 
     const QString dir = UserDirectory();
@@ -157,8 +158,79 @@ void TGBasePanel::SetColorPicture(const QImage& Value)
 
 void TGBasePanel::NotifyLabelChanged()
 {
-    if (LabelChangedEvent && !FZoomChanging)
+    if (FZoomChanging || Restoring)
+        return;
+    if (LabelChangedEvent)
         LabelChangedEvent(this);
+    m_stepPending = true;
+    // Outside a named command, everything reported until control is back in
+    // the event loop (a drag moving each selected object, a dialog's OK
+    // setting each property) is one step.
+    if (m_stepDepth == 0 && !m_stepPosted) {
+        m_stepPosted = true;
+        PostCall(this, [this]() {
+            m_stepPosted = false;
+            if (m_stepDepth == 0)
+                FinishStep();
+        });
+    }
+}
+
+void TGBasePanel::FinishStep()
+{
+    if (!m_stepPending)
+        return;
+    m_stepPending = false;
+    const QString name = m_stepName.isEmpty() ? QStringLiteral("Change") : m_stepName;
+    m_stepName.clear();
+    if (DesignStepEvent)
+        DesignStepEvent(name);
+}
+
+void TGBasePanel::NameStep(const QString& Name)
+{
+    if (m_stepName.isEmpty())
+        m_stepName = QString(Name).remove(QLatin1Char('&'));
+}
+
+void TGBasePanel::DiscardStep()
+{
+    m_stepPending = false;
+    m_stepName.clear();
+}
+
+TGBasePanel::TDesignStep::TDesignStep(TGBasePanel* Panel, const QString& Name) : m_panel(Panel)
+{
+    if (!m_panel)
+        return;
+    if (m_panel->m_stepDepth++ == 0) {
+        // What was reported before this command is a step of its own.
+        m_panel->FinishStep();
+        m_panel->m_stepName = Name;
+    }
+}
+
+TGBasePanel::TDesignStep::~TDesignStep()
+{
+    if (!m_panel || --m_panel->m_stepDepth > 0)
+        return;
+    m_panel->FinishStep();
+    m_panel->m_stepName.clear();
+}
+
+void TGBasePanel::mousePressEvent(QMouseEvent* event)
+{
+    // A name given by a command that changed nothing is not the next step's.
+    if (m_stepDepth == 0 && !m_stepPending)
+        m_stepName.clear();
+    TControlHost::mousePressEvent(event);
+}
+
+void TGBasePanel::keyPressEvent(QKeyEvent* event)
+{
+    if (m_stepDepth == 0 && !m_stepPending)
+        m_stepName.clear();
+    TControlHost::keyPressEvent(event);
 }
 
 void TGBasePanel::PostReframe()
@@ -171,14 +243,6 @@ void TGBasePanel::PostReframe()
         if (m_selectionFrame)
             m_selectionFrame->Reframe();
     });
-}
-
-void TGBasePanel::PanelKeyDown(int Key, Qt::KeyboardModifiers Shift)
-{
-    // The panel acts on no key itself: whoever listens (the main window)
-    // handles the keys that reach the panel directly or through the frame.
-    if (OnKeyDown)
-        OnKeyDown(Key, Shift);
 }
 
 void TGBasePanel::HostKeyDown(int Key, Qt::KeyboardModifiers Shift)

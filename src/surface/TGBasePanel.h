@@ -10,8 +10,14 @@
 //   DrawXorFrame draws rubber bands and drag outlines straight into the image.
 // - Zoom: SetZoom rescales the panel and every label object; ZoomChanging
 //   keeps the resulting change reports from firing LabelChangedEvent.
-// - Changes: objects report through NotifyLabelChanged; bounds changes also
-//   post a re-frame request (PostReframe), run once from the event loop.
+// - Changes: every command that changes the design reports once it is
+//   complete, through the object's NotifyChanged or NotifyLabelChanged here;
+//   bounds changes also post a re-frame request (PostReframe), run once from
+//   the event loop. The reports of one command make one step
+//   (DesignStepEvent), which the main window's undo history records: the
+//   reports made while a TDesignStep lives, or else those made until control
+//   is back in the event loop. Nothing is reported while the zoom changes or
+//   while Restoring is set.
 // - Input (TGBasePanel_Mouse.cpp): presses inside the frame go to the frame,
 //   on an object to that object, elsewhere to the panel's own handling
 //   (PanelMouseDown and so on), which runs the rubber band and then raises
@@ -24,7 +30,13 @@
 //   on the empty panel. Keys reach PanelKeyDown, directly or through the frame.
 // - Objects (TGBasePanel_Objects.cpp): placing and naming new objects, the
 //   clean-up operations the document commands call, the printing loops and
-//   the clipboard commands through the transfer file ClipboardFile.
+//   the clipboard commands through the transfer file ClipboardFile, which is
+//   written and read at zoom 100 % like a label file.
+// - Commands (TGBasePanel_Commands.cpp): the panel menu, built here and used
+//   as the selection frame's menu too, with its stacking, align, centre,
+//   lock, selectability, select-all and font commands, and the clipboard
+//   keys of PanelKeyDown. The main window's Edit menu calls the same
+//   commands.
 //
 // Label objects are owned by Owner() (the form's component owner) and have the
 // panel as their parent; the frame, the pictures and the panel menu are owned
@@ -43,6 +55,8 @@
 #include <QRect>
 #include <vector>
 
+class QAction;
+class QFontDialog;
 class QMenu;
 class TGGraphicControl;
 class TGHandle;
@@ -60,6 +74,15 @@ enum class TClipboardOp
     Delete
 };
 
+// The edges the panel menu's Align items line the selection up on.
+enum class TAlignEdge
+{
+    Left,
+    Right,
+    Tops,
+    Bottoms
+};
+
 class TGBasePanel : public qm::TControlHost
 {
     Q_OBJECT
@@ -71,9 +94,32 @@ public:
 
     qm::TComponent* Owner() const { return m_owner; }
     TGHandle* SelectionFrame() const { return m_selectionFrame.get(); }
-    // The context menu of the empty panel and of the selection frame; it
-    // opens on a right press only once it has items.
+    // The context menu of the empty panel and of the selection frame.
     QMenu* PanelMenu() const { return m_panelMenu.get(); }
+    // The panel menu's items whose enabled state the panel sets when the
+    // menu opens, or whose action other menus share.
+    struct TPanelMenuItems
+    {
+        QAction* BringToFront = nullptr;
+        QAction* SendToBack = nullptr;
+        QAction* Cut = nullptr;
+        QAction* Copy = nullptr;
+        QAction* Paste = nullptr;
+        QAction* Delete = nullptr;
+        QAction* AlignLeft = nullptr;
+        QAction* AlignRight = nullptr;
+        QAction* AlignTops = nullptr;
+        QAction* AlignBottoms = nullptr;
+        QAction* CenterVertically = nullptr;
+        QAction* CenterHorizontally = nullptr;
+        QAction* LockAll = nullptr;
+        QAction* UnlockAll = nullptr;
+        QAction* MarkAllSelectable = nullptr;
+        QAction* MarkAllUnselectable = nullptr;
+        QAction* SelectAll = nullptr;
+        QAction* Font = nullptr;
+    };
+    const TPanelMenuItems& MenuItems() const { return m_items; }
 
     float Zoom() const { return FZoom; }
     void SetZoom(float Value);
@@ -120,8 +166,36 @@ public:
     qm::TRect RubberBand;        // the band dragged out on the empty panel
     bool RubberBanding = false;
 
-    // Fires LabelChangedEvent unless the zoom is being changed.
+    // Fires LabelChangedEvent unless the zoom is being changed or the design
+    // is being restored, and gathers the report into the current step.
     void NotifyLabelChanged();
+
+    // One command, one step: the reports made while the outermost
+    // TDesignStep lives fire DesignStepEvent once, with its name, when it
+    // ends (none fires when nothing was reported). Commands that let pending
+    // messages run on the way, or show dialogs, open one.
+    class TDesignStep
+    {
+    public:
+        TDesignStep(TGBasePanel* Panel, const QString& Name);
+        ~TDesignStep();
+        TDesignStep(const TDesignStep&) = delete;
+        TDesignStep& operator=(const TDesignStep&) = delete;
+
+    private:
+        TGBasePanel* m_panel;
+    };
+    // Names the step being gathered unless it has a name already (an object
+    // menu's item, the frame's "Move"). A name no change follows is forgotten
+    // at the next press or key on the panel.
+    void NameStep(const QString& Name);
+    // Forgets a gathered step without firing (a document was replaced).
+    void DiscardStep();
+    // Set while an undo or redo rebuilds the design: nothing is reported.
+    bool Restoring = false;
+    // A step of the design is complete; Name is the command's ("Move",
+    // "Align Left", "Paste", ...; "Change" when none was given).
+    std::function<void(const QString& Name)> DesignStepEvent;
     // Queues one call of SelectionFrame()->Reframe(); requests made before it
     // runs are merged into it.
     void PostReframe();
@@ -130,8 +204,10 @@ public:
     void DrawXorFrame(const qm::TRect& Rect);
     void DrawXorFrame(const QRect& Rect) { DrawXorFrame(qm::TRect::FromQRect(Rect)); }
 
-    // The panel's key handling; the main window forwards the keys it does not
-    // handle itself, the focused selection frame forwards its own.
+    // The panel's key handling: Ctrl+C copies, Ctrl+V pastes, Ctrl+X cuts,
+    // Delete (with any modifiers) deletes, then OnKeyDown. A key reaches it
+    // once: from the panel's own key handling or the focused selection frame
+    // when the panel has the focus, else from the main window.
     virtual void PanelKeyDown(int Key, Qt::KeyboardModifiers Shift);
     // The panel's own mouse handling, in panel coordinates; objects and the
     // frame forward to it what they do not use. A press starts the rubber
@@ -201,6 +277,30 @@ public:
     // whole selection; otherwise only Object is copied, cut or deleted.
     void ObjectClipboardCommand(TGGraphicControl* Object, TClipboardOp Op);
 
+    // The panel menu's commands on the selection (TGBasePanel_Commands.cpp).
+    // Stacking and aligning do nothing without a selection; Send To Back
+    // clears it afterwards. Locked objects take part in all of them.
+    void BringSelectionToFront();
+    void SendSelectionToBack();
+    // Every selected object's edge on the outermost one; the search for the
+    // smallest Left (Top) starts from the panel's Width (Height) and the one
+    // for the largest right (bottom) edge from 0.
+    void AlignSelection(TAlignEdge Edge);
+    // Each selected object centres itself on the panel.
+    void CenterSelection(bool Vertically);
+    // Every label object's Locked or Unselectable flag; marking them
+    // unselectable also empties the selection.
+    void SetAllLocked(bool Value);
+    void SetAllUnselectable(bool Value);
+    // Clears the selection and adds every label object in child order; the
+    // frame refuses the unselectable ones.
+    void SelectAll();
+    // The font dialog on Font(); OK gives every selected object the font
+    // chosen (ApplyFont), Cancel changes nothing.
+    void FontCommand();
+    // The font dialog of FontCommand while it is open (tests answer it).
+    QFontDialog* FontDialog() const;
+
     std::function<void(TGBasePanel* Sender)> LabelChangedEvent;
     // After a drawing tool's drop; r is the band (Left, Top, Right - Left,
     // Bottom - Top) before the size correction.
@@ -225,6 +325,8 @@ protected:
     void HostDblClick() override;
     void HostKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
     void ControlRemoved(qm::TGraphicControl* Control) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -232,6 +334,16 @@ private:
     void PushShapeClip(qm::TCanvas& Canvas) const;
     const QImage& GridImage();
     void PopupPanelMenu(const QPoint& ScreenPos);
+    // Fires DesignStepEvent for the gathered reports, if any.
+    void FinishStep();
+
+    // Builds the panel menu and its items (construction only).
+    void BuildPanelMenu();
+    // Sets the items' enabled states as the menu opens.
+    void PanelMenuPopup();
+    // Reads ClipboardFile into the panel at zoom 100 %; a file that fails to
+    // read leaves none of its objects behind.
+    void ReadClipboardFile();
     // Takes Object out of the selection and destroys it.
     void DestroyObject(qm::TGraphicControl* Object);
     void DeleteSelection();
@@ -239,8 +351,14 @@ private:
     std::unique_ptr<qm::TComponent> m_ownOwner; // only when no owner was given
     qm::TComponent* m_owner = nullptr;
     std::unique_ptr<QMenu> m_panelMenu;
+    TPanelMenuItems m_items;
+    QFontDialog* m_fontDialog = nullptr;
     std::unique_ptr<TGHandle> m_selectionFrame;
     bool m_reframePending = false;
+    int m_stepDepth = 0;
+    bool m_stepPending = false;
+    bool m_stepPosted = false;
+    QString m_stepName;
     QImage m_gridImage;
 
     float FZoom = 1.0f;

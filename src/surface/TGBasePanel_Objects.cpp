@@ -9,10 +9,12 @@
 #include "document/TGLabelObjectFiler.h"
 #include "platform/Messages.h"
 #include "platform/TickClock.h"
+#include "surface/TFullSizeZoom.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 using namespace qm;
 
@@ -170,30 +172,72 @@ void TGBasePanel::DeleteSelection()
     }
 }
 
-void TGBasePanel::ClipboardCommand(TClipboardOp Op)
+void TGBasePanel::ReadClipboardFile()
+{
+    std::unordered_set<const TGraphicControl*> before;
+    for (int i = 0; i < ControlCount(); ++i)
+        before.insert(Controls(i));
+    // The file holds the objects at 100 %; they take the user's zoom with
+    // the others when the guard ends.
+    TFullSizeZoom fullSize(this);
+    try {
+        TGLabelObjectFiler().ReadObjects(m_owner, this, FClipboardFile);
+    } catch (...) {
+        // A damaged file pastes nothing: the objects read before the damage go.
+        for (int i = ControlCount() - 1; i >= 0; --i)
+            if (i < ControlCount() && !before.count(Controls(i)))
+                if (TGGraphicControl* o = AsLabelObject(Controls(i)))
+                    DestroyObject(o);
+        throw;
+    }
+    RehookObjects();
+}
+
+namespace {
+
+QString StepName(TClipboardOp Op)
 {
     switch (Op) {
-    case TClipboardOp::Copy:
-        // With nothing selected the file keeps what it held.
-        TGLabelObjectFiler().WriteSelection(m_selectionFrame->SelectedObjects(), FClipboardFile);
-        break;
     case TClipboardOp::Cut:
-        TGLabelObjectFiler().WriteSelection(m_selectionFrame->SelectedObjects(), FClipboardFile);
-        DeleteSelection();
+        return QStringLiteral("Cut");
+    case TClipboardOp::Copy:
+        return QStringLiteral("Copy");
+    case TClipboardOp::Paste:
+        return QStringLiteral("Paste");
+    case TClipboardOp::Delete:
+        break;
+    }
+    return QStringLiteral("Delete");
+}
+
+} // namespace
+
+void TGBasePanel::ClipboardCommand(TClipboardOp Op)
+{
+    TDesignStep step(this, StepName(Op));
+    switch (Op) {
+    case TClipboardOp::Copy:
+    case TClipboardOp::Cut:
+        // With nothing selected the file keeps what it held.
+        if (m_selectionFrame->Count() > 0) {
+            TFullSizeZoom fullSize(this);
+            TGLabelObjectFiler().WriteSelection(m_selectionFrame->SelectedObjects(),
+                                                FClipboardFile);
+        }
+        if (Op == TClipboardOp::Cut)
+            DeleteSelection();
         break;
     case TClipboardOp::Delete:
         DeleteSelection();
         break;
     case TClipboardOp::Paste: {
-        // Each key press reaches the panel twice (key preview and frame):
-        // a second paste within a second is the same key press.
+        // A second paste within a second is taken for the same key press.
         const std::uint32_t now = Clock().Ticks();
         if (PasteTick == 0)
             PasteTick = now;
         else if (now - PasteTick < PasteGuardMs)
             return;
-        TGLabelObjectFiler().ReadObjects(m_owner, this, FClipboardFile);
-        RehookObjects();
+        ReadClipboardFile();
         NotifyLabelChanged();
         ProcessMessages();
         PasteTick = Clock().Ticks();
@@ -208,21 +252,14 @@ void TGBasePanel::ObjectClipboardCommand(TGGraphicControl* Object, TClipboardOp 
         ClipboardCommand(Op);
         return;
     }
-    switch (Op) {
-    case TClipboardOp::Copy:
+    TDesignStep step(this, StepName(Op));
+    if (Op == TClipboardOp::Copy || Op == TClipboardOp::Cut) {
+        TFullSizeZoom fullSize(this);
         TGLabelObjectFiler().WriteObject(Object, FClipboardFile);
-        break;
-    case TClipboardOp::Cut:
-        TGLabelObjectFiler().WriteObject(Object, FClipboardFile);
-        NotifyLabelChanged();
+    }
+    if (Op == TClipboardOp::Cut || Op == TClipboardOp::Delete) {
         DestroyObject(Object);
-        break;
-    case TClipboardOp::Delete:
         NotifyLabelChanged();
-        DestroyObject(Object);
-        break;
-    case TClipboardOp::Paste:
-        break;
     }
 }
 

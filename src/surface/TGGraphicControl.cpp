@@ -217,6 +217,12 @@ void TGGraphicControl::Loaded()
         ObjectMenu = std::make_unique<QMenu>();
         QObject::connect(ObjectMenu.get(), &QMenu::aboutToShow, ObjectMenu.get(),
                          [this]() { ObjectMenuPopup(); });
+        // Every item of the menu and its submenus names the step it makes,
+        // whatever the class that added it.
+        QObject::connect(ObjectMenu.get(), &QMenu::triggered, ObjectMenu.get(), [this](QAction* Item) {
+            if (TGBasePanel* panel = Panel())
+                panel->NameStep(Item->text());
+        });
     }
     QMenu* menu = ObjectMenu.get();
     auto item = [this, menu](const char* Caption, void (TGGraphicControl::*Handler)()) {
@@ -266,24 +272,23 @@ void TGGraphicControl::PopupObjectMenu(const QPoint& ScreenPos)
 
 void TGGraphicControl::BringToFrontClick()
 {
-    NotifyChanged();
     BringToFront();
+    NotifyChanged();
 }
 
 void TGGraphicControl::SendToBackClick()
 {
-    NotifyChanged();
     SendToBack();
     if (TGBasePanel* panel = Panel())
         panel->SelectionFrame()->Clear();
+    NotifyChanged();
 }
 
 void TGGraphicControl::CutClick()
 {
-    if (TGBasePanel* panel = Panel()) {
-        NotifyChanged();
+    // The panel reports the change once the object is gone.
+    if (TGBasePanel* panel = Panel())
         panel->ObjectClipboardCommand(this, TClipboardOp::Cut);
-    }
 }
 
 void TGGraphicControl::CopyClick()
@@ -294,10 +299,8 @@ void TGGraphicControl::CopyClick()
 
 void TGGraphicControl::DeleteClick()
 {
-    if (TGBasePanel* panel = Panel()) {
-        NotifyChanged();
+    if (TGBasePanel* panel = Panel())
         panel->ObjectClipboardCommand(this, TClipboardOp::Delete);
-    }
 }
 
 void TGGraphicControl::CloneClick()
@@ -354,6 +357,9 @@ TGGraphicControl* TGGraphicControl::Clone()
     // The copy goes through the object transfer format in memory, so it gets
     // every published property, a fresh "Component" name, and Locked and
     // Unselectable False.
+    // Reading the copy and moving it are one step, though pending messages
+    // run in between.
+    TGBasePanel::TDesignStep step(Panel(), QStringLiteral("Clone"));
     qm::TGLabelObjectFiler filer;
     auto* copy = dynamic_cast<TGGraphicControl*>(filer.CloneObject(this, Owner(), Parent()));
     qm::ProcessMessages();

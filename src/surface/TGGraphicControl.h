@@ -24,6 +24,14 @@
 //
 // The selection frame asks the object through TGSelectable whether it may be
 // selected or moved, and has it draw its selection marks.
+//
+// Changes: every command that changes the design (a setter, a menu item, a
+// dialog's OK) changes the object first, held objects (font, pen, brush)
+// included, and then reports it once through NotifyChanged. That report is
+// all an object class does for undo: the panel gathers the reports of one
+// command into one step, the main window's undo history records the whole
+// design through the label-file writer at each step, and every menu item's
+// caption names its step. Nothing else of a class is needed.
 
 #include "document/TStreamable.h"
 #include "platform/Canvas.h"
@@ -80,7 +88,7 @@ public:
     // Shows ObjectMenu at ScreenPos, when there is one.
     void PopupObjectMenu(const QPoint& ScreenPos);
 
-    // Reports a change of the design to the panel.
+    // Reports a change of the design to the panel, once the change is complete.
     void NotifyChanged();
     // Runs Steps with this object's change reports held back and tells
     // whether any came in. A command made of several setters holds them and

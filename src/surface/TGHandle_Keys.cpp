@@ -85,6 +85,10 @@ void TGHandle::KeyUp(int Key, Qt::KeyboardModifiers Shift)
     // The repaint of the panel removes the outline.
     if (!FSelectedObjects.empty()) {
         const QRect b = FrameAround(NudgeRect);
+        // The undo history joins the nudges of one selection made within a
+        // second into one step by this name.
+        if (TGBasePanel* panel = Panel())
+            panel->NameStep(QStringLiteral("Nudge"));
         SetBounds(b.x(), b.y(), b.width(), b.height());
     }
     Invalidate();

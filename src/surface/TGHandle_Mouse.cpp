@@ -274,6 +274,9 @@ void TGHandle::MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int 
         if (p != DragOrigin) {
             Invalidate();
             const QRect b = NewFrameBounds(p.x(), p.y());
+            // The whole drag is one step of the design.
+            if (TGBasePanel* panel = Panel())
+                panel->NameStep(DragZone == 0 ? QStringLiteral("Move") : QStringLiteral("Size"));
             SetBounds(b.x(), b.y(), b.width(), b.height());
         }
         TakeFocus();

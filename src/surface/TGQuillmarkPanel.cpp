@@ -22,6 +22,15 @@ bool ValidTool(TLPanelState State)
     return State >= psPointing && State <= psSuperShape;
 }
 
+// The name of the step a drawing tool's drop makes, by tool.
+QString ToolStepName(TLPanelState State)
+{
+    static const char* const names[kToolCount] = {
+        "",          "Text",      "Symbol", "Counter", "Multi-line Text", "Rectangle",
+        "Ellipse",   "Round Rectangle",     "Line",    "Clip Art",        "SuperShape"};
+    return QString::fromLatin1(names[std::size_t(State)]);
+}
+
 } // namespace
 
 TGQuillmarkPanel::TGQuillmarkPanel(TComponent* Owner, QWidget* parent) : TGBasePanel(Owner, parent)
@@ -51,6 +60,8 @@ void TGQuillmarkPanel::DropObject(const QRect& Rect)
     const TToolFactory factory = Factories()[std::size_t(FPanelState)];
     if (!factory.Create)
         return;
+    // Creating the object and its editing step (a dialog) are one step.
+    TDesignStep step(this, ToolStepName(FPanelState));
     TGGraphicControl* object = factory.Create(Owner());
     if (!object)
         return;

@@ -1,6 +1,6 @@
 #pragma once
-// TFullSizeZoom: holds a design panel at zoom 100 % while a label file is
-// written or read, so the objects' positions and sizes are the stored ones,
+// TFullSizeZoom: holds a design panel at zoom 100 % while a label file or
+// an object transfer file (the design clipboard) is written or read, so the objects' positions and sizes are the stored ones,
 // and puts the user's zoom back when it ends (an exception too) or earlier
 // through Restore. A panel already at 100 % is left alone.
 

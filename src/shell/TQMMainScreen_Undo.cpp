@@ -1,0 +1,95 @@
+// The main window's undo and redo: every step the design panel reports is
+// recorded in the history as the label file would store the design; Undo
+// and Redo put a recorded design back, layout included, leaving the zoom and
+// the selection (where its objects exist again) as the user has them. The
+// changed mark follows the saved point.
+#include "shell/TQMMainScreen.h"
+
+#include "platform/Messages.h"
+#include "surface/TGQuillmarkPanel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QToolButton>
+
+TUndoHistory::TState TQMMainScreen::CurrentDesign()
+{
+    return TUndoHistory::Capture(*LabelPanel, qm::StoredLayout(CurrentLayout));
+}
+
+void TQMMainScreen::LabelPanelDesignStep(const QString& Name)
+{
+    // Opening a file and zooming are no steps of the design.
+    if (Busy)
+        return;
+    if (m_undo.Record(CurrentDesign(), Name))
+        updateUndoItems();
+}
+
+void TQMMainScreen::ResetUndo(bool Saved)
+{
+    LabelPanel->DiscardStep();
+    m_undo.Reset(CurrentDesign(), Saved);
+    updateUndoItems();
+}
+
+void TQMMainScreen::MarkDesignSaved()
+{
+    m_undo.MarkSaved(CurrentDesign());
+    updateUndoItems();
+}
+
+void TQMMainScreen::mnuUndoClick()
+{
+    if (!m_undo.CanUndo())
+        return;
+    restoreDesign(m_undo.Undo());
+}
+
+void TQMMainScreen::mnuRedoClick()
+{
+    if (!m_undo.CanRedo())
+        return;
+    restoreDesign(m_undo.Redo());
+}
+
+void TQMMainScreen::restoreDesign(const TUndoHistory::TState& State)
+{
+    // A copy: the history is not touched while the panel is rebuilt, but
+    // the state is kept apart from it all the same.
+    const TUndoHistory::TState state = State;
+    Busy = true;
+    const QString artBefore = CurrentLayout.ArtName;
+    try {
+        const qm::TLabelLayout layout = TUndoHistory::Restore(*LabelPanel, state);
+        CurrentLayout = qm::DocumentPrecision(layout);
+    } catch (...) {
+        Busy = false;
+        updateUndoItems();
+        throw;
+    }
+    SetLabelSizeFromInches(CurrentLayout.LabelShape, CurrentLayout.LabelHeight, CurrentLayout.LabelWidth);
+    TemplateType->setText(qm::DisplayName(CurrentLayout));
+    // A layout with other art shows it, as when it was chosen; otherwise the
+    // art stays as the user has it.
+    const bool artShown = CurrentLayout.ArtName == artBefore ? ShowArt->isChecked() : true;
+    SetArtButton();
+    ShowArt->setChecked(artShown && ShowArt->isEnabled());
+    DoDrawArt();
+    qm::ProcessMessages();
+    LabelPanel->DiscardStep();
+    Busy = false;
+    SetChangesMade(!m_undo.AtSavedPoint());
+    updateUndoItems();
+    LabelPanel->Repaint();
+}
+
+void TQMMainScreen::updateUndoItems()
+{
+    const QString undo = m_undo.UndoName();
+    const QString redo = m_undo.RedoName();
+    mnuUndo->setText(undo.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + undo);
+    mnuRedo->setText(redo.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + redo);
+    mnuUndo->setEnabled(m_undo.CanUndo());
+    mnuRedo->setEnabled(m_undo.CanRedo());
+}

@@ -1,0 +1,552 @@
+// Undo and redo on the real main window. One table runs every command of the
+// object menus, the panel menu and the dialogs on a design of three objects
+// (a rectangle, the object under test, a rectangle on top): the label file
+// saved after Undo holds the bytes of the file saved before the command,
+// after Redo those saved after it; the command is one step with its name;
+// the changed mark follows the saved point. Object kinds are rows of their
+// own table (Kinds): a new kind gets the common rows by adding its maker
+// there, and its own menu items as rows of Rows.
+#include "TestSupport.h"
+#include "ShellTestSupport.h"
+
+#include "layouts/TUserEditLabelLayout.h"
+#include "objects/TGFont3DEffects.h"
+#include "objects/TGetLabelText.h"
+#include "platform/Directories.h"
+#include "platform/TDialogButtonBar.h"
+#include "platform/TNumEdit.h"
+#include "platform/TickClock.h"
+#include "shell/TQMMainScreen.h"
+#include "shell/TUndoHistory.h"
+#include "surface/TGGraphicControl.h"
+#include "surface/TGHandle.h"
+#include "surface/TGQuillmarkPanel.h"
+
+#include <QAction>
+#include <cmath>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+using namespace qm;
+
+namespace {
+
+// The object kinds: the tool that draws one, and how its drop is finished.
+struct TKind
+{
+    const char* Name;
+    QToolButton* TQMMainScreen::*Tool;
+    bool AsksForText;
+};
+
+const TKind Kinds[] = {
+    {"rectangle", &TQMMainScreen::DrawRectanglebutton, false},
+    {"round rectangle", &TQMMainScreen::DrawRoundrectbutton, false},
+    {"line", &TQMMainScreen::DrawLinebutton, false},
+    {"text", &TQMMainScreen::DrawLabelButton, true},
+};
+
+// How a row's dialog is answered (before the command that opens it).
+enum class TAnswer
+{
+    None,
+    Color,
+    Font,
+    Effects,
+    Text,
+    Layout
+};
+
+// A command: "object:PATH" is an item of the object's menu (submenus
+// separated by "/"), "panel:CAPTION" an item of the panel menu with the
+// object and the top rectangle selected; "drag", "nudge", "tool", "paste"
+// and "layout" are the commands of those names. Step: the name Undo shows;
+// empty when the command is no change of the design.
+struct TRow
+{
+    const char* Kinds; // "*" for every kind, else a list such as "rectangle,round rectangle"
+    const char* Command;
+    TAnswer Answer;
+    const char* Step;
+};
+
+const TRow Rows[] = {
+    {"*", "object:Bring To Front", TAnswer::None, "Bring To Front"},
+    {"*", "object:Send To Back", TAnswer::None, "Send To Back"},
+    {"*", "object:Cut", TAnswer::None, "Cut"},
+    {"*", "object:Delete", TAnswer::None, "Delete"},
+    {"*", "object:Clone", TAnswer::None, "Clone"},
+    {"*", "object:Center Vertically", TAnswer::None, "Center Vertically"},
+    {"*", "object:Center Horizontally", TAnswer::None, "Center Horizontally"},
+    {"*", "object:Locked", TAnswer::None, ""},
+    {"*", "object:Unselectable", TAnswer::None, ""},
+    {"*", "drag", TAnswer::None, "Move"},
+    {"*", "nudge", TAnswer::None, "Nudge"},
+    {"*", "panel:Bring To Front", TAnswer::None, "Bring To Front"},
+    {"*", "panel:Send To Back", TAnswer::None, "Send To Back"},
+    {"*", "panel:Cut", TAnswer::None, "Cut"},
+    {"*", "panel:Delete", TAnswer::None, "Delete"},
+    {"*", "panel:Align Left", TAnswer::None, "Align Left"},
+    {"*", "panel:Align Right", TAnswer::None, "Align Right"},
+    {"*", "panel:Align Tops", TAnswer::None, "Align Tops"},
+    {"*", "panel:Align Bottoms", TAnswer::None, "Align Bottoms"},
+    {"*", "panel:Center Vertically", TAnswer::None, "Center Vertically"},
+    {"*", "panel:Center Horizontally", TAnswer::None, "Center Horizontally"},
+    {"*", "panel:Lock All", TAnswer::None, ""},
+    {"*", "panel:Mark All Unselectable", TAnswer::None, ""},
+    {"*", "paste", TAnswer::None, "Paste"},
+    {"rectangle,round rectangle", "object:Background Color", TAnswer::Color, "Background Color"},
+    {"rectangle,round rectangle", "object:Line Color", TAnswer::Color, "Line Color"},
+    {"rectangle,round rectangle", "object:Line Thickness/3 Point", TAnswer::None, "3 Point"},
+    {"rectangle,round rectangle", "object:Transparent", TAnswer::None, "Transparent"},
+    {"round rectangle", "object:Degree of Rounding/50 %", TAnswer::None, "50 %"},
+    {"line", "object:Style/Horizontal", TAnswer::None, "Horizontal"},
+    {"line", "object:Color", TAnswer::Color, "Color"},
+    {"line", "object:Line Thickness/5 Point", TAnswer::None, "5 Point"},
+    {"text", "object:Font", TAnswer::Font, "Font"},
+    {"text", "object:3D Effects", TAnswer::Effects, "3D Effects"},
+    {"text", "object:Alignment/Center", TAnswer::None, "Center"},
+    {"text", "object:Background Color", TAnswer::Color, "Background Color"},
+    {"text", "object:Transparent", TAnswer::None, "Transparent"},
+    {"text", "object:Text", TAnswer::Text, "Text"},
+    {"text", "object:Rotation/90 Degrees", TAnswer::None, "90 Degrees"},
+    {"text", "panel:Font", TAnswer::Font, "Font"},
+    {"rectangle", "tool", TAnswer::None, "Rectangle"},
+    {"text", "tool", TAnswer::Text, "Text"},
+    {"rectangle", "layout", TAnswer::Layout, "Change Label Layout"},
+};
+
+QAction* FindItem(QMenu* menu, const QString& path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    for (int i = 0; menu && i < parts.size(); ++i) {
+        QAction* found = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == parts[i])
+                found = a;
+        if (!found)
+            return nullptr;
+        if (i + 1 == parts.size())
+            return found;
+        menu = found->menu();
+    }
+    return nullptr;
+}
+
+void Answer(TAnswer answer)
+{
+    switch (answer) {
+    case TAnswer::None:
+        break;
+    case TAnswer::Color:
+        qmtest::WhenDialogShown<QColorDialog>([](QColorDialog* d) {
+            d->setCurrentColor(QColor(200, 30, 40));
+            d->accept();
+        });
+        break;
+    case TAnswer::Font:
+        qmtest::WhenDialogShown<QFontDialog>([](QFontDialog* d) {
+            d->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 20));
+            d->accept();
+        });
+        break;
+    case TAnswer::Effects:
+        qmtest::WhenDialogShown<TGFont3DEffects>([](TGFont3DEffects* d) {
+            d->ShadowDepthCombo->setCurrentIndex(4);
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
+        });
+        break;
+    case TAnswer::Text:
+        qmtest::WhenDialogShown<TGetLabelText>([](TGetLabelText* d) {
+            d->Edit1->setText(QStringLiteral("Changed"));
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
+        });
+        break;
+    case TAnswer::Layout:
+        qmtest::WhenDialogShown<TUserEditLabelLayout>([](TUserEditLabelLayout* d) {
+            QTest::mouseClick(d->elblwidth, Qt::LeftButton);
+            d->elblwidth->setFocus();
+            QTest::keyClick(d->elblwidth, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(d->elblwidth, QStringLiteral("1.5"));
+            QTest::keyClick(d->elblwidth, Qt::Key_Tab);
+            QTest::mouseClick(d->OKButton, Qt::LeftButton);
+        });
+        break;
+    }
+}
+
+// Drags out an object with a tool, as a user does.
+void Draw(TQMMainScreen& w, QToolButton* tool, QRect r, bool asksForText)
+{
+    if (asksForText)
+        qmtest::WhenDialogShown<TGetLabelText>([](TGetLabelText* d) {
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
+        });
+    QTest::mouseClick(tool, Qt::LeftButton);
+    QTest::mousePress(w.LabelPanel, Qt::LeftButton, {}, r.topLeft());
+    QTest::mouseMove(w.LabelPanel, r.bottomRight());
+    QTest::mouseRelease(w.LabelPanel, Qt::LeftButton, {}, r.bottomRight());
+}
+
+// A click on the panel at p, the pointer coming there first.
+void Click(QWidget* panel, QPoint p, Qt::KeyboardModifiers mods = {})
+{
+    QTest::mouseMove(panel, p);
+    QTest::mouseClick(panel, Qt::LeftButton, mods, p);
+}
+
+} // namespace
+
+class TestUndo : public QObject
+{
+    Q_OBJECT
+
+    // The label file the window saves of the design as it stands.
+    QByteArray Saved(TQMMainScreen& w)
+    {
+        w.LabelPanel->Repaint(); // a text settles its size at its first paint
+        const QString file = QDir(UserDirectory()).filePath(QStringLiteral("now.qm"));
+        w.SaveLabelFile(file);
+        return qmtest::ReadBytes(file);
+    }
+
+private slots:
+    void init() { qmtest::FreshStart(); }
+
+    void everyCommandIsOneStepThatUndoesToTheBytesBefore_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("row");
+        for (int k = 0; k < int(std::size(Kinds)); ++k)
+            for (int r = 0; r < int(std::size(Rows)); ++r) {
+                const QString kinds = QString::fromLatin1(Rows[r].Kinds);
+                if (kinds == QLatin1String("*") || kinds.split(QLatin1Char(',')).contains(QLatin1String(Kinds[k].Name)))
+                    QTest::addRow("%s: %s", Kinds[k].Name, Rows[r].Command) << k << r;
+            }
+    }
+    void everyCommandIsOneStepThatUndoesToTheBytesBefore()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, row);
+        const TKind& k = Kinds[kind];
+        const TRow& r = Rows[row];
+        const QString command = QString::fromLatin1(r.Command);
+        qmtest::TBoxWatcher boxes; // the start's printer notice
+        auto w = qmtest::StartMainWindow();
+        TGQuillmarkPanel* panel = w->LabelPanel;
+        // Bottom rectangle, the object under test, top rectangle, all on the
+        // default label (252 x 96).
+        Draw(*w, w->DrawRectanglebutton, QRect(150, 5, 50, 30), false);
+        Draw(*w, (*w).*k.Tool, QRect(10, 30, 90, 40), k.AsksForText);
+        Draw(*w, w->DrawRectanglebutton, QRect(160, 50, 60, 30), false);
+        QCOMPARE(int(panel->LabelObjects().size()), 3);
+        TGGraphicControl* object = panel->LabelObjects()[1];
+        QCOMPARE(object->Name(), QStringLiteral("Special2"));
+        TGGraphicControl* top = panel->LabelObjects()[2];
+        // Saved as a file: the saved point.
+        const QString file = QDir(LabelDirectory()).filePath(QStringLiteral("undo.qm"));
+        w->SaveLabelFile(file);
+        w->CurrentFileName = file;
+        w->mnuSaveClick();
+        QVERIFY(!w->ChangesMade);
+        if (command == QLatin1String("paste")) {
+            Click(panel, object->BoundsRect().center());
+            panel->ClipboardCommand(TClipboardOp::Copy);
+        }
+        const QByteArray before = Saved(*w);
+        const int steps = w->UndoHistory().StepCount();
+        const QRect objectBounds = object->BoundsRect();
+
+        Answer(r.Answer);
+        if (command.startsWith(QLatin1String("object:"))) {
+            QAction* item = FindItem(object->ObjectMenu.get(), command.mid(7));
+            QVERIFY(item);
+            item->trigger();
+        } else if (command.startsWith(QLatin1String("panel:"))) {
+            // The top rectangle first, so that restacking in selection order
+            // changes the order.
+            Click(panel, top->BoundsRect().center());
+            Click(panel, objectBounds.center(), Qt::ShiftModifier);
+            QCOMPARE(panel->SelectionFrame()->Count(), 2);
+            QAction* item = FindItem(panel->PanelMenu(), command.mid(6));
+            QVERIFY(item);
+            item->trigger();
+        } else if (command == QLatin1String("drag")) {
+            Clock().Freeze(300000);
+            Click(panel, objectBounds.center());
+            Clock().Advance(500);
+            QTest::mousePress(panel, Qt::LeftButton, {}, objectBounds.center());
+            Clock().Advance(200);
+            QTest::mouseMove(panel, objectBounds.center() + QPoint(10, 5));
+            QTest::mouseMove(panel, objectBounds.center() + QPoint(20, 10));
+            Clock().Advance(200);
+            QTest::mouseRelease(panel, Qt::LeftButton, {}, objectBounds.center() + QPoint(20, 10));
+            Clock().Release();
+        } else if (command == QLatin1String("nudge")) {
+            Clock().Freeze(300000);
+            Click(panel, objectBounds.center());
+            for (int i = 0; i < 3; ++i) { // three nudges within a second are one step
+                QTest::keyClick(panel, Qt::Key_Right);
+                QCoreApplication::processEvents();
+                Clock().Advance(300);
+            }
+            Clock().Release();
+        } else if (command == QLatin1String("paste")) {
+            panel->PasteTick = 0;
+            w->mnuPaste->trigger();
+        } else if (command == QLatin1String("tool")) {
+            Draw(*w, (*w).*k.Tool, QRect(110, 60, 35, 20), false);
+        } else if (command == QLatin1String("layout")) {
+            w->mnuChangeUserDefinedLayout->trigger();
+        }
+        QCoreApplication::processEvents(); // steps made outside a command end here
+        QVERIFY(!QApplication::activeModalWidget());
+        const QByteArray after = Saved(*w);
+        const QString step = QString::fromLatin1(r.Step);
+        if (step.isEmpty()) {
+            // Locks and selectability are kept by the window, not stored.
+            QCOMPARE(after, before);
+            QCOMPARE(w->UndoHistory().StepCount(), steps);
+            return;
+        }
+        QVERIFY(after != before);
+        QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
+        QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo ") + step);
+        QVERIFY(w->mnuUndo->isEnabled());
+        QVERIFY(!w->mnuRedo->isEnabled());
+        QVERIFY(w->ChangesMade);
+
+        // Undo by its key: back to the saved file's bytes, and unchanged.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        panel->setFocus();
+        QTest::keyClick(panel, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Saved(*w), before);
+        QVERIFY(!w->ChangesMade);
+        QCOMPARE(w->mnuRedo->text(), QStringLiteral("Redo ") + step);
+        QVERIFY(w->mnuRedo->isEnabled());
+        // The objects keep their names.
+        QCOMPARE(panel->LabelObjects()[1]->Name(), QStringLiteral("Special2"));
+        // Redo by its key.
+        QTest::keyClick(panel, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Saved(*w), after);
+        QVERIFY(w->ChangesMade);
+        QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo ") + step);
+        QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
+    }
+
+    // A new user's session: draw, move, align, delete, paste, give a text 3D
+    // effects, change the layout; then undo every step back to the empty
+    // design and redo them all. The screen and the saved file at each point
+    // are what they were.
+    void undoEverythingAndRedoItAll()
+    {
+        qmtest::TBoxWatcher boxes;
+        auto w = qmtest::StartMainWindow();
+        TGQuillmarkPanel* panel = w->LabelPanel;
+        struct TPoint
+        {
+            QByteArray File;
+            QImage Screen;
+            QString Step;
+        };
+        QList<TPoint> points;
+        auto note = [&]() {
+            QCoreApplication::processEvents();
+            const QByteArray file = Saved(*w);
+            points.append({file, panel->grab().toImage(), w->mnuUndo->text()});
+        };
+        auto same = [&](int i) {
+            QCOMPARE(Saved(*w), points[i].File);
+            QCOMPARE(panel->grab().toImage(), points[i].Screen);
+            QCOMPARE(w->mnuUndo->text(), points[i].Step);
+        };
+        note();
+        Draw(*w, w->DrawRectanglebutton, QRect(10, 10, 50, 30), false);
+        note();
+        Draw(*w, w->DrawLabelButton, QRect(80, 40, 100, 40), true);
+        note();
+        TGGraphicControl* rect = panel->LabelObjects()[0];
+        TGGraphicControl* text = panel->LabelObjects()[1];
+        Clock().Freeze(400000);
+        Click(panel, QPoint(30, 20));
+        Clock().Advance(500);
+        QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(30, 20));
+        Clock().Advance(200);
+        QTest::mouseMove(panel, QPoint(40, 30));
+        QTest::mouseMove(panel, QPoint(50, 40));
+        Clock().Advance(200);
+        QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(50, 40));
+        Clock().Release();
+        note();
+        QCOMPARE(rect->BoundsRect().topLeft(), QPoint(30, 30));
+        w->mnuSelectAll->trigger();
+        panel->MenuItems().AlignTops->trigger(); // side by side, both at the top 30
+        QCOMPARE(text->Top(), 30);
+        note();
+        Click(panel, QPoint(240, 90)); // the empty panel: nothing selected
+        Click(panel, rect->BoundsRect().center());
+        QCOMPARE(panel->SelectionFrame()->SelectedObjects(), (std::vector<TGraphicControl*>{rect}));
+        w->mnuCopy->trigger();
+        w->mnuDeleteObjects->trigger();
+        note();
+        panel->PasteTick = 0;
+        w->mnuPaste->trigger();
+        note();
+        Answer(TAnswer::Effects);
+        FindItem(static_cast<TGGraphicControl*>(text)->ObjectMenu.get(), QStringLiteral("3D Effects"))->trigger();
+        note();
+        Answer(TAnswer::Layout);
+        w->mnuChangeUserDefinedLayout->trigger();
+        note();
+        QCOMPARE(points.size(), 9);
+        for (int i = 1; i < points.size(); ++i)
+            QVERIFY2(points[i].File != points[i - 1].File, qPrintable(points[i].Step));
+        QCOMPARE(points.last().Step, QStringLiteral("Undo Change Label Layout"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        for (int i = points.size() - 2; i >= 0; --i) {
+            w->mnuUndo->trigger();
+            same(i);
+        }
+        QVERIFY(!w->mnuUndo->isEnabled());
+        QVERIFY(panel->LabelObjects().empty());
+        QVERIFY(!w->ChangesMade); // back at the design the window started with
+        for (int i = 1; i < points.size(); ++i) {
+            w->mnuRedo->trigger();
+            same(i);
+            QVERIFY(w->ChangesMade);
+        }
+        QVERIFY(!w->mnuRedo->isEnabled());
+        // The same two items head the panel menu; Redo has both its keys.
+        QCOMPARE(panel->PanelMenu()->actions().mid(0, 2), (QList<QAction*>{w->mnuUndo, w->mnuRedo}));
+        QVERIFY(panel->PanelMenu()->actions().at(2)->isSeparator());
+        panel->setFocus();
+        QTest::keyClick(panel, Qt::Key_Z, Qt::ControlModifier);
+        same(points.size() - 2);
+        QTest::keyClick(panel, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        same(points.size() - 1);
+        // Cancel starts the history again.
+        boxes.SetAnswer(QMessageBox::Yes);
+        w->CancelButtonClick();
+        QVERIFY(!w->mnuUndo->isEnabled() && !w->mnuRedo->isEnabled());
+        QCOMPARE(w->UndoHistory().StepCount(), 0);
+    }
+
+    // Undo leaves the zoom as the user set it after the step, and the
+    // selection where its objects exist again; the objects keep their names.
+    void zoomAndSelectionStayAsTheUserHasThem()
+    {
+        qmtest::TBoxWatcher boxes;
+        auto w = qmtest::StartMainWindow();
+        TGQuillmarkPanel* panel = w->LabelPanel;
+        Draw(*w, w->DrawRectanglebutton, QRect(10, 10, 40, 20), false);
+        Draw(*w, w->DrawRectanglebutton, QRect(100, 50, 40, 20), false);
+        const QRect drawn = panel->LabelObjects()[0]->BoundsRect();
+        Click(panel, QPoint(20, 20));
+        panel->MenuItems().CenterHorizontally->trigger();
+        QCOMPARE(panel->LabelObjects()[0]->Left(), panel->Width() / 2 - drawn.width() / 2);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 5; ++i)
+            w->ZoomSpinnerUpClick();
+        QCOMPARE(panel->Zoom(), 1.5f);
+        QCOMPARE(w->UndoHistory().StepCount(), 3); // zooming is no step
+        Click(panel, QPoint(160, 90)); // the second rectangle, at 150 %
+        QCOMPARE(panel->SelectionFrame()->Count(), 1);
+        w->mnuUndo->trigger();
+        QCOMPARE(panel->Zoom(), 1.5f);
+        QCOMPARE(w->ZoomCaption->text(), QStringLiteral("150%"));
+        const std::vector<TGGraphicControl*> objects = panel->LabelObjects();
+        QCOMPARE(objects[0]->Name(), QStringLiteral("Special1"));
+        // Shown at 150 % (within the pixel the rescaling rounds).
+        const QRect shown = objects[0]->BoundsRect();
+        const int got[] = {shown.x(), shown.y(), shown.width(), shown.height()};
+        const int was[] = {drawn.x(), drawn.y(), drawn.width(), drawn.height()};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(std::abs(got[i] - was[i] * 1.5) <= 1.0, qPrintable(QString::number(got[i])));
+        QCOMPARE(objects[0]->Zoom, 1.5f);
+        QCOMPARE(panel->SelectionFrame()->SelectedObjects(), (std::vector<TGraphicControl*>{objects[1]}));
+        QCOMPARE(objects[1]->Name(), QStringLiteral("Special2"));
+        // The restored objects are hooked: a click selects the first.
+        Click(panel, QPoint(30, 25));
+        QCOMPARE(panel->SelectionFrame()->SelectedObjects(), (std::vector<TGraphicControl*>{objects[0]}));
+    }
+
+    // The history keeps at least 100 steps, drops the oldest beyond its step
+    // count or its memory, and loses the saved point with its state.
+    void theHistoryIsBounded_data()
+    {
+        QTest::addColumn<int>("maxSteps");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("defaults") << TUndoHistory::DefaultMaxSteps << TUndoHistory::DefaultMaxBytes << 150;
+        QTest::newRow("100 steps") << 100 << TUndoHistory::DefaultMaxBytes << 100;
+        QTest::newRow("memory") << 1000 << qint64(40 * 1000) << 38;
+    }
+    void theHistoryIsBounded()
+    {
+        QFETCH(int, maxSteps);
+        QFETCH(qint64, maxBytes);
+        QFETCH(int, kept);
+        QVERIFY(TUndoHistory::DefaultMaxSteps >= 100);
+        auto state = [](int n) {
+            TUndoHistory::TState s;
+            s.Design = QByteArray(1000, char('a' + n % 26)) + QByteArray::number(n);
+            return s;
+        };
+        TUndoHistory h(maxSteps, maxBytes);
+        h.Reset(state(0), true);
+        for (int i = 1; i <= 150; ++i)
+            QVERIFY(h.Record(state(i), QStringLiteral("Step %1").arg(i)));
+        QVERIFY(!h.Record(state(150), QStringLiteral("Again"))); // nothing changed
+        QCOMPARE(h.StepCount(), kept);
+        QVERIFY(h.Size() <= maxBytes);
+        QCOMPARE(h.UndoName(), QStringLiteral("Step 150"));
+        int undone = 0;
+        while (h.CanUndo()) {
+            h.Undo();
+            ++undone;
+        }
+        QCOMPARE(undone, kept);
+        QCOMPARE(h.AtSavedPoint(), kept == 150); // the saved first state is gone unless all were kept
+        QCOMPARE(h.RedoName(), QStringLiteral("Step %1").arg(150 - kept + 1));
+    }
+
+    // Nudges of one selection less than a second apart are one step.
+    void nudgesWithinASecondAreOneStep()
+    {
+        auto state = [](int n, std::uint32_t tick, const QString& selected) {
+            TUndoHistory::TState s;
+            s.Design = QByteArray::number(n);
+            s.Tick = tick;
+            s.Selection = {selected};
+            return s;
+        };
+        TUndoHistory h;
+        h.Reset(state(0, 0, "A"), true);
+        h.Record(state(1, 1000, "A"), "Nudge");
+        h.Record(state(2, 1900, "A"), "Nudge");
+        h.Record(state(3, 2800, "A"), "Nudge");
+        QCOMPARE(h.StepCount(), 1);
+        h.Record(state(4, 3900, "A"), "Nudge"); // more than a second later
+        h.Record(state(5, 4000, "B"), "Nudge"); // another selection
+        h.Record(state(6, 4100, "B"), "Move");
+        QCOMPARE(h.StepCount(), 4);
+        h.Undo();
+        h.Undo();
+        h.Undo();
+        QCOMPARE(h.Undo().Design, QByteArray("0"));
+        QCOMPARE(h.Redo().Design, QByteArray("3"));
+    }
+};
+
+QM_TEST_MAIN_WITH(TestUndo, qmtest::WithoutPrinters())
+#include "tst_undo.moc"
