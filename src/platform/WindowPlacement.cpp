@@ -4,6 +4,7 @@
 #include "platform/Screen.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QWidget>
 #include <QWindow>
@@ -37,8 +38,10 @@ void WaitForWindowFrame(QWidget* window)
     // reparent and extents reach the application before the first exposure;
     // from then on frameGeometry() holds the frame. Without a window manager
     // the window is exposed at once with no frame.
+    // Only X11 has window managers that frame windows from outside; other
+    // platforms (offscreen among them) have no frame to wait for.
     QWindow* handle = window->windowHandle();
-    if (!handle || !window->isVisible())
+    if (!handle || !window->isVisible() || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     QElapsedTimer waited;
     waited.start();
