@@ -298,6 +298,86 @@ private slots:
         QCOMPARE(QDir(dir.filePath(QStringLiteral("docs"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
+    // Failures say what happened, and nothing else comes first.
+    void messages_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("env");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("spooler down") << QStringList{"print", "LABEL", "--printer", "QuillmarkPDF"}
+                                      << "CUPS_SERVER=127.0.0.1:1"
+                                      << QByteArray("The printer spooler cannot be reached to print to \"QuillmarkPDF\".");
+        QTest::newRow("PDF folder missing")
+            << QStringList{"print", "LABEL", "--pdf", "DIR/none/x.pdf"} << ""
+            << QByteArray("Unable to write to \"DIR/none/x.pdf\".\r\nThe folder DIR/none does not exist.");
+        QTest::newRow("label of 1e9 inches")
+            << QStringList{"render", "HUGE", "--png", "DIR/x.png"} << ""
+            << QByteArray("The label layout's measurements are not valid.");
+    }
+
+    void messages()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, env);
+        QFETCH(QByteArray, said);
+        QTemporaryDir dir;
+        const QString label = dir.filePath(QStringLiteral("label.qm"));
+        WriteDesign(label, Shape(stRectangle, [](TGLabelShapes&) {}));
+        const QString huge = dir.filePath(QStringLiteral("huge.qm"));
+        {
+            qm::TComponent owner;
+            qm::TControlHost host;
+            qm::TLabelLayout layout = qm::DefaultLabelLayout();
+            layout.LabelWidth = 1e9;
+            qm::TGLabelObjectFiler().WriteLabelFile(&host, huge, layout);
+        }
+        for (QString& a : args)
+            a = a.replace(QStringLiteral("LABEL"), label).replace(QStringLiteral("HUGE"), huge)
+                    .replace(QStringLiteral("DIR"), dir.path());
+        said.replace("DIR", QFile::encodeName(dir.path()));
+        QProcessEnvironment extra;
+        if (!env.isEmpty())
+            extra.insert(env.section(QLatin1Char('='), 0, 0), env.section(QLatin1Char('='), 1));
+        const TRun run = qmtool(args, 0, extra);
+        QCOMPARE(run.exitCode, 1);
+        // The platform's own notice about its runtime folder aside, the
+        // message is all that is said.
+        QStringList lines = QString::fromUtf8(run.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("QStandardPaths:")); });
+        QCOMPARE(lines.join(QLatin1Char('\n')).toUtf8(), said);
+    }
+
+    // qmtool decides the kind of file by its name, as the program does: a
+    // label file cut after its objects is damaged, unless --transfer says
+    // it is a transfer file.
+    void fileKindByName()
+    {
+        QTemporaryDir dir;
+        const QString label = dir.filePath(QStringLiteral("cut.qm"));
+        const QString transfer = dir.filePath(QStringLiteral("objects.tmp"));
+        {
+            qm::TComponent o;
+            qm::TControlHost h;
+            auto* s = new TGLabelShapes(&o);
+            s->SetName(QStringLiteral("Component0"));
+            s->SetParent(&h);
+            qm::TGLabelObjectFiler().WriteObjects({s}, transfer);
+        }
+        QFile::remove(label);
+        QVERIFY(QFile::copy(transfer, label));
+        const TRun dump = qmtool({QStringLiteral("dump"), label});
+        QCOMPARE(dump.exitCode, 1);
+        QVERIFY2(dump.err.endsWith("Stream read error\n"), dump.err.constData());
+        const TRun print = qmtool({QStringLiteral("print"), label, QStringLiteral("--pdf"),
+                                   dir.filePath(QStringLiteral("x.pdf"))});
+        QCOMPARE(print.exitCode, 1);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("x.pdf"))));
+        const TRun asTransfer = qmtool({QStringLiteral("dump"), QStringLiteral("--transfer"), label});
+        QCOMPARE(asTransfer.exitCode, 0);
+        QVERIFY(asTransfer.out.contains("\"kind\": \"transfer\""));
+        QCOMPARE(qmtool({QStringLiteral("dump"), transfer}).exitCode, 0);
+    }
+
     // The user folder and the program's files in it are the user's alone;
     // label files keep the user's umask.
     void permissions()

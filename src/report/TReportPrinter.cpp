@@ -76,8 +76,8 @@ int SpoolFile(const QString& queue, const QString& file, const QString& title,
 // missing or the scheduler may be down, and the two call for different
 // messages. The list of queues is asked for; a server-class failure (the
 // 0x05xx statuses: service unavailable, connection refused) means no
-// scheduler could be reached, and `why` gets its text.
-bool SpoolerUnreachable(QString& why)
+// scheduler could be reached.
+bool SpoolerUnreachable()
 {
     using TCupsGetDests = int (*)(void** dests);
     using TCupsFreeDests = void (*)(int count, void* dests);
@@ -88,18 +88,13 @@ bool SpoolerUnreachable(QString& why)
     const auto getDests = reinterpret_cast<TCupsGetDests>(cups.resolve("cupsGetDests"));
     const auto freeDests = reinterpret_cast<TCupsFreeDests>(cups.resolve("cupsFreeDests"));
     const auto lastError = reinterpret_cast<TCupsLastError>(cups.resolve("cupsLastError"));
-    const auto lastErrorString =
-        reinterpret_cast<TCupsLastErrorString>(cups.resolve("cupsLastErrorString"));
     if (!getDests || !freeDests || !lastError)
         return false;
     void* dests = nullptr;
     const int count = getDests(&dests);
     freeDests(count, dests);
     const int status = lastError();
-    if (count > 0 || status < 0x0500 || status > 0x05FF)
-        return false;
-    why = lastErrorString ? QString::fromUtf8(lastErrorString()) : QString();
-    return true;
+    return count == 0 && status >= 0x0500 && status <= 0x05FF;
 }
 
 // A file name beside `target` that does not exist yet.
@@ -184,11 +179,9 @@ QPainter* TReportPrinter::OpenDocument()
             throw EReportError(QStringLiteral("There is no default printer selected."));
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull()) {
-            QString why;
-            if (SpoolerUnreachable(why))
+            if (SpoolerUnreachable())
                 throw EReportError(
-                    QStringLiteral("The printer spooler cannot be reached to print to \"%1\".").arg(name) +
-                    (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
+                    QStringLiteral("The printer spooler cannot be reached to print to \"%1\".").arg(name));
             throw EReportError(QStringLiteral("The printer \"%1\" is not installed.").arg(name));
         }
         m_queue = info.printerName();
