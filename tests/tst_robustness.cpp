@@ -206,10 +206,13 @@ private slots:
         const QByteArray stored = ReadBytes(file);
         QVERIFY(stored.size() < 2000);
         const qint64 cap = 2 * 1024 * 1024; // kB: 2 GB of address space
-        const TRun render = qmtool({QStringLiteral("render"), file, QStringLiteral("--png"),
-                                    dir.filePath(QStringLiteral("h.png"))},
-                                   cap);
-        QVERIFY2(render.exitCode == 0, render.err.constData());
+        for (const char* zoom : {"100", "400"}) {
+            const TRun render = qmtool({QStringLiteral("render"), file, QStringLiteral("--png"),
+                                        dir.filePath(QStringLiteral("h.png")), QStringLiteral("--zoom"),
+                                        QLatin1String(zoom)},
+                                       cap);
+            QVERIFY2(render.exitCode == 0, render.err.constData());
+        }
         const TRun print = qmtool({QStringLiteral("print"), file, QStringLiteral("--pdf"),
                                    dir.filePath(QStringLiteral("h.pdf")), QStringLiteral("--labels"),
                                    QStringLiteral("2")},
