@@ -29,4 +29,8 @@ bool WriteWholeFile(const QString& FileName, const QByteArray& Bytes, TWriteTarg
 // the name itself when it is no link.
 QString ResolvedUserFile(const QString& FileName);
 
+// fsync: true when the file system took the data written (or cannot sync
+// at all), false when it reports an error such as a full disk.
+bool SyncToDisk(int FileDescriptor);
+
 } // namespace qm

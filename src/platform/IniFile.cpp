@@ -126,8 +126,8 @@ TIniFile::Content TIniFile::load() const
             }
             lines << DecodeLine(line, content.damaged);
         }
-        if (!data.isEmpty() && !data.endsWith('\n'))
-            lines << QString(); // as a split gives it; removed below
+        if (data.endsWith('\n'))
+            lines << QString(); // as a split gives it: the end of the last line, removed below
     }
     if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
         lines.first().remove(0, 1);

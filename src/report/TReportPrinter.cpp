@@ -1,5 +1,6 @@
 #include "report/TReportPrinter.h"
 
+#include "platform/FileWrite.h"
 #include "report/ReportError.h"
 
 #include <filesystem>
@@ -12,7 +13,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace qm {
@@ -122,7 +122,7 @@ QString WorkFileBeside(const QString& target)
 bool CompletePdf(const QString& fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0)
+    if (!file.open(QIODevice::ReadOnly) || !SyncToDisk(file.handle()))
         return false;
     const qint64 size = file.size();
     if (size < 32 || !file.seek(std::max<qint64>(0, size - 64)))
