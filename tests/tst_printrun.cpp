@@ -461,9 +461,10 @@ private slots:
             layout.NumberAcross = 1;
             layout.HorizontalPitch = value;
         }
-        double* fields[] = {&layout.LabelHeight, &layout.LabelWidth, &layout.PageWidth, &layout.PageHeight,
-                            &layout.HorizontalPitch, &layout.VerticalPitch};
-        const char* names[] = {"LabelHeight", "LabelWidth", "PageWidth", "PageHeight", "HorizontalPitch", "VerticalPitch"};
+        double* fields[] = {&layout.LabelHeight, &layout.LabelWidth,      &layout.PageWidth,
+                            &layout.PageHeight,  &layout.HorizontalPitch, &layout.VerticalPitch};
+        const char* names[] = {"LabelHeight", "LabelWidth",      "PageWidth",
+                               "PageHeight",  "HorizontalPitch", "VerticalPitch"};
         for (int i = 0; i < 6; ++i)
             if (field == QLatin1String(names[i]))
                 *fields[i] = value;

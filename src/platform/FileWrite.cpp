@@ -21,8 +21,8 @@ bool WriteUserFile(const QString& FileName, const QByteArray& Bytes)
     // would rename a short file into place when the flush failed.
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(Bytes) != Bytes.size() || !file.flush() || file.error() != QFileDevice::NoError ||
-        !SyncToDisk(file.handle())) {
+    if (file.write(Bytes) != Bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError || !SyncToDisk(file.handle())) {
         file.cancelWriting();
         return false;
     }
@@ -37,8 +37,8 @@ bool WriteOwnFile(const QString& FileName, const QByteArray& Bytes)
     if (!file.open())
         return false;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(Bytes) != Bytes.size() || !file.flush() || file.error() != QFileDevice::NoError ||
-        !SyncToDisk(file.handle()))
+    if (file.write(Bytes) != Bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError || !SyncToDisk(file.handle()))
         return false; // the temporary file goes with `file`
     const QByteArray from = QFile::encodeName(file.fileName());
     const QByteArray to = QFile::encodeName(info.absoluteFilePath());

@@ -19,7 +19,11 @@
 
 namespace qm {
 
-enum class TWriteTarget { UserFile, OwnFile };
+enum class TWriteTarget
+{
+    UserFile,
+    OwnFile
+};
 
 // False when anything failed; the target is then unchanged.
 bool WriteWholeFile(const QString& FileName, const QByteArray& Bytes, TWriteTarget Target);

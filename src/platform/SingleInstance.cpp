@@ -1,12 +1,12 @@
 #include "platform/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QDeadlineTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -166,7 +166,8 @@ bool TSingleInstance::TryBecomePrimary(const QString& FileToOpen)
                         continue;
                     }
                     if (head.size() < kOpenFile.size() + 4) {
-                        if (!kRaise.startsWith(head) && !kOpenFile.startsWith(head.left(kOpenFile.size())))
+                        if (!kRaise.startsWith(head) &&
+                            !kOpenFile.startsWith(head.left(kOpenFile.size())))
                             client->abort();
                         return;
                     }

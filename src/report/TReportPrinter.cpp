@@ -181,7 +181,8 @@ QPainter* TReportPrinter::OpenDocument()
         if (info.isNull()) {
             if (SpoolerUnreachable())
                 throw EReportError(
-                    QStringLiteral("The printer spooler cannot be reached to print to \"%1\".").arg(name));
+                    QStringLiteral("The printer spooler cannot be reached to print to \"%1\".")
+                        .arg(name));
             throw EReportError(QStringLiteral("The printer \"%1\" is not installed.").arg(name));
         }
         m_queue = info.printerName();

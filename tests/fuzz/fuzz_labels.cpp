@@ -6,8 +6,8 @@
 // stream error, and whatever it accepted must draw and print without a
 // crash, a hang, a sanitizer report or a huge allocation.
 #include "document/StreamError.h"
-#include "document/TGLabelObjectFiler.h"
 #include "document/TFineTuning.h"
+#include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
 #include "objects/LabelObjects.h"
 #include "platform/Component.h"
@@ -16,10 +16,10 @@
 #include "surface/TGGraphicControl.h"
 #include "surface/TGQuillmarkPanel.h"
 
-#include <QApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <QApplication>
 
 namespace {
 
