@@ -29,7 +29,7 @@ for target in fuzz_reader fuzz_graphicdata fuzz_labels fuzz_metafile; do
   mkdir -p "$corpus"
   case $target in
     fuzz_reader) seeds="$top/tests/data/labels" ;;
-    fuzz_labels) seeds="$top/tests/data/labels" ;;
+    fuzz_labels) seeds="$top/tests/fuzz/seeds" ;;
     fuzz_graphicdata) seeds="$top/tests/data/pictures" ;;
     fuzz_metafile) seeds="$top/tests/data/pictures" ;;
   esac

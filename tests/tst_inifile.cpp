@@ -7,11 +7,11 @@
 
 #include "platform/IniFile.h"
 
-#include <sys/stat.h>
-#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -422,21 +422,24 @@ void TestIniFile::failedWriteKeepsOldFile()
 void TestIniFile::oversizedAndBinaryFiles_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<int>("size");     // the Size read, 10 when none could be read
+    QTest::addColumn<int>("size");       // the Size read, 10 when none could be read
     QTest::addColumn<QString>("recent"); // File1 as read
     const QByteArray good = "[Files]\nFile1=a.qm\n[Default Font]\nSize=14\n";
-    QTest::newRow("over 1 MiB") << (good + QByteArray(TIniFile::MaxFileBytes, '\n')) << 14 << "a.qm";
+    QTest::newRow("over 1 MiB") << (good + QByteArray(TIniFile::MaxFileBytes, '\n')) << 14
+                                << "a.qm";
     QByteArray noise(3 << 20, '\0');
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<char>((static_cast<unsigned>(i) * 2654435761u) >> 13);
     QTest::newRow("binary noise") << noise << 10 << "";
     QTest::newRow("NUL byte") << (good + QByteArray("x\0y\n", 4)) << 14 << "a.qm";
     QByteArray utf16("\xFF\xFE", 2);
-    const QString text = QStringLiteral("[Files]\r\nFile1=\u00E4.qm\r\n[Default Font]\r\nSize=14\r\n");
+    const QString text =
+        QStringLiteral("[Files]\r\nFile1=\u00E4.qm\r\n[Default Font]\r\nSize=14\r\n");
     utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     QTest::newRow("UTF-16") << utf16 << 14 << "\u00E4.qm";
-    QTest::newRow("Windows-1252") << QByteArray("[Files]\nFile1=\xE4\x80.qm\n[Default Font]\nSize=14\n") << 14
-                                  << "\u00E4\u20AC.qm";
+    QTest::newRow("Windows-1252") << QByteArray(
+                                         "[Files]\nFile1=\xE4\x80.qm\n[Default Font]\nSize=14\n")
+                                  << 14 << "\u00E4\u20AC.qm";
 }
 
 void TestIniFile::oversizedAndBinaryFiles()

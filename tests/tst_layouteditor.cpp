@@ -656,16 +656,16 @@ private slots:
         QCOMPARE(d.LabelWidth, 2.65f); // OK never ran
     }
 
-    // Closing the dialog while a length field has the focus and an edit
-    // pending: the field's leaving handler must not run on the half-freed
-    // dialog (the sanitizer build reports the bad downcast).
+    // The dialog freed while it shows and a length field has the focus with
+    // an edit pending (its window closed under it): the field's leaving
+    // handler must not run on the half-freed dialog (the sanitizer build
+    // reports the bad downcast).
     void destroyedWhileAFieldHasFocus()
     {
         auto d = std::make_unique<TUserEditLabelLayout>();
         Open(*d, DocumentPrecision(DefaultLabelLayout()));
         Enter(d->elblwidth, "3.5");
         QVERIFY(d->elblwidth->hasFocus());
-        d->close();
         d.reset();
         QCoreApplication::processEvents();
     }

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalServer>
+#include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -37,6 +38,10 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -159,6 +164,9 @@ private slots:
     void singleInstance();
     void singleInstanceTakesOverStaleSocket_data();
     void singleInstanceTakesOverStaleSocket();
+    void singleInstanceClaimIsAtomic();
+    void singleInstanceHandsOverAnyName_data();
+    void singleInstanceHandsOverAnyName();
 };
 
 void TestPlatform::cleanup()
@@ -892,6 +900,52 @@ void TestPlatform::singleInstanceTakesOverStaleSocket()
     TSingleInstance later;
     QVERIFY(!later.TryBecomePrimary()); // the taken-over socket answers
     QTRY_COMPARE(raised, 1);
+}
+
+// A start that finds the claim taken by another start, whose server is not
+// listening yet, waits for it and hands its request over instead of taking
+// the socket for itself (of starts at the same moment, one wins).
+void TestPlatform::singleInstanceClaimIsAtomic()
+{
+    const QString path = TSingleInstance::SocketPath();
+    QLockFile claim(path + QStringLiteral(".lock"));
+    QVERIFY(claim.tryLock(0));
+    std::atomic<bool> done{false};
+    std::atomic<bool> listening{false};
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QLocalServer server;
+        QLocalServer::removeServer(path);
+        listening = server.listen(path);
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    TSingleInstance later;
+    const bool primary = later.TryBecomePrimary();
+    done = true;
+    other.join();
+    QVERIFY(listening);
+    QVERIFY(!primary);
+}
+
+void TestPlatform::singleInstanceHandsOverAnyName_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("newline") << QByteArray("/tmp/two\nlines.qm");
+    QTest::newRow("over 4 KB") << ("/tmp/" + QByteArray(5000, 'd') + ".qm");
+    QTest::newRow("not UTF-8") << QByteArray("/tmp/caf\xE9.qm");
+}
+
+void TestPlatform::singleInstanceHandsOverAnyName()
+{
+    QFETCH(QByteArray, name);
+    TSingleInstance primary;
+    QStringList opened;
+    primary.OnOpenRequest = [&](const QString& file) { opened << file; };
+    QVERIFY(primary.TryBecomePrimary());
+    TSingleInstance later;
+    QVERIFY(!later.TryBecomePrimary(QFile::decodeName(name)));
+    QTRY_COMPARE(opened, QStringList{QFile::decodeName(name)});
 }
 
 QM_TEST_MAIN(TestPlatform)

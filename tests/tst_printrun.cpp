@@ -433,6 +433,56 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
     }
 
+    // Sizes and pitches that are not positive make no layout: refused with
+    // the message of the other invalid layouts (a pitch is only needed
+    // between two labels).
+    void layoutsWithoutExtent_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("height 0") << "LabelHeight" << 0.0 << true;
+        QTest::newRow("height -1") << "LabelHeight" << -1.0 << true;
+        QTest::newRow("width -2") << "LabelWidth" << -2.0 << true;
+        QTest::newRow("page width 0") << "PageWidth" << 0.0 << true;
+        QTest::newRow("page width -8.5") << "PageWidth" << -8.5 << true;
+        QTest::newRow("page height 0") << "PageHeight" << 0.0 << true;
+        QTest::newRow("pitch across 0") << "HorizontalPitch" << 0.0 << true;
+        QTest::newRow("pitch down -1") << "VerticalPitch" << -1.0 << true;
+        QTest::newRow("pitch of a single column") << "SingleColumnPitch" << 0.0 << false;
+    }
+    void layoutsWithoutExtent()
+    {
+        QFETCH(QString, field);
+        QFETCH(double, value);
+        QFETCH(bool, refused);
+        TLabelLayout layout = Layout3x10();
+        if (field == QLatin1String("SingleColumnPitch")) {
+            layout.NumberAcross = 1;
+            layout.HorizontalPitch = value;
+        }
+        double* fields[] = {&layout.LabelHeight, &layout.LabelWidth,      &layout.PageWidth,
+                            &layout.PageHeight,  &layout.HorizontalPitch, &layout.VerticalPitch};
+        const char* names[] = {"LabelHeight", "LabelWidth",      "PageWidth",
+                               "PageHeight",  "HorizontalPitch", "VerticalPitch"};
+        for (int i = 0; i < 6; ++i)
+            if (field == QLatin1String(names[i]))
+                *fields[i] = value;
+        const QString file = File(QStringLiteral("extent.qm"));
+        const QString pdf = File(QStringLiteral("extent.pdf"));
+        QFile::remove(pdf);
+        WriteLabelFile(file, layout);
+        const TToolRun run = Print({file, "--pdf", pdf, "--labels", "2"});
+        if (refused) {
+            QCOMPARE(run.Status, 1);
+            QCOMPARE(run.Err, QStringLiteral("The label layout's measurements are not valid.\n"));
+            QVERIFY(!QFile::exists(pdf));
+        } else {
+            QCOMPARE(run.Status, 0);
+            QVERIFY(QFile::exists(pdf));
+        }
+    }
+
     // The main window's fine-tuning entry: Ok keeps the values and writes
     // the preferences; Cancel changes nothing.
     void fineTuningEntry()

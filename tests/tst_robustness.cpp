@@ -78,7 +78,8 @@ struct TFullDisk
     QString path() const { return dir.path(); }
     bool Mount()
     {
-        mounted = ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=256k") == 0;
+        mounted = ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0,
+                          "size=256k") == 0;
         return mounted;
     }
     // Everything that is left goes into one file.
@@ -107,12 +108,15 @@ void WriteDesign(const QString& file, const std::function<TGGraphicControl*(qm::
     TGGraphicControl* o = make(&owner);
     o->SetName(QStringLiteral("Component0")); // as a read names it
     o->SetParent(&host);
-    qm::TGLabelObjectFiler().WriteLabelFile(&host, file, qm::StoredLayout(qm::DefaultLabelLayout()));
+    qm::TGLabelObjectFiler().WriteLabelFile(&host, file,
+                                            qm::StoredLayout(qm::DefaultLabelLayout()));
 }
 
 int Mode(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     ::stat(QFile::encodeName(path).constData(), &st);
     return int(st.st_mode & 0777);
 }
@@ -167,30 +171,30 @@ private slots:
     {
         QTest::addColumn<TMake>("make");
         const int big = INT_MAX, small = INT_MIN;
-        QTest::newRow("pen 2^31-1") << Shape(stRectangle, [=](TGLabelShapes& s) { s.Pen().SetWidth(big); });
-        QTest::newRow("pen -2^31") << Shape(stEllipse, [=](TGLabelShapes& s) { s.Pen().SetWidth(small); });
+        QTest::newRow("pen 2^31-1")
+            << Shape(stRectangle, [=](TGLabelShapes& s) { s.Pen().SetWidth(big); });
+        QTest::newRow("pen -2^31")
+            << Shape(stEllipse, [=](TGLabelShapes& s) { s.Pen().SetWidth(small); });
         QTest::newRow("shape 2^31-1 wide")
             << Shape(stRectangle, [=](TGLabelShapes& s) { s.SetBounds(0, 0, big, big); });
         QTest::newRow("ellipse far left")
             << Shape(stEllipse, [=](TGLabelShapes& s) { s.SetBounds(small, small, big, big); });
-        QTest::newRow("round corners")
-            << Shape(stRoundRect, [=](TGLabelShapes& s) {
-                   s.SetBounds(big - 10, 5, big, 40);
-                   s.SetRoundPerc(big);
-               });
-        QTest::newRow("text depths")
-            << Text([=](TGPLabel& t) {
-                   t.SetDepthHighlight(small);
-                   t.SetDepthShadow(big);
-               });
+        QTest::newRow("round corners") << Shape(stRoundRect, [=](TGLabelShapes& s) {
+            s.SetBounds(big - 10, 5, big, 40);
+            s.SetRoundPerc(big);
+        });
+        QTest::newRow("text depths") << Text([=](TGPLabel& t) {
+            t.SetDepthHighlight(small);
+            t.SetDepthShadow(big);
+        });
         QTest::newRow("text font height") << Text([=](TGPLabel& t) { t.Font().SetHeight(small); });
         QTest::newRow("text font cell") << Text([=](TGPLabel& t) { t.Font().SetHeight(big); });
-        QTest::newRow("text huge box") << Text([=](TGPLabel& t) { t.SetBounds(small, small, big, big); });
-        QTest::newRow("line long")
-            << Line(stAngleSlopingDown, [=](TGLineShape& l) {
-                   l.SetBounds(small, 0, big, big);
-                   l.Pen().SetWidth(big);
-               });
+        QTest::newRow("text huge box")
+            << Text([=](TGPLabel& t) { t.SetBounds(small, small, big, big); });
+        QTest::newRow("line long") << Line(stAngleSlopingDown, [=](TGLineShape& l) {
+            l.SetBounds(small, 0, big, big);
+            l.Pen().SetWidth(big);
+        });
         QTest::newRow("line vertical") << Line(stVertical, [=](TGLineShape& l) {
             l.SetBounds(5, 5, 10, big);
             l.Pen().SetWidth(small);
@@ -206,13 +210,16 @@ private slots:
         const QByteArray stored = ReadBytes(file);
         QVERIFY(stored.size() < 2000);
         const qint64 cap = 2 * 1024 * 1024; // kB: 2 GB of address space
-        const TRun render = qmtool({QStringLiteral("render"), file, QStringLiteral("--png"),
-                                    dir.filePath(QStringLiteral("h.png"))},
-                                   cap);
-        QVERIFY2(render.exitCode == 0, render.err.constData());
+        for (const char* zoom : {"100", "400"}) {
+            const TRun render = qmtool({QStringLiteral("render"), file, QStringLiteral("--png"),
+                                        dir.filePath(QStringLiteral("h.png")),
+                                        QStringLiteral("--zoom"), QLatin1String(zoom)},
+                                       cap);
+            QVERIFY2(render.exitCode == 0, render.err.constData());
+        }
         const TRun print = qmtool({QStringLiteral("print"), file, QStringLiteral("--pdf"),
-                                   dir.filePath(QStringLiteral("h.pdf")), QStringLiteral("--labels"),
-                                   QStringLiteral("2")},
+                                   dir.filePath(QStringLiteral("h.pdf")),
+                                   QStringLiteral("--labels"), QStringLiteral("2")},
                                   cap);
         QVERIFY2(print.exitCode == 0, print.err.constData());
         const QString copy = dir.filePath(QStringLiteral("copy.qm"));
@@ -233,7 +240,8 @@ private slots:
         const QString ini = disk.dir.filePath(QStringLiteral("QM2.INI"));
         QTemporaryDir work;
         const QString source = work.filePath(QStringLiteral("new.qm"));
-        WriteDesign(source, Text([](TGPLabel& t) { t.SetCaption(QString(3000, QLatin1Char('n'))); }));
+        WriteDesign(source,
+                    Text([](TGPLabel& t) { t.SetCaption(QString(3000, QLatin1Char('n'))); }));
         const QByteArray oldLabel = ReadBytes(QFINDTESTDATA("data/labels/empty.qm"));
         WriteBytes(label, oldLabel);
         WriteBytes(pdf, QByteArray("%PDF-1.4 old"));
@@ -251,7 +259,8 @@ private slots:
         QCOMPARE(ReadBytes(pdf), QByteArray("%PDF-1.4 old"));
 
         qm::TIniFile file(ini);
-        QVERIFY_THROWS_EXCEPTION(qm::TIniWriteError, file.WriteString("Files", "File2", QString(500, 'b')));
+        QVERIFY_THROWS_EXCEPTION(qm::TIniWriteError,
+                                 file.WriteString("Files", "File2", QString(500, 'b')));
         QCOMPARE(ReadBytes(ini), QByteArray("[Files]\nFile1=a.qm\n"));
         // Nothing was left behind beside them.
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
@@ -295,7 +304,94 @@ private slots:
         QCOMPARE(resave.exitCode, 0);
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(ReadBytes(target), ReadBytes(source));
-        QCOMPARE(QDir(dir.filePath(QStringLiteral("docs"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        QCOMPARE(
+            QDir(dir.filePath(QStringLiteral("docs"))).entryList(QDir::Files | QDir::Hidden).size(),
+            1);
+    }
+
+    // Failures say what happened, and nothing else comes first.
+    void messages_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("env");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("spooler down")
+            << QStringList{"print", "LABEL", "--printer", "QuillmarkPDF"}
+            << "CUPS_SERVER=127.0.0.1:1"
+            << QByteArray("The printer spooler cannot be reached to print to \"QuillmarkPDF\".");
+        QTest::newRow("PDF folder missing")
+            << QStringList{"print", "LABEL", "--pdf", "DIR/none/x.pdf"} << ""
+            << QByteArray(
+                   "Unable to write to \"DIR/none/x.pdf\".\r\nThe folder DIR/none does not exist.");
+        QTest::newRow("label of 1e9 inches")
+            << QStringList{"render", "HUGE", "--png", "DIR/x.png"} << ""
+            << QByteArray("The label layout's measurements are not valid.");
+    }
+
+    void messages()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, env);
+        QFETCH(QByteArray, said);
+        QTemporaryDir dir;
+        const QString label = dir.filePath(QStringLiteral("label.qm"));
+        WriteDesign(label, Shape(stRectangle, [](TGLabelShapes&) {}));
+        const QString huge = dir.filePath(QStringLiteral("huge.qm"));
+        {
+            qm::TComponent owner;
+            qm::TControlHost host;
+            qm::TLabelLayout layout = qm::DefaultLabelLayout();
+            layout.LabelWidth = 1e9;
+            qm::TGLabelObjectFiler().WriteLabelFile(&host, huge, layout);
+        }
+        for (QString& a : args)
+            a = a.replace(QStringLiteral("LABEL"), label)
+                    .replace(QStringLiteral("HUGE"), huge)
+                    .replace(QStringLiteral("DIR"), dir.path());
+        said.replace("DIR", QFile::encodeName(dir.path()));
+        QProcessEnvironment extra;
+        if (!env.isEmpty())
+            extra.insert(env.section(QLatin1Char('='), 0, 0), env.section(QLatin1Char('='), 1));
+        const TRun run = qmtool(args, 0, extra);
+        QCOMPARE(run.exitCode, 1);
+        // The platform's own notice about its runtime folder aside, the
+        // message is all that is said.
+        QStringList lines = QString::fromUtf8(run.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lines.removeIf(
+            [](const QString& l) { return l.startsWith(QLatin1String("QStandardPaths:")); });
+        QCOMPARE(lines.join(QLatin1Char('\n')).toUtf8(), said);
+    }
+
+    // qmtool decides the kind of file by its name, as the program does: a
+    // label file cut after its objects is damaged, unless --transfer says
+    // it is a transfer file.
+    void fileKindByName()
+    {
+        QTemporaryDir dir;
+        const QString label = dir.filePath(QStringLiteral("cut.qm"));
+        const QString transfer = dir.filePath(QStringLiteral("objects.tmp"));
+        {
+            qm::TComponent o;
+            qm::TControlHost h;
+            auto* s = new TGLabelShapes(&o);
+            s->SetName(QStringLiteral("Component0"));
+            s->SetParent(&h);
+            qm::TGLabelObjectFiler().WriteObjects({s}, transfer);
+        }
+        QFile::remove(label);
+        QVERIFY(QFile::copy(transfer, label));
+        const TRun dump = qmtool({QStringLiteral("dump"), label});
+        QCOMPARE(dump.exitCode, 1);
+        QVERIFY2(dump.err.endsWith("Stream read error\n"), dump.err.constData());
+        const TRun print = qmtool({QStringLiteral("print"), label, QStringLiteral("--pdf"),
+                                   dir.filePath(QStringLiteral("x.pdf"))});
+        QCOMPARE(print.exitCode, 1);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("x.pdf"))));
+        const TRun asTransfer =
+            qmtool({QStringLiteral("dump"), QStringLiteral("--transfer"), label});
+        QCOMPARE(asTransfer.exitCode, 0);
+        QVERIFY(asTransfer.out.contains("\"kind\": \"transfer\""));
+        QCOMPARE(qmtool({QStringLiteral("dump"), transfer}).exitCode, 0);
     }
 
     // The user folder and the program's files in it are the user's alone;

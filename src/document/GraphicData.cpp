@@ -32,8 +32,7 @@ constexpr int BiAlphaBitfields = 6;
 // Little-endian fields, assembled byte by byte. Every caller has checked
 // that the bytes exist; a field that does not fit reads as 0 all the same,
 // so no read can leave the array, whatever the optimiser inlines.
-template <typename T>
-T Field(const QByteArray& b, qsizetype at)
+template <typename T> T Field(const QByteArray& b, qsizetype at)
 {
     constexpr qsizetype n = qsizetype(sizeof(T));
     if (at < 0 || at > b.size() - n)

@@ -341,7 +341,8 @@ void TGBaseLabel::RecalcLayout()
     if (FAngle == 0 || FAngle == 180)
         FaceRect = qm::TRect{LayerMargin.x(), LayerMargin.y(), W, h + LayerMargin.y()};
     else
-        FaceRect = qm::TRect{LayerMargin.y(), LayerMargin.x(), LayerMargin.y() + h, H - LayerMargin.y()};
+        FaceRect =
+            qm::TRect{LayerMargin.y(), LayerMargin.x(), LayerMargin.y() + h, H - LayerMargin.y()};
     const int w1 = FaceRect.Right - FaceRect.Left + 1;
     const int h1 = FaceRect.Bottom - FaceRect.Top + 1;
     if (FAngle == 90)

@@ -167,7 +167,8 @@ void TGLabelShapes::PrintObject(qm::TReport& Report, double X, double Y)
     const double ppi = qm::Screen().PixelsPerInch();
     // The outline's pixels become hundredths of an inch (a negative width);
     // the report keeps it at least one device pixel wide.
-    Report.SetPen(FPen.Color(), FPen.Style(), -static_cast<int>(qm::Trunc(DrawnPenWidth(FPen.Width()) / ppi * 100)),
+    Report.SetPen(FPen.Color(), FPen.Style(),
+                  -static_cast<int>(qm::Trunc(DrawnPenWidth(FPen.Width()) / ppi * 100)),
                   FPen.Mode());
     Report.SetBrush(FBrush.Color(), FBrush.Style());
     const double x1 = X + Left() / ppi;

@@ -384,13 +384,15 @@ void TCanvas::ResetState()
 int TCanvas::FitX(int x) const
 {
     const std::int64_t o = m_origin.x();
-    return int(std::clamp<std::int64_t>(x, -o - kMaxDrawExtent, m_image.width() - o + kMaxDrawExtent));
+    return int(
+        std::clamp<std::int64_t>(x, -o - kMaxDrawExtent, m_image.width() - o + kMaxDrawExtent));
 }
 
 int TCanvas::FitY(int y) const
 {
     const std::int64_t o = m_origin.y();
-    return int(std::clamp<std::int64_t>(y, -o - kMaxDrawExtent, m_image.height() - o + kMaxDrawExtent));
+    return int(
+        std::clamp<std::int64_t>(y, -o - kMaxDrawExtent, m_image.height() - o + kMaxDrawExtent));
 }
 
 void TCanvas::Fit(int& l, int& t, int& r, int& b) const

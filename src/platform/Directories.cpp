@@ -32,7 +32,8 @@ QString ensurePrivateFolder(const QString& path)
     const QString clean = QDir::cleanPath(path);
     if (!QFileInfo(clean).isDir()) {
         QDir().mkpath(QFileInfo(clean).absolutePath());
-        QDir().mkdir(clean, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir().mkdir(clean,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     return withSlash(clean);
 }

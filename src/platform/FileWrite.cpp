@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -20,8 +21,8 @@ bool WriteUserFile(const QString& FileName, const QByteArray& Bytes)
     // would rename a short file into place when the flush failed.
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(Bytes) != Bytes.size() || !file.flush() || file.error() != QFileDevice::NoError ||
-        ::fsync(file.handle()) != 0) {
+    if (file.write(Bytes) != Bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError || !SyncToDisk(file.handle())) {
         file.cancelWriting();
         return false;
     }
@@ -36,8 +37,8 @@ bool WriteOwnFile(const QString& FileName, const QByteArray& Bytes)
     if (!file.open())
         return false;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(Bytes) != Bytes.size() || !file.flush() || file.error() != QFileDevice::NoError ||
-        ::fsync(file.handle()) != 0)
+    if (file.write(Bytes) != Bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError || !SyncToDisk(file.handle()))
         return false; // the temporary file goes with `file`
     const QByteArray from = QFile::encodeName(file.fileName());
     const QByteArray to = QFile::encodeName(info.absoluteFilePath());
@@ -61,6 +62,14 @@ QString ResolvedUserFile(const QString& FileName)
         info.setFile(target);
     }
     return info.isSymLink() ? FileName : info.filePath();
+}
+
+bool SyncToDisk(int FileDescriptor)
+{
+    if (::fsync(FileDescriptor) == 0)
+        return true;
+    // A file system that cannot sync (EINVAL) has already taken the data.
+    return errno == EINVAL || errno == ENOTSUP;
 }
 
 bool WriteWholeFile(const QString& FileName, const QByteArray& Bytes, TWriteTarget Target)

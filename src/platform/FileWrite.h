@@ -19,7 +19,11 @@
 
 namespace qm {
 
-enum class TWriteTarget { UserFile, OwnFile };
+enum class TWriteTarget
+{
+    UserFile,
+    OwnFile
+};
 
 // False when anything failed; the target is then unchanged.
 bool WriteWholeFile(const QString& FileName, const QByteArray& Bytes, TWriteTarget Target);
@@ -28,5 +32,9 @@ bool WriteWholeFile(const QString& FileName, const QByteArray& Bytes, TWriteTarg
 // links (at most 40 deep, relative targets taken from the link's folder), or
 // the name itself when it is no link.
 QString ResolvedUserFile(const QString& FileName);
+
+// fsync: true when the file system took the data written (or cannot sync
+// at all), false when it reports an error such as a full disk.
+bool SyncToDisk(int FileDescriptor);
 
 } // namespace qm

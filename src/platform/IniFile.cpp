@@ -44,10 +44,13 @@ namespace {
 // before anything is read, so a FIFO planted there cannot hang the start.
 QByteArray ReadPlainFile(const QString& fileName, qint64 limit)
 {
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return QByteArray();
-    struct stat st {};
+    struct stat st
+    {
+    };
     QFile file;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -126,8 +129,8 @@ TIniFile::Content TIniFile::load() const
             }
             lines << DecodeLine(line, content.damaged);
         }
-        if (!data.isEmpty() && !data.endsWith('\n'))
-            lines << QString(); // as a split gives it; removed below
+        if (data.endsWith('\n'))
+            lines << QString(); // as a split gives it: the end of the last line, removed below
     }
     if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
         lines.first().remove(0, 1);
@@ -183,7 +186,8 @@ void TIniFile::save(const Content& content) const
             addLine(line.key.isEmpty() ? line.text : line.key + QLatin1Char('=') + line.text);
     }
 
-    if ((content.damaged && !KeepBackup()) || !WriteWholeFile(m_fileName, out, TWriteTarget::OwnFile))
+    if ((content.damaged && !KeepBackup()) ||
+        !WriteWholeFile(m_fileName, out, TWriteTarget::OwnFile))
         throw TIniWriteError(("Unable to write to " + m_fileName).toStdString());
 }
 

@@ -1,15 +1,15 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/Directories.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QDeadlineTimer>
 #include <QThread>
-
-#include <algorithm>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,10 +59,8 @@ TSingleInstance::~TSingleInstance() = default; // closing the server removes the
 QString TSingleInstance::SocketPath()
 {
     const QString home = qEnvironmentVariable("QUILLMARK_HOME");
-    if (!home.isEmpty()) {
-        QDir().mkpath(home);
-        return QDir::cleanPath(home) + QStringLiteral("/quillmark.instance");
-    }
+    if (!home.isEmpty())
+        return UserDirectory() + QStringLiteral("quillmark.instance"); // made for the user alone
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
         return QDir::cleanPath(runtime) + QStringLiteral("/quillmark-") + uidText() +
@@ -82,17 +80,18 @@ bool HandOver(const QString& path, const QString& fileToOpen)
     socket.connectToServer(path);
     if (!socket.waitForConnected(kConnectMs))
         return false;
-    if (fileToOpen.isEmpty()) {
+    // The name as the file system's bytes, after its length: a newline, any
+    // length up to kMaxName and bytes that are not UTF-8 all pass. Without a
+    // name (or with one no system could open) the window is only raised.
+    const QByteArray name = QFile::encodeName(fileToOpen);
+    if (name.isEmpty() || name.size() > kMaxName) {
         socket.write(kRaise);
     } else {
-        // The name as the file system's bytes, after its length: a newline,
-        // any length up to kMaxName and bytes that are not UTF-8 all pass.
-        const QByteArray name = QFile::encodeName(fileToOpen);
         QByteArray request = kOpenFile;
-        const quint32 n = quint32(std::min<qsizetype>(name.size(), kMaxName));
+        const auto n = quint32(name.size());
         for (int shift = 0; shift < 32; shift += 8)
             request += char((n >> shift) & 0xFF);
-        request += name.left(n);
+        request += name;
         socket.write(request);
     }
     socket.waitForBytesWritten(kConnectMs);
@@ -166,7 +165,8 @@ bool TSingleInstance::TryBecomePrimary(const QString& FileToOpen)
                         continue;
                     }
                     if (head.size() < kOpenFile.size() + 4) {
-                        if (!kRaise.startsWith(head) && !kOpenFile.startsWith(head.left(kOpenFile.size())))
+                        if (!kRaise.startsWith(head) &&
+                            !kOpenFile.startsWith(head.left(kOpenFile.size())))
                             client->abort();
                         return;
                     }

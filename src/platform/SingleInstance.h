@@ -41,7 +41,7 @@ public:
     static QString SocketPath();
 
 private:
-    std::unique_ptr<QLockFile> m_lock;     // held while the server listens
+    std::unique_ptr<QLockFile> m_lock;      // held while the server listens
     std::unique_ptr<QLocalServer> m_server; // goes first, then the lock
 };
 

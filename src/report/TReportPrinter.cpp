@@ -1,6 +1,7 @@
 #include "report/TReportPrinter.h"
 
 #include "platform/Printers.h"
+#include "platform/FileWrite.h"
 #include "report/ReportError.h"
 
 #include <filesystem>
@@ -13,7 +14,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace qm {
@@ -77,8 +77,8 @@ int SpoolFile(const QString& queue, const QString& file, const QString& title,
 // missing or the scheduler may be down, and the two call for different
 // messages. The list of queues is asked for; a server-class failure (the
 // 0x05xx statuses: service unavailable, connection refused) means no
-// scheduler could be reached, and `why` gets its text.
-bool SpoolerUnreachable(QString& why)
+// scheduler could be reached.
+bool SpoolerUnreachable()
 {
     using TCupsGetDests = int (*)(void** dests);
     using TCupsFreeDests = void (*)(int count, void* dests);
@@ -89,18 +89,13 @@ bool SpoolerUnreachable(QString& why)
     const auto getDests = reinterpret_cast<TCupsGetDests>(cups.resolve("cupsGetDests"));
     const auto freeDests = reinterpret_cast<TCupsFreeDests>(cups.resolve("cupsFreeDests"));
     const auto lastError = reinterpret_cast<TCupsLastError>(cups.resolve("cupsLastError"));
-    const auto lastErrorString =
-        reinterpret_cast<TCupsLastErrorString>(cups.resolve("cupsLastErrorString"));
     if (!getDests || !freeDests || !lastError)
         return false;
     void* dests = nullptr;
     const int count = getDests(&dests);
     freeDests(count, dests);
     const int status = lastError();
-    if (count > 0 || status < 0x0500 || status > 0x05FF)
-        return false;
-    why = lastErrorString ? QString::fromUtf8(lastErrorString()) : QString();
-    return true;
+    return count == 0 && status >= 0x0500 && status <= 0x05FF;
 }
 
 // A file name beside `target` that does not exist yet.
@@ -128,7 +123,7 @@ QString WorkFileBeside(const QString& target)
 bool CompletePdf(const QString& fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0)
+    if (!file.open(QIODevice::ReadOnly) || !SyncToDisk(file.handle()))
         return false;
     const qint64 size = file.size();
     if (size < 32 || !file.seek(std::max<qint64>(0, size - 64)))
@@ -185,11 +180,10 @@ QPainter* TReportPrinter::OpenDocument()
             throw EReportError(QStringLiteral("There is no default printer selected."));
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull()) {
-            QString why;
-            if (SpoolerUnreachable(why))
+            if (SpoolerUnreachable())
                 throw EReportError(
-                    QStringLiteral("The printer spooler cannot be reached to print to \"%1\".").arg(name) +
-                    (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
+                    QStringLiteral("The printer spooler cannot be reached to print to \"%1\".")
+                        .arg(name));
             throw EReportError(QStringLiteral("The printer \"%1\" is not installed.").arg(name));
         }
         m_queue = info.printerName();

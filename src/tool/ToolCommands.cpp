@@ -15,16 +15,16 @@
 #include "printing/TPrintJob.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGQuillmarkPanel.h"
-#include "tool/PrintCommand.h"
 #include "tool/ObjectJson.h"
+#include "tool/PrintCommand.h"
 
+#include <exception>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
-#include <exception>
 
 namespace qmtool {
 
@@ -218,7 +218,8 @@ std::vector<qm::TGraphicControl*> ReadDesignFile(qm::TComponent* Owner, qm::TCon
     if (AsTransfer || !FileName.endsWith(QLatin1String(".qm"), Qt::CaseInsensitive))
         return filer.ReadAnyFile(Owner, Panel, FileName, Layout, HasLayout);
     if (!QFileInfo(FileName).isFile())
-        throw qm::EStreamError(QString::fromLatin1(qm::StreamMessages::CannotOpenFile).arg(FileName));
+        throw qm::EStreamError(
+            QString::fromLatin1(qm::StreamMessages::CannotOpenFile).arg(FileName));
     HasLayout = true;
     return filer.ReadLabelFile(Owner, Panel, Layout, FileName);
 }

@@ -6,9 +6,9 @@
 // stream error, and whatever it accepted must draw and print without a
 // crash, a hang, a sanitizer report or a huge allocation.
 #include "document/StreamError.h"
+#include "document/TFineTuning.h"
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
-#include "document/TFineTuning.h"
 #include "objects/LabelObjects.h"
 #include "platform/Component.h"
 #include "printing/TPrintJob.h"
@@ -16,10 +16,10 @@
 #include "surface/TGGraphicControl.h"
 #include "surface/TGQuillmarkPanel.h"
 
-#include <QApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <QApplication>
 
 namespace {
 
@@ -29,7 +29,7 @@ namespace {
 // by the label's size.
 constexpr int kMaxPanelSide = 1200;
 
-void Exercise(qm::TComponent& owner, TGQuillmarkPanel& panel, qm::TLabelLayout layout)
+void Exercise(TGQuillmarkPanel& panel, qm::TLabelLayout layout)
 {
     layout = qm::DocumentPrecision(layout);
     if (!qm::TPrintJob::LayoutProblem(layout).isEmpty())
@@ -66,7 +66,6 @@ void Exercise(qm::TComponent& owner, TGQuillmarkPanel& panel, qm::TLabelLayout l
     report.OnPrint = [&](qm::TReport& r) { job.PrintLabels(r, panel, stop); };
     report.Execute();
     panel.Printing = false;
-    (void)owner;
 }
 
 } // namespace
@@ -96,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const qm::EStreamError&) {
     }
     if (read)
-        Exercise(*owner, *panel, layout);
+        Exercise(*panel, layout);
     owner.reset();
     panel.reset();
     return 0;
