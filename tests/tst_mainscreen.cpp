@@ -14,6 +14,7 @@
 #include "platform/WhatsThis.h"
 #include "objects/TGPLabel.h"
 #include "objects/TGetLabelText.h"
+#include "printing/TLabelPrintPrep.h"
 #include "shell/TQMMainScreen.h"
 #include "shell/TSplashform.h"
 #include "surface/TGHandle.h"
@@ -491,6 +492,29 @@ private slots:
         QCOMPARE(bar->value(), 0);
         QTest::keyClick(w->ScrollBox1, Qt::Key_PageDown);
         QCOMPARE(bar->value(), bar->singleStep());
+    }
+
+    // With no printer at all, Print says so once and still opens the print
+    // dialog, which offers the preview and cannot print.
+    void printWithoutAnyPrinterStillPreviews()
+    {
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        boxes.Texts.clear();
+        bool shown = false, printEnabled = true, previewEnabled = false;
+        qmtest::WhenDialogShown<TLabelPrintPrep>([&](TLabelPrintPrep* d) {
+            shown = true;
+            printEnabled = d->PrintNow->isEnabled();
+            previewEnabled = d->Previewbutton->isEnabled();
+            d->reject();
+        });
+        QTest::mouseClick(w->PrintNow, Qt::LeftButton);
+        QVERIFY(shown);
+        QVERIFY(!printEnabled);
+        QVERIFY(previewEnabled);
+        QCOMPARE(boxes.Texts,
+                 QStringList{QStringLiteral("There are no installed printers.\nUnable to perform printer "
+                                            "related operations")});
     }
 
     void closingWritesPreferences()
