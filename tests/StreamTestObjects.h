@@ -1,13 +1,11 @@
 #pragma once
 // Streamable test objects for the stream and filer tests. TTestObject is a
 // label object on the real label object base (whose table is Name, Tag,
-// Left, Top, Width, Height, Cursor, Hint) that counts its Loaded calls.
-// TTestShapes declares the
-// same table as the rectangle object (class name "TGLabelShapes") and notes
-// which of its setters ran while loading, which the real class cannot tell.
-// TTestAllKinds holds one property of every other kind the tables know.
-// Each object counts its Loaded calls and notes whether it was marked as
-// loading while the stream set its properties.
+// Left, Top, Width, Height, Cursor, Hint). TTestShapes is the real rectangle
+// object (class "TGLabelShapes", its own property table) that only takes
+// notes. TTestAllKinds holds one property of every other kind the tables
+// know. Each object counts its Loaded calls and notes whether it was marked
+// as loading while the stream set its properties (TLoadNotes).
 
 #include "document/IdentTables.h"
 #include "document/PropertyTable.h"
@@ -20,6 +18,7 @@
 #include "document/TPicture.h"
 #include "document/TStreamable.h"
 #include "document/TStringList.h"
+#include "objects/TGLabelShapes.h"
 #include "platform/GraphicControl.h"
 #include "surface/TGGraphicControl.h"
 
@@ -28,7 +27,23 @@
 
 namespace streamtest {
 
-class TTestObject : public TGGraphicControl
+// What a test object noticed of its reading.
+struct TLoadNotes
+{
+    virtual ~TLoadNotes() = default;
+    int LoadedCalls = 0;
+    bool LoadingAtLoaded = true;
+    bool SetWhileLoading = false;    // some setter ran while marked as loading
+    bool SetWhileNotLoading = false; // some setter ran while not marked
+};
+
+// The notes of a test object (nullptr for any other object).
+inline TLoadNotes* Notes(qm::TComponent* Object)
+{
+    return dynamic_cast<TLoadNotes*>(Object);
+}
+
+class TTestObject : public TGGraphicControl, public TLoadNotes
 {
 public:
     explicit TTestObject(qm::TComponent* Owner) : TGGraphicControl(Owner) {}
@@ -47,11 +62,6 @@ public:
         LoadingAtLoaded = Loading();
     }
 
-    int LoadedCalls = 0;
-    bool LoadingAtLoaded = true;
-    bool SetWhileLoading = false;    // some setter ran while marked as loading
-    bool SetWhileNotLoading = false; // some setter ran while not marked
-
 protected:
     void Note()
     {
@@ -64,76 +74,34 @@ protected:
     }
 };
 
-enum TShapeType
-{
-    stRectangle,
-    stSquare,
-    stRoundRect,
-    stRoundSquare,
-    stEllipse,
-    stCircle
-};
-
-class TTestShapes : public TTestObject
+// The real rectangle object, under its own class name and table, created by
+// the reader as this class so that it can take notes.
+class TTestShapes : public TGLabelShapes, public TLoadNotes
 {
 public:
-    explicit TTestShapes(qm::TComponent* Owner) : TTestObject(Owner)
-    {
-        SetBounds(0, 0, 25, 25);
-        SetWhileNotLoading = false; // construction is not reading
-    }
+    explicit TTestShapes(qm::TComponent* Owner) : TGLabelShapes(Owner) {}
 
     static const qm::TClassInfo& StaticClassInfo()
     {
-        using P = qm::TProps<TTestShapes>;
-        static const qm::TClassInfo info(
-            QStringLiteral("TGLabelShapes"), &TTestObject::StaticClassInfo(),
-            {
-                P::Boolean("Transparent", &TTestShapes::Transparent, &TTestShapes::SetTransparent),
-                P::Object("Brush", &TTestShapes::m_brush, &TTestShapes::SetBrush),
-                P::Object("Pen", &TTestShapes::m_pen, &TTestShapes::SetPen),
-                P::Integer("RoundPerc", &TTestShapes::RoundPerc, &TTestShapes::SetRoundPerc)
-                    .Default(25),
-                P::Enumeration("Shape",
-                               {"stRectangle", "stSquare", "stRoundRect", "stRoundSquare",
-                                "stEllipse", "stCircle"},
-                               &TTestShapes::Shape, &TTestShapes::SetShape)
-                    .Default(stRectangle),
-            },
-            {}, qm::CreatorFor<TTestShapes>());
+        static const qm::TClassInfo info(QStringLiteral("TGLabelShapes"),
+                                         &TGLabelShapes::StaticClassInfo(), {}, {},
+                                         qm::CreatorFor<TTestShapes>());
         return info;
     }
     const qm::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
-
-    bool Transparent() const { return m_transparent; }
-    void SetTransparent(bool Value)
+    void Loaded() override
     {
-        m_transparent = Value;
-        Note();
-    }
-    qm::TBrush& Brush() { return m_brush; }
-    void SetBrush(const qm::TBrush& Value) { m_brush = Value; }
-    qm::TPen& Pen() { return m_pen; }
-    void SetPen(const qm::TPen& Value) { m_pen = Value; }
-    int RoundPerc() const { return m_roundPerc; }
-    void SetRoundPerc(int Value)
-    {
-        m_roundPerc = Value;
-        Note();
-    }
-    TShapeType Shape() const { return m_shape; }
-    void SetShape(TShapeType Value)
-    {
-        m_shape = Value;
-        Note();
+        TGLabelShapes::Loaded();
+        ++LoadedCalls;
+        LoadingAtLoaded = Loading();
     }
 
-private:
-    bool m_transparent = false;
-    qm::TBrush m_brush;
-    qm::TPen m_pen;
-    int m_roundPerc = 25;
-    TShapeType m_shape = stRectangle;
+protected:
+    void DoBoundsChanged() override
+    {
+        (Loading() ? SetWhileLoading : SetWhileNotLoading) = true;
+        TGLabelShapes::DoBoundsChanged();
+    }
 };
 
 enum class TFlag
@@ -198,8 +166,8 @@ public:
     void SetPicture(const qm::TPicture& Value) { m_picture = Value; }
     qm::TBitmap& Image() { return m_image; }
     void SetImage(const qm::TBitmap& Value) { m_image = Value; }
-    TTestObject* Link() const { return m_link; }
-    void SetLink(TTestObject* Value) { m_link = Value; }
+    TGGraphicControl* Link() const { return m_link; }
+    void SetLink(TGGraphicControl* Value) { m_link = Value; }
     QString OnClick() const { return m_onClick; }
     void SetOnClick(const QString& Value) { m_onClick = Value; }
     int Fixed() const { return m_fixed; }
@@ -220,7 +188,7 @@ private:
     qm::TStringList m_items;
     qm::TPicture m_picture;
     qm::TBitmap m_image;
-    TTestObject* m_link = nullptr;
+    TGGraphicControl* m_link = nullptr;
     QString m_onClick;
     bool m_hidden = false;
 };

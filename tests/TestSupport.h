@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QDialog>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -121,6 +122,15 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A mouse move to p (widget coordinates) with these buttons held, sent
+// straight to the widget as the platform delivers it.
+inline void Move(QWidget* w, QPoint p, Qt::MouseButtons buttons = Qt::NoButton)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, buttons,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
 }
 
 // Runs fn once the next modal dialog of type D is visible (then stops looking).

@@ -99,12 +99,7 @@ QRgb Px(const QImage& img, int x, int y)
     return img.pixel(x, y) & 0xFFFFFFu;
 }
 
-void Move(QWidget* w, QPoint p, Qt::MouseButtons buttons = Qt::NoButton)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, buttons,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using qmtest::Move;
 
 } // namespace
 

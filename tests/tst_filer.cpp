@@ -170,7 +170,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(panel2.Controls(i), read[std::size_t(i)]);
             QCOMPARE(read[std::size_t(i)]->Owner(), &owner2);
-            QCOMPARE(static_cast<TTestObject*>(read[std::size_t(i)])->LoadedCalls, 1);
+            QCOMPARE(Notes(read[std::size_t(i)])->LoadedCalls, 1);
         }
         QCOMPARE(read[1]->Name(), QStringLiteral("Component1"));
         QCOMPARE(static_cast<TTestAllKinds*>(read[2])->Link(), read[1]);
@@ -207,7 +207,7 @@ private slots:
             QCOMPARE(read[std::size_t(i)]->Parent(), &panel);
         }
         // The offset is part of reading: it reports no bounds change outside it.
-        QVERIFY(!static_cast<TTestObject*>(read[0])->SetWhileNotLoading);
+        QVERIFY(!Notes(read[0])->SetWhileNotLoading);
     }
 
     void namesRunOut()
@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(copy->BoundsRect(), objects[1]->BoundsRect());
         QCOMPARE(panel.Controls(panel.ControlCount() - 1), copy);
         QCOMPARE(static_cast<TTestAllKinds*>(copy)->Caption(), QStringLiteral("Hello"));
-        QCOMPARE(static_cast<TTestObject*>(copy)->LoadedCalls, 1);
+        QCOMPARE(Notes(copy)->LoadedCalls, 1);
         QVERIFY(filer.OffsetObjects);
     }
 
@@ -369,10 +369,10 @@ private slots:
                      qPrintable(QStringLiteral("prefix %1: \"%2\"").arg(n).arg(message)));
             QVERIFY(owner.ComponentCount() <= 3);
             for (int i = 0; i < owner.ComponentCount(); ++i) {
-                auto* o = dynamic_cast<TTestObject*>(owner.Components(i));
+                TLoadNotes* o = Notes(owner.Components(i));
                 QVERIFY(o);
                 QCOMPARE(o->LoadedCalls, 1);
-                QVERIFY(!o->Loading());
+                QVERIFY(!dynamic_cast<TStreamable*>(owner.Components(i))->Loading());
             }
         }
         // The whole file reads.
@@ -437,7 +437,7 @@ private slots:
         QCOMPARE(owner.ComponentCount(), objectsLeft);
         QCOMPARE(panel.ControlCount(), objectsLeft);
         if (objectsLeft)
-            QCOMPARE(static_cast<TTestObject*>(panel.Controls(0))->LoadedCalls, 1);
+            QCOMPARE(Notes(panel.Controls(0))->LoadedCalls, 1);
     }
 
     // A file of more objects than any design holds is refused before it can
@@ -462,7 +462,7 @@ private slots:
         QCOMPARE(Failure([&] { TGLabelObjectFiler().ReadObjects(&owner, &panel, file); }),
                  QStringLiteral("Stream read error"));
         QCOMPARE(owner.ComponentCount(), int(TReader::MaxObjectsPerRead));
-        QCOMPARE(static_cast<TTestObject*>(panel.Controls(panel.ControlCount() - 1))->LoadedCalls, 1);
+        QCOMPARE(Notes(panel.Controls(panel.ControlCount() - 1))->LoadedCalls, 1);
     }
 
     // An event handler the owner does not have is ignored; reading goes on.

@@ -17,6 +17,7 @@
 #include "objects/TGImageBrowser.h"
 #include "objects/TGPLabel.h"
 #include "objects/TGetLabelText.h"
+#include "printing/TLabelPrintPrep.h"
 #include "shell/TQMMainScreen.h"
 #include "shell/TSplashform.h"
 #include "surface/TGGraphicControl.h"
@@ -603,6 +604,29 @@ private slots:
         w->mnuCut->trigger();
         QVERIFY(panel->LabelObjects().empty());
         QVERIFY(w->ChangesMade);
+    }
+
+    // With no printer at all, Print says so once and still opens the print
+    // dialog, which offers the preview and cannot print.
+    void printWithoutAnyPrinterStillPreviews()
+    {
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        boxes.Texts.clear();
+        bool shown = false, printEnabled = true, previewEnabled = false;
+        qmtest::WhenDialogShown<TLabelPrintPrep>([&](TLabelPrintPrep* d) {
+            shown = true;
+            printEnabled = d->PrintNow->isEnabled();
+            previewEnabled = d->Previewbutton->isEnabled();
+            d->reject();
+        });
+        QTest::mouseClick(w->PrintNow, Qt::LeftButton);
+        QVERIFY(shown);
+        QVERIFY(!printEnabled);
+        QVERIFY(previewEnabled);
+        QCOMPARE(boxes.Texts,
+                 QStringList{QStringLiteral("There are no installed printers.\nUnable to perform printer "
+                                            "related operations")});
     }
 
     void closingWritesPreferences()

@@ -88,12 +88,7 @@ QImage Art(QColor c)
     return img;
 }
 
-void Move(QWidget* w, QPoint p, Qt::MouseButtons buttons = Qt::NoButton)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, buttons,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using qmtest::Move;
 
 } // namespace
 

@@ -75,12 +75,7 @@ public:
     std::vector<TPrintCall>* printLog = nullptr;
 };
 
-void Move(QWidget* w, QPoint p)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton,
-                  Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using qmtest::Move;
 
 // A click as a hand makes it: the pointer comes to p first (a move without
 // a button, which also ends the frame's hold on the mouse), then presses.

@@ -11,9 +11,12 @@
 #include "TestSupport.h"
 
 #include "platform/Printers.h"
+#include "report/ReportError.h"
+#include "report/TReportPrinter.h"
 
 #include <QMessageBox>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QTimer>
 
 using namespace qm;
@@ -62,6 +65,7 @@ private slots:
     void initTestCase();
     void platformFacts();
     void checkPrinters();
+    void printsWithoutANamedPrinter();
 };
 
 void TestPrinters::initTestCase()
@@ -119,6 +123,29 @@ void TestPrinters::checkPrinters()
                                            "printer related operations"));
     QCOMPARE(boxes[0].caption, QStringLiteral("Information"));
     QCOMPARE(boxes[0].icon, QMessageBox::Information);
+}
+
+// A run that names no printer goes to the default one: with a queue but no
+// default named, to the first queue, where the job arrives; with no queue at
+// all it fails with its message.
+void TestPrinters::printsWithoutANamedPrinter()
+{
+    TReportPrinter report;
+    report.OnPrint = [](TReport& r) { r.TextOut(1.0, 1.0, QStringLiteral("Default printer")); };
+    if (mode() == QLatin1String("none")) {
+        QVERIFY_THROWS_EXCEPTION(EReportError, report.Execute());
+        QCOMPARE(report.JobId(), 0);
+        return;
+    }
+    report.Execute();
+    QVERIFY(report.JobId() > 0);
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
+                                            QStringLiteral("-o"), DefaultPrinterName()});
+    QVERIFY(lpstat.waitForFinished(10000));
+    QVERIFY2(QString::fromLocal8Bit(lpstat.readAllStandardOutput())
+                 .contains(QStringLiteral("%1-%2 ").arg(DefaultPrinterName()).arg(report.JobId())),
+             "the job is not in the default printer's queue");
 }
 
 int main(int argc, char** argv)

@@ -38,12 +38,7 @@ public:
     TColor color;
 };
 
-void Move(QWidget* w, QPoint p, Qt::MouseButtons buttons = Qt::NoButton)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, buttons,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using qmtest::Move;
 
 void SendKey(QWidget* w, QEvent::Type type, int key, Qt::KeyboardModifiers mods, bool autoRepeat)
 {

@@ -238,6 +238,18 @@ private slots:
                                      "File Folder Labels", "Index Products", "Miscellaneous", "All",
                                      "Laserjet", "Inkjet/Deskjet", "All", "United States",
                                      "European", "All"}));
+        // Every choice shows its whole text inside its group.
+        for (TRadioGroup* g : {d.rProductType, d.rPrintertype, d.rRegion})
+            for (int i = 0; i < g->Count(); ++i) {
+                QRadioButton* b = g->Button(i);
+                QVERIFY2(b->width() >= b->sizeHint().width() && g->rect().contains(b->geometry()),
+                         qPrintable(QStringLiteral("%1: %2 of %3 at %4 in %5")
+                                        .arg(b->text())
+                                        .arg(b->width())
+                                        .arg(b->sizeHint().width())
+                                        .arg(b->x())
+                                        .arg(g->width())));
+            }
         // Two columns, filled top to bottom.
         QCOMPARE(d.rProductType->Button(4)->x(), d.rProductType->Button(5)->x());
         QVERIFY(d.rProductType->Button(3)->x() < d.rProductType->Button(4)->x());

@@ -2,8 +2,9 @@
 // (Xvfb with openbox): the main window stays where it was, at the size it
 // had, within a pixel; the preferences hold its outer frame; a start after a
 // run at twice the scale keeps the title bar on the screen; the title bar
-// reads the window's own caption. Skips, saying why, where Xvfb, openbox or
-// xdotool is missing or the X server cannot start.
+// reads the window's own caption; a tool button explained by "What's this?"
+// is not left drawn under the pointer. Skips, saying why, where Xvfb,
+// openbox or the X tools are missing or the X server cannot start.
 #include "TestSupport.h"
 
 #include "platform/IniFile.h"
@@ -13,13 +14,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <functional>
 #include <optional>
 
 using namespace qm;
 
 namespace {
 
-const char* const kTools[] = {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"};
+const char* const kTools[] = {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xwd"};
 const QString kSection = QStringLiteral("TQMMainScreen_Placement");
 
 struct TStart
@@ -40,6 +42,35 @@ bool Near(const QRect& a, const QRect& b)
 QString Text(const QRect& r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// An XWD dump of a window (xwd -silent) as an image: a big-endian header of
+// 25 32-bit fields, the window name, the colour map, then the pixels, here
+// 32 bits a pixel as a 24-bit TrueColor display stores them.
+QImage FromXwd(const QByteArray& bytes)
+{
+    auto field = [&](int i) {
+        const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + 4 * i;
+        return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+    };
+    if (bytes.size() < 100)
+        return QImage();
+    const quint32 headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7),
+                  bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+    const qint64 start = qint64(headerSize) + qint64(colours) * 12;
+    if (bitsPerPixel != 32 || width == 0 || width > 10000 || height > 10000 ||
+        start + qint64(bytesPerLine) * height > bytes.size())
+        return QImage();
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    for (quint32 y = 0; y < height; ++y)
+        for (quint32 x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + start +
+                            qint64(y) * bytesPerLine + 4 * x;
+            const quint32 v = byteOrder == 0 ? quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16
+                                             : quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+            image.setPixel(int(x), int(y), 0xFF000000u | v);
+        }
+    return image;
 }
 
 } // namespace
@@ -68,6 +99,17 @@ class TestStartPlacement : public QObject
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
+    // The window's picture as the X server shows it.
+    QImage Shot(const QString& window)
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start(QStringLiteral("xwd"), {QStringLiteral("-silent"), QStringLiteral("-id"), window});
+        if (!p.waitForFinished(5000) || p.exitCode() != 0)
+            return QImage();
+        return FromXwd(p.readAllStandardOutput());
+    }
+
     // The first visible window whose whole title is Title, within Ms.
     QString WaitForWindow(const QString& title, int ms)
     {
@@ -86,7 +128,8 @@ class TestStartPlacement : public QObject
 
     // One start of the program, measured while it runs, closed through the
     // window manager as a user closes it.
-    TStart StartOnce(const QString& scaleFactor = QString())
+    TStart StartOnce(const QString& scaleFactor = QString(),
+                     const std::function<void(const QString& window, const TStart&)>& during = {})
     {
         TStart result;
         QProcess app;
@@ -133,6 +176,11 @@ class TestStartPlacement : public QObject
             QVERIFY(name);
             result.Title = name->section(QStringLiteral(" = "), 1);
 
+            if (during) {
+                during(window, result);
+                if (QTest::currentTestFailed())
+                    return;
+            }
             QVERIFY(X(QStringLiteral("xdotool"),
                       {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
             QVERIFY(X(QStringLiteral("xdotool"),
@@ -157,7 +205,7 @@ private slots:
         for (const char* tool : kTools)
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/packages.txt lists "
-                                                "xvfb, openbox, xdotool and x11-utils)")
+                                                "xvfb, openbox, xdotool, x11-utils and x11-apps)")
                                      .arg(QLatin1String(tool))));
         QVERIFY(m_home.isValid());
         int display = 0;
@@ -249,6 +297,38 @@ private slots:
                                     .arg(i + 1)
                                     .arg(Text(s.Stored), Text(s.Client.marginsAdded(s.Frame)))));
         }
+    }
+
+    // "What's this?" from the text tool's menu: once its pop-up is closed
+    // by a click elsewhere, the tool button looks as it did before the
+    // pointer came to it, not raised as under the pointer.
+    void whatsThisLeavesNoButtonRaised()
+    {
+        StartOnce(QString(), [this](const QString& window, const TStart& start) {
+            const QPoint tool = start.Client.topLeft() + QPoint(52, 65); // the text tool
+            const QRect button(36, 50, 32, 30);
+            auto pointer = [&](QPoint at) {
+                QVERIFY(X(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                      QString::number(at.y())}));
+                QTest::qWait(300);
+            };
+            auto click = [&](int button) {
+                QVERIFY(X(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)}));
+                QTest::qWait(500);
+            };
+            pointer(start.Client.topLeft() + QPoint(300, 250));
+            const QImage before = Shot(window).copy(button);
+            QVERIFY(!before.isNull());
+            pointer(tool);
+            QVERIFY2(Shot(window).copy(button) != before, "the button shows no hover: wrong place");
+            click(3);
+            pointer(tool + QPoint(28, 10)); // "What's this?", the menu's one item
+            click(1);
+            pointer(start.Client.topLeft() + QPoint(300, 250));
+            click(1); // closes the pop-up
+            pointer(start.Client.topLeft() + QPoint(310, 250));
+            QCOMPARE(Shot(window).copy(button), before);
+        });
     }
 
     // A run at twice the scale stores its own placement; the next ordinary

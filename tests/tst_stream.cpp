@@ -420,7 +420,9 @@ private slots:
                                    Entry("Left", Int8(-1)) + Entry("Top", Int8(2)) +
                                    Entry("Width", Int8(3)) + Entry("Height", Int8(4)) +
                                    Entry("Cursor", Ident("crCross")) + Entry("Hint", "\x06\x01h") +
-                                   Entry("Transparent", "\x09");
+                                   Entry("Transparent", "\x09") +
+                                   // a transparent shape's brush is clear
+                                   Entry("Brush.Style", Ident("bsClear"));
         QCOMPARE(WriteObject(*s).toHex(' '), Record("TGLabelShapes", "S", entries).toHex(' '));
     }
 

@@ -483,6 +483,25 @@ private slots:
                                 .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
     }
 
+    // On paper each layer's clip reaches 0.03 inch (9 dots at 300 dpi)
+    // further left and up than the layer: right-aligned text too long for its
+    // box shows that much more of itself on the left, and no more.
+    void printClipReachesFurtherLeft()
+    {
+        TGPLabel l;
+        l.SetBounds(96, 48, 60, 40);
+        l.SetCaption(QStringLiteral("MMMMMMMMMMMM"));
+        l.Font().SetSize(20);
+        l.Font().SetColor(Green);
+        l.SetAlignment(taRightJustify);
+        const QImage page = PrintedPage([&](TReport& r) { l.PrintObject(r, 1.0, 1.0); });
+        const QRect ink = InkBox(page, TInk::Green);
+        QVERIFY(!ink.isEmpty());
+        const int layerLeft = qRound(300 * (1.0 + (96 + l.FaceRect.Left) / 96.0));
+        QVERIFY2(std::abs(ink.left() - (layerLeft - 9)) <= 1,
+                 qPrintable(QStringLiteral("ink from %1, layer from %2").arg(ink.left()).arg(layerLeft)));
+    }
+
     void printsBackgroundAndUnderline()
     {
         TGPLabel l;

@@ -10,7 +10,10 @@ TRadioGroup::TRadioGroup(const QString& Caption, const QStringList& Items, int C
 {
     m_group->setExclusive(true);
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(6, 2, 6, 2);
+    // Narrow margins and gaps, so that the longest choices ("File Folder
+    // Labels" beside "Index Products") fit their columns whole.
+    grid->setContentsMargins(1, 2, 0, 2);
+    grid->setHorizontalSpacing(1);
     grid->setVerticalSpacing(0);
     const int columns = qMax(1, Columns);
     const int rows = int((Items.size() + columns - 1) / columns);
@@ -19,6 +22,10 @@ TRadioGroup::TRadioGroup(const QString& Caption, const QStringList& Items, int C
         m_group->addButton(b, i);
         grid->addWidget(b, i % rows, i / rows);
         m_buttons.push_back(b);
+        // A column is never narrower than its widest choice needs.
+        const int column = i / rows;
+        grid->setColumnMinimumWidth(column,
+                                    qMax(grid->columnMinimumWidth(column), b->sizeHint().width()));
         // Only the button turned on reports, so one change is one Click.
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
             if (on)

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -288,6 +289,20 @@ void TWhatsThis::Show(QWidget* control, QPoint pos)
         at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - popup->height())));
     }
     popup->move(at);
+    // The pop-up holds the pointer while it is up, so the control it explains
+    // never hears the pointer leave it: once the pop-up goes, a control the
+    // pointer is no longer over stops being drawn as under the pointer (an
+    // auto-raised tool button would stay raised).
+    QObject::connect(popup, &QObject::destroyed, [shownFor = QPointer<QWidget>(control)] {
+        if (!shownFor || !shownFor->underMouse())
+            return;
+        if (shownFor->rect().contains(shownFor->mapFromGlobal(QCursor::pos())))
+            return;
+        shownFor->setAttribute(Qt::WA_UnderMouse, false);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(shownFor, &leave);
+        shownFor->update();
+    });
     popup->show();
 }
 

@@ -34,7 +34,8 @@ public:
     TReportPrinter();
     ~TReportPrinter() override;
 
-    // The spooler's name of the printer; empty: the system's default printer.
+    // The spooler's name of the printer; empty: the default printer (the
+    // spooler's default, else its first queue).
     void SetPrinterName(const QString& AName) { m_printerName = AName; }
     QString PrinterName() const { return m_printerName; }
     // When set, runs write this PDF file instead of printing.

@@ -37,12 +37,16 @@ const QString OpenFilter = QStringLiteral("Quillmark File (*.qm *.QM)");
 const QString SaveFilter = QStringLiteral("QM File (*.QM *.qm)");
 
 // The file list's size, type and date columns as wide as what they show, so
-// that no size reads "806…tes".
+// that no size reads "806…tes", and the name column takes the rest.
 void FitFileColumns(QFileDialog& dialog)
 {
-    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
-        for (int column = 1; column < tree->header()->count(); ++column)
-            tree->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
 }
 
 bool HasLabelExtension(const QString& FileName)

@@ -8,8 +8,10 @@
 //   the label background (white, shape, artwork, outline, grid); the objects
 //   paint over it and the frame draws the selection marks on top.
 //   DrawXorFrame draws rubber bands and drag outlines straight into the image.
-// - Zoom: SetZoom rescales the panel and every label object; ZoomChanging
-//   keeps the resulting change reports from firing LabelChangedEvent.
+// - Zoom: SetZoom shows the panel and every label object at the new zoom,
+//   each derived from its size and bounds at 100 %, so zooming back gives
+//   them exactly; ZoomChanging keeps the resulting change reports from
+//   firing LabelChangedEvent.
 // - Changes: every command that changes the design reports once it is
 //   complete, through the object's NotifyChanged or NotifyLabelChanged here;
 //   bounds changes also post a re-frame request (PostReframe), run once from
