@@ -14,18 +14,14 @@
 #include "platform/Component.h"
 #include "surface/TGQuillmarkPanel.h"
 
+#include "BenchSupport.h"
+
 #include <cstdio>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -50,58 +46,6 @@ void WriteDesign(const QString& fileName)
     label->SetBounds(16, 20, 200, 24);
     label->SetCaption(Caption);
     qm::TGLabelObjectFiler().WriteLabelFile(&panel, fileName, layout);
-}
-
-struct TRun
-{
-    double Seconds = 0;
-    long PeakKiB = 0;
-    int Status = -1;
-};
-
-// One qmtool process, timed, with its own peak resident memory.
-TRun RunTool(const QString& tool, const QStringList& args, const QString& home)
-{
-    std::vector<QByteArray> bytes{QFile::encodeName(tool)};
-    for (const QString& a : args)
-        bytes.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    const QByteArray homeValue = QFile::encodeName(home);
-
-    TRun run;
-    QElapsedTimer clock;
-    std::fflush(stdout);
-    clock.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("QUILLMARK_HOME", homeValue.constData(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        if (freopen("/dev/null", "w", stdout) == nullptr)
-            _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    if (pid < 0)
-        return run;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid) {
-        run.Seconds = clock.nsecsElapsed() / 1e9;
-        run.PeakKiB = usage.ru_maxrss;
-        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
-}
-
-QString Output(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(120000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -138,8 +82,8 @@ int main(int argc, char** argv)
         if (n < 1 || n * 30 > 9999)
             continue;
         const QString pdf = dir.filePath(QStringLiteral("bench%1.pdf").arg(n));
-        const TRun run =
-            RunTool(tool,
+        const qm::bench::TRun run =
+            qm::bench::RunTool(tool,
                     QStringList{QStringLiteral("print"), design, QStringLiteral("--pdf"), pdf,
                                 QStringLiteral("--labels"), QString::number(n * 30),
                                 QStringLiteral("--nudge"), QStringLiteral("0,0,0,0")},
@@ -151,12 +95,12 @@ int main(int argc, char** argv)
         const QRegularExpressionMatch pages =
             QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
                                QRegularExpression::MultilineOption)
-                .match(Output(QStringLiteral("pdfinfo"), {pdf}));
+                .match(qm::bench::Output(QStringLiteral("pdfinfo"), {pdf}));
         const QStringList fonts =
-            Output(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            qm::bench::Output(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const int embedded = std::max(0, int(fonts.size()) - 2); // two header lines
         const int captions =
-            int(Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).count(Caption));
+            int(qm::bench::Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).count(Caption));
         std::printf(
             "%4d sheets (%5d labels): wall %.3f s, peak memory %.1f MiB, PDF %.1f KiB, %s pages, "
             "fonts %d, text found %d times\n",
