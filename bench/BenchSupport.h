@@ -59,6 +59,31 @@ inline TRun RunTool(const QString& tool, const QStringList& args, const QString&
     return run;
 }
 
+// Runs Work in a child process, timed, with the child's own peak memory
+// (the figures of a process that does nothing but Work, as a plain program
+// doing the same would).
+template <typename F>
+TRun RunChild(F Work)
+{
+    TRun run;
+    QElapsedTimer clock;
+    std::fflush(stdout);
+    clock.start();
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(Work() ? 0 : 1);
+    if (pid < 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid) {
+        run.Seconds = clock.nsecsElapsed() / 1e9;
+        run.PeakKiB = usage.ru_maxrss;
+        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
 inline QString Output(const QString& program, const QStringList& args)
 {
     QProcess p;
