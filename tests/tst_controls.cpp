@@ -141,6 +141,28 @@ private slots:
         QCOMPARE(log, QStringList({"free Gamma", "free Beta", "free Alpha"}));
     }
 
+    // The owner's name index follows renames, removals, hand-overs and
+    // names that several components share (the first in the list wins).
+    void findByNameFollowsChanges()
+    {
+        auto* a = new TSample(form.get(), "Alpha");
+        auto* b = new TSample(form.get(), "Beta");
+        a->SetName("Renamed");
+        QCOMPARE(form->FindComponent("alpha"), nullptr);
+        QCOMPARE(form->FindComponent("RENAMED"), a);
+        b->SetName("renamed");
+        QCOMPARE(form->FindComponent("Renamed"), a);
+        FreeComponent(a);
+        QCOMPARE(form->FindComponent("Renamed"), b);
+        TComponent other;
+        other.InsertComponent(form->RemoveComponent(b));
+        QCOMPARE(form->FindComponent("Renamed"), nullptr);
+        QCOMPARE(other.FindComponent("RENAMED"), b);
+        b->SetName(QString());
+        QCOMPARE(other.FindComponent(QString()), nullptr);
+        QCOMPARE(other.ComponentCount(), 1);
+    }
+
     void freeingOneLeavesOwnerAndHost()
     {
         auto* a = new TSample(form.get(), "Alpha");

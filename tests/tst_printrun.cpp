@@ -239,6 +239,19 @@ private slots:
                  qPrintable(QStringLiteral("%1 x %2").arg(first.width()).arg(first.height())));
     }
 
+    // The tool is not bound by the print dialog's 9999: a longer run fills
+    // every page it needs.
+    void longRun()
+    {
+        const QString design = File(QStringLiteral("long.qm"));
+        const QString pdf = File(QStringLiteral("long.pdf"));
+        WriteLabelFile(design, Layout3x10());
+        const TToolRun run = Print({design, "--pdf", pdf, "--nudge", "0,0,0,0", "--labels", "10020"});
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(run.Out, "10020 labels on 334 pages to " + pdf + QLatin1Char('\n'));
+        QCOMPARE(PdfPageCount(pdf), 334);
+    }
+
     // Nudging the top margin by 4 puts every label 1/8 inch lower, whether
     // the nudge comes from the command line or from the preferences file.
     void nudges_data()
@@ -340,8 +353,8 @@ private slots:
         QTest::newRow("no file") << QStringList{"--pdf", out} << 2 << "no label file given";
         QTest::newRow("labels 0") << QStringList{d, "--pdf", out, "--labels", "0"} << 2
                                   << "--labels takes a number";
-        QTest::newRow("labels 10000")
-            << QStringList{d, "--pdf", out, "--labels", "10000"} << 2 << "--labels takes";
+        QTest::newRow("labels 1000001")
+            << QStringList{d, "--pdf", out, "--labels", "1000001"} << 2 << "--labels takes a number from 1 to 1000000";
         QTest::newRow("labels abc")
             << QStringList{d, "--pdf", out, "--labels", "abc"} << 2 << "--labels takes";
         QTest::newRow("skip 0") << QStringList{d, "--pdf", out, "--skip", "0"} << 2

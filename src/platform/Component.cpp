@@ -8,7 +8,7 @@ TComponent::TComponent(TComponent* AOwner)
 {
     if (AOwner) {
         m_owner = AOwner;
-        AOwner->m_components.emplace_back(this);
+        AOwner->m_components.emplace_back(this); // no name yet: nothing to index
     }
 }
 
@@ -41,10 +41,40 @@ int TComponent::ComponentIndex() const
     return -1;
 }
 
+void TComponent::SetName(const QString& AName)
+{
+    if (m_owner)
+        m_owner->UnindexName(this);
+    m_name = AName;
+    if (m_owner)
+        m_owner->IndexName(this);
+}
+
+void TComponent::IndexName(TComponent* Component)
+{
+    if (!Component->m_name.isEmpty())
+        m_byName.insert(Component->m_name.toCaseFolded(), Component);
+}
+
+void TComponent::UnindexName(TComponent* Component)
+{
+    if (!Component->m_name.isEmpty())
+        m_byName.remove(Component->m_name.toCaseFolded(), Component);
+}
+
 TComponent* TComponent::FindComponent(const QString& AName) const
 {
     if (AName.isEmpty())
         return nullptr;
+    const QString key = AName.toCaseFolded();
+    auto it = m_byName.constFind(key);
+    if (it == m_byName.cend())
+        return nullptr;
+    auto next = it;
+    if (++next == m_byName.cend() || next.key() != key)
+        return it.value();
+    // Several components share the name (names set without the uniqueness
+    // check): the first in the owner's list wins, as a scan would find it.
     for (const auto& c : m_components)
         if (c->m_name.compare(AName, Qt::CaseInsensitive) == 0)
             return c.get();
@@ -64,6 +94,7 @@ void TComponent::InsertComponent(std::unique_ptr<TComponent> AComponent)
         return;
     }
     AComponent->m_owner = this;
+    IndexName(AComponent.get());
     m_components.push_back(std::move(AComponent));
 }
 
@@ -76,6 +107,7 @@ std::unique_ptr<TComponent> TComponent::RemoveComponent(TComponent* AComponent)
         return nullptr;
     std::unique_ptr<TComponent> result = std::move(*it);
     m_components.erase(it);
+    UnindexName(result.get());
     result->m_owner = nullptr;
     return result;
 }
@@ -85,6 +117,7 @@ void TComponent::DestroyComponents()
     while (!m_components.empty()) {
         std::unique_ptr<TComponent> last = std::move(m_components.back());
         m_components.pop_back();
+        UnindexName(last.get());
         last->m_owner = nullptr;
         last.reset();
     }

@@ -2,7 +2,9 @@
 // TComponent: a named object with an owner. The owner holds its components
 // and frees them when it is freed itself, the last created first. Forms own
 // their label objects this way; the design panel and the stream reader find
-// them by name.
+// them by name. An owner keeps an index of its components by case-folded
+// name, so finding one by name does not scan them all (a file with thousands
+// of objects checks a name for each one it reads).
 //
 // A component constructed with an owner belongs to that owner at once: keep
 // the pointer, do not wrap it in another owning pointer. It can still be
@@ -10,6 +12,7 @@
 // owner's list. A component without an owner belongs to whoever created it.
 
 #include <memory>
+#include <QMultiHash>
 #include <QString>
 #include <vector>
 
@@ -24,7 +27,7 @@ public:
     TComponent& operator=(const TComponent&) = delete;
 
     const QString& Name() const { return m_name; }
-    virtual void SetName(const QString& AName) { m_name = AName; }
+    virtual void SetName(const QString& AName);
 
     TComponent* Owner() const { return m_owner; }
     int ComponentCount() const { return int(m_components.size()); }
@@ -43,9 +46,14 @@ public:
     int Tag = 0;
 
 private:
+    void IndexName(TComponent* Component);
+    void UnindexName(TComponent* Component);
+
     QString m_name;
     TComponent* m_owner = nullptr;
     std::vector<std::unique_ptr<TComponent>> m_components;
+    // Owned components with a non-empty name, by case-folded name.
+    QMultiHash<QString, TComponent*> m_byName;
 };
 
 // Frees a component, taking it out of its owner's list first. A component

@@ -40,7 +40,10 @@ class TReport;
 struct TPrintJob
 {
     static constexpr double NudgeStep = 0.03125; // 1/32 inch
+    // The print dialog's limit; qmtool takes far larger runs, which stream
+    // their pages to the printer or PDF as each one is finished.
     static constexpr int MaxLabelsToPrint = 9999;
+    static constexpr int MaxToolLabelsToPrint = 1000000;
     static constexpr int MaxAcrossOrDown = 1000;
     static constexpr int MaxPositions = 10000;
 

@@ -86,8 +86,8 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
             toPrinter = true;
         } else if (a == QLatin1String("--labels") && hasValue) {
             labels = Integer(Arguments[++i]);
-            if (!labels || *labels < 1 || *labels > qm::TPrintJob::MaxLabelsToPrint)
-                return Usage(Err, QStringLiteral("--labels takes a number from 1 to 9999"));
+            if (!labels || *labels < 1 || *labels > qm::TPrintJob::MaxToolLabelsToPrint)
+                return Usage(Err, QStringLiteral("--labels takes a number from 1 to 1000000"));
         } else if (a == QLatin1String("--skip") && hasValue) {
             skip = Arguments[++i];
         } else if (a == QLatin1String("--nudge") && hasValue) {

@@ -1,0 +1,95 @@
+#pragma once
+// Helpers the benchmarks share: running a qmtool process with its wall time
+// and its own peak resident memory, and reading another program's output.
+
+#include <cstdio>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace qm::bench {
+
+struct TRun
+{
+    double Seconds = 0;
+    long PeakKiB = 0;
+    int Status = -1;
+};
+
+// One qmtool process, timed, with its own peak resident memory.
+inline TRun RunTool(const QString& tool, const QStringList& args, const QString& home)
+{
+    std::vector<QByteArray> bytes{QFile::encodeName(tool)};
+    for (const QString& a : args)
+        bytes.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    const QByteArray homeValue = QFile::encodeName(home);
+
+    TRun run;
+    QElapsedTimer clock;
+    std::fflush(stdout);
+    clock.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QUILLMARK_HOME", homeValue.constData(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (freopen("/dev/null", "w", stdout) == nullptr)
+            _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid < 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid) {
+        run.Seconds = clock.nsecsElapsed() / 1e9;
+        run.PeakKiB = usage.ru_maxrss;
+        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
+// Runs Work in a child process, timed, with the child's own peak memory
+// (the figures of a process that does nothing but Work, as a plain program
+// doing the same would).
+template <typename F>
+TRun RunChild(F Work)
+{
+    TRun run;
+    QElapsedTimer clock;
+    std::fflush(stdout);
+    clock.start();
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(Work() ? 0 : 1);
+    if (pid < 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid) {
+        run.Seconds = clock.nsecsElapsed() / 1e9;
+        run.PeakKiB = usage.ru_maxrss;
+        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
+inline QString Output(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+} // namespace qm::bench
