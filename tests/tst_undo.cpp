@@ -11,7 +11,12 @@
 
 #include "layouts/TUserEditLabelLayout.h"
 #include "objects/TGFont3DEffects.h"
+#include "objects/TGetCounter.h"
 #include "objects/TGetLabelText.h"
+#include "objects/TGetSymbol.h"
+#include "objects/TMultiLineTextEditor.h"
+#include "objects/TSuperShapeProperties.h"
+#include "platform/TSpinEdit.h"
 #include "platform/Directories.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/TNumEdit.h"
@@ -39,21 +44,6 @@ using namespace qm;
 
 namespace {
 
-// The object kinds: the tool that draws one, and how its drop is finished.
-struct TKind
-{
-    const char* Name;
-    QToolButton* TQMMainScreen::*Tool;
-    bool AsksForText;
-};
-
-const TKind Kinds[] = {
-    {"rectangle", &TQMMainScreen::DrawRectanglebutton, false},
-    {"round rectangle", &TQMMainScreen::DrawRoundrectbutton, false},
-    {"line", &TQMMainScreen::DrawLinebutton, false},
-    {"text", &TQMMainScreen::DrawLabelButton, true},
-};
-
 // How a row's dialog is answered (before the command that opens it).
 enum class TAnswer
 {
@@ -62,7 +52,31 @@ enum class TAnswer
     Font,
     Effects,
     Text,
-    Layout
+    Layout,
+    Counter,
+    Symbol,
+    Lines,
+    Properties
+};
+
+// The object kinds: the tool that draws one, and the dialog its drop opens.
+struct TKind
+{
+    const char* Name;
+    QToolButton* TQMMainScreen::*Tool;
+    TAnswer Drop;
+};
+
+const TKind Kinds[] = {
+    {"rectangle", &TQMMainScreen::DrawRectanglebutton, TAnswer::None},
+    {"round rectangle", &TQMMainScreen::DrawRoundrectbutton, TAnswer::None},
+    {"line", &TQMMainScreen::DrawLinebutton, TAnswer::None},
+    {"text", &TQMMainScreen::DrawLabelButton, TAnswer::Text},
+    {"counter", &TQMMainScreen::DrawCounterbutton, TAnswer::Counter},
+    {"symbol", &TQMMainScreen::DrawSymbolButton, TAnswer::Symbol},
+    {"multi-line text", &TQMMainScreen::DrawMLTextButton, TAnswer::Lines},
+    {"picture", &TQMMainScreen::DrawImageButton, TAnswer::None},
+    {"supershape", &TQMMainScreen::DrawSupershape, TAnswer::None},
 };
 
 // A command: "object:PATH" is an item of the object's menu (submenus
@@ -117,10 +131,24 @@ const TRow Rows[] = {
     {"text", "object:Background Color", TAnswer::Color, "Background Color"},
     {"text", "object:Transparent", TAnswer::None, "Transparent"},
     {"text", "object:Text", TAnswer::Text, "Text"},
-    {"text", "object:Rotation/90 Degrees", TAnswer::None, "90 Degrees"},
+    {"text,counter", "object:Rotation/90 Degrees", TAnswer::None, "90 Degrees"},
+    {"counter", "object:Counter Settings", TAnswer::Counter, "Counter Settings"},
+    {"counter", "object:3D Effects", TAnswer::Effects, "3D Effects"},
+    {"counter", "tool", TAnswer::None, "Counter"},
+    {"symbol", "object:Symbol Selector", TAnswer::Symbol, "Symbol Selector"},
+    {"symbol", "tool", TAnswer::None, "Symbol"},
+    {"multi-line text", "object:Text", TAnswer::Lines, "Text"},
+    {"multi-line text", "object:Word Wrap", TAnswer::None, "Word Wrap"},
+    {"multi-line text", "object:Alignment/Center", TAnswer::None, "Center"},
+    {"multi-line text", "tool", TAnswer::None, "Multi-line Text"},
+    {"picture", "object:Stretch to Fit", TAnswer::None, "Stretch to Fit"},
+    {"picture", "object:AutoSize", TAnswer::None, "AutoSize"},
+    {"supershape", "object:Properties", TAnswer::Properties, "Properties"},
+    {"supershape", "tool", TAnswer::None, "SuperShape"},
+    {"picture", "tool", TAnswer::None, "Clip Art"},
     {"text", "panel:Font", TAnswer::Font, "Font"},
     {"rectangle", "tool", TAnswer::None, "Rectangle"},
-    {"text", "tool", TAnswer::Text, "Text"},
+    {"text", "tool", TAnswer::None, "Text"},
     {"rectangle", "layout", TAnswer::Layout, "Change Label Layout"},
 };
 
@@ -141,7 +169,10 @@ QAction* FindItem(QMenu* menu, const QString& path)
     return nullptr;
 }
 
-void Answer(TAnswer answer)
+// Change is false for the dialog a drop opens: it is confirmed as it comes
+// (a multi-line text gets one line, since an empty one is dropped at save),
+// so that the same dialog opened again by a row's command changes something.
+void Answer(TAnswer answer, bool Change = true)
 {
     switch (answer) {
     case TAnswer::None:
@@ -165,8 +196,38 @@ void Answer(TAnswer answer)
         });
         break;
     case TAnswer::Text:
-        qmtest::WhenDialogShown<TGetLabelText>([](TGetLabelText* d) {
-            d->Edit1->setText(QStringLiteral("Changed"));
+        qmtest::WhenDialogShown<TGetLabelText>([Change](TGetLabelText* d) {
+            if (Change)
+                d->Edit1->setText(QStringLiteral("Changed"));
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
+        });
+        break;
+    case TAnswer::Counter:
+        qmtest::WhenDialogShown<TGetCounter>([Change](TGetCounter* d) {
+            if (Change) {
+                d->TextBefore->setText(QStringLiteral("No. "));
+                d->LeadingZeros->SetValue(3);
+            }
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
+        });
+        break;
+    case TAnswer::Symbol:
+        qmtest::WhenDialogShown<TGetSymbol>([Change](TGetSymbol* d) {
+            if (Change)
+                d->SymbolList->setCurrentRow(40);
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
+        });
+        break;
+    case TAnswer::Lines:
+        qmtest::WhenDialogShown<TMultiLineTextEditor>([Change](TMultiLineTextEditor* d) {
+            d->Memo->setPlainText(Change ? QStringLiteral("First line\nSecond") : QStringLiteral("Drawn"));
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
+        });
+        break;
+    case TAnswer::Properties:
+        qmtest::WhenDialogShown<TSuperShapeProperties>([](TSuperShapeProperties* d) {
+            d->ShapeCombo->setCurrentIndex(d->ShapeCombo->count() - 1);
+            d->ShadowDepthSpinner->SetValue(6);
             QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
         });
         break;
@@ -183,13 +244,11 @@ void Answer(TAnswer answer)
     }
 }
 
-// Drags out an object with a tool, as a user does.
-void Draw(TQMMainScreen& w, QToolButton* tool, QRect r, bool asksForText)
+// Drags out an object with a tool, as a user does, answering the dialog
+// the drop opens.
+void Draw(TQMMainScreen& w, QToolButton* tool, QRect r, TAnswer drop = TAnswer::None)
 {
-    if (asksForText)
-        qmtest::WhenDialogShown<TGetLabelText>([](TGetLabelText* d) {
-            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
-        });
+    Answer(drop, false);
     QTest::mouseClick(tool, Qt::LeftButton);
     QTest::mousePress(w.LabelPanel, Qt::LeftButton, {}, r.topLeft());
     QTest::mouseMove(w.LabelPanel, r.bottomRight());
@@ -244,9 +303,9 @@ private slots:
         TGQuillmarkPanel* panel = w->LabelPanel;
         // Bottom rectangle, the object under test, top rectangle, all on the
         // default label (252 x 96).
-        Draw(*w, w->DrawRectanglebutton, QRect(150, 5, 50, 30), false);
-        Draw(*w, (*w).*k.Tool, QRect(10, 30, 90, 40), k.AsksForText);
-        Draw(*w, w->DrawRectanglebutton, QRect(160, 50, 60, 30), false);
+        Draw(*w, w->DrawRectanglebutton, QRect(150, 5, 50, 30));
+        Draw(*w, (*w).*k.Tool, QRect(10, 30, 90, 40), k.Drop);
+        Draw(*w, w->DrawRectanglebutton, QRect(160, 50, 60, 30));
         QCOMPARE(int(panel->LabelObjects().size()), 3);
         TGGraphicControl* object = panel->LabelObjects()[1];
         QCOMPARE(object->Name(), QStringLiteral("Special2"));
@@ -303,7 +362,7 @@ private slots:
             panel->PasteTick = 0;
             w->mnuPaste->trigger();
         } else if (command == QLatin1String("tool")) {
-            Draw(*w, (*w).*k.Tool, QRect(110, 60, 35, 20), false);
+            Draw(*w, (*w).*k.Tool, QRect(110, 60, 35, 20), k.Drop);
         } else if (command == QLatin1String("layout")) {
             w->mnuChangeUserDefinedLayout->trigger();
         }
@@ -370,9 +429,9 @@ private slots:
             QCOMPARE(w->mnuUndo->text(), points[i].Step);
         };
         note();
-        Draw(*w, w->DrawRectanglebutton, QRect(10, 10, 50, 30), false);
+        Draw(*w, w->DrawRectanglebutton, QRect(10, 10, 50, 30));
         note();
-        Draw(*w, w->DrawLabelButton, QRect(80, 40, 100, 40), true);
+        Draw(*w, w->DrawLabelButton, QRect(80, 40, 100, 40), TAnswer::Text);
         note();
         TGGraphicControl* rect = panel->LabelObjects()[0];
         TGGraphicControl* text = panel->LabelObjects()[1];
@@ -448,8 +507,8 @@ private slots:
         qmtest::TBoxWatcher boxes;
         auto w = qmtest::StartMainWindow();
         TGQuillmarkPanel* panel = w->LabelPanel;
-        Draw(*w, w->DrawRectanglebutton, QRect(10, 10, 40, 20), false);
-        Draw(*w, w->DrawRectanglebutton, QRect(100, 50, 40, 20), false);
+        Draw(*w, w->DrawRectanglebutton, QRect(10, 10, 40, 20));
+        Draw(*w, w->DrawRectanglebutton, QRect(100, 50, 40, 20));
         const QRect drawn = panel->LabelObjects()[0]->BoundsRect();
         Click(panel, QPoint(20, 20));
         panel->MenuItems().CenterHorizontally->trigger();
