@@ -90,7 +90,11 @@ TMetafileReader::TMetafileReader(const QByteArray& data) : m_data(data)
         }
         if (size - at < WmfHeaderSize)
             return;
-        const auto u16 = [&](qint64 o) { return qFromLittleEndian<quint16>(data.constData() + o); };
+        // Bounds-checked although the size was checked above, so the
+        // optimiser sees no read past the data.
+        const auto u16 = [&](qint64 o) -> quint16 {
+            return o >= 0 && o + 2 <= data.size() ? qFromLittleEndian<quint16>(data.constData() + o) : 0;
+        };
         const quint16 type = u16(at);
         const quint16 headerWords = u16(at + 2);
         // Type 1 (memory) or 2 (disk), a 9-word header, and a version of
