@@ -245,14 +245,17 @@ private slots:
         m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         t.restart();
         bool managed = false;
-        while (!managed && t.elapsed() < 10000) {
+        // A loaded machine (the whole suite runs in parallel) can take a
+        // while to start the window manager.
+        while (!managed && t.elapsed() < 30000 && m_windowManager.state() != QProcess::NotRunning) {
             const auto check =
                 X(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
             managed = check && check->contains(QLatin1String("window id"));
             if (!managed)
                 QTest::qWait(100);
         }
-        QVERIFY2(managed, "openbox did not take over the display");
+        QVERIFY2(managed, m_windowManager.state() == QProcess::NotRunning ? "openbox ended before it took over the display"
+                                                                          : "openbox did not take over the display in 30 s");
     }
 
     void cleanupTestCase()
