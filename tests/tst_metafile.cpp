@@ -546,6 +546,23 @@ void TestMetafile::emfDrawing_data()
                                                .Rect(0, 0, 100, 100)
                                                .Bytes(100, 100)
                                         << TPixels{{{25, 50}, Red}, {{75, 50}, White}};
+    // A monochrome brush: 0 bits in the text colour, 1 bits in the background
+    // colour, at the time it is drawn.
+    QByteArray mono;
+    Put32(mono, 40), Put32(mono, 8), Put32(mono, 8), Put16(mono, 1), Put16(mono, 1);
+    mono.append(QByteArray(24, '\0'));
+    for (int row = 0; row < 8; ++row)
+        mono.append(QByteArray::fromHex("0f000000")); // left four pixels 0, right four 1
+    QTest::newRow("a monochrome brush in the text and background colours")
+        << TEmf()
+               .NullPen()
+               .Add(93, {2, 2, 32, 40, 72, 32}, mono)
+               .Select(2)
+               .Add(24, {0xFF0000}) // text blue
+               .Add(25, {0x0000FF}) // background red
+               .Rect(0, 0, 100, 100)
+               .Bytes(100, 100)
+        << TPixels{{{1, 50}, Blue}, {{2, 50}, Blue}, {{5, 50}, Red}, {{6, 50}, Red}};
     QTest::newRow("SaveDC keeps the world transform")
         << RedEmf()
                .Add(33, {})
