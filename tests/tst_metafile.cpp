@@ -121,11 +121,12 @@ void TestMetafile::samples_data()
     QTest::addColumn<double>("maxDifference");
     QTest::addColumn<double>("minCovered");
     QTest::addColumn<double>("maxExtra");
-    // The limits are the same for all but four, whose references differ
-    // from a GDI drawing in known ways: thin strokes or small text drawn a
-    // pixel apart (jack-sign, 63327, SimpleEMF), and a monochrome pattern
-    // brush the reference leaves out, so its background stays blue-grey and
-    // its dots hollow where they are filled here (nested_wmf).
+    // The limits are the same for all but three, whose references differ
+    // from a GDI drawing in known ways: small text drawn a pixel apart
+    // (63327, SimpleEMF), and a monochrome pattern brush the reference
+    // leaves out, so its background stays blue-grey and its dots hollow where
+    // they are filled here (nested_wmf). empty-polygon-close draws white
+    // polygons on white: it shows that polygons without points play.
     const auto row = [](const char* file, double difference = 12, double covered = 0.93,
                         double extra = 0.12) {
         QTest::newRow(file) << QString(file) << difference << covered << extra;
@@ -137,7 +138,7 @@ void TestMetafile::samples_data()
     row("wmf/poi-testException2.doc-2.wmf");
     row("emf/pillow-drawing.emf");
     row("emf/poi-wrench.emf");
-    row("emf/poi-jack-sign.emf", 16, 0.8, 0.2);
+    row("emf/poi-jack-sign.emf");
     row("emf/poi-vector_image.emf");
     row("emf/poi-63327.emf", 12, 0.65, 0.3);
     row("emf/poi-SimpleEMF_windows.emf", 16, 0.75, 0.12);
