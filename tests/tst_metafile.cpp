@@ -721,11 +721,22 @@ void TestMetafile::fuzzFinds_data()
     // A filled path of 537 béziers mapped a million pixels wide: flattened
     // and rasterised at that size it took half a minute.
     QTest::newRow("huge bezier path filled") << "huge-bezier-path-fill.emf";
+    QTest::newRow("a sample of the corpus") << "corpus";
 }
 
 void TestMetafile::fuzzFinds()
 {
     QFETCH(QString, file);
+    if (file == "corpus") {
+        // A sample of the fuzzer's corpus: damaged and odd files of every
+        // record kind, each drawn as far as it goes.
+        const QDir dir(DataDir() + "fuzz/corpus");
+        const QStringList files = dir.entryList(QDir::Files);
+        QVERIFY(files.size() >= 20);
+        for (const QString& f : files)
+            (void)Render(ReadFile(dir.filePath(f)), QSize(64, 48));
+        return;
+    }
     const QByteArray data = ReadFile(DataDir() + "fuzz/" + file);
     QVERIFY(!data.isEmpty());
     (void)Render(data, QSize(48, 40));
