@@ -424,12 +424,13 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
 
     // ---- Clipping and regions ----
     case MetaSelectClipRegion:
-        // Writers select object 0 (whatever it is) to remove the clip.
-        if (const TMetafileObject* o = Object(r.UParam(0));
-            o && o->Kind == TMetafileObject::TKind::Region)
-            c.SelectClipRegion(o->Region, Gdi::RgnCopy, false);
-        else
+        // Region 0 stands for no region: the clip is removed. Another
+        // index that holds no region changes nothing.
+        if (r.UParam(0) == 0)
             c.SelectClipRegion(QPainterPath(), Gdi::RgnCopy, false);
+        else if (const TMetafileObject* o = Object(r.UParam(0));
+                 o && o->Kind == TMetafileObject::TKind::Region)
+            c.SelectClipRegion(o->Region, Gdi::RgnCopy, false);
         break;
     case MetaIntersectClipRect:
         c.IntersectClipRect(ReversedRect(r, 0));
