@@ -106,6 +106,7 @@ private slots:
     void fuzzFinds_data();
     void fuzzFinds();
     void recordBudget();
+    void drawsOnlyInTarget();
     void frameSize_data();
     void frameSize();
 };
@@ -769,6 +770,20 @@ void TestMetafile::recordBudget()
     bool played = false;
     (void)Render(data, QSize(10, 10), &played);
     QVERIFY(played);
+}
+
+void TestMetafile::drawsOnlyInTarget()
+{
+    // A shape far larger than the picture is cut off at the target, which
+    // sits inside a painter translated by (3, 4).
+    QImage image(50, 50, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(3, 4);
+    QVERIFY(PlayMetafile(painter, RedWmf().Rect(-30000, -30000, 30000, 30000).Placeable(100, 100),
+                         QRectF(7, 6, 20, 20)));
+    painter.end();
+    CheckPixels(image, {{{11, 11}, Red}, {{28, 28}, Red}, {{8, 8}, White}, {{31, 31}, White}});
 }
 
 void TestMetafile::frameSize_data()
