@@ -5,8 +5,12 @@
 // absurd counts and sizes, the fuzzer's finds), which must draw partially or
 // not at all but never crash, hang or allocate without bound.
 //
-// Set QM_METAFILE_RENDERS to a folder to get every sample's render written
-// there as NAME.png beside the reference, for looking at them side by side.
+// Set QM_METAFILE_RENDERS to a folder to get, for every sample, NAME.png
+// (the reference on the left, the render on the right) and NAME.diff.png
+// (ink only in the reference red, only in the render blue) written there;
+// QM_METAFILE_ZOOM=2..8 enlarges the side-by-side picture, the render drawn
+// at that size. The same pictures go through the report kit's page stream
+// and into a PDF, which must show what the screen shows, as vectors.
 #include "document/MetafilePlayer.h"
 #include "document/TMetafileReader.h"
 #include "MetafileTestSupport.h"
