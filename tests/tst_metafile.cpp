@@ -5,8 +5,12 @@
 // absurd counts and sizes, the fuzzer's finds), which must draw partially or
 // not at all but never crash, hang or allocate without bound.
 //
-// Set QM_METAFILE_RENDERS to a folder to get every sample's render written
-// there as NAME.png beside the reference, for looking at them side by side.
+// Set QM_METAFILE_RENDERS to a folder to get, for every sample, NAME.png
+// (the reference on the left, the render on the right) and NAME.diff.png
+// (ink only in the reference red, only in the render blue) written there;
+// QM_METAFILE_ZOOM=2..8 enlarges the side-by-side picture, the render drawn
+// at that size. The same pictures go through the report kit's page stream
+// and into a PDF, which must show what the screen shows, as vectors.
 #include "document/MetafilePlayer.h"
 #include "document/TMetafileReader.h"
 #include "MetafileTestSupport.h"
@@ -106,6 +110,7 @@ private slots:
     void fuzzFinds_data();
     void fuzzFinds();
     void recordBudget();
+    void drawsOnlyInTarget();
     void frameSize_data();
     void frameSize();
 };
@@ -121,11 +126,12 @@ void TestMetafile::samples_data()
     QTest::addColumn<double>("maxDifference");
     QTest::addColumn<double>("minCovered");
     QTest::addColumn<double>("maxExtra");
-    // The limits are the same for all but four, whose references differ
-    // from a GDI drawing in known ways: thin strokes or small text drawn a
-    // pixel apart (jack-sign, 63327, SimpleEMF), and a monochrome pattern
-    // brush the reference leaves out, so its background stays blue-grey and
-    // its dots hollow where they are filled here (nested_wmf).
+    // The limits are the same for all but three, whose references differ
+    // from a GDI drawing in known ways: small text drawn a pixel apart
+    // (63327, SimpleEMF), and a monochrome pattern brush the reference
+    // leaves out, so its background stays blue-grey and its dots hollow where
+    // they are filled here (nested_wmf). empty-polygon-close draws white
+    // polygons on white: it shows that polygons without points play.
     const auto row = [](const char* file, double difference = 12, double covered = 0.93,
                         double extra = 0.12) {
         QTest::newRow(file) << QString(file) << difference << covered << extra;
@@ -137,7 +143,7 @@ void TestMetafile::samples_data()
     row("wmf/poi-testException2.doc-2.wmf");
     row("emf/pillow-drawing.emf");
     row("emf/poi-wrench.emf");
-    row("emf/poi-jack-sign.emf", 16, 0.8, 0.2);
+    row("emf/poi-jack-sign.emf");
     row("emf/poi-vector_image.emf");
     row("emf/poi-63327.emf", 12, 0.65, 0.3);
     row("emf/poi-SimpleEMF_windows.emf", 16, 0.75, 0.12);
@@ -330,7 +336,13 @@ void TestMetafile::wmfDrawing_data()
     QTest::newRow("a clip region")
         << full(RedWmf().Add(0x06FF, {}, RegionRecordParams(0, 0, 50, 100)).Add(0x012C, {2}))
         << TPixels{{{25, 50}, Red}, {{75, 50}, White}};
-    QTest::newRow("selecting a non-region removes the clip region")
+    QTest::newRow("selecting a brush as the clip region changes nothing")
+        << full(RedWmf()
+                    .Add(0x06FF, {}, RegionRecordParams(0, 0, 50, 100))
+                    .Add(0x012C, {2})
+                    .Add(0x012C, {1}))
+        << TPixels{{{25, 50}, Red}, {{75, 50}, White}};
+    QTest::newRow("selecting region 0 removes the clip region")
         << full(RedWmf()
                     .Add(0x06FF, {}, RegionRecordParams(0, 0, 50, 100))
                     .Add(0x012C, {2})
@@ -546,6 +558,23 @@ void TestMetafile::emfDrawing_data()
                                                .Rect(0, 0, 100, 100)
                                                .Bytes(100, 100)
                                         << TPixels{{{25, 50}, Red}, {{75, 50}, White}};
+    // A monochrome brush: 0 bits in the text colour, 1 bits in the background
+    // colour, at the time it is drawn.
+    QByteArray mono;
+    Put32(mono, 40), Put32(mono, 8), Put32(mono, 8), Put16(mono, 1), Put16(mono, 1);
+    mono.append(QByteArray(24, '\0'));
+    for (int row = 0; row < 8; ++row)
+        mono.append(QByteArray::fromHex("0f000000")); // left four pixels 0, right four 1
+    QTest::newRow("a monochrome brush in the text and background colours")
+        << TEmf()
+               .NullPen()
+               .Add(93, {2, 2, 32, 40, 72, 32}, mono)
+               .Select(2)
+               .Add(24, {0xFF0000}) // text blue
+               .Add(25, {0x0000FF}) // background red
+               .Rect(0, 0, 100, 100)
+               .Bytes(100, 100)
+        << TPixels{{{1, 50}, Blue}, {{2, 50}, Blue}, {{5, 50}, Red}, {{6, 50}, Red}};
     QTest::newRow("SaveDC keeps the world transform")
         << RedEmf()
                .Add(33, {})
@@ -703,11 +732,22 @@ void TestMetafile::fuzzFinds_data()
     // A filled path of 537 béziers mapped a million pixels wide: flattened
     // and rasterised at that size it took half a minute.
     QTest::newRow("huge bezier path filled") << "huge-bezier-path-fill.emf";
+    QTest::newRow("a sample of the corpus") << "corpus";
 }
 
 void TestMetafile::fuzzFinds()
 {
     QFETCH(QString, file);
+    if (file == "corpus") {
+        // A sample of the fuzzer's corpus: damaged and odd files of every
+        // record kind, each drawn as far as it goes.
+        const QDir dir(DataDir() + "fuzz/corpus");
+        const QStringList files = dir.entryList(QDir::Files);
+        QVERIFY(files.size() >= 20);
+        for (const QString& f : files)
+            (void)Render(ReadFile(dir.filePath(f)), QSize(64, 48));
+        return;
+    }
     const QByteArray data = ReadFile(DataDir() + "fuzz/" + file);
     QVERIFY(!data.isEmpty());
     (void)Render(data, QSize(48, 40));
@@ -734,6 +774,20 @@ void TestMetafile::recordBudget()
     bool played = false;
     (void)Render(data, QSize(10, 10), &played);
     QVERIFY(played);
+}
+
+void TestMetafile::drawsOnlyInTarget()
+{
+    // A shape far larger than the picture is cut off at the target, which
+    // sits inside a painter translated by (3, 4).
+    QImage image(50, 50, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(3, 4);
+    QVERIFY(PlayMetafile(painter, RedWmf().Rect(-30000, -30000, 30000, 30000).Placeable(100, 100),
+                         QRectF(7, 6, 20, 20)));
+    painter.end();
+    CheckPixels(image, {{{11, 11}, Red}, {{28, 28}, Red}, {{8, 8}, White}, {{31, 31}, White}});
 }
 
 void TestMetafile::frameSize_data()

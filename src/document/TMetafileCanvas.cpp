@@ -316,13 +316,16 @@ QBrush TMetafileCanvas::MakeBrush(const TMetafileBrush& b) const
         if (b.Pattern.isNull())
             return QBrush(b.Color);
         if (b.Mono) {
-            // Monochrome patterns take the text colour for 0 bits and the
-            // background colour for 1 bits when they are drawn.
-            QImage image = b.Pattern.convertToFormat(QImage::Format_Mono);
-            image.setColorCount(2);
-            image.setColor(0, m_dc.TextColor.rgb());
-            image.setColor(1, m_dc.BkColor.rgb());
-            return QBrush(image.convertToFormat(QImage::Format_RGB32));
+            // Monochrome patterns take the text colour for their dark (0)
+            // bits and the background colour for their light (1) bits.
+            QImage image = b.Pattern.convertToFormat(QImage::Format_RGB32);
+            const QRgb dark = m_dc.TextColor.rgb(), light = m_dc.BkColor.rgb();
+            for (int y = 0; y < image.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    line[x] = qGray(line[x]) >= 128 ? light : dark;
+            }
+            return QBrush(image);
         }
         // Qt draws a one-bit texture in the brush colour; a DIB's own colour
         // table must show instead.

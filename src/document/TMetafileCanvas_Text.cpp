@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iconv.h>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QtMath>
 
@@ -38,6 +39,27 @@ QFont::StyleHint StyleHint(int pitchAndFamily)
     default:
         return QFont::AnyStyle;
     }
+}
+
+// The face to draw with: the file's when it is installed, else the free
+// face metric-compatible with the Windows core font of its family (sans
+// serif unless the file says serif or fixed pitch), so that text keeps its
+// width where fontconfig would pick a wider face.
+QString FaceFor(const TMetafileFont& lf)
+{
+    if (!lf.Face.isEmpty() && QFontDatabase::hasFamily(lf.Face))
+        return lf.Face;
+    if (lf.CharSet == Gdi::SymbolCharset)
+        return lf.Face;
+    const QString face = lf.Face.toLower();
+    const int family = lf.PitchAndFamily & 0xF0;
+    if (family == 0x30 || (lf.PitchAndFamily & 3) == 1 || face.contains(QLatin1String("courier")) ||
+        face.contains(QLatin1String("mono")) || face.contains(QLatin1String("fixed")))
+        return QStringLiteral("Liberation Mono");
+    if (family == 0x10 || face.contains(QLatin1String("times")) ||
+        (face.contains(QLatin1String("serif")) && !face.contains(QLatin1String("sans"))))
+        return QStringLiteral("Liberation Serif");
+    return QStringLiteral("Liberation Sans");
 }
 
 } // namespace
@@ -167,7 +189,7 @@ void TMetafileCanvas::Text(const QPointF& reference, const QString& text,
     const double deviceDefault =
         DefaultFontPixels * std::sqrt(std::abs(m_deviceToTarget.determinant()));
 
-    QFont font(lf.Face.isEmpty() ? QStringLiteral("Arial") : lf.Face);
+    QFont font(FaceFor(lf));
     font.setStyleHint(StyleHint(lf.PitchAndFamily));
     font.setWeight(QFont::Weight(std::clamp(lf.Weight == 0 ? 400 : lf.Weight, 1, 1000)));
     font.setItalic(lf.Italic);

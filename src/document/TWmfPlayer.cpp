@@ -374,10 +374,17 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
         break;
     }
     case MetaCreatePatternBrush: {
-        // An old device-dependent bitmap; it becomes a mid-grey brush.
+        // An old device-dependent bitmap: its 10-byte header, a pointer
+        // field and 18 reserved bytes, then the pattern's bits.
         TMetafileObject o;
         o.Kind = TMetafileObject::TKind::Brush;
-        o.Brush.Color = Qt::gray;
+        o.Brush.Style = Gdi::BsPattern;
+        o.Brush.Pattern =
+            DeviceBitmap(r.Bytes(6, 10).toByteArray() + r.Bytes(38, r.Size()).toByteArray());
+        o.Brush.Mono = r.U8(15) == 1; // a monochrome pattern takes the text and background colours
+        if (o.Brush.Pattern.isNull() ||
+            !c.SpendPixels(qint64(o.Brush.Pattern.width()) * o.Brush.Pattern.height()))
+            o.Kind = TMetafileObject::TKind::Invalid;
         CreateObject(std::move(o));
         break;
     }
@@ -417,12 +424,13 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
 
     // ---- Clipping and regions ----
     case MetaSelectClipRegion:
-        // Writers select object 0 (whatever it is) to remove the clip.
-        if (const TMetafileObject* o = Object(r.UParam(0));
-            o && o->Kind == TMetafileObject::TKind::Region)
-            c.SelectClipRegion(o->Region, Gdi::RgnCopy, false);
-        else
+        // Region 0 stands for no region: the clip is removed. Another
+        // index that holds no region changes nothing.
+        if (r.UParam(0) == 0)
             c.SelectClipRegion(QPainterPath(), Gdi::RgnCopy, false);
+        else if (const TMetafileObject* o = Object(r.UParam(0));
+                 o && o->Kind == TMetafileObject::TKind::Region)
+            c.SelectClipRegion(o->Region, Gdi::RgnCopy, false);
         break;
     case MetaIntersectClipRect:
         c.IntersectClipRect(ReversedRect(r, 0));

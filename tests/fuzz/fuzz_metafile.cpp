@@ -1,5 +1,7 @@
 // Fuzz target for the metafile player: any bytes are played as a WMF or EMF
-// picture into a small image, as the canvas and the report kit hand it over.
+// picture into a small image, as the canvas hands it over, and recorded into
+// a picture as the report kit's page stream does (the vector path, where
+// raster operations are drawn as transparency).
 // Besides not crashing, hanging or allocating without bound, the player must
 // hand the painter back in the state it got it.
 #include "document/MetafilePlayer.h"
@@ -10,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -39,5 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (painter.pen() != pen || painter.worldTransform() != before || painter.hasClipping() ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         __builtin_trap();
+    QPicture recorded;
+    QPainter recorder(&recorded);
+    (void)qm::PlayMetafile(recorder, bytes, QRectF(0, 0, 300, 200));
+    recorder.end();
     return 0;
 }
