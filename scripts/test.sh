@@ -20,12 +20,15 @@ sanitized=(tst_inifile tst_canvas tst_controls tst_labellayout tst_stream tst_fi
 if [[ ${QM_SANITIZE_TESTS:-1} != 0 ]]; then
   echo "== tests again under AddressSanitizer and UndefinedBehaviorSanitizer =="
   # With optimisation, so the code checked is the code that ships.
-  cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON -DQM_BUILD_TESTS=ON
+  # The list becomes one target, so its tests build in parallel (make
+  # builds several named targets one after another).
+  cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON -DQM_BUILD_TESTS=ON \
+        -DQM_SANITIZED_TESTS="$(IFS=';'; echo "${sanitized[*]}")"
   if [[ ${QM_SANITIZE_TESTS:-1} == all ]]; then
     cmake --build "$top/build-sanitize" -j "$jobs"
     select=()
   else
-    cmake --build "$top/build-sanitize" -j "$jobs" --target qm_data "${sanitized[@]}"
+    cmake --build "$top/build-sanitize" -j "$jobs" --target qm_sanitized_tests
     select=(-R "^($(IFS='|'; echo "${sanitized[*]}"))\$")
   fi
   (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
