@@ -3,6 +3,7 @@
 // and its own peak resident memory, and reading another program's output.
 
 #include <cstdio>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -82,6 +83,26 @@ TRun RunChild(F Work)
         run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     return run;
+}
+
+// The benchmark's command line: the qmtool to run, then the numbers to run
+// it for (Defaults when none are given). Prints Usage and gives false when
+// the tool is missing.
+inline bool ToolArguments(const char* Usage, const std::vector<int>& Defaults, QString& Tool,
+                          std::vector<int>& Numbers)
+{
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: %s\n", Usage);
+        return false;
+    }
+    Tool = args.at(1);
+    Numbers.clear();
+    for (int i = 2; i < args.size(); ++i)
+        Numbers.push_back(args.at(i).toInt());
+    if (Numbers.empty())
+        Numbers = Defaults;
+    return true;
 }
 
 inline QString Output(const QString& program, const QStringList& args)

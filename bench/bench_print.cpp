@@ -98,17 +98,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_print QMTOOL [SHEETS...]\n");
-        return 2;
-    }
-    const QString tool = args.at(1);
+    QString tool;
     std::vector<int> sheets;
-    for (int i = 2; i < args.size(); ++i)
-        sheets.push_back(args.at(i).toInt());
-    if (sheets.empty())
-        sheets = {10, 100, 1000};
+    if (!qm::bench::ToolArguments("bench_print QMTOOL [SHEETS...]", {10, 100, 1000}, tool, sheets))
+        return 2;
 
     qm::RegisterLabelObjects();
     QTemporaryDir dir;

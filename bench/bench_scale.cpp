@@ -63,17 +63,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_scale QMTOOL [COUNT...]\n");
-        return 2;
-    }
-    const QString tool = args.at(1);
+    QString tool;
     std::vector<int> counts;
-    for (int i = 2; i < args.size(); ++i)
-        counts.push_back(args.at(i).toInt());
-    if (counts.empty())
-        counts = {1000, 10000};
+    if (!qm::bench::ToolArguments("bench_scale QMTOOL [COUNT...]", {1000, 10000}, tool, counts))
+        return 2;
 
     qm::RegisterLabelObjects();
     QTemporaryDir dir;
