@@ -493,9 +493,9 @@ bool TGBaseLabel::Edit3DEffects()
     return true;
 }
 
-void TGBaseLabel::Loaded()
+void TGBaseLabel::BuildObjectMenu()
 {
-    TGGraphicControl::Loaded();
+    TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
     QObject::connect(menu.addAction(QStringLiteral("Font")), &QAction::triggered, &menu, [this]() { EditFont(); });
