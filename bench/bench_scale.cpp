@@ -125,13 +125,17 @@ int main(int argc, char** argv)
 
     const QString longCaption = dir.filePath(QStringLiteral("long.qm"));
     WriteLongCaption(longCaption);
-    const qm::bench::TRun render = qm::bench::RunTool(
-        tool, {QStringLiteral("render"), longCaption, QStringLiteral("--png"), dir.filePath(QStringLiteral("l.png"))},
-        dir.path());
-    const qm::bench::TRun print = qm::bench::RunTool(
-        tool, {QStringLiteral("print"), longCaption, QStringLiteral("--pdf"), dir.filePath(QStringLiteral("l.pdf"))},
-        dir.path());
-    std::printf("a 256 KB caption: render %.3f s, print one sheet %.3f s%s\n", render.Seconds, print.Seconds,
-                (render.Status || print.Status) ? "  (a command failed)" : "");
+    const qm::bench::TRun render =
+        qm::bench::RunTool(tool,
+                           {QStringLiteral("render"), longCaption, QStringLiteral("--png"),
+                            dir.filePath(QStringLiteral("l.png"))},
+                           dir.path());
+    const qm::bench::TRun print =
+        qm::bench::RunTool(tool,
+                           {QStringLiteral("print"), longCaption, QStringLiteral("--pdf"),
+                            dir.filePath(QStringLiteral("l.pdf"))},
+                           dir.path());
+    std::printf("a 256 KB caption: render %.3f s, print one sheet %.3f s%s\n", render.Seconds,
+                print.Seconds, (render.Status || print.Status) ? "  (a command failed)" : "");
     return 0;
 }

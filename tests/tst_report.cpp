@@ -307,7 +307,7 @@ private slots:
         const QString longText = word.repeated(256 * 1024 / int(word.size()));
         // A box 2.5 by 0.5 inches (turned with the text), the text's corner inside it.
         const double x = 3.0, y = 5.0;
-        const QRectF box = rotation == 0 ? QRectF(2.9, 4.9, 2.5, 0.5)
+        const QRectF box = rotation == 0    ? QRectF(2.9, 4.9, 2.5, 0.5)
                            : rotation == 90 ? QRectF(2.9, 2.6, 0.5, 2.5)
                                             : QRectF(0.6, 4.6, 2.5, 0.5);
         auto draw = [&](TReport& r) {
@@ -323,7 +323,8 @@ private slots:
                     r.NewPage();
             }
         };
-        const QRect area(Px(box.left()) - 2, Px(box.top()) - 2, Px(box.width()) + 4, Px(box.height()) + 4);
+        const QRect area(Px(box.left()) - 2, Px(box.top()) - 2, Px(box.width()) + 4,
+                         Px(box.height()) + 4);
 
         TReportFiler filer;
         filer.SetPaperSize(PaperLetter);
@@ -334,7 +335,8 @@ private slots:
         QVERIFY(!InkBox(streamShort, streamShort.rect()).isEmpty());
         QCOMPARE(ReplayPage(*filer.Stream(), 1).copy(area), streamShort);
 
-        const QString pdf = m_dir.filePath(QStringLiteral("long-%1.pdf").arg(QTest::currentDataTag()));
+        const QString pdf =
+            m_dir.filePath(QStringLiteral("long-%1.pdf").arg(QTest::currentDataTag()));
         TReportPrinter printer;
         printer.SetOutputFileName(pdf);
         printer.SetPaperSize(PaperLetter);

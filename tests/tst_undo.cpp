@@ -402,7 +402,8 @@ private slots:
         w->mnuPaste->trigger();
         note();
         Answer(TAnswer::Effects);
-        FindItem(static_cast<TGGraphicControl*>(text)->Menu(), QStringLiteral("3D Effects"))->trigger();
+        FindItem(static_cast<TGGraphicControl*>(text)->Menu(), QStringLiteral("3D Effects"))
+            ->trigger();
         note();
         Answer(TAnswer::Layout);
         w->mnuChangeUserDefinedLayout->trigger();

@@ -299,7 +299,8 @@ void TGBaseLabel::RecalcLayout()
     std::optional<int> measured;
     const auto w = [&]() {
         if (!measured)
-            measured = qm::ClampCoord(qm::TextWidthOf(font, TextForFont(font, FCaption) + QLatin1Char(' ')));
+            measured = qm::ClampCoord(
+                qm::TextWidthOf(font, TextForFont(font, FCaption) + QLatin1Char(' ')));
         return *measured;
     };
     // The bounds as drawn: a size read from a file may be any 32-bit number,
