@@ -4,7 +4,8 @@
 // render` (read and one paint at 100 %) and `qmtool print` of one sheet to
 // PDF, each in its own process, and prints the wall times, the peak memory,
 // the memory each further object costs and the ratio of the larger figure to
-// the smaller (10 means linear).
+// the smaller (10 means linear); then renders and prints a text with a
+// 256 KB caption.
 // Usage: bench_scale QMTOOL [COUNT...]; `cmake --build build --target bench`
 // runs it. It prints figures and asserts nothing.
 #include "document/TGLabelObjectFiler.h"
@@ -47,6 +48,21 @@ void WriteDesign(const QString& fileName, int count)
         object->SetName(QStringLiteral("Component%1").arg(i + 1));
         object->SetParent(&panel);
     }
+    qm::TGLabelObjectFiler().WriteLabelFile(&panel, fileName, layout);
+}
+
+// One text whose caption holds 256 KB, the most a file gives one caption.
+void WriteLongCaption(const QString& fileName)
+{
+    qm::TComponent owner;
+    TGQuillmarkPanel panel(&owner);
+    const qm::TLabelLayout layout = qm::DocumentPrecision(qm::DefaultLabelLayout());
+    panel.resize(qm::DesignSize(layout, 96));
+    auto* text = new TGPLabel(&owner);
+    text->SetBounds(4, 4, 200, 18);
+    text->SetCaption(QStringLiteral("Quillmark ").repeated(256 * 1024 / 10));
+    text->SetName(QStringLiteral("Component1"));
+    text->SetParent(&panel);
     qm::TGLabelObjectFiler().WriteLabelFile(&panel, fileName, layout);
 }
 
@@ -99,5 +115,20 @@ int main(int argc, char** argv)
                     b.Render.Seconds / a.Render.Seconds, b.Print.Seconds / a.Print.Seconds,
                     (b.Read.PeakKiB - a.Read.PeakKiB) / objects);
     }
+
+    const QString longCaption = dir.filePath(QStringLiteral("long.qm"));
+    WriteLongCaption(longCaption);
+    const qm::bench::TRun render =
+        qm::bench::RunTool(tool,
+                           {QStringLiteral("render"), longCaption, QStringLiteral("--png"),
+                            dir.filePath(QStringLiteral("l.png"))},
+                           dir.path());
+    const qm::bench::TRun print =
+        qm::bench::RunTool(tool,
+                           {QStringLiteral("print"), longCaption, QStringLiteral("--pdf"),
+                            dir.filePath(QStringLiteral("l.pdf"))},
+                           dir.path());
+    std::printf("a 256 KB caption: render %.3f s, print one sheet %.3f s%s\n", render.Seconds,
+                print.Seconds, (render.Status || print.Status) ? "  (a command failed)" : "");
     return 0;
 }

@@ -34,9 +34,9 @@ using qmtest::TSurface;
 
 namespace {
 
-QAction* MenuItem(const TGGraphicControl& o, const QString& text)
+QAction* MenuItem(TGGraphicControl& o, const QString& text)
 {
-    for (QAction* a : o.ObjectMenu->actions())
+    for (QAction* a : o.Menu()->actions())
         if (a->text() == text)
             return a;
     return nullptr;
@@ -201,7 +201,7 @@ private slots:
         TSurface s;
         auto* c = s.Add<TGCounterLabel>(10, 10, 100, 30);
         QStringList captions;
-        for (QAction* a : c->ObjectMenu->actions())
+        for (QAction* a : c->Menu()->actions())
             if (!a->isSeparator())
                 captions << a->text();
         const qsizetype font = captions.indexOf(QStringLiteral("Font"));
@@ -470,7 +470,7 @@ private slots:
                      qPrintable(QStringLiteral("prefix %1: \"%2\"").arg(n).arg(message)));
             for (int i = 0; i < t.owner.ComponentCount(); ++i) {
                 auto* c = dynamic_cast<TGCounterLabel*>(t.owner.Components(i));
-                QVERIFY(c && c->ObjectMenu && !c->Loading());
+                QVERIFY(c && c->Menu() && !c->Loading());
             }
             t.Image();
         }

@@ -135,7 +135,7 @@ void Keep(const QImage& image, const QString& name)
 
 QAction* MenuItem(TGGraphicControl* o, const QString& text)
 {
-    for (QAction* a : o->ObjectMenu->actions())
+    for (QAction* a : o->Menu()->actions())
         if (a->text() == text)
             return a;
     return nullptr;
@@ -462,11 +462,11 @@ private slots:
         auto* o = s.Add<TGImage>(10, 10, 50, 50);
         o->SetPicture(BitmapPicture(80, 30));
         QStringList items;
-        for (QAction* a : o->ObjectMenu->actions())
+        for (QAction* a : o->Menu()->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items.mid(items.size() - 5),
                  (QStringList{"-", "Load Image From Disk", "-", "Stretch to Fit", "AutoSize"}));
-        emit o->ObjectMenu->aboutToShow();
+        emit o->Menu()->aboutToShow();
         QVERIFY(o->StretchItem->isChecked());
         QVERIFY(!o->AutoSizeItem->isChecked());
 
@@ -474,7 +474,7 @@ private slots:
         MenuItem(o, "AutoSize")->trigger();
         QCOMPARE(changes, 1);
         QCOMPARE(QSize(o->Width(), o->Height()), QSize(80, 30));
-        emit o->ObjectMenu->aboutToShow();
+        emit o->Menu()->aboutToShow();
         QVERIFY(!o->StretchItem->isChecked());
         QVERIFY(o->AutoSizeItem->isChecked());
 
@@ -483,7 +483,7 @@ private slots:
         QCOMPARE(changes, 1);
         QVERIFY(o->Stretch());
         QVERIFY(!o->AutoSize());
-        emit o->ObjectMenu->aboutToShow();
+        emit o->Menu()->aboutToShow();
         QVERIFY(o->StretchItem->isChecked());
         QVERIFY(!o->AutoSizeItem->isChecked());
     }

@@ -325,6 +325,7 @@ private slots:
         };
         QVERIFY(darkInside() > 20);
 
+        label->Menu();
         label->RotationItems[1]->trigger(); // "90 Degrees"
         QCOMPARE(label->Angle(), 90);
         QVERIFY(label->Height() > label->Width());
@@ -337,7 +338,7 @@ private slots:
             d->setCurrentColor(QColor(255, 255, 0));
             d->accept();
         });
-        QList<QAction*> items = label->ObjectMenu->actions();
+        QList<QAction*> items = label->Menu()->actions();
         const auto background = std::find_if(items.begin(), items.end(), [](QAction* a) {
             return a->text() == QLatin1String("Background Color");
         });
@@ -385,7 +386,7 @@ private slots:
                 found.first()->setSelected(true);
             QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
         });
-        const QList<QAction*> items = image->ObjectMenu->actions();
+        const QList<QAction*> items = image->Menu()->actions();
         const auto load = std::find_if(items.begin(), items.end(), [](QAction* a) {
             return a->text() == QLatin1String("Load Image From Disk");
         });

@@ -390,7 +390,7 @@ private slots:
         TSurface s;
         TGMultiLineLabel* o = Make(s, {"a"}, 10, 10, 190, 33);
         QStringList captions;
-        for (QAction* a : o->ObjectMenu->actions())
+        for (QAction* a : o->Menu()->actions())
             if (!a->isSeparator())
                 captions << a->text();
         QCOMPARE(captions.mid(captions.size() - 4),
@@ -401,10 +401,10 @@ private slots:
         QCOMPARE(alignments, QStringList({"Left", "Center", "Right"}));
 
         TReports reports(s.panel);
-        o->ObjectMenu->popup(QPoint(0, 0));
+        o->Menu()->popup(QPoint(0, 0));
         QVERIFY(o->AlignmentItems[0]->isChecked());
         QVERIFY(!o->WordWrapItem->isChecked());
-        o->ObjectMenu->hide();
+        o->Menu()->hide();
         o->AlignmentItems[2]->trigger();
         QCOMPARE(o->Alignment(), taRightJustify);
         QCOMPARE(reports.count, 1);
@@ -414,9 +414,9 @@ private slots:
         QVERIFY(o->WordWrap());
         QVERIFY(o->WordWrapItem->isChecked());
         QCOMPARE(reports.count, 2);
-        o->ObjectMenu->popup(QPoint(0, 0));
+        o->Menu()->popup(QPoint(0, 0));
         QVERIFY(o->AlignmentItems[1]->isChecked() == false && o->AlignmentItems[2]->isChecked());
-        o->ObjectMenu->hide();
+        o->Menu()->hide();
 
         // The panel's Font command: one report, and the lines break anew.
         o->SetBounds(10, 10, 60, 180);
@@ -591,7 +591,7 @@ private slots:
         QVERIFY(ra);
         QCOMPARE(ra->Items().Lines(), a->Items().Lines());
         QVERIFY(ra->WordWrap());
-        QVERIFY(ra->WordWrapItem && ra->WordWrapItem->isChecked());
+        QVERIFY(ra->Menu() && ra->WordWrapItem && ra->WordWrapItem->isChecked());
         QCOMPARE(ra->WrappedLines(), a->WrappedLines());
         QCOMPARE(ra->Alignment(), taCenter);
         QVERIFY(ra->AutoSize());
@@ -734,6 +734,7 @@ private slots:
         QCOMPARE(o->Items().Count(), 3);
         s.panel.SetPanelState(psPointing);
 
+        o->Menu();
         o->AlignmentItems[1]->trigger();
         o->WordWrapItem->trigger();
         QCOMPARE(o->Alignment(), taCenter);
@@ -756,7 +757,7 @@ private slots:
             d->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 9));
             d->accept();
         });
-        const QList<QAction*> items = o->ObjectMenu->actions();
+        const QList<QAction*> items = o->Menu()->actions();
         const auto font = std::find_if(items.begin(), items.end(), [](QAction* a) {
             return a->text() == QLatin1String("Font");
         });

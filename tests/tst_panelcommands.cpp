@@ -300,7 +300,7 @@ private slots:
         Panel().SetZoom(2.0f);
         QCOMPARE(a->BoundsRect(), QRect(20, 40, 80, 60));
         if (from == "object") {
-            for (QAction* item : a->ObjectMenu->actions())
+            for (QAction* item : a->Menu()->actions())
                 if (item->text() == "Copy")
                     item->trigger();
         } else {

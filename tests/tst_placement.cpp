@@ -111,9 +111,9 @@ QStringList Captions(const QMenu* menu)
     return captions;
 }
 
-QAction* Item(const TGGraphicControl* o, const QString& caption)
+QAction* Item(TGGraphicControl* o, const QString& caption)
 {
-    for (QAction* a : o->ObjectMenu->actions())
+    for (QAction* a : o->Menu()->actions())
         if (a->text() == caption)
             return a;
     return nullptr;
@@ -292,7 +292,7 @@ private slots:
         // Right: the panel menu opens, not the object's.
         QTest::mousePress(panel.get(), Qt::RightButton, {}, QPoint(30, 110));
         QVERIFY(panel->PanelMenu()->isVisible());
-        QVERIFY(!u->ObjectMenu->isVisible());
+        QVERIFY(!u->Menu()->isVisible());
         QVERIFY(!panel->RubberBanding);
         QTest::mouseRelease(panel.get(), Qt::RightButton, {}, QPoint(30, 110));
         CloseMenus();
@@ -324,15 +324,15 @@ private slots:
         QTest::mousePress(panel.get(), Qt::RightButton, {}, QPoint(130, 30));
         QTest::mouseRelease(panel.get(), Qt::RightButton, {}, QPoint(130, 30));
         QCOMPARE(Selection(), QStringList({"Special2"}));
-        QVERIFY(b->ObjectMenu->isVisible());
-        QCOMPARE(b->menuOpenedWith, b->ObjectMenu.get());
+        QVERIFY(b->Menu()->isVisible());
+        QCOMPARE(b->menuOpenedWith, b->Menu());
         CloseMenus();
         Move(panel.get(), QPoint(30, 30));
         // With a second object selected by the same press, no menu opens.
         QTest::mousePress(panel.get(), Qt::RightButton, Qt::ShiftModifier, QPoint(30, 30));
         QTest::mouseRelease(panel.get(), Qt::RightButton, Qt::ShiftModifier, QPoint(30, 30));
         QCOMPARE(Selection(), QStringList({"Special2", "Special1"}));
-        QVERIFY(!a->ObjectMenu->isVisible());
+        QVERIFY(!a->Menu()->isVisible());
     }
 
     void doubleClickOpensTheObjectMenu()
@@ -343,7 +343,7 @@ private slots:
         Click(panel.get(), QPoint(30, 30));
         QTest::mouseDClick(panel.get(), Qt::LeftButton, {}, QPoint(30, 30));
         QTest::mouseRelease(panel.get(), Qt::LeftButton, {}, QPoint(30, 30));
-        QVERIFY(a->ObjectMenu->isVisible());
+        QVERIFY(a->Menu()->isVisible());
         QVERIFY(Frame()->DoubleClicked);
         CloseMenus();
         // With two objects selected a double click on the frame opens nothing.
@@ -351,7 +351,7 @@ private slots:
         Click(panel.get(), QPoint(130, 30), Qt::ShiftModifier);
         QCOMPARE(Frame()->Count(), 2);
         panel->ObjectDblClick(Frame());
-        QVERIFY(!a->ObjectMenu->isVisible());
+        QVERIFY(!a->Menu()->isVisible());
         QVERIFY(!Frame()->DoubleClicked);
     }
 
@@ -408,7 +408,7 @@ private slots:
             QCOMPARE(&p, panel.get());
             // After Loaded, before placing.
             steps << QString("prepare menu=%1 parent=%2")
-                         .arg(int(o.ObjectMenu != nullptr))
+                         .arg(int(o.Menu() != nullptr))
                          .arg(int(o.Parent() != nullptr));
         };
         factory.Edit = [&](TGQuillmarkPanel&, TGGraphicControl& o) {
@@ -654,7 +654,7 @@ private slots:
     void objectMenuItems()
     {
         auto* o = Make(QRect(20, 20, 40, 30));
-        QCOMPARE(Captions(o->ObjectMenu.get()),
+        QCOMPARE(Captions(o->Menu()),
                  QStringList({"Bring To Front", "Send To Back", "Cut", "Copy", "Delete", "Clone",
                               "-", "Locked", "Unselectable", "-", "Center Vertically",
                               "Center Horizontally"}));
@@ -662,7 +662,7 @@ private slots:
         QVERIFY(o->LockedMenuItem->isCheckable() && !o->LockedMenuItem->isChecked());
         // Loaded again builds the same twelve items, not twenty-four.
         o->Loaded();
-        QCOMPARE(o->ObjectMenu->actions().size(), 12);
+        QCOMPARE(o->Menu()->actions().size(), 12);
         Item(o, "Locked")->trigger();
         QVERIFY(o->Locked && o->LockedMenuItem->isChecked());
         Item(o, "Locked")->trigger();
@@ -670,9 +670,9 @@ private slots:
         // "Lock All" sets the flag alone; the mark follows when the menu opens.
         o->Locked = true;
         o->PopupObjectMenu(panel->mapToGlobal(QPoint(30, 30)));
-        QVERIFY(o->ObjectMenu->isVisible());
+        QVERIFY(o->Menu()->isVisible());
         QVERIFY(o->LockedMenuItem->isChecked());
-        QCOMPARE(o->menuOpenedWith, o->ObjectMenu.get());
+        QCOMPARE(o->menuOpenedWith, o->Menu());
         QCOMPARE(o->menuOpenings, 1);
         CloseMenus();
         // "Unselectable" also takes the object out of the selection.
@@ -774,7 +774,7 @@ private slots:
         QCOMPARE(copy->Hint(), QString("hint"));
         QVERIFY(!copy->Locked && !copy->Unselectable());
         QCOMPARE(copy->Zoom, zoom);
-        QVERIFY(copy->ObjectMenu); // the copy was loaded
+        QVERIFY(copy->Menu()); // the copy was loaded
         QCOMPARE(a->BoundsRect(), QRect(20, 20, 40, 30));
         QVERIFY(changes > 0);
         if (selected)

@@ -286,6 +286,68 @@ private slots:
         }
     }
 
+    // A clipped text far longer than its box (a file may hold 256 KB in one
+    // caption) prints what shows exactly as a text holding only that part.
+    void longClippedText_data()
+    {
+        QTest::addColumn<int>("rotation");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("level") << 0 << false;
+        QTest::newRow("italic") << 0 << true;
+        QTest::newRow("turned") << 90 << false;
+        QTest::newRow("upside down") << 180 << false;
+    }
+
+    void longClippedText()
+    {
+        QFETCH(int, rotation);
+        QFETCH(bool, italic);
+        const QString word = QStringLiteral("Quillmark WAVE fi ");
+        const QString shortText = word.repeated(12); // under 256 characters, drawn whole
+        const QString longText = word.repeated(256 * 1024 / int(word.size()));
+        // A box 2.5 by 0.5 inches (turned with the text), the text's corner inside it.
+        const double x = 3.0, y = 5.0;
+        const QRectF box = rotation == 0    ? QRectF(2.9, 4.9, 2.5, 0.5)
+                           : rotation == 90 ? QRectF(2.9, 2.6, 0.5, 2.5)
+                                            : QRectF(0.6, 4.6, 2.5, 0.5);
+        auto draw = [&](TReport& r) {
+            for (const QString* text : {&shortText, &longText}) {
+                r.SetBrush(clWhite, TBrushStyle::bsClear);
+                r.Font = TReportFont();
+                r.Font.Name = QStringLiteral("Arial");
+                r.Font.Size = 8;
+                r.Font.Italic = italic;
+                r.Font.Rotation = rotation;
+                r.TextRect(box.left(), box.top(), box.right(), box.bottom(), x, y, *text);
+                if (text == &shortText)
+                    r.NewPage();
+            }
+        };
+        const QRect area(Px(box.left()) - 2, Px(box.top()) - 2, Px(box.width()) + 4,
+                         Px(box.height()) + 4);
+
+        TReportFiler filer;
+        filer.SetPaperSize(PaperLetter);
+        filer.OnPrint = draw;
+        QVERIFY(filer.Execute());
+        QCOMPARE(filer.Stream()->PageCount(), 2);
+        const QImage streamShort = ReplayPage(*filer.Stream(), 0).copy(area);
+        QVERIFY(!InkBox(streamShort, streamShort.rect()).isEmpty());
+        QCOMPARE(ReplayPage(*filer.Stream(), 1).copy(area), streamShort);
+
+        const QString pdf =
+            m_dir.filePath(QStringLiteral("long-%1.pdf").arg(QTest::currentDataTag()));
+        TReportPrinter printer;
+        printer.SetOutputFileName(pdf);
+        printer.SetPaperSize(PaperLetter);
+        printer.OnPrint = draw;
+        QVERIFY(printer.Execute());
+        QCOMPARE(PdfPageCount(pdf), 2);
+        const QImage pdfShort = RasterisePdfPage(pdf, 1, m_dir.path()).copy(area);
+        QVERIFY(!InkBox(pdfShort, pdfShort.rect()).isEmpty());
+        QCOMPARE(RasterisePdfPage(pdf, 2, m_dir.path()).copy(area), pdfShort);
+    }
+
     void penWidths_data()
     {
         QTest::addColumn<bool>("printer");

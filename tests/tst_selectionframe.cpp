@@ -558,13 +558,13 @@ private slots:
         if (two)
             frame->Add(Box(QRect(120, 90, 20, 20)));
         QMenu* panelMenu = frame->FrameMenu;
-        QVERIFY(panelMenu && panelMenu != a->ObjectMenu.get());
+        QVERIFY(panelMenu && panelMenu != a->Menu());
         QTest::mousePress(panel.get(), Qt::RightButton, {}, at);
-        QCOMPARE(a->ObjectMenu->isVisible(), objectMenu);
+        QCOMPARE(a->Menu()->isVisible(), objectMenu);
         QCOMPARE(panelMenu->isVisible(), !objectMenu);
         if (objectMenu)
-            QCOMPARE(a->ObjectMenu->pos(), panel->mapToGlobal(at));
-        a->ObjectMenu->close();
+            QCOMPARE(a->Menu()->pos(), panel->mapToGlobal(at));
+        a->Menu()->close();
         panelMenu->close();
         QTest::mouseRelease(panel.get(), Qt::RightButton, {}, at);
         QCOMPARE(a->BoundsRect(), QRect(40, 30, 60, 40));

@@ -187,11 +187,11 @@ private slots:
                     t << a->text();
             return t;
         };
-        QVERIFY(submenuTitles(round->ObjectMenu.get()).contains(QStringLiteral("Degree of Rounding")));
-        QVERIFY(!submenuTitles(plain->ObjectMenu.get()).contains(QStringLiteral("Degree of Rounding")));
+        QVERIFY(submenuTitles(round->Menu()).contains(QStringLiteral("Degree of Rounding")));
+        QVERIFY(!submenuTitles(plain->Menu()).contains(QStringLiteral("Degree of Rounding")));
         // Thickness 5 from the menu, and its check mark.
         QMenu* thickness = nullptr;
-        for (QAction* a : plain->ObjectMenu->actions())
+        for (QAction* a : plain->Menu()->actions())
             if (a->text() == QLatin1String("Line Thickness"))
                 thickness = a->menu();
         QVERIFY(thickness);
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(thickness->actions()[4]->text(), QStringLiteral("5 Point"));
         thickness->actions()[4]->trigger();
         QCOMPARE(plain->Pen().Width(), 5);
-        plain->UpdatePopupMenu(plain->ObjectMenu.get());
+        plain->UpdatePopupMenu(plain->Menu());
         QVERIFY(thickness->actions()[4]->isChecked());
         QVERIFY(!thickness->actions()[0]->isChecked());
 

@@ -795,7 +795,7 @@ private slots:
         QCOMPARE(o->Name(), QStringLiteral("Special1"));
         QCOMPARE(o->BoundsRect(), QRect(20, 20, 60, 40));
         QStringList items;
-        for (QAction* a : o->ObjectMenu->actions())
+        for (QAction* a : o->Menu()->actions())
             items << a->text();
         QCOMPARE(items.last(), QStringLiteral("Properties"));
     }

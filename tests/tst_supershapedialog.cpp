@@ -60,7 +60,7 @@ private slots:
             QVERIFY(d->StarPanel->isVisible());
             d->ButtonBar->Cancelbutton->click();
         });
-        QAction* properties = s->ObjectMenu->actions().last();
+        QAction* properties = s->Menu()->actions().last();
         QCOMPARE(properties->text(), QStringLiteral("Properties"));
         properties->trigger(); // the dialog runs and is cancelled
         QCOMPARE(s->Shape(), gstRectangle);

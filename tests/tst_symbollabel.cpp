@@ -40,9 +40,9 @@ using qmtest::TSurface;
 
 namespace {
 
-QAction* MenuItem(const TGGraphicControl& o, const QString& text)
+QAction* MenuItem(TGGraphicControl& o, const QString& text)
 {
-    for (QAction* a : o.ObjectMenu->actions())
+    for (QAction* a : o.Menu()->actions())
         if (a->text() == text)
             return a;
     return nullptr;
@@ -247,7 +247,7 @@ private slots:
         TSurface s;
         auto* l = s.Add<TGSymbolLabel>(10, 10, 40, 40);
         QStringList captions;
-        for (QAction* a : l->ObjectMenu->actions())
+        for (QAction* a : l->Menu()->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         const qsizetype effects = captions.indexOf(QStringLiteral("3D Effects"));
         QVERIFY(effects > 0);
@@ -255,9 +255,9 @@ private slots:
                                                          "Transparent", "-", "Symbol Selector"}));
         for (const char* gone : {"Font", "Alignment", "Rotation", "Text"})
             QVERIFY2(!captions.contains(QLatin1String(gone)), gone);
-        l->ObjectMenu->popup(QPoint(0, 0));
+        l->Menu()->popup(QPoint(0, 0));
         QVERIFY(l->TransparentItem->isChecked());
-        l->ObjectMenu->hide();
+        l->Menu()->hide();
 
         // The panel's font command changes text objects, not symbols.
         auto* t = s.Add<TGPLabel>(60, 10, 100, 30);

@@ -59,7 +59,7 @@ struct TSurface
     }
     QAction* MenuItem(const QString& text) const
     {
-        for (QAction* a : label->ObjectMenu->actions())
+        for (QAction* a : label->Menu()->actions())
             if (a->text() == text)
                 return a;
         return nullptr;
@@ -313,7 +313,7 @@ void TestTextDialogs::effectsPreset()
         QCOMPARE(sample->Caption(), QStringLiteral("Sample"));
         QVERIFY(sample->Transparent());
         QCOMPARE(sample->Zoom, 1.0f);
-        QVERIFY(sample->ObjectMenu); // a complete object
+        QVERIFY(sample->Menu()); // a complete object
         QCOMPARE(sample->Parent(), d->SampleBox);
         QCOMPARE(sample->Left(), 0);
         QCOMPARE(sample->Width(), d->SampleBox->width());

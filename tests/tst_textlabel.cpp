@@ -114,27 +114,27 @@ private slots:
         QCOMPARE(l->ShadowOffset, QPoint(0, 0));
 
         // The menu shows the transparency and the alignment as they are.
-        l->ObjectMenu->popup(QPoint(0, 0));
+        l->Menu()->popup(QPoint(0, 0));
         QVERIFY(l->TransparentItem->isChecked());
         QVERIFY(l->AlignmentItems[0]->isChecked());
         QVERIFY(!l->AlignmentItems[1]->isChecked());
-        l->ObjectMenu->hide();
+        l->Menu()->hide();
         l->SetAlignment(taRightJustify);
         l->TransparentItem->trigger();
         QVERIFY(!l->Transparent());
         QVERIFY(!l->TransparentItem->isChecked());
-        l->ObjectMenu->popup(QPoint(0, 0));
+        l->Menu()->popup(QPoint(0, 0));
         QVERIFY(l->AlignmentItems[2]->isChecked());
         QVERIFY(!l->AlignmentItems[0]->isChecked());
-        l->ObjectMenu->hide();
+        l->Menu()->hide();
 
         QStringList captions;
-        for (QAction* a : l->ObjectMenu->actions())
+        for (QAction* a : l->Menu()->actions())
             if (!a->isSeparator())
                 captions << a->text();
         for (const char* c : {"Font", "3D Effects", "Alignment", "Background Color", "Transparent", "Text", "Rotation"})
             QVERIFY2(captions.contains(QLatin1String(c)), c);
-        const QList<QAction*> items = l->ObjectMenu->actions();
+        const QList<QAction*> items = l->Menu()->actions();
         const auto text =
             std::find_if(items.begin(), items.end(), [](QAction* a) { return a->text() == QLatin1String("Text"); });
         QVERIFY(text != items.end());

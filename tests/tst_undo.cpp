@@ -326,7 +326,7 @@ private slots:
 
         Answer(r.Answer);
         if (command.startsWith(QLatin1String("object:"))) {
-            QAction* item = FindItem(object->ObjectMenu.get(), command.mid(7));
+            QAction* item = FindItem(object->Menu(), command.mid(7));
             QVERIFY(item);
             item->trigger();
         } else if (command.startsWith(QLatin1String("panel:"))) {
@@ -461,7 +461,8 @@ private slots:
         w->mnuPaste->trigger();
         note();
         Answer(TAnswer::Effects);
-        FindItem(static_cast<TGGraphicControl*>(text)->ObjectMenu.get(), QStringLiteral("3D Effects"))->trigger();
+        FindItem(static_cast<TGGraphicControl*>(text)->Menu(), QStringLiteral("3D Effects"))
+            ->trigger();
         note();
         Answer(TAnswer::Layout);
         w->mnuChangeUserDefinedLayout->trigger();

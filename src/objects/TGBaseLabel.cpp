@@ -15,6 +15,7 @@
 #include "report/TReport.h"
 
 #include <algorithm>
+#include <optional>
 #include <QAction>
 #include <QMenu>
 
@@ -292,7 +293,16 @@ void TGBaseLabel::RecalcLayout()
     // The internal leading is counted twice: once inside the cell height and
     // once more on its own.
     const int h = metric.Height + metric.InternalLeading + metric.ExternalLeading;
-    const int w = qm::ClampCoord(qm::TextWidthOf(font, TextForFont(font, FCaption) + QLatin1Char(' ')));
+    // The caption's width, measured only where a rule needs it: a level,
+    // left-aligned text wider than five pixels never does, so a long
+    // caption costs nothing here.
+    std::optional<int> measured;
+    const auto w = [&]() {
+        if (!measured)
+            measured = qm::ClampCoord(
+                qm::TextWidthOf(font, TextForFont(font, FCaption) + QLatin1Char(' ')));
+        return *measured;
+    };
     // The bounds as drawn: a size read from a file may be any 32-bit number,
     // and the layout adds to it. The stored size changes only when the
     // layout asks for another size than the drawn one.
@@ -315,19 +325,19 @@ void TGBaseLabel::RecalcLayout()
     if (KeepsOwnSize()) {
         // The class's own rule has sized the object already.
     } else if (FAngle == 0 || FAngle == 180) {
-        if (FAngle == 180 && 2 * std::int64_t(w) < width)
-            width = 2 * w;
+        if (FAngle == 180 && 2 * std::int64_t(w()) < width)
+            width = 2 * w();
         if (width <= 5)
-            width = w;
+            width = w();
         if (n * 1.2 < height)
             height = static_cast<int>(qm::Trunc(n * 1.2));
         if (n > height)
             height = n;
     } else {
-        if (w * 1.2 < height)
-            height = static_cast<int>(qm::Trunc(w * 1.2));
+        if (w() * 1.2 < height)
+            height = static_cast<int>(qm::Trunc(w() * 1.2));
         if (height < 5)
-            height = w;
+            height = w();
         if (n * 1.2 < width)
             width = static_cast<int>(qm::Trunc(n * 1.2));
         if (n > width)
@@ -359,9 +369,9 @@ void TGBaseLabel::RecalcLayout()
     if (FAngle == 0) {
         int x = FaceRect.Left;
         if (FAlignment == taRightJustify)
-            x = FaceRect.Right - w;
+            x = FaceRect.Right - w();
         else if (FAlignment == taCenter)
-            x = (FaceRect.Right - FaceRect.Left) / 2 - w / 2;
+            x = (FaceRect.Right - FaceRect.Left) / 2 - w() / 2;
         FaceOrigin.setX(x);
         HighlightOrigin.setX(x + HighlightOffset.x());
         ShadowOrigin.setX(x + ShadowOffset.x());
@@ -493,9 +503,9 @@ bool TGBaseLabel::Edit3DEffects()
     return true;
 }
 
-void TGBaseLabel::Loaded()
+void TGBaseLabel::BuildObjectMenu()
 {
-    TGGraphicControl::Loaded();
+    TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
     QObject::connect(menu.addAction(QStringLiteral("Font")), &QAction::triggered, &menu, [this]() { EditFont(); });

@@ -77,7 +77,7 @@ public:
     QPoint ShadowOrigin;
     QPoint HighlightOrigin;
 
-    // The menu items with check marks; nullptr until Loaded ran.
+    // The menu items with check marks; nullptr until the menu is built.
     std::array<QAction*, 3> AlignmentItems{}; // Left, Center, Right
     QAction* TransparentItem = nullptr;
     QMenu* RotationMenu = nullptr;
@@ -101,7 +101,7 @@ public:
     // The caption as DrawingFont draws it.
     QString DrawnCaption() const;
 
-    void Loaded() override;
+    void BuildObjectMenu() override;
     void Paint(qm::TCanvas& Canvas) override;
     void BoundsChanged() override;
     void UpdatePopupMenu(QMenu* Sender) override;

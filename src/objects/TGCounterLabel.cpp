@@ -143,6 +143,11 @@ void TGCounterLabel::Loaded()
         RepeatCount = 0;
     }
     TGBaseLabel::Loaded();
+}
+
+void TGCounterLabel::BuildObjectMenu()
+{
+    TGBaseLabel::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
     QObject::connect(menu.addAction(QStringLiteral("Counter Settings")), &QAction::triggered, &menu,

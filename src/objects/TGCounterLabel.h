@@ -53,6 +53,7 @@ public:
     bool EditCounter();
 
     void Loaded() override;
+    void BuildObjectMenu() override;
     void Paint(qm::TCanvas& Canvas) override;
     void NextLabel() override;
     void ResetCounter() override;

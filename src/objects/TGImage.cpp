@@ -77,9 +77,9 @@ void TGImage::PictureChanged()
     Invalidate();
 }
 
-void TGImage::Loaded()
+void TGImage::BuildObjectMenu()
 {
-    TGGraphicControl::Loaded();
+    TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
     QObject::connect(menu.addAction(QStringLiteral("Load Image From Disk")), &QAction::triggered, &menu,

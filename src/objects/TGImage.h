@@ -59,12 +59,12 @@ public:
     // no picture shows "Error loading file!" and changes nothing.
     void LoadImage();
 
-    void Loaded() override;
+    void BuildObjectMenu() override;
     void Paint(qm::TCanvas& Canvas) override;
     void UpdatePopupMenu(QMenu* Sender) override;
     void PrintObject(qm::TReport& Report, double X, double Y) override;
 
-    // The menu items with check marks; nullptr until Loaded ran.
+    // The menu items with check marks; nullptr until the menu is built.
     QAction* StretchItem = nullptr;
     QAction* AutoSizeItem = nullptr;
 

@@ -86,7 +86,15 @@ int TGLabelShapes::DrawnPenWidth(int Width) const
 
 void TGLabelShapes::Loaded()
 {
+    // Only a shape that is rounded when it is read offers the rounding,
+    // whenever its menu is first built.
+    m_roundedMenu = FShape == stRoundRect || FShape == stRoundSquare;
     TGGraphicControl::Loaded();
+}
+
+void TGLabelShapes::BuildObjectMenu()
+{
+    TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
     QObject::connect(menu.addAction(QStringLiteral("Background Color")), &QAction::triggered, &menu, [this]() {
@@ -115,8 +123,7 @@ void TGLabelShapes::Loaded()
         SetTransparent(!FTransparent);
         NotifyChanged();
     });
-    // Only a shape that is rounded when its menu is built offers the rounding.
-    if (FShape == stRoundRect || FShape == stRoundSquare) {
+    if (m_roundedMenu) {
         menu.addSeparator();
         QMenu* rounding = menu.addMenu(QStringLiteral("Degree of Rounding"));
         for (int perc = 20; perc <= 80; perc += 10)

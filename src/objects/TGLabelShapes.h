@@ -41,6 +41,7 @@ public:
     int DrawnPenWidth(int Width) const;
 
     void Loaded() override;
+    void BuildObjectMenu() override;
     void Paint(qm::TCanvas& Canvas) override;
     void UpdatePopupMenu(QMenu* Sender) override;
     void PrintObject(qm::TReport& Report, double X, double Y) override;
@@ -53,4 +54,6 @@ private:
     TShapeType FShape = stRectangle;
     QAction* TransparentItem = nullptr;
     std::array<QAction*, 10> ThicknessItems{};
+    // Whether the menu offers the "Degree of Rounding" (the shape when read).
+    bool m_roundedMenu = false;
 };

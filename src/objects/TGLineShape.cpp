@@ -53,9 +53,9 @@ void TGLineShape::StretchToEdges()
     Invalidate();
 }
 
-void TGLineShape::Loaded()
+void TGLineShape::BuildObjectMenu()
 {
-    TGGraphicControl::Loaded();
+    TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
     QMenu* style = menu.addMenu(QStringLiteral("Style"));

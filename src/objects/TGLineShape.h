@@ -28,7 +28,7 @@ public:
     // Horizontal lines span the panel's width, vertical ones its height.
     void StretchToEdges();
 
-    void Loaded() override;
+    void BuildObjectMenu() override;
     void Paint(qm::TCanvas& Canvas) override;
     void UpdatePopupMenu(QMenu* Sender) override;
     void PrintObject(qm::TReport& Report, double X, double Y) override;

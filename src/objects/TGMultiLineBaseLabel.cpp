@@ -357,9 +357,9 @@ void TGMultiLineBaseLabel::EditFont()
         FFont = *chosen;
 }
 
-void TGMultiLineBaseLabel::Loaded()
+void TGMultiLineBaseLabel::BuildObjectMenu()
 {
-    TGGraphicControl::Loaded();
+    TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
     QObject::connect(menu.addAction(QStringLiteral("Font")), &QAction::triggered, &menu,

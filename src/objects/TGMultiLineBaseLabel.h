@@ -65,7 +65,7 @@ public:
     // is True, and only as far as the object can show them.
     const QStringList& WrappedLines() const { return FWrappedLines; }
 
-    // The "Alignment" items (Left, Center, Right); nullptr until Loaded ran.
+    // The "Alignment" items (Left, Center, Right); nullptr until the menu is built.
     std::array<QAction*, 3> AlignmentItems{};
 
     // The font the object draws with at its zoom.
@@ -88,7 +88,7 @@ public:
 
     // The lines break anew at the new zoom's font and width.
     void SetZoom(float Value) override;
-    void Loaded() override;
+    void BuildObjectMenu() override;
     void Paint(qm::TCanvas& Canvas) override;
     void UpdatePopupMenu(QMenu* Sender) override;
     void ApplyFont(const QFont& Font) override;

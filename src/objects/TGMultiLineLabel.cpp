@@ -17,9 +17,9 @@ const qm::TClassInfo& TGMultiLineLabel::StaticClassInfo()
     return info;
 }
 
-void TGMultiLineLabel::Loaded()
+void TGMultiLineLabel::BuildObjectMenu()
 {
-    TGMultiLineBaseLabel::Loaded();
+    TGMultiLineBaseLabel::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
     QObject::connect(menu.addAction(QStringLiteral("Text")), &QAction::triggered, &menu,

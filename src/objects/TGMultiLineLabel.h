@@ -13,10 +13,10 @@ public:
     static const qm::TClassInfo& StaticClassInfo();
     const qm::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-    // The "Word Wrap" item; nullptr until Loaded ran.
+    // The "Word Wrap" item; nullptr until the menu is built.
     QAction* WordWrapItem = nullptr;
 
-    void Loaded() override;
+    void BuildObjectMenu() override;
     // The multi-line editor on the object's text and font; OK takes the
     // text back, one line for each line break typed, and reports the
     // change. Returns true on OK.

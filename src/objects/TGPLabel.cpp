@@ -17,9 +17,9 @@ const qm::TClassInfo& TGPLabel::StaticClassInfo()
     return info;
 }
 
-void TGPLabel::Loaded()
+void TGPLabel::BuildObjectMenu()
 {
-    TGBaseLabel::Loaded();
+    TGBaseLabel::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
     QAction* text = menu.addAction(QStringLiteral("Text"));

@@ -13,7 +13,7 @@ public:
     static const qm::TClassInfo& StaticClassInfo();
     const qm::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-    void Loaded() override;
+    void BuildObjectMenu() override;
     // The font dialog, then the object grows to the text.
     void EditFont() override;
     // The text dialog preset with the caption; OK takes the text (an empty

@@ -27,9 +27,9 @@ const qm::TClassInfo& TGSymbolLabel::StaticClassInfo()
     return info;
 }
 
-void TGSymbolLabel::Loaded()
+void TGSymbolLabel::BuildObjectMenu()
 {
-    TGBaseLabel::Loaded();
+    TGBaseLabel::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     // The font, alignment and rotation commands do not apply to a symbol.
     const QList<QAction*> items = menu.actions();

@@ -33,7 +33,7 @@ public:
     // change. Returns true on OK.
     bool EditSymbol();
 
-    void Loaded() override;
+    void BuildObjectMenu() override;
     void BoundsChanged() override;
     void ApplyFont(const QFont& Font) override;
     // The bounds are rescaled before the zoom is stored; the character is

@@ -282,9 +282,9 @@ void TSuperShape::CopyProperties(const TSuperShape& From, TSuperShape& To)
 
 // --- Menu and the Properties command ------------------------------------------
 
-void TSuperShape::Loaded()
+void TSuperShape::BuildObjectMenu()
 {
-    TGGraphicControl::Loaded();
+    TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
     QObject::connect(menu.addAction(QStringLiteral("Properties")), &QAction::triggered, &menu,

@@ -148,7 +148,7 @@ public:
     QPolygon StarCorners(const qm::TRect& R) const;
 
     // --- Label object ---------------------------------------------------
-    void Loaded() override;
+    void BuildObjectMenu() override;
     void Paint(qm::TCanvas& Canvas) override;
     void PrintObject(qm::TReport& Report, double X, double Y) override;
     void BoundsChanged() override;

@@ -11,6 +11,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
+#include <QTextBoundaryFinder>
+#include <QtMath>
 
 namespace qm {
 
@@ -100,6 +102,11 @@ struct TReport::TTextLayout
 namespace {
 constexpr std::size_t kKeptTextLayouts = 32;
 constexpr qsizetype kLongestKeptText = 1000;
+// A clipped text up to this length is drawn whole; a longer one (a file may
+// hold 256 KB in one caption) only as far as it can show.
+constexpr qsizetype kLongestWholeText = 256;
+// The first prefix of a longer text measured against its box.
+constexpr qsizetype kFirstPrefix = 32;
 } // namespace
 
 TReport::TReport(int xdpi, int ydpi) : m_xdpi(xdpi), m_ydpi(ydpi) {}
@@ -706,8 +713,43 @@ void TReport::TextRect(double l, double t, double r, double b, double x, double 
     if (Brush.Style == TBrushStyle::bsSolid)
         m_painter->fillRect(DeviceRect(l, t, r, b), ColorToQColor(Brush.Color));
     if (!text.isEmpty())
-        DrawText(x, y, text, false);
+        DrawText(x, y, VisiblePart(l, t, r, b, x, y, text), false);
     PopClip();
+}
+
+QString TReport::VisiblePart(double l, double t, double r, double b, double x, double y,
+                             const QString& text) const
+{
+    const double scale = InchesPerReferencePixel(Font);
+    if (text.size() <= kLongestWholeText || scale <= 0)
+        return text;
+    // A line runs from its origin along the baseline: a glyph that starts
+    // beyond the box's farthest corner in that direction cannot show.
+    const double angle = qDegreesToRadians(double(Font.Rotation));
+    const double dx = std::cos(angle), dy = -std::sin(angle);
+    double reach = 0;
+    for (const QPointF corner : {QPointF(l, t), QPointF(r, t), QPointF(l, b), QPointF(r, b)})
+        reach = std::max(reach, (corner.x() - x) * dx + (corner.y() - y) * dy);
+    const QFontMetricsF fm(ReferenceFont(Font));
+    // Two lines' height beyond it covers glyphs reaching past their advance
+    // (italics) and the kerning with the next character.
+    const double limit = reach / scale + 2 * fm.height();
+    // Prefixes twice as long each time, cut where a character ends, until
+    // one reaches past the limit: the cost follows what shows.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype n = kFirstPrefix;
+    while (n < text.size()) {
+        graphemes.setPosition(n);
+        if (!graphemes.isAtBoundary())
+            n = graphemes.toNextBoundary();
+        if (n < 0 || n >= text.size())
+            break;
+        const QString part = text.left(n);
+        if (fm.horizontalAdvance(part) > limit)
+            return part;
+        n *= 2;
+    }
+    return text;
 }
 
 double TReport::TextWidth(const QString& text) const

@@ -294,6 +294,11 @@ private:
     // font's reference size, from the last few kept.
     const TTextLayout& LayoutText(const QString& text, bool outline) const;
     void DrawText(double x, double y, const QString& text, bool fillCell);
+    // The start of text that can show in the clip box l, t, r, b when drawn
+    // from x, y: all of a short text, else the shortest prefix that reaches
+    // past the box's farthest corner along the baseline.
+    QString VisiblePart(double l, double t, double r, double b, double x, double y,
+                        const QString& text) const;
 
     int m_xdpi;
     int m_ydpi;

@@ -211,9 +211,20 @@ void TGGraphicControl::PrintObject(qm::TReport&, double, double) {}
 
 void TGGraphicControl::Loaded()
 {
+    m_loaded = true;
+    // A menu already built is built again, so it follows what was read; one
+    // not built yet waits until it is first shown or asked for.
     if (ObjectMenu) {
         ObjectMenu->clear();
-    } else {
+        BuildObjectMenu();
+    }
+}
+
+QMenu* TGGraphicControl::Menu()
+{
+    if (!m_loaded)
+        return nullptr;
+    if (!ObjectMenu) {
         ObjectMenu = std::make_unique<QMenu>();
         QObject::connect(ObjectMenu.get(), &QMenu::aboutToShow, ObjectMenu.get(),
                          [this]() { ObjectMenuPopup(); });
@@ -223,7 +234,15 @@ void TGGraphicControl::Loaded()
             if (TGBasePanel* panel = Panel())
                 panel->NameStep(Item->text());
         });
+        // The items set their check marks as they are added; UpdatePopupMenu
+        // brings them up to date whenever the menu opens.
+        BuildObjectMenu();
     }
+    return ObjectMenu.get();
+}
+
+void TGGraphicControl::BuildObjectMenu()
+{
     QMenu* menu = ObjectMenu.get();
     auto item = [this, menu](const char* Caption, void (TGGraphicControl::*Handler)()) {
         QAction* action = menu->addAction(QString::fromLatin1(Caption));
@@ -266,8 +285,8 @@ void TGGraphicControl::ObjectMenuPopup()
 
 void TGGraphicControl::PopupObjectMenu(const QPoint& ScreenPos)
 {
-    if (ObjectMenu)
-        ObjectMenu->popup(ScreenPos);
+    if (QMenu* menu = Menu())
+        menu->popup(ScreenPos);
 }
 
 void TGGraphicControl::BringToFrontClick()

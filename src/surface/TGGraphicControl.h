@@ -15,8 +15,10 @@
 // the change and the selection frame is fitted again after the current
 // operation. Nothing is reported while the stream reader sets properties.
 //
-// Object menu: Loaded builds ObjectMenu with the twelve common items; object
-// classes call the base Loaded first and append their own items after it.
+// Object menu: built the first time it is shown or asked for (Menu), not at
+// load, since a file may hold thousands of objects whose menus nobody opens.
+// BuildObjectMenu adds the twelve common items; object classes call the base
+// BuildObjectMenu first and append their own items after it.
 // Whenever the menu opens, the "Locked" check mark is brought up to date and
 // UpdatePopupMenu runs, so classes set their own check marks there without
 // wiring anything. A menu command may destroy its own object (Cut, Delete):
@@ -61,12 +63,12 @@ public:
     static const qm::TClassInfo& StaticClassInfo();
     const qm::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-    // The "Locked" item of ObjectMenu (its check mark); nullptr until Loaded ran.
+    // The "Locked" item of ObjectMenu (its check mark); nullptr until the menu is built.
     QAction* LockedMenuItem = nullptr;
     // The zoom the current bounds are expressed in; 1.0 at creation. The
     // panel writes it directly for objects it places, loads or pastes.
     float Zoom = 1.0f;
-    // The object's own context menu; empty until Loaded ran.
+    // The object's own context menu; empty until it is built (Menu).
     std::unique_ptr<QMenu> ObjectMenu;
     // The bounds last reported (Left, Top, Right, Bottom); all zero at creation.
     qm::TRect LastBounds;
@@ -83,9 +85,11 @@ public:
     // user changed at this zoom taken back through the zoom.
     QRect FullSizeBounds() const;
 
-    // Builds ObjectMenu (again, when it exists already).
+    // Marks the object read; builds ObjectMenu again when it was built already.
     void Loaded() override;
-    // Shows ObjectMenu at ScreenPos, when there is one.
+    // ObjectMenu, built now if it has not been yet; nullptr until Loaded ran.
+    QMenu* Menu();
+    // Shows the object menu at ScreenPos, when there is one.
     void PopupObjectMenu(const QPoint& ScreenPos);
 
     // Reports a change of the design to the panel, once the change is complete.
@@ -143,6 +147,8 @@ public:
     void MouseLeave() override;
 
 protected:
+    // Adds the items to the empty ObjectMenu; classes call the base first.
+    virtual void BuildObjectMenu();
     void DoBoundsChanged() override;
     // Bounds an object gives itself to fit what it shows (a text keeping its
     // height to its line): the selection frame follows, but the design is not
@@ -167,6 +173,7 @@ private:
     void RunMenuCommand(void (TGGraphicControl::*Handler)());
 
     bool m_unselectable = false;
+    bool m_loaded = false;
     int m_cursorValue = 0;
     bool m_menuBusy = false;
     bool m_fittingItself = false;
