@@ -9,7 +9,10 @@
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
-"$top/scripts/setup.sh" -DQM_BUILD_TESTS=ON
+# Line tables only (-g1): stack traces keep their file and line, and the two
+# builds take about a quarter less compiling than with full debug info.
+debug_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+"$top/scripts/setup.sh" -DQM_BUILD_TESTS=ON "${debug_flags[@]}"
 "$top/scripts/start-cups.sh"
 (cd "$top/build" && ctest --output-on-failure -j "$jobs" "$@")
 
@@ -22,7 +25,7 @@ if [[ ${QM_SANITIZE_TESTS:-1} != 0 ]]; then
   # With optimisation, so the code checked is the code that ships.
   # The list becomes one target, so its tests build in parallel (make
   # builds several named targets one after another).
-  cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON -DQM_BUILD_TESTS=ON \
+  cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${debug_flags[@]}" -DQM_SANITIZE=ON -DQM_BUILD_TESTS=ON \
         -DQM_SANITIZED_TESTS="$(IFS=';'; echo "${sanitized[*]}")"
   if [[ ${QM_SANITIZE_TESTS:-1} == all ]]; then
     cmake --build "$top/build-sanitize" -j "$jobs"
