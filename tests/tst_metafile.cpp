@@ -812,5 +812,5 @@ void TestMetafile::frameSize()
     QCOMPARE(MetafileFrameSize(data), size);
 }
 
-QTEST_MAIN(TestMetafile)
+QM_TEST_MAIN(TestMetafile)
 #include "tst_metafile.moc"

@@ -415,5 +415,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRobustness)
+QM_TEST_MAIN(TestRobustness)
 #include "tst_robustness.moc"

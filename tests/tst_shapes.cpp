@@ -213,8 +213,10 @@ private slots:
         QCOMPARE(line->Left(), 5); // a diagonal line stays
     }
 
-    // The rectangle of the stream's worked example, byte for byte, and its
-    // red-brush variant; read back, the copy writes the same bytes.
+    // A 100 x 50 rectangle at (10, 20) written as its component record, byte
+    // for byte: the header, the class and name, the four bounds, the
+    // Transparent flag and the two closing zeros; then the same rectangle with
+    // a red brush, which adds Brush.Color as the colour name "clRed".
     void workedExampleBytes()
     {
         TComponent owner;

@@ -489,8 +489,12 @@ void TMetafileCanvas::Polygon(const std::vector<QPointF>& points)
     Shape(path, true, true);
 }
 
-void TMetafileCanvas::PolyPolygon(const std::vector<QPointF>& points,
-                                  const std::vector<int>& counts)
+namespace {
+
+// The point runs of a poly-polygon or poly-polyline as sub-paths; a count
+// that runs past the points ends the list, runs of fewer than two points
+// are skipped.
+QPainterPath PointRuns(const std::vector<QPointF>& points, const std::vector<int>& counts, bool close)
 {
     QPainterPath path;
     size_t at = 0;
@@ -501,29 +505,26 @@ void TMetafileCanvas::PolyPolygon(const std::vector<QPointF>& points,
             path.moveTo(points[at]);
             for (int i = 1; i < n; ++i)
                 path.lineTo(points[at + size_t(i)]);
-            path.closeSubpath();
+            if (close)
+                path.closeSubpath();
         }
         at += size_t(n);
     }
-    Shape(path, true, true);
+    return path;
+}
+
+} // namespace
+
+void TMetafileCanvas::PolyPolygon(const std::vector<QPointF>& points,
+                                  const std::vector<int>& counts)
+{
+    Shape(PointRuns(points, counts, true), true, true);
 }
 
 void TMetafileCanvas::PolyPolyline(const std::vector<QPointF>& points,
                                    const std::vector<int>& counts)
 {
-    QPainterPath path;
-    size_t at = 0;
-    for (int n : counts) {
-        if (n < 0 || size_t(n) > points.size() - at)
-            break;
-        if (n >= 2) {
-            path.moveTo(points[at]);
-            for (int i = 1; i < n; ++i)
-                path.lineTo(points[at + size_t(i)]);
-        }
-        at += size_t(n);
-    }
-    Shape(path, false, true);
+    Shape(PointRuns(points, counts, false), false, true);
 }
 
 void TMetafileCanvas::PolyDraw(const std::vector<QPointF>& points, const std::vector<quint8>& types)

@@ -202,6 +202,13 @@ private:
     qm::TRect ScreenLimited(const qm::TRect& R) const;
     void PaintFigure(qm::TCanvas& Canvas, const qm::TRect& R);
     void ClipToFigure(qm::TCanvas& Canvas, const qm::TRect& R);
+    // R (object pixels) as inches on the sheet, for the figures the report
+    // kit draws in inches.
+    struct TSheetInches
+    {
+        double X1, Y1, X2, Y2;
+    };
+    TSheetInches SheetInches(const qm::TRect& R) const;
     void PrintFigure(qm::TReport& Report, const qm::TRect& R);
     void PushPrintClip(qm::TReport& Report, const qm::TRect& R);
     QPolygon DevicePolygon(const QPolygon& Points) const;

@@ -240,13 +240,17 @@ QPolygon TSuperShape::DevicePolygon(const QPolygon& Points) const
     return device;
 }
 
+TSuperShape::TSheetInches TSuperShape::SheetInches(const qm::TRect& R) const
+{
+    const double P = qm::Screen().PixelsPerInch();
+    return {(double(R.Left) + Left()) / P + LabelOriginXInches, (double(R.Top) + Top()) / P + LabelOriginYInches,
+            (double(R.Right) + Left()) / P + LabelOriginXInches, (double(R.Bottom) + Top()) / P + LabelOriginYInches};
+}
+
 void TSuperShape::PrintFigure(qm::TReport& Report, const qm::TRect& R)
 {
     const double P = qm::Screen().PixelsPerInch();
-    const double x1 = (double(R.Left) + Left()) / P + LabelOriginXInches;
-    const double y1 = (double(R.Top) + Top()) / P + LabelOriginYInches;
-    const double x2 = (double(R.Right) + Left()) / P + LabelOriginXInches;
-    const double y2 = (double(R.Bottom) + Top()) / P + LabelOriginYInches;
+    const auto [x1, y1, x2, y2] = SheetInches(R);
     switch (FShape) {
     case gstRectangle:
         Report.Rectangle(x1, y1, x2, y2);
@@ -268,10 +272,7 @@ void TSuperShape::PrintFigure(qm::TReport& Report, const qm::TRect& R)
 void TSuperShape::PushPrintClip(qm::TReport& Report, const qm::TRect& R)
 {
     const double P = qm::Screen().PixelsPerInch();
-    const double x1 = (double(R.Left) + Left()) / P + LabelOriginXInches;
-    const double y1 = (double(R.Top) + Top()) / P + LabelOriginYInches;
-    const double x2 = (double(R.Right) + Left()) / P + LabelOriginXInches;
-    const double y2 = (double(R.Bottom) + Top()) / P + LabelOriginYInches;
+    const auto [x1, y1, x2, y2] = SheetInches(R);
     switch (FShape) {
     case gstRectangle:
         Report.PushClipRect(x1, y1, x2, y2);
