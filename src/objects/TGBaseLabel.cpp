@@ -376,6 +376,8 @@ void TGBaseLabel::RecalcLayout()
         HighlightOrigin.setX(x + HighlightOffset.x());
         ShadowOrigin.setX(x + ShadowOffset.x());
     }
+    FLaidOutText = TextForFont(font, FCaption);
+    FLaidOutFor = LayoutInputs();
     NeedsLayout = false;
 }
 
@@ -432,9 +434,19 @@ void TGBaseLabel::Paint(qm::TCanvas& Canvas)
     Canvas.FontEscapement = 0;
 }
 
+TGBaseLabel::TLayoutInputs TGBaseLabel::LayoutInputs() const
+{
+    return TLayoutInputs{FCaption,       FFont.Name(),   FFont.Height(), FFont.Pitch(),   FFont.Style(),
+                         Zoom,           FAngle,         FAlignment,     ShadowOffset,    HighlightOffset,
+                         Width(),        Height()};
+}
+
 void TGBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
 {
-    NeedsLayout = true;
+    // Label after label prints the same text: it is laid out again only when
+    // something it is laid out from changed (a counter's caption does).
+    if (!qm::TReport::TextCaching() || LayoutInputs() != FLaidOutFor)
+        NeedsLayout = true;
     RecalcLayout();
     const double ppi = qm::Screen().PixelsPerInch();
     const double l = Left();
@@ -453,7 +465,7 @@ void TGBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
     Report.Font.StrikeOut = style.Contains(qm::TFontStyle::fsStrikeOut);
     Report.Font.Rotation = FAngle;
     Report.SetBrush(qm::clWhite, qm::TBrushStyle::bsClear);
-    const QString text = TextForFont(FFont.ToQFont(), FCaption);
+    const QString& text = FLaidOutText;
 
     auto layer = [&](qm::TColor color, const qm::TRect& r, QPoint origin) {
         Report.Font.Color = color;

@@ -120,6 +120,28 @@ private:
     void TransparentClick();
     void UpdateShadowOffset();
     void UpdateHighlightOffset();
+    // What the layout is computed from; a print lays the text out again only
+    // when one of them changed since the last layout.
+    struct TLayoutInputs
+    {
+        QString Caption;
+        QString FontName;
+        int FontHeight = 0;
+        qm::TFontPitch FontPitch = qm::TFontPitch::fpDefault;
+        qm::TFontStyles FontStyle;
+        float Zoom = 1.0f;
+        int Angle = 0;
+        TAlignment Alignment = taLeftJustify;
+        QPoint ShadowOffset;
+        QPoint HighlightOffset;
+        int Width = 0;
+        int Height = 0;
+        bool operator==(const TLayoutInputs&) const = default;
+    };
+    TLayoutInputs LayoutInputs() const;
+    TLayoutInputs FLaidOutFor;
+    // The caption as drawn in the font of the last layout.
+    QString FLaidOutText;
     // An offset given along the text, as it lies on the object at Angle.
     QPoint Turned(QPoint Offset) const;
 

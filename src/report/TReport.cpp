@@ -7,7 +7,10 @@
 #include <cmath>
 #include <QBrush>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLabel>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
@@ -82,6 +85,10 @@ struct TReport::TTextShape
     QTransform Place;         // reference pixels of the text cell -> device pixels
     double Ascent = 0;        // the baseline in reference pixels
     bool Empty = true;        // nothing to draw
+    // The kept layout with the text's glyph runs, when it is drawn from them.
+    TTextLayout* Layout = nullptr;
+    QRectF Ink;               // device pixels: where the glyphs can mark
+    double DeviceFactor = 0;  // > 0: drawn in a device-size font, untransformed
 };
 
 // One text laid out in the reference font. A run prints the same few texts
@@ -97,6 +104,16 @@ struct TReport::TTextLayout
     double LineWidth = 0;
     bool HasOutline = false;
     QPainterPath Outline; // the glyphs, baseline at Ascent
+    // The text shaped once, for a device that keeps text as text: glyph runs
+    // with the baseline at Ascent, and the box the cell and every glyph's
+    // ink lie in (reference pixels).
+    bool HasRuns = false;
+    QList<QGlyphRun> Runs;
+    QRectF InkBounds;
+    // The same runs in a font of DeviceRunsPixels pixels, positions scaled
+    // to match, for level text drawn without a transform.
+    double DeviceRunsPixels = 0;
+    QList<QGlyphRun> DeviceRuns;
 };
 
 namespace {
@@ -107,7 +124,13 @@ constexpr qsizetype kLongestKeptText = 1000;
 constexpr qsizetype kLongestWholeText = 256;
 // The first prefix of a longer text measured against its box.
 constexpr qsizetype kFirstPrefix = 32;
+// Wider than any kept text in the reference font, within a text layout's
+// fixed-point range.
+constexpr double kShapedLineWidth = 1.0e7;
+constexpr std::size_t kKeptScaledFonts = 8;
 } // namespace
+
+bool TReport::s_textCaching = true;
 
 TReport::TReport(int xdpi, int ydpi) : m_xdpi(xdpi), m_ydpi(ydpi) {}
 
@@ -469,16 +492,36 @@ QSizeF TReport::CornerRadii(const QRectF& box, double ellipseWidth, double ellip
                   std::min(std::abs(YI2D(ellipseHeight)) / 2.0, box.height() / 2));
 }
 
+void TReport::SetPainterPen(const QPen& pen)
+{
+    // The painter itself keeps an equal pen; a brush it only compares by
+    // identity, and each change costs the document a change of state.
+    m_painter->setPen(pen);
+}
+
+void TReport::SetPainterBrush(const QBrush& brush)
+{
+    if (m_painter->brush() != brush)
+        m_painter->setBrush(brush);
+}
+
 void TReport::DrawFigure(const QPainterPath& fill, const QPainterPath& outline)
 {
+    if (BrushVisible() && PenVisible() && fill == outline) {
+        // One figure filled and stroked: one path in the document.
+        SetPainterBrush(MakeBrush());
+        SetPainterPen(MakePen());
+        m_painter->drawPath(fill);
+        return;
+    }
     if (BrushVisible()) {
-        m_painter->setPen(Qt::NoPen);
-        m_painter->setBrush(MakeBrush());
+        SetPainterPen(Qt::NoPen);
+        SetPainterBrush(MakeBrush());
         m_painter->drawPath(fill);
     }
     if (PenVisible()) {
-        m_painter->setBrush(Qt::NoBrush);
-        m_painter->setPen(MakePen());
+        SetPainterBrush(Qt::NoBrush);
+        SetPainterPen(MakePen());
         m_painter->drawPath(outline);
     }
 }
@@ -491,6 +534,28 @@ void TReport::DrawBoxFigure(double x1, double y1, double x2, double y2,
     const QRectF box = DeviceRect(x1, y1, x2, y2);
     if (box.isEmpty())
         return;
+    if (add == static_cast<void (QPainterPath::*)(const QRectF&)>(&QPainterPath::addRect)) {
+        // Rectangles go to the document as rectangles, not as paths.
+        const QRectF outline = OutlineRect(box);
+        const bool fill = BrushVisible(), stroke = PenVisible();
+        if (fill && stroke && outline == box) {
+            SetPainterBrush(MakeBrush());
+            SetPainterPen(MakePen());
+            m_painter->drawRect(box);
+            return;
+        }
+        if (fill) {
+            SetPainterPen(Qt::NoPen);
+            SetPainterBrush(MakeBrush());
+            m_painter->drawRect(box);
+        }
+        if (stroke) {
+            SetPainterBrush(Qt::NoBrush);
+            SetPainterPen(MakePen());
+            m_painter->drawRect(outline);
+        }
+        return;
+    }
     QPainterPath fill, outline;
     (fill.*add)(box);
     (outline.*add)(OutlineRect(box));
@@ -599,7 +664,7 @@ void TReport::StretchMetafile(double x1, double y1, double x2, double y2,
 
 // --- Text ---------------------------------------------------------------------
 
-const TReport::TTextLayout& TReport::LayoutText(const QString& text, bool outline) const
+TReport::TTextLayout& TReport::LayoutText(const QString& text, bool outline) const
 {
     const QString key = Font.Name + QChar(0x1F) + QChar(Font.Bold ? u'B' : u'-')
                         + QChar(Font.Italic ? u'I' : u'-') + QChar(0x1F) + text;
@@ -638,6 +703,97 @@ const TReport::TTextLayout& TReport::LayoutText(const QString& text, bool outlin
     return m_textLayouts.front();
 }
 
+bool TReport::ShapeRuns(TTextLayout& layout, const QString& text) const
+{
+    if (!s_textCaching)
+        return false;
+    if (layout.HasRuns)
+        return !layout.Runs.isEmpty();
+    layout.HasRuns = true;
+    // Only what a line of plain text holds is shaped here: tabs, line and
+    // paragraph separators and other control characters are laid out
+    // differently by a text layout than by a single drawn line, so such a
+    // text (and a long one, which is not kept) is drawn as before.
+    if (text.isEmpty() || text.size() > kLongestKeptText)
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator || c.category() == QChar::Other_Control)
+            return false;
+    QTextLayout shaper(text, ReferenceFont(Font));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    shaper.setTextOption(option);
+    shaper.setCacheEnabled(false);
+    shaper.beginLayout();
+    QTextLine line = shaper.createLine();
+    if (!line.isValid()) {
+        shaper.endLayout();
+        return false;
+    }
+    line.setLineWidth(kShapedLineWidth);
+    line.setPosition(QPointF(0, 0));
+    shaper.endLayout();
+    if (shaper.lineCount() != 1 || line.textLength() != text.size())
+        return false;
+    // The baseline at the reference font's ascent, where a drawn line puts it.
+    const QPointF shift(0, layout.Ascent - line.ascent());
+    QRectF ink(0, 0, layout.Advance, layout.Ascent + layout.Descent);
+    for (QGlyphRun run : line.glyphRuns()) {
+        QList<QPointF> positions = run.positions();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QRawFont font = run.rawFont();
+        for (qsizetype i = 0; i < positions.size(); ++i) {
+            positions[i] += shift;
+            if (i < glyphs.size())
+                ink |= font.boundingRect(glyphs[i]).translated(positions[i]);
+        }
+        run.setPositions(positions);
+        run.setBoundingRect(run.boundingRect().translated(shift));
+        layout.Runs.append(run);
+    }
+    // A margin for what glyph boxes may leave out (hairlines, synthesized
+    // bold and slant).
+    const double margin = ReferencePixels * 0.05;
+    layout.InkBounds = ink.adjusted(-margin, -margin, margin, margin);
+    return !layout.Runs.isEmpty();
+}
+
+const QList<QGlyphRun>& TReport::DeviceRuns(TTextLayout& layout, double factor) const
+{
+    const double pixels = ReferencePixels * factor;
+    if (layout.DeviceRunsPixels == pixels)
+        return layout.DeviceRuns;
+    layout.DeviceRuns.clear();
+    for (QGlyphRun run : layout.Runs) {
+        run.setRawFont(ScaledFont(run.rawFont(), run.rawFont().pixelSize() * factor));
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions)
+            p *= factor;
+        run.setPositions(positions);
+        const QRectF box = run.boundingRect();
+        run.setBoundingRect(QRectF(box.topLeft() * factor, box.size() * factor));
+        layout.DeviceRuns.append(run);
+    }
+    layout.DeviceRunsPixels = pixels;
+    return layout.DeviceRuns;
+}
+
+QRawFont TReport::ScaledFont(const QRawFont& font, double pixels) const
+{
+    for (const TScaledFont& f : m_scaledFonts)
+        if (f.Pixels == pixels && f.Reference == font)
+            return f.Scaled;
+    QRawFont scaled = font;
+    scaled.setPixelSize(pixels);
+    if (m_scaledFonts.size() >= kKeptScaledFonts)
+        m_scaledFonts.erase(m_scaledFonts.begin());
+    m_scaledFonts.push_back(TScaledFont{font, pixels, scaled});
+    return scaled;
+}
+
 TReport::TTextShape TReport::ShapeText(double x, double y, const QString& text, bool outlines) const
 {
     TTextShape shape;
@@ -645,12 +801,14 @@ TReport::TTextShape TReport::ShapeText(double x, double y, const QString& text, 
     if (scale <= 0 || text.isEmpty())
         return shape;
     shape.Empty = false;
-    const TTextLayout& fm = LayoutText(text, outlines);
+    TTextLayout& fm = LayoutText(text, outlines);
     const double advance = fm.Advance;
     shape.Ascent = fm.Ascent;
 
     if (outlines)
         shape.Glyphs = fm.Outline;
+    else if (ShapeRuns(fm, text))
+        shape.Layout = &fm;
     if (Font.Underline)
         shape.Decorations.addRect(
             QRectF(0, fm.Ascent + fm.UnderlinePos, advance, std::max(1.0, fm.LineWidth)));
@@ -670,17 +828,52 @@ TReport::TTextShape TReport::ShapeText(double x, double y, const QString& text, 
     shape.Glyphs = t.map(shape.Glyphs);
     shape.Decorations = t.map(shape.Decorations);
     shape.Cell = t.map(shape.Cell);
+    if (shape.Layout) {
+        shape.Ink = t.mapRect(fm.InkBounds);
+        // Level text at equal resolutions is drawn in a font of the device
+        // size without a transform: a transform per text would cost the
+        // document a change of graphics state each time.
+        if (Font.Rotation == 0 && m_xdpi == m_ydpi)
+            shape.DeviceFactor = m_xdpi * scale;
+    }
     return shape;
+}
+
+void TReport::SetTextPen(const QColor& color)
+{
+    // Text takes only the pen's colour: a pen of that colour already set
+    // (a figure's outline) is kept rather than changed back and forth.
+    const QPen& pen = m_painter->pen();
+    if (pen.style() != Qt::SolidLine || pen.color() != color || pen.brush().style() != Qt::SolidPattern)
+        m_painter->setPen(color);
 }
 
 void TReport::DrawText(double x, double y, const QString& text, bool fillCell)
 {
-    const bool asText = WritesText();
-    const TTextShape shape = ShapeText(x, y, text, !asText);
+    DrawShapedText(ShapeText(x, y, text, !WritesText()), text, fillCell);
+}
+
+void TReport::DrawShapedText(const TTextShape& shape, const QString& text, bool fillCell)
+{
     if (fillCell && Brush.Style == TBrushStyle::bsSolid)
         m_painter->fillPath(shape.Cell, ColorToQColor(Brush.Color));
     const QColor color = ColorToQColor(Font.Color);
-    if (asText && !shape.Empty) {
+    if (shape.Layout) {
+        // Shaped once for the run; the same glyphs at the same places as a
+        // line drawn with the reference font.
+        SetTextPen(color);
+        if (shape.DeviceFactor > 0) {
+            const QPointF corner = shape.Place.map(QPointF(0, 0));
+            for (const QGlyphRun& run : DeviceRuns(*shape.Layout, shape.DeviceFactor))
+                m_painter->drawGlyphRun(corner, run);
+        } else {
+            m_painter->save();
+            m_painter->setWorldTransform(shape.Place, true);
+            for (const QGlyphRun& run : shape.Layout->Runs)
+                m_painter->drawGlyphRun(QPointF(0, 0), run);
+            m_painter->restore();
+        }
+    } else if (WritesText() && !shape.Empty) {
         // The same unhinted reference font, placed by the same transform as
         // the outlines would be, but kept as text in the document.
         m_painter->save();
@@ -709,12 +902,20 @@ void TReport::TextRect(double l, double t, double r, double b, double x, double 
 {
     if (!CanDraw())
         return;
-    PushClipRect(l, t, r, b);
+    const QRectF box = DeviceRect(l, t, r, b);
+    const QString part = text.isEmpty() ? text : VisiblePart(l, t, r, b, x, y, text);
+    const TTextShape shape = ShapeText(x, y, part, !WritesText());
+    // A text whose every glyph lies inside the box needs no clip; leaving it
+    // out spares the document a clip path and two changes of state.
+    const bool clip = !shape.Layout || !box.contains(shape.Ink);
+    if (clip)
+        PushClipRect(l, t, r, b);
     if (Brush.Style == TBrushStyle::bsSolid)
-        m_painter->fillRect(DeviceRect(l, t, r, b), ColorToQColor(Brush.Color));
-    if (!text.isEmpty())
-        DrawText(x, y, VisiblePart(l, t, r, b, x, y, text), false);
-    PopClip();
+        m_painter->fillRect(box, ColorToQColor(Brush.Color));
+    if (!part.isEmpty())
+        DrawShapedText(shape, part, false);
+    if (clip)
+        PopClip();
 }
 
 QString TReport::VisiblePart(double l, double t, double r, double b, double x, double y,

@@ -59,9 +59,11 @@
 #include <memory>
 #include <QImage>
 #include <QPageSize>
+#include <QGlyphRun>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPolygon>
+#include <QRawFont>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -145,6 +147,13 @@ public:
     static TOrientation OrientationForCode(const QString& paperCode);
     // The sheet of a classic paper number; invalid for any other number.
     static QPageSize PageSizeForNumber(int paperNumber);
+
+    // A device that keeps text as text draws each text from glyph runs
+    // shaped once per run (kept with its layout), and leaves out the clip of
+    // a text that lies inside its box. Off, every text is shaped and clipped
+    // each time it is drawn; the output is the same. For comparisons.
+    static void SetTextCaching(bool on) { s_textCaching = on; }
+    static bool TextCaching() { return s_textCaching; }
 
     // --- Running ------------------------------------------------------------
     TReportEvent OnBeforePrint;
@@ -279,6 +288,8 @@ private:
     bool PenVisible() const;
     bool BrushVisible() const;
     QRectF DeviceRect(double x1, double y1, double x2, double y2) const;
+    void SetPainterPen(const QPen& pen);
+    void SetPainterBrush(const QBrush& brush);
     // Fills `fill` with the brush and strokes `outline` with the pen.
     void DrawFigure(const QPainterPath& fill, const QPainterPath& outline);
     // A rectangle-bounded figure (add builds it into a path) filled and outlined.
@@ -292,8 +303,16 @@ private:
     TTextShape ShapeText(double x, double y, const QString& text, bool outlines) const;
     // The metrics (and the outlines when asked for) of text in the current
     // font's reference size, from the last few kept.
-    const TTextLayout& LayoutText(const QString& text, bool outline) const;
+    TTextLayout& LayoutText(const QString& text, bool outline) const;
+    // Shapes text into the layout's glyph runs once; false when the text is
+    // drawn as a line instead.
+    bool ShapeRuns(TTextLayout& layout, const QString& text) const;
+    // The layout's runs in a font `factor` times the reference size.
+    const QList<QGlyphRun>& DeviceRuns(TTextLayout& layout, double factor) const;
+    QRawFont ScaledFont(const QRawFont& font, double pixels) const;
+    void SetTextPen(const QColor& color);
     void DrawText(double x, double y, const QString& text, bool fillCell);
+    void DrawShapedText(const TTextShape& shape, const QString& text, bool fillCell);
     // The start of text that can show in the clip box l, t, r, b when drawn
     // from x, y: all of a short text, else the shortest prefix that reaches
     // past the box's farthest corner along the baseline.
@@ -316,6 +335,14 @@ private:
     QPointer<QLabel> m_statusLabel;
     mutable std::list<TTextLayout> m_textLayouts; // most recent first
     mutable std::unique_ptr<TTextLayout> m_spareLayout; // a long text's, not kept
+    struct TScaledFont
+    {
+        QRawFont Reference;
+        double Pixels;
+        QRawFont Scaled;
+    };
+    mutable std::vector<TScaledFont> m_scaledFonts; // the last few, oldest first
+    static bool s_textCaching;
 };
 
 } // namespace qm
