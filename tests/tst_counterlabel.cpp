@@ -19,14 +19,17 @@
 #include "platform/TextMetrics.h"
 #include "platform/TSpinEdit.h"
 #include "platform/WhatsThis.h"
+#include "report/TReport.h"
 #include "tool/PrintCommand.h"
 
 #include <climits>
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextStream>
 
 using namespace qm;
@@ -67,6 +70,26 @@ void WriteCounterFile(const QString& file, const QString& before, int start, int
     // Shown first, as a design is before it is saved: the text settles its height.
     s.Image();
     TGLabelObjectFiler().WriteLabelFile(&s.panel, file, printtest::GridLayout(3, 2));
+}
+
+// The words pdftotext finds on every page of a PDF with their boxes (points).
+QStringList PdfWordBoxes(const QString& pdf)
+{
+    const QString html = printtest::RunTool(QStringLiteral("pdftotext"),
+                                            {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QStringList words;
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(m.captured(5))
+                     .arg(m.captured(1).toDouble(), 0, 'f', 2)
+                     .arg(m.captured(2).toDouble(), 0, 'f', 2)
+                     .arg(m.captured(3).toDouble(), 0, 'f', 2)
+                     .arg(m.captured(4).toDouble(), 0, 'f', 2);
+    }
+    return words;
 }
 
 } // namespace
@@ -537,6 +560,85 @@ private slots:
             printtest::InkedPositions(pages[0], printtest::GridLayout(3, 2));
         QVERIFY(std::find(inked.begin(), inked.end(), 1) == inked.end());
         QVERIFY(std::find(inked.begin(), inked.end(), 0) != inked.end());
+    }
+
+    // A run keeps each text's shaping and layout between labels and leaves
+    // out clips it does not need; printed with that and without it, counters
+    // of every kind (3D layers, turned, bold italic underlined and centred,
+    // a symbol face, one cut by its box on an opaque background) give the
+    // same words at the same places and the same pictures.
+    void printedAsUncached()
+    {
+        const QString design = File(QStringLiteral("cached.qm"));
+        {
+            TSurface s;
+            const auto add = [&](int x, int y, int w, int h, const QString& before, int repeat) {
+                auto* c = s.Add<TGCounterLabel>(x, y, w, h);
+                c->SetName(QStringLiteral("Component%1").arg(s.owner.ComponentCount()));
+                c->SetTextBefore(before);
+                c->SetStartingnumber(98);
+                c->SetRepeatEach(repeat);
+                c->Font().SetSize(12);
+                return c;
+            };
+            auto* layered = add(4, 4, 120, 30, QStringLiteral("No. "), 1);
+            layered->SetDepthShadow(3);
+            layered->SetDepthHighlight(2);
+            layered->SetcolorShadow(clGray);
+            layered->SetcolorHighlight(clRed);
+            auto* turned = add(150, 2, 30, 90, QStringLiteral("T"), 2);
+            turned->SetAngle(90);
+            auto* styled = add(4, 40, 140, 26, QStringLiteral("Lot "), 3);
+            styled->Font().SetStyle(TFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline});
+            styled->SetAlignment(taCenter);
+            auto* symbols = add(100, 70, 60, 24, QStringLiteral("J"), 1);
+            symbols->Font().SetName(QStringLiteral("WingDings"));
+            auto* clipped = add(4, 70, 40, 20, QStringLiteral("Wide text cut "), 1);
+            clipped->SetTransparent(false);
+            clipped->SetBackColor(clYellow);
+            s.Image();
+            // A box too small for its text, so its clip shows.
+            clipped->SetBounds(4, 70, 40, 20);
+            TGLabelObjectFiler().WriteLabelFile(&s.panel, design, printtest::GridLayout(3, 2));
+        }
+        const auto print = [&](const QString& name, bool caching) {
+            const QString pdf = File(name);
+            TReport::SetTextCaching(caching);
+            QString out, err;
+            QTextStream o(&out), e(&err);
+            const int status = qmtool::PrintCommand(
+                QStringList{QStringLiteral("print"), design, QStringLiteral("--pdf"), pdf,
+                            QStringLiteral("--nudge"), QStringLiteral("0,0,0,0"),
+                            QStringLiteral("--labels"), QStringLiteral("12")},
+                o, e);
+            TReport::SetTextCaching(true);
+            e.flush();
+            return status == 0 && err.isEmpty() ? pdf : QString();
+        };
+        const QString cached = print(QStringLiteral("cached.pdf"), true);
+        const QString uncached = print(QStringLiteral("uncached.pdf"), false);
+        QVERIFY(!cached.isEmpty() && !uncached.isEmpty());
+        // The caching did take another way: fewer clips and changes of state.
+        QVERIFY(QFileInfo(cached).size() < QFileInfo(uncached).size());
+        const QStringList words = PdfWordBoxes(uncached);
+        QVERIFY2(words.size() >= 12 * 5, qPrintable(words.join(QLatin1Char('\n'))));
+        QCOMPARE(PdfWordBoxes(cached), words);
+        const std::vector<QImage> a = printtest::RasterisePdf(cached, m_dir.path());
+        const std::vector<QImage> b = printtest::RasterisePdf(uncached, m_dir.path());
+        QCOMPARE(a.size(), std::size_t(2));
+        QCOMPARE(b.size(), a.size());
+        for (std::size_t page = 0; page < a.size(); ++page) {
+            QCOMPARE(a[page].size(), b[page].size());
+            int differing = 0, inked = 0;
+            for (int y = 0; y < a[page].height(); ++y)
+                for (int x = 0; x < a[page].width(); ++x) {
+                    const QRgb p = a[page].pixel(x, y), q = b[page].pixel(x, y);
+                    inked += printtest::Dark(q);
+                    differing += std::abs(qGray(p) - qGray(q)) > 8;
+                }
+            QVERIFY2(inked > 1000, qPrintable(QStringLiteral("page %1: %2 dark pixels").arg(page).arg(inked)));
+            QVERIFY2(differing == 0, qPrintable(QStringLiteral("page %1: %2 pixels differ").arg(page).arg(differing)));
+        }
     }
 };
 
