@@ -591,7 +591,7 @@ private slots:
             auto* styled = add(4, 40, 140, 26, QStringLiteral("Lot "), 3);
             styled->Font().SetStyle(TFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline});
             styled->SetAlignment(taCenter);
-            auto* symbols = add(100, 70, 60, 24, QStringLiteral("J"), 1);
+            auto* symbols = add(100, 70, 60, 24, QStringLiteral("ln"), 1);
             symbols->Font().SetName(QStringLiteral("WingDings"));
             auto* clipped = add(4, 70, 40, 20, QStringLiteral("Wide text cut "), 1);
             clipped->SetTransparent(false);
