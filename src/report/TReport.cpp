@@ -91,8 +91,8 @@ struct TReport::TTextShape
     double DeviceFactor = 0;  // > 0: drawn in a device-size font, untransformed
 };
 
-// One text laid out in the reference font. A run prints the same few texts
-// label after label, so the last few layouts are kept.
+// One text laid out in the reference font. A run prints the same texts label
+// after label, so the layouts are kept, the most recently used first.
 struct TReport::TTextLayout
 {
     QString Key;
@@ -117,7 +117,9 @@ struct TReport::TTextLayout
 };
 
 namespace {
-constexpr std::size_t kKeptTextLayouts = 32;
+// Enough for every text of a large design (each label prints them all again),
+// at about a kilobyte each.
+constexpr std::size_t kKeptTextLayouts = 8192;
 constexpr qsizetype kLongestKeptText = 1000;
 // A clipped text up to this length is drawn whole; a longer one (a file may
 // hold 256 KB in one caption) only as far as it can show.
@@ -668,12 +670,9 @@ TReport::TTextLayout& TReport::LayoutText(const QString& text, bool outline) con
 {
     const QString key = Font.Name + QChar(0x1F) + QChar(Font.Bold ? u'B' : u'-')
                         + QChar(Font.Italic ? u'I' : u'-') + QChar(0x1F) + text;
-    for (auto it = m_textLayouts.begin(); it != m_textLayouts.end(); ++it)
-        if (it->Key == key) {
-            m_textLayouts.splice(m_textLayouts.begin(), m_textLayouts, it);
-            break;
-        }
-    if (m_textLayouts.empty() || m_textLayouts.front().Key != key) {
+    if (const auto found = m_textIndex.constFind(key); found != m_textIndex.constEnd())
+        m_textLayouts.splice(m_textLayouts.begin(), m_textLayouts, found.value());
+    else {
         const QFont font = ReferenceFont(Font);
         const QFontMetricsF fm(font);
         TTextLayout layout;
@@ -685,6 +684,7 @@ TReport::TTextLayout& TReport::LayoutText(const QString& text, bool outline) con
         layout.StrikeOutPos = fm.strikeOutPos();
         layout.LineWidth = fm.lineWidth();
         m_textLayouts.push_front(std::move(layout));
+        m_textIndex.insert(key, m_textLayouts.begin());
     }
     TTextLayout& front = m_textLayouts.front();
     if (outline && !front.HasOutline) {
@@ -694,12 +694,15 @@ TReport::TTextLayout& TReport::LayoutText(const QString& text, bool outline) con
     }
     // Long texts (only a damaged file has them) are not kept.
     if (text.size() > kLongestKeptText) {
+        m_textIndex.remove(key);
         m_spareLayout = std::make_unique<TTextLayout>(std::move(front));
         m_textLayouts.pop_front();
         return *m_spareLayout;
     }
-    while (m_textLayouts.size() > kKeptTextLayouts)
+    while (m_textLayouts.size() > kKeptTextLayouts) {
+        m_textIndex.remove(m_textLayouts.back().Key);
         m_textLayouts.pop_back();
+    }
     return m_textLayouts.front();
 }
 

@@ -60,6 +60,7 @@
 #include <QImage>
 #include <QPageSize>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPolygon>
@@ -334,6 +335,7 @@ private:
     std::vector<QPainterPath> m_clipStack; // device pixels
     QPointer<QLabel> m_statusLabel;
     mutable std::list<TTextLayout> m_textLayouts; // most recent first
+    mutable QHash<QString, std::list<TTextLayout>::iterator> m_textIndex; // by Key
     mutable std::unique_ptr<TTextLayout> m_spareLayout; // a long text's, not kept
     struct TScaledFont
     {
