@@ -832,7 +832,7 @@ TReport::TTextShape TReport::ShapeText(double x, double y, const QString& text, 
     shape.Decorations = t.map(shape.Decorations);
     shape.Cell = t.map(shape.Cell);
     if (shape.Layout) {
-        shape.Ink = t.mapRect(fm.InkBounds);
+        shape.Ink = t.mapRect(fm.InkBounds) | shape.Decorations.boundingRect();
         // Level text at equal resolutions is drawn in a font of the device
         // size without a transform: a transform per text would cost the
         // document a change of graphics state each time.
