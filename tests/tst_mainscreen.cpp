@@ -13,6 +13,8 @@
 #include "platform/TSpinButton.h"
 #include "platform/TickClock.h"
 #include "platform/WhatsThis.h"
+#include "document/TGLabelObjectFiler.h"
+#include "document/TLabelLayout.h"
 #include "objects/TGImage.h"
 #include "objects/TGImageBrowser.h"
 #include "objects/TGPLabel.h"
@@ -24,6 +26,7 @@
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 
+#include <cmath>
 #include <QAction>
 #include <QButtonGroup>
 #include <QColorDialog>
@@ -37,6 +40,7 @@
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -178,6 +182,43 @@ private slots:
         QCOMPARE(w->LabelPanel->size(), QSize(211, 211)); // 192 x 1.1
         w->SetLabelSizeFromInches(QStringLiteral("XX"), 2.0, 2.0);
         QCOMPARE(w->LabelPanel->Shape(), lsEllipse); // an unknown code keeps the shape
+    }
+
+    // A damaged file's label size (huge, not a number, negative) keeps the
+    // panel within its largest size, so no image of gigabytes is asked for;
+    // the layout keeps the values as read, and saving writes them back.
+    void hostileLabelSizeKeepsThePanelBounded()
+    {
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        const int most = TQMMainScreen::MaxLabelPixels;
+        for (const auto& [height, width] : std::vector<std::pair<double, double>>{
+                 {1e9, 1e9}, {std::nan(""), 1e300}, {-5.0, HUGE_VAL}, {45.0, 2.0}}) {
+            w->SetLabelSizeFromInches(QStringLiteral("RR"), height, width);
+            QVERIFY2(w->LabelPanel->width() <= most && w->LabelPanel->height() <= most,
+                     qPrintable(QStringLiteral("%1 x %2 inches: %3 x %4 pixels")
+                                    .arg(width).arg(height)
+                                    .arg(w->LabelPanel->width()).arg(w->LabelPanel->height())));
+        }
+        QCOMPARE(w->LabelPanel->size(), QSize(192, most)); // 2 inches wide, 45 (cut to 42.7) high
+        QTemporaryDir dir;
+        const QString huge = dir.filePath(QStringLiteral("huge.qm"));
+        const QString again = dir.filePath(QStringLiteral("again.qm"));
+        {
+            qm::TComponent owner;
+            qm::TControlHost host;
+            qm::TLabelLayout layout = qm::DefaultLabelLayout();
+            layout.LabelWidth = 1e9;
+            layout.LabelHeight = 1e9;
+            qm::TGLabelObjectFiler().WriteLabelFile(&host, huge, layout);
+        }
+        w->OpenLabelFile(huge);
+        QCOMPARE(w->CurrentLayout.LabelWidth, 1e9);
+        QCOMPARE(w->LabelPanel->size(), QSize(most, most));
+        qm::TGLabelObjectFiler().WriteLabelFile(w->LabelPanel, again, w->CurrentLayout);
+        QFile a(huge), b(again);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
     }
 
     void coordinateDisplay()

@@ -2,6 +2,10 @@
 
 #include "platform/Rounding.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 namespace qm {
 
 TLabelLayout DefaultLabelLayout()
@@ -74,8 +78,14 @@ TLabelRect LabelRectangle(const TLabelLayout& l, int column, int row)
 
 QSize DesignSize(const TLabelLayout& l, int pixelsPerInch)
 {
-    return QSize(static_cast<int>(Round(pixelsPerInch * l.LabelWidth)),
-                 static_cast<int>(Round(pixelsPerInch * l.LabelHeight)));
+    // Saturated: a damaged file's measurements may be any number.
+    const auto side = [pixelsPerInch](double inches) {
+        const double pixels = pixelsPerInch * inches;
+        if (!std::isfinite(pixels))
+            return 0;
+        return static_cast<int>(Round(std::clamp(pixels, double(INT_MIN) / 2, double(INT_MAX) / 2)));
+    };
+    return QSize(side(l.LabelWidth), side(l.LabelHeight));
 }
 
 QString DisplayName(const TLabelLayout& l)

@@ -122,6 +122,7 @@ public:
     // Operations used by the document commands and printing.
     void SetChangesMade(bool Value);
     void SetButtons();
+    static constexpr int MaxLabelPixels = 4096; // a side of the panel at 100 %
     void SetLabelSizeFromInches(const QString& Shape, double LabelHeight, double LabelWidth);
     void DoDrawArt();
     void SetArtButton();

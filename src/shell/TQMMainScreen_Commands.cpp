@@ -19,6 +19,8 @@
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -146,8 +148,16 @@ void TQMMainScreen::SetLabelSizeFromInches(const QString& Shape, double LabelHei
     if (remembered != 1.0f)
         LabelPanel->SetZoom(1.0f);
     const int ppi = qm::Screen().PixelsPerInch();
-    const int h = static_cast<int>(qm::Round(ppi * LabelHeight));
-    const int w = static_cast<int>(qm::Round(ppi * LabelWidth));
+    // A label of more than MaxLabelPixels a side (over 40 inches) only comes
+    // from a damaged file: the panel stays within that size, so it never asks
+    // for backing images of gigabytes. The layout keeps its values as read.
+    const auto side = [ppi](double inches) {
+        const double pixels = ppi * inches;
+        return std::isfinite(pixels) ? static_cast<int>(qm::Round(std::clamp(pixels, 0.0, double(MaxLabelPixels))))
+                                     : 0;
+    };
+    const int h = side(LabelHeight);
+    const int w = side(LabelWidth);
     if (!(h == LabelPanel->height() && w == LabelPanel->width() && Shape == AppliedShape)) {
         if (Shape == QLatin1String("RR"))
             LabelPanel->SetShape(lsRoundRect);
