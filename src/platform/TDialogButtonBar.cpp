@@ -25,7 +25,10 @@ QPointer<QWidget>& MainFormPointer()
 class TOpenOnEnter : public QObject
 {
 public:
-    explicit TOpenOnEnter(QAbstractItemView* View) : QObject(View), m_view(View) { View->installEventFilter(this); }
+    explicit TOpenOnEnter(QAbstractItemView* View) : QObject(View), m_view(View)
+    {
+        View->installEventFilter(this);
+    }
 
     bool eventFilter(QObject*, QEvent* Event) override
     {
@@ -33,7 +36,8 @@ public:
             return false;
         const auto* key = static_cast<QKeyEvent*>(Event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || modifiers != Qt::NoModifier)
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            modifiers != Qt::NoModifier)
             return false;
         const QModelIndex current = m_view->currentIndex();
         if (!current.isValid())

@@ -4,14 +4,14 @@
 #include "platform/Screen.h"
 #include "platform/TDialogButtonBar.h"
 
+#include <algorithm>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 
 namespace qm {
 
@@ -78,9 +78,11 @@ QPoint CentredPosition(const QWidget* window, const QWidget* mainWindow, const Q
     const bool isMain = mainWindow == nullptr || window == mainWindow
                         || WindowClassName(window) == WindowClassName(mainWindow);
     if (isMain || mainWindow->isMaximized())
-        return QPoint((Screen().Width() - size.width()) / 2, (Screen().Height() - size.height()) / 2);
+        return QPoint((Screen().Width() - size.width()) / 2,
+                      (Screen().Height() - size.height()) / 2);
     const QRect m = mainWindow->frameGeometry();
-    return QPoint(m.left() + (m.width() - size.width()) / 2, m.top() + (m.height() - size.height()) / 2);
+    return QPoint(m.left() + (m.width() - size.width()) / 2,
+                  m.top() + (m.height() - size.height()) / 2);
 }
 
 // A window centred before it was shown had only an estimate of its frame;
