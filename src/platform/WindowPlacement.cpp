@@ -85,8 +85,8 @@ QPoint CentredPosition(const QWidget* window, const QWidget* mainWindow, const Q
                   m.top() + (m.height() - size.height()) / 2);
 }
 
-// A window centred before it was shown had only an estimate of its frame;
-// once the window manager has framed it (its first move after being shown),
+// A window centred before the window manager framed it had only an estimate
+// of its frame; once it is framed (its first move while shown with a frame),
 // it is centred again with the frame it really got, which for a window that
 // cannot be resized is often thinner than the main window's.
 class TCentreWhenFramed : public QObject
@@ -136,11 +136,11 @@ private:
 void CenterForm(QWidget* window, const QWidget* mainWindow)
 {
     // Outer sizes, frame included, as the window manager places windows. A
-    // window not shown yet has no frame: it is placed with the frame the
-    // main window got, and centred again once it has its own.
+    // window not framed yet (not shown, or shown a moment ago) is placed with
+    // the frame the main window got, and centred again once it has its own.
     QSize size = window->frameGeometry().size();
     const QWidget* framed = mainWindow != nullptr ? mainWindow : MainForm();
-    if (!window->isVisible() && framed != nullptr && framed != window && framed->isVisible()) {
+    if (size == window->geometry().size() && framed != nullptr && framed != window && framed->isVisible()) {
         const QSize frame = framed->frameGeometry().size() - framed->geometry().size();
         if (!frame.isNull()) {
             size += frame;
@@ -195,6 +195,8 @@ void LoadWindowPlacement(QWidget* window, const QWidget* mainWindow, TIniFile& i
     if (bottom == 0) {
         CenterForm(window, mainWindow);
     } else {
+        // The stored placement replaces any centring still waiting for the frame.
+        delete window->findChild<QObject*>(TCentreWhenFramed::Name(), Qt::FindDirectChildrenOnly);
         setOuterRect(window, PulledOntoScreen(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
                                               QSize(Screen().Width(), Screen().Height())));
     }
