@@ -4,9 +4,10 @@
 // run at twice the scale keeps the title bar on the screen; the title bar
 // reads the window's own caption; a tool button explained by "What's this?"
 // is not left drawn under the pointer; dialogs opened by drawing an object
-// come up active and centred with their frames, and Escape closes them.
-// Skips, saying why, where Xvfb, openbox or the X tools are missing or the X
-// server cannot start.
+// come up active and centred with their frames, and Escape closes them; the
+// print preview opens again where it was, at its size. Skips, saying why,
+// where Xvfb, openbox or the X tools are missing or the X server cannot
+// start.
 #include "TestSupport.h"
 
 #include "platform/IniFile.h"
@@ -420,6 +421,59 @@ private slots:
                     QTest::qWait(100);
                 QVERIFY2(WaitForWindow(c.Title, 0).isEmpty(),
                          qPrintable(c.Title + QStringLiteral(" stayed open on Escape")));
+            }
+        });
+    }
+
+    // The print preview, opened twice from the print dialog: the second
+    // time it stands where the first left it, at the same size, its stored
+    // outer frame restored as the outer frame and not as the inside.
+    void previewStaysPut()
+    {
+        StartOnce(QString(), [this](const QString& window, const TStart&) {
+            auto key = [&](const QString& target, const char* keys) {
+                QVERIFY(X(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowactivate"), QStringLiteral("--sync"), target}));
+                QVERIFY(X(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keys)}));
+            };
+            auto gone = [&](const QString& title) {
+                QElapsedTimer t;
+                t.start();
+                while (!WaitForWindow(title, 0).isEmpty() && t.elapsed() < 5000)
+                    QTest::qWait(100);
+                QVERIFY2(WaitForWindow(title, 0).isEmpty(),
+                         qPrintable(title + QStringLiteral(" stayed open")));
+            };
+            QRect first;
+            for (int i = 0; i < 2; ++i) {
+                key(window, "alt+p");
+                const QString notice =
+                    WaitForWindow(QStringLiteral("Information"), 5000); // no printer
+                QVERIFY(!notice.isEmpty());
+                key(notice, "Return");
+                const QString print = WaitForWindow(QStringLiteral("Labels Print"), 5000);
+                QVERIFY(!print.isEmpty());
+                key(print, "alt+v");
+                const QString preview = WaitForWindow(QStringLiteral("Preview Page .*"), 10000);
+                QVERIFY(!preview.isEmpty());
+                QTest::qWait(500);
+                QRect client;
+                QMargins frame;
+                Measure(preview, client, frame);
+                if (QTest::currentTestFailed())
+                    return;
+                const QRect outer = client.marginsAdded(frame);
+                if (i == 0)
+                    first = outer;
+                QVERIFY2(Near(outer, first), qPrintable(QStringLiteral("opening %1: %2, first %3")
+                                                            .arg(i + 1)
+                                                            .arg(Text(outer), Text(first))));
+                key(preview, "alt+F4");
+                gone(QStringLiteral("Preview Page .*"));
+                key(print, "Escape");
+                gone(QStringLiteral("Labels Print"));
+                if (QTest::currentTestFailed())
+                    return;
             }
         });
     }

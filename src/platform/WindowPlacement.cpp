@@ -140,7 +140,8 @@ void CenterForm(QWidget* window, const QWidget* mainWindow)
     // the frame the main window got, and centred again once it has its own.
     QSize size = window->frameGeometry().size();
     const QWidget* framed = mainWindow != nullptr ? mainWindow : MainForm();
-    if (size == window->geometry().size() && framed != nullptr && framed != window && framed->isVisible()) {
+    if (size == window->geometry().size() && framed != nullptr && framed != window &&
+        framed->isVisible()) {
         const QSize frame = framed->frameGeometry().size() - framed->geometry().size();
         if (!frame.isNull()) {
             size += frame;
