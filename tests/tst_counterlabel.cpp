@@ -321,16 +321,16 @@ private slots:
         QCOMPARE(changes, 1);
         QCOMPARE(c->TextBefore(), QStringLiteral("No. "));
         QCOMPARE(c->TextAfter(), QStringLiteral("/A"));
-        // OK sizes the object to the plain number; the paint pads it.
-        const QString plain =
-            QStringLiteral("No. ") + QString::number(c->CurrentValue) + QStringLiteral("/A");
-        QCOMPARE(c->Caption(), plain);
-        QVERIFY(c->Width() >= TextWidthOf(c->DrawingFont(), plain + QStringLiteral("     ")));
-        QVERIFY(c->Width() < TextWidthOf(c->DrawingFont(), plain + QStringLiteral("     ")) + 10);
+        // OK sizes the object to the caption as it shows, zeros included,
+        // and the paint keeps that caption.
+        const QString shown = QStringLiteral("No. ") +
+                              TGCounterLabel::FormatValue(c->CurrentValue, c->LeadingZeros()) +
+                              QStringLiteral("/A");
+        QCOMPARE(c->Caption(), shown);
+        QVERIFY(c->Width() >= TextWidthOf(c->DrawingFont(), shown + QStringLiteral("     ")));
+        QVERIFY(c->Width() < TextWidthOf(c->DrawingFont(), shown + QStringLiteral("     ")) + 10);
         s.Image();
-        QCOMPARE(c->Caption(), QStringLiteral("No. ") +
-                                   TGCounterLabel::FormatValue(c->CurrentValue, c->LeadingZeros()) +
-                                   "/A");
+        QCOMPARE(c->Caption(), shown);
     }
 
     // Turned by 90 degrees, OK keeps the object's size.
@@ -375,7 +375,7 @@ private slots:
         d.grab().save(QDir::temp().filePath(QStringLiteral("qm_counter_dialog.png")));
     }
 
-    // The dialog stands in the middle of the main window.
+    // The dialog stands in the middle of the main window, frame included.
     void dialogCentred()
     {
         QWidget main;
@@ -385,10 +385,12 @@ private slots:
         SetMainForm(&main);
         TGetCounter d(&main);
         SetMainForm(nullptr);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
         const QRect m = main.frameGeometry();
         const QSize size = d.frameGeometry().size();
-        QCOMPARE(d.pos(), QPoint(m.left() + (m.width() - size.width()) / 2,
-                                 m.top() + (m.height() - size.height()) / 2));
+        QCOMPARE(d.frameGeometry().topLeft(), QPoint(m.left() + (m.width() - size.width()) / 2,
+                                                     m.top() + (m.height() - size.height()) / 2));
     }
 
     // The counter tool: the new counter shows 1000 in the panel's font and

@@ -704,6 +704,8 @@ private slots:
         QCOMPARE(d.AutoSizeCheckBox->toolTip(), QStringLiteral("AutoSize TImage"));
         QCOMPARE(d.Panel1->palette().color(QPalette::Window), QColor(Qt::white));
         QCOMPARE(d.Directory(), QDir::currentPath());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
         const QRect m = main.frameGeometry();
         const QSize size = d.frameGeometry().size();
         QCOMPARE(d.frameGeometry().topLeft(),
@@ -772,20 +774,23 @@ private slots:
         QStringList listed;
         bool presetStretch = false, presetAutoSize = true;
         QString chosen;
+        bool stayedOpen = false;
         OnBrowser([&](TGImageBrowser* d) {
             presetStretch = d->Stretch();
             presetAutoSize = d->AutoSize();
             d->SetDirectory(dir.path());
-            // Double-click the subfolder in the tree.
+            // Enter on the subfolder in the tree opens it, as a double click
+            // does, and leaves the browser open.
             const QList<QTreeWidgetItem*> found =
                 d->DirectoryListBox1->findItems(QStringLiteral("clipart"), Qt::MatchExactly | Qt::MatchRecursive);
             if (found.isEmpty()) {
                 qWarning("no clipart folder in the tree");
                 return;
             }
-            const QRect r = d->DirectoryListBox1->visualItemRect(found.first());
-            QTest::mouseClick(d->DirectoryListBox1->viewport(), Qt::LeftButton, {}, r.center());
-            QTest::mouseDClick(d->DirectoryListBox1->viewport(), Qt::LeftButton, {}, r.center());
+            d->DirectoryListBox1->setFocus();
+            d->DirectoryListBox1->setCurrentItem(found.first());
+            QTest::keyClick(d->DirectoryListBox1, Qt::Key_Return);
+            stayedOpen = d->isVisible();
             for (int i = 0; i < d->FileListBox1->count(); ++i)
                 listed << d->FileListBox1->item(i)->text();
             if (!ClickFile(d, QStringLiteral("SANTA.WMF"))) {
@@ -798,6 +803,7 @@ private slots:
         });
         o->LoadImage();
         QVERIFY(presetStretch && !presetAutoSize);
+        QVERIFY(stayedOpen);
         QCOMPARE(listed, (QStringList{"photo.bmp", "SANTA.WMF"}));
         QCOMPARE(chosen, QDir(folder).filePath(QStringLiteral("SANTA.WMF")));
         QCOMPARE(o->Picture().Data(), qmtest::ReadBytes(Sample("wmf/poi-santa.wmf")));

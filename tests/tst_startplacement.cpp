@@ -3,8 +3,11 @@
 // had, within a pixel; the preferences hold its outer frame; a start after a
 // run at twice the scale keeps the title bar on the screen; the title bar
 // reads the window's own caption; a tool button explained by "What's this?"
-// is not left drawn under the pointer. Skips, saying why, where Xvfb,
-// openbox or the X tools are missing or the X server cannot start.
+// is not left drawn under the pointer; dialogs opened by drawing an object
+// come up active and centred with their frames, and Escape closes them; the
+// print preview opens again where it was, at its size. Skips, saying why,
+// where Xvfb, openbox or the X tools are missing or the X server cannot
+// start.
 #include "TestSupport.h"
 
 #include "platform/IniFile.h"
@@ -110,20 +113,46 @@ class TestStartPlacement : public QObject
         return FromXwd(p.readAllStandardOutput());
     }
 
-    // The first visible window whose whole title is Title, within Ms.
+    // The first visible window whose whole title is Title, within Ms (0:
+    // one look).
     QString WaitForWindow(const QString& title, int ms)
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < ms) {
+        for (;;) {
             const auto found = X(QStringLiteral("xdotool"),
                                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                   QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
             if (found && !found->isEmpty())
                 return found->section(QLatin1Char('\n'), 0, 0);
+            if (t.elapsed() >= ms)
+                return QString();
             QTest::qWait(100);
         }
-        return QString();
+    }
+
+    // A window's client area on the screen (from xwininfo) and the frame the
+    // window manager put round it.
+    void Measure(const QString& window, QRect& client, QMargins& frame)
+    {
+        const auto info = X(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+        QVERIFY(info);
+        auto value = [&](const char* key) {
+            return QRegularExpression(QLatin1String(key) + QStringLiteral(":\\s+(-?\\d+)"))
+                .match(*info)
+                .captured(1)
+                .toInt();
+        };
+        client = QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"),
+                       value("Width"), value("Height"));
+        const auto extents = X(QStringLiteral("xprop"), {QStringLiteral("-id"), window,
+                                                         QStringLiteral("_NET_FRAME_EXTENTS")});
+        QVERIFY(extents);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(*extents);
+        QVERIFY2(m.hasMatch(), qPrintable(*extents));
+        frame = QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(),
+                         m.captured(4).toInt());
     }
 
     // One start of the program, measured while it runs, closed through the
@@ -152,25 +181,9 @@ class TestStartPlacement : public QObject
             QVERIFY2(!window.isEmpty(), "no window titled \"Quillmark\"");
             QTest::qWait(200);
 
-            // xwininfo gives the client area's place on the screen.
-            const auto info = X(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-            QVERIFY(info);
-            auto value = [&](const char* key) {
-                return QRegularExpression(QLatin1String(key) + QStringLiteral(":\\s+(-?\\d+)"))
-                    .match(*info)
-                    .captured(1)
-                    .toInt();
-            };
-            result.Client = QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"),
-                                  value("Width"), value("Height"));
-            const auto extents =
-                X(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
-            QVERIFY(extents);
-            const QRegularExpressionMatch m =
-                QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(*extents);
-            QVERIFY2(m.hasMatch(), qPrintable(*extents));
-            result.Frame = QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(),
-                                    m.captured(4).toInt());
+            Measure(window, result.Client, result.Frame);
+            if (QTest::currentTestFailed())
+                return;
             const auto name =
                 X(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_NAME")});
             QVERIFY(name);
@@ -185,7 +198,18 @@ class TestStartPlacement : public QObject
                       {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
             QVERIFY(X(QStringLiteral("xdotool"),
                       {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")}));
-            QVERIFY2(app.waitForFinished(15000), "quillmark did not close on Alt+F4");
+            // A run that drew something is asked whether to save it: No.
+            const bool closed = app.waitForFinished(1500);
+            if (!closed) {
+                const QString save = WaitForWindow(QStringLiteral("Save"), 2000);
+                if (!save.isEmpty()) {
+                    QVERIFY(X(QStringLiteral("xdotool"),
+                              {QStringLiteral("windowactivate"), QStringLiteral("--sync"), save}));
+                    QVERIFY(
+                        X(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("n")}));
+                }
+            }
+            QVERIFY2(closed || app.waitForFinished(15000), "quillmark did not close on Alt+F4");
         }();
         if (app.state() != QProcess::NotRunning) {
             app.kill();
@@ -331,6 +355,126 @@ private slots:
             click(1); // closes the pop-up
             pointer(start.Client.topLeft() + QPoint(310, 250));
             QCOMPARE(Shot(window).copy(button), before);
+        });
+    }
+
+    // Dialogs as a user opens them, by drawing an object with its tool: each
+    // comes up active with its caption, centred with its frame over the main
+    // window's frame (the symbol selector over the screen), and Escape
+    // closes it.
+    void dialogsOpenCentred()
+    {
+        StartOnce(QString(), [this](const QString&, const TStart& start) {
+            struct TCase
+            {
+                QString Title;
+                QPoint Tool, From, To; // in the main window's client area
+                bool OverScreen;
+            };
+            const TCase cases[] = {
+                {QStringLiteral("Counter"), {119, 64}, {60, 140}, {200, 180}, false},
+                {QStringLiteral("Symbol Selector"), {151, 64}, {200, 120}, {230, 160}, true},
+            };
+            const QRect main = start.Client.marginsAdded(start.Frame);
+            auto xy = [&](QPoint p) {
+                p += start.Client.topLeft();
+                return QStringList{QString::number(p.x()), QString::number(p.y())};
+            };
+            for (const TCase& c : cases) {
+                QVERIFY(X(QStringLiteral("xdotool"),
+                          QStringList{QStringLiteral("mousemove")} + xy(c.Tool) +
+                              QStringList{QStringLiteral("click"), QStringLiteral("1")}));
+                QTest::qWait(300);
+                QVERIFY(X(QStringLiteral("xdotool"),
+                          QStringList{QStringLiteral("mousemove")} + xy(c.From) +
+                              QStringList{QStringLiteral("mousedown"), QStringLiteral("1"),
+                                          QStringLiteral("mousemove")} +
+                              xy((c.From + c.To) / 2) + QStringList{QStringLiteral("mousemove")} +
+                              xy(c.To) +
+                              QStringList{QStringLiteral("mouseup"), QStringLiteral("1")}));
+                const QString dialog = WaitForWindow(c.Title, 5000);
+                QVERIFY2(!dialog.isEmpty(), qPrintable(c.Title));
+                QTest::qWait(500); // placed again once it has its frame
+                QCOMPARE(X(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")})
+                             .value_or(QString()),
+                         dialog);
+                QRect client;
+                QMargins frame;
+                Measure(dialog, client, frame);
+                if (QTest::currentTestFailed())
+                    return;
+                const QRect outer = client.marginsAdded(frame);
+                const QRect over = c.OverScreen ? QRect(0, 0, 1280, 1024) : main;
+                const QPoint want(over.left() + (over.width() - outer.width()) / 2,
+                                  over.top() + (over.height() - outer.height()) / 2);
+                QVERIFY2(std::abs(outer.left() - want.x()) <= 1 &&
+                             std::abs(outer.top() - want.y()) <= 1,
+                         qPrintable(QStringLiteral("%1 at %2, centred at %3,%4")
+                                        .arg(c.Title, Text(outer))
+                                        .arg(want.x())
+                                        .arg(want.y())));
+                QVERIFY(X(QStringLiteral("xdotool"),
+                          {QStringLiteral("key"), QStringLiteral("Escape")}));
+                QElapsedTimer t;
+                t.start();
+                while (!WaitForWindow(c.Title, 0).isEmpty() && t.elapsed() < 5000)
+                    QTest::qWait(100);
+                QVERIFY2(WaitForWindow(c.Title, 0).isEmpty(),
+                         qPrintable(c.Title + QStringLiteral(" stayed open on Escape")));
+            }
+        });
+    }
+
+    // The print preview, opened twice from the print dialog: the second
+    // time it stands where the first left it, at the same size, its stored
+    // outer frame restored as the outer frame and not as the inside.
+    void previewStaysPut()
+    {
+        StartOnce(QString(), [this](const QString& window, const TStart&) {
+            auto key = [&](const QString& target, const char* keys) {
+                QVERIFY(X(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowactivate"), QStringLiteral("--sync"), target}));
+                QVERIFY(X(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keys)}));
+            };
+            auto gone = [&](const QString& title) {
+                QElapsedTimer t;
+                t.start();
+                while (!WaitForWindow(title, 0).isEmpty() && t.elapsed() < 5000)
+                    QTest::qWait(100);
+                QVERIFY2(WaitForWindow(title, 0).isEmpty(),
+                         qPrintable(title + QStringLiteral(" stayed open")));
+            };
+            QRect first;
+            for (int i = 0; i < 2; ++i) {
+                key(window, "alt+p");
+                const QString notice =
+                    WaitForWindow(QStringLiteral("Information"), 5000); // no printer
+                QVERIFY(!notice.isEmpty());
+                key(notice, "Return");
+                const QString print = WaitForWindow(QStringLiteral("Labels Print"), 5000);
+                QVERIFY(!print.isEmpty());
+                key(print, "alt+v");
+                const QString preview = WaitForWindow(QStringLiteral("Preview Page .*"), 10000);
+                QVERIFY(!preview.isEmpty());
+                QTest::qWait(500);
+                QRect client;
+                QMargins frame;
+                Measure(preview, client, frame);
+                if (QTest::currentTestFailed())
+                    return;
+                const QRect outer = client.marginsAdded(frame);
+                if (i == 0)
+                    first = outer;
+                QVERIFY2(Near(outer, first), qPrintable(QStringLiteral("opening %1: %2, first %3")
+                                                            .arg(i + 1)
+                                                            .arg(Text(outer), Text(first))));
+                key(preview, "alt+F4");
+                gone(QStringLiteral("Preview Page .*"));
+                key(print, "Escape");
+                gone(QStringLiteral("Labels Print"));
+                if (QTest::currentTestFailed())
+                    return;
+            }
         });
     }
 

@@ -216,9 +216,29 @@ private slots:
         const QList<QListWidgetItem*> up =
             b.DirectoryListBox1->findItems(QStringLiteral("textures"), Qt::MatchEndsWith);
         QCOMPARE(up.size(), 1);
-        b.DirectoryListBox1->setCurrentItem(up.first()); // and the keyboard's Enter
+        b.DirectoryListBox1->setCurrentItem(up.first()); // and the keyboard's Enter,
         QTest::keyClick(b.DirectoryListBox1, Qt::Key_Return);
         QCOMPARE(b.Directory(), dir);
+        QVERIFY(b.isVisible()); // which does not also press Ok
+        QCOMPARE(b.result(), int(QDialog::Rejected));
+    }
+
+    // The folder list, the file list and the tiles share the width 3 : 2 : 3
+    // whatever the places in the drive box are called: a long mount point is
+    // cut short there instead of widening the folder column.
+    void browserColumnsKeepTheirShare()
+    {
+        TGBrushImageBrowser b;
+        b.DriveComboBox1->addItem(QStringLiteral("/media/") + QString(80, QLatin1Char('x')));
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        const int tiles = b.TilePanel->width();
+        QVERIFY2(std::abs(b.DirectoryListBox1->width() - tiles) <= 1 &&
+                     std::abs(b.FileListBox1->width() - tiles * 2 / 3) <= 2,
+                 qPrintable(QStringLiteral("%1 : %2 : %3")
+                                .arg(b.DirectoryListBox1->width())
+                                .arg(b.FileListBox1->width())
+                                .arg(tiles)));
     }
 
     void loadTextureThroughDialog()

@@ -286,8 +286,9 @@ private slots:
     }
 
     // The selector from the menu: the grid in the symbol's face at 20 points
-    // with 10 columns, the caption's character selected; a click on another
-    // character and OK take it (and report once); Cancel keeps everything.
+    // with 10 columns, the caption's character selected and the focus in the
+    // grid; a click on another character and Enter take it (and report
+    // once); Escape keeps everything.
     void selector_data()
     {
         QTest::addColumn<bool>("accept");
@@ -307,9 +308,11 @@ private slots:
         int selected = -2, columns = 0, count = 0, itemHeight = 0;
         QString title, button, gridFace;
         bool centred = false;
+        QString focused;
         qmtest::WhenDialogShown<TGetSymbol>([&](TGetSymbol* d) {
             if (QTest::qWaitForWindowExposed(d)) {
                 title = d->windowTitle();
+                focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
                 selected = d->SymbolList->SelectedIndex();
                 columns = d->SymbolList->Columns();
                 count = d->SymbolList->count();
@@ -320,14 +323,15 @@ private slots:
                 centred = std::abs(d->frameGeometry().center().x() - screen.center().x()) <= 2;
                 d->grab().save(QDir::temp().filePath(QStringLiteral("qm_symbol_selector.png")));
                 ClickItem(d->SymbolList, 0xFC - 32);
-                QTest::mouseClick(accept ? d->ButtonBar->OKButton : d->ButtonBar->Cancelbutton,
-                                  Qt::LeftButton);
+                // The grid has the keys: Enter there is OK, Escape Cancel.
+                QTest::keyClick(d->SymbolList, accept ? Qt::Key_Return : Qt::Key_Escape);
             }
             if (d->isVisible())
                 d->reject();
         });
         MenuItem(*l, QStringLiteral("Symbol Selector"))->trigger();
         QCOMPARE(title, QStringLiteral("Symbol Selector"));
+        QCOMPARE(focused, QStringLiteral("SymbolList"));
         QCOMPARE(count, 224);
         QCOMPARE(selected, 0x6C - 32);
         QCOMPARE(columns, 10);

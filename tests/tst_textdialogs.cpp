@@ -600,15 +600,20 @@ void TestTextDialogs::centredOverMainForm()
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     SetMainForm(&main);
     const QRect m = main.frameGeometry();
-    const auto expected = [&](const QWidget& d) {
+    // Where a shown dialog stands, frame included.
+    const auto expected = [&](QWidget& d) {
+        d.show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(&d)); }();
         const QSize size = d.frameGeometry().size();
         return QPoint(m.left() + (m.width() - size.width()) / 2,
                       m.top() + (m.height() - size.height()) / 2);
     };
     TGetLabelText text;
-    QCOMPARE(text.frameGeometry().topLeft(), expected(text));
+    const QPoint textAt = expected(text);
+    QCOMPARE(text.frameGeometry().topLeft(), textAt);
     TGFont3DEffects effects;
-    QCOMPARE(effects.frameGeometry().topLeft(), expected(effects));
+    const QPoint effectsAt = expected(effects);
+    QCOMPARE(effects.frameGeometry().topLeft(), effectsAt);
     // Both are smaller than the main form, so they lie wholly over it.
     QVERIFY(m.contains(text.frameGeometry()));
     QVERIFY(m.contains(effects.frameGeometry()));

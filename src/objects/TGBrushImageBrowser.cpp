@@ -59,6 +59,10 @@ TGBrushImageBrowser::TGBrushImageBrowser(QWidget* parent) : QDialog(parent)
 
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    // A long mount point is cut short in the box rather than widening the
+    // folder column and squeezing the file list.
+    DriveComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    DriveComboBox1->setMinimumContentsLength(8);
     DirectoryListBox1 = new QListWidget(this);
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
     FileListBox1 = new QListWidget(this);
@@ -88,6 +92,7 @@ TGBrushImageBrowser::TGBrushImageBrowser(QWidget* parent) : QDialog(parent)
     connect(DriveComboBox1, &QComboBox::activated, this, &TGBrushImageBrowser::DriveChanged);
     connect(DirectoryListBox1, &QListWidget::itemActivated, this,
             &TGBrushImageBrowser::DirectoryActivated);
+    qm::OpenOnEnter(DirectoryListBox1);
     connect(FileListBox1, &QListWidget::currentRowChanged, this,
             [this](int) { FileListBox1Change(); });
     connect(ButtonBar->OKButton, &QPushButton::clicked, this, &TGBrushImageBrowser::OKButtonClick);

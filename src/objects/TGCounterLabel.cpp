@@ -171,8 +171,9 @@ bool TGCounterLabel::EditCounter()
         SetTextBefore(dialog.TextBefore->text());
         SetTextAfter(dialog.TextAfter->text());
         SetLeadingZeros(dialog.LeadingZeros->Value());
-        // The plain number sizes the object; the next paint pads it.
-        SetCaption(FTextBefore + QString::number(CurrentValue) + FTextAfter);
+        // The object is sized to the caption as it will show, leading zeros
+        // included, so that the text after the number is not cut off.
+        SetCaption(FTextBefore + FormatValue(CurrentValue, FLeadingZeros) + FTextAfter);
         if (Angle() == 0) {
             SetWidth(10);
             FitToText();

@@ -148,6 +148,7 @@ TGImageBrowser::TGImageBrowser(QWidget* parent) : QDialog(parent)
     connect(DriveComboBox1, &QComboBox::activated, this, &TGImageBrowser::DriveComboBox1Change);
     connect(DirectoryListBox1, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item, int) { DirectoryListBox1Change(item); });
+    qm::OpenOnEnter(DirectoryListBox1);
     connect(FileListBox1, &QListWidget::itemSelectionChanged, this, &TGImageBrowser::FileListBox1Change);
     connect(StretchCheckBox, &QCheckBox::toggled, this, &TGImageBrowser::StretchCheckBoxClick);
     connect(AutoSizeCheckBox, &QCheckBox::toggled, this, &TGImageBrowser::AutoSizeCheckBoxClick);

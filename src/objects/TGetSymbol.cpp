@@ -190,6 +190,8 @@ TGetSymbol::TGetSymbol(QWidget* parent) : QDialog(parent)
     all->addWidget(SymbolList);
     all->addWidget(ButtonBar);
 
+    // The grid takes the keys: the arrows choose a character, Enter takes it.
+    SymbolList->setFocus();
     setFixedSize(kDialogWidth, sizeHint().height());
     // This dialog opens in the middle of the screen, not over the main window.
     qm::CenterForm(this, nullptr);

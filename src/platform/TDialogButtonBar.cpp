@@ -4,8 +4,10 @@
 #include "platform/HelpViewer.h"
 #include "platform/WindowPlacement.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 
@@ -18,6 +20,35 @@ QPointer<QWidget>& MainFormPointer()
     static QPointer<QWidget> form;
     return form;
 }
+
+// Takes Enter in the item view it belongs to (see OpenOnEnter).
+class TOpenOnEnter : public QObject
+{
+public:
+    explicit TOpenOnEnter(QAbstractItemView* View) : QObject(View), m_view(View)
+    {
+        View->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            modifiers != Qt::NoModifier)
+            return false;
+        const QModelIndex current = m_view->currentIndex();
+        if (!current.isValid())
+            return false;
+        emit m_view->activated(current);
+        return true;
+    }
+
+private:
+    QAbstractItemView* m_view;
+};
 
 } // namespace
 
@@ -73,6 +104,11 @@ QFont FormFont()
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     return font;
+}
+
+void OpenOnEnter(QAbstractItemView* View)
+{
+    new TOpenOnEnter(View);
 }
 
 void CenterOverMainForm(QWidget* Dialog)

@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QFrame>
 
+class QAbstractItemView;
 class QDialog;
 class QPushButton;
 
@@ -50,6 +51,11 @@ void SetMainForm(QWidget* Form);
 
 // Centres a dialog over the main form (or the screen when there is none).
 void CenterOverMainForm(QWidget* Dialog);
+
+// Enter in View opens its current item (activated, as a double click does)
+// and goes no further: a folder list that let the key on to the dialog would
+// also press the default button and close the dialog on the folder.
+void OpenOnEnter(QAbstractItemView* View);
 
 // The font the program's fixed-size forms are laid out in: Arial, 11 pixels.
 QFont FormFont();

@@ -2,13 +2,16 @@
 
 #include "platform/IniFile.h"
 #include "platform/Screen.h"
+#include "platform/TDialogButtonBar.h"
 
+#include <algorithm>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 
 namespace qm {
 
@@ -66,24 +69,87 @@ QString PlacementSection(const QWidget* window)
     return section;
 }
 
-void CenterForm(QWidget* window, const QWidget* mainWindow)
+namespace {
+
+// Where the outer frame of a window of the given outer size goes.
+QPoint CentredPosition(const QWidget* window, const QWidget* mainWindow, const QSize& size)
 {
     // Integer division truncating toward zero, as C++ does.
     const bool isMain = mainWindow == nullptr || window == mainWindow
                         || WindowClassName(window) == WindowClassName(mainWindow);
-    // Outer sizes, frame included, as the window manager places windows.
-    const QSize size = window->frameGeometry().size();
-    int left;
-    int top;
-    if (isMain || mainWindow->isMaximized()) {
-        left = (Screen().Width() - size.width()) / 2;
-        top = (Screen().Height() - size.height()) / 2;
-    } else {
-        const QRect m = mainWindow->frameGeometry();
-        left = m.left() + (m.width() - size.width()) / 2;
-        top = m.top() + (m.height() - size.height()) / 2;
+    if (isMain || mainWindow->isMaximized())
+        return QPoint((Screen().Width() - size.width()) / 2,
+                      (Screen().Height() - size.height()) / 2);
+    const QRect m = mainWindow->frameGeometry();
+    return QPoint(m.left() + (m.width() - size.width()) / 2,
+                  m.top() + (m.height() - size.height()) / 2);
+}
+
+// A window centred before the window manager framed it had only an estimate
+// of its frame; once it is framed (its first move while shown with a frame),
+// it is centred again with the frame it really got, which for a window that
+// cannot be resized is often thinner than the main window's.
+class TCentreWhenFramed : public QObject
+{
+public:
+    TCentreWhenFramed(QWidget* window, const QWidget* mainWindow)
+        : QObject(window), m_mainWindow(mainWindow), m_byScreen(mainWindow == nullptr)
+    {
+        setObjectName(Name());
+        window->installEventFilter(this);
     }
-    window->move(left, top);
+
+    static QString Name() { return QStringLiteral("qm_CentreWhenFramed"); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Hide) {
+            Done(window);
+        } else if (event->type() == QEvent::Move && window->isVisible()) {
+            const QRect frame = window->frameGeometry();
+            if (frame != window->geometry()) {
+                Done(window);
+                if (m_byScreen || m_mainWindow) {
+                    const QPoint at = CentredPosition(window, m_mainWindow.data(), frame.size());
+                    if (at != frame.topLeft())
+                        window->move(at);
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    void Done(QWidget* window)
+    {
+        window->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPointer<const QWidget> m_mainWindow;
+    bool m_byScreen;
+};
+
+} // namespace
+
+void CenterForm(QWidget* window, const QWidget* mainWindow)
+{
+    // Outer sizes, frame included, as the window manager places windows. A
+    // window not framed yet (not shown, or shown a moment ago) is placed with
+    // the frame the main window got, and centred again once it has its own.
+    QSize size = window->frameGeometry().size();
+    const QWidget* framed = mainWindow != nullptr ? mainWindow : MainForm();
+    if (size == window->geometry().size() && framed != nullptr && framed != window &&
+        framed->isVisible()) {
+        const QSize frame = framed->frameGeometry().size() - framed->geometry().size();
+        if (!frame.isNull()) {
+            size += frame;
+            if (!window->findChild<QObject*>(TCentreWhenFramed::Name(), Qt::FindDirectChildrenOnly))
+                new TCentreWhenFramed(window, mainWindow);
+        }
+    }
+    window->move(CentredPosition(window, mainWindow, size));
     // A window that can be maximised also gets its system menu.
     if (window->windowFlags() & Qt::WindowMaximizeButtonHint)
         window->setWindowFlag(Qt::WindowSystemMenuHint, true);
@@ -130,6 +196,8 @@ void LoadWindowPlacement(QWidget* window, const QWidget* mainWindow, TIniFile& i
     if (bottom == 0) {
         CenterForm(window, mainWindow);
     } else {
+        // The stored placement replaces any centring still waiting for the frame.
+        delete window->findChild<QObject*>(TCentreWhenFramed::Name(), Qt::FindDirectChildrenOnly);
         setOuterRect(window, PulledOntoScreen(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
                                               QSize(Screen().Width(), Screen().Height())));
     }

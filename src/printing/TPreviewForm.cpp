@@ -6,6 +6,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Messages.h"
 #include "platform/Rounding.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/WhatsThis.h"
@@ -249,7 +250,10 @@ void TPreviewForm::SetStream(std::shared_ptr<const qm::TPageStream> Stream)
 void TPreviewForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormActivate();
+    // The placement is restored once the window is on the screen, from the
+    // event loop: before that the window manager has not framed it, and the
+    // stored outer rectangle would be taken for the inner one.
+    qm::PostCall(this, [this]() { FormActivate(); });
 }
 
 void TPreviewForm::FormActivate()
