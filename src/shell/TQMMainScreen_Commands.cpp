@@ -256,6 +256,7 @@ void TQMMainScreen::stepZoom(bool up)
     fitScrollContent();
     qm::ProcessMessages();
     Busy = false;
+    keepUndoRecordsLater();
 }
 
 void TQMMainScreen::LabelPanelChangeEvent(TGBasePanel*)

@@ -40,6 +40,7 @@
 #include "platform/GraphicControl.h"
 #include "surface/TGSelectable.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <QFont>
@@ -94,6 +95,16 @@ public:
 
     // Reports a change of the design to the panel, once the change is complete.
     void NotifyChanged();
+    // Moves on whenever anything the object's record in a label file holds
+    // may have changed: at every change report (held ones too, such as a
+    // counter's caption derived at a paint), every change of the bounds
+    // (while loading too), a change of zoom, the end of a read, and a report
+    // of the panel's own while the object is selected. The numbers come from
+    // one counter for all objects, so an object made where a deleted one
+    // lived never shows that one's number. The undo history writes an
+    // object's record again only when its number has moved (TDesignRecords).
+    std::uint64_t ChangeStamp() const { return m_changeStamp; }
+    void MarkChanged();
     // Runs Steps with this object's change reports held back and tells
     // whether any came in. A command made of several setters holds them and
     // reports once when it is complete; a caption the object derives for
@@ -185,4 +196,5 @@ private:
     float m_fullSizeZoom = 0.0f;
     int m_reportsHeld = 0;
     bool m_reportCameIn = false;
+    std::uint64_t m_changeStamp;
 };
