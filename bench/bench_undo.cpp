@@ -70,11 +70,13 @@ int main(int argc, char** argv)
     };
     const std::vector<TGGraphicControl*> objects = panel.LabelObjects();
     const double oneMs = record({objects.front()}, 400);
-    std::printf("undo: recording a step that moves 1 of 200 objects: %.3f ms (%lld bytes a state)\n",
-                oneMs, history.Size() / (history.StepCount() + 1));
+    std::printf(
+        "undo: recording a step that moves 1 of 200 objects: %.3f ms (%lld bytes a state)\n", oneMs,
+        history.Size() / (history.StepCount() + 1));
     const double allMs = record(objects, 100);
-    std::printf("undo: recording a step that moves all 200 objects: %.3f ms (%d steps, %.1f MiB held)\n",
-                allMs, history.StepCount(), double(history.Size()) / (1024.0 * 1024.0));
+    std::printf(
+        "undo: recording a step that moves all 200 objects: %.3f ms (%d steps, %.1f MiB held)\n",
+        allMs, history.StepCount(), double(history.Size()) / (1024.0 * 1024.0));
     const int writes = 200;
     qint64 bytes = 0;
     t.start();

@@ -11,7 +11,6 @@
 #include "SurfaceTestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
-
 #include "layouts/TUserEditLabelLayout.h"
 #include "objects/TGCounterLabel.h"
 #include "objects/TGFont3DEffects.h"

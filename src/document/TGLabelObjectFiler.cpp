@@ -132,11 +132,13 @@ QByteArray TGLabelObjectFiler::LabelFileBytes(const std::vector<QByteArrayView>&
     // from one earlier write) are copied as one piece.
     for (std::size_t i = 0; i < Records.size();) {
         std::size_t j = i + 1;
-        while (j < Records.size() && Records[j].data() == Records[j - 1].data() + Records[j - 1].size())
+        while (j < Records.size() &&
+               Records[j].data() == Records[j - 1].data() + Records[j - 1].size())
             ++j;
         for (std::size_t k = i; Offsets && k < j; ++k)
             Offsets->push_back(bytes.size() + (Records[k].data() - Records[i].data()));
-        w.PutBytes(QByteArrayView(Records[i].data(), Records[j - 1].data() + Records[j - 1].size()));
+        w.PutBytes(
+            QByteArrayView(Records[i].data(), Records[j - 1].data() + Records[j - 1].size()));
         i = j;
     }
     w.PutListEnd();
@@ -144,16 +146,15 @@ QByteArray TGLabelObjectFiler::LabelFileBytes(const std::vector<QByteArrayView>&
     return bytes;
 }
 
-QByteArray TGLabelObjectFiler::ObjectRecord(const TGraphicControl* Object, bool& SelfContained)
+void TGLabelObjectFiler::AppendObjectRecord(QByteArray& Bytes, const TGraphicControl* Object,
+                                            bool& SelfContained)
 {
     SelfContained = true;
-    QByteArray bytes;
     if (const TStreamable* s = AsStreamable(Object)) {
-        TWriter w(bytes);
+        TWriter w(Bytes);
         w.PutComponent(*s);
         SelfContained = !w.MetReference();
     }
-    return bytes;
 }
 
 void TGLabelObjectFiler::WriteLabelFile(TControlHost* Panel, const QString& FileName,

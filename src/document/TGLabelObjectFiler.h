@@ -49,7 +49,7 @@ public:
     // The bytes WriteLabelFile writes.
     static QByteArray LabelFileBytes(TControlHost* Panel, const TLabelLayout& Layout);
     // The same bytes put together from the records of the panel's controls
-    // (each ObjectRecord's, back to front): a list of records holds them one
+    // (each AppendObjectRecord's, back to front): a list of records holds them one
     // after the other, each record standing alone, so a record kept from an
     // earlier write can stand in for an object that has not changed since.
     // The layout is written anew. Offsets, when given, receives where each
@@ -57,11 +57,12 @@ public:
     static QByteArray LabelFileBytes(const std::vector<QByteArrayView>& Records,
                                      const TLabelLayout& Layout,
                                      std::vector<qsizetype>* Offsets = nullptr);
-    // One control's record as the files hold it; empty for a control without
-    // a property table. SelfContained is false when the record names another
-    // component (whose renaming changes it), true when it follows from the
-    // object alone.
-    static QByteArray ObjectRecord(const TGraphicControl* Object, bool& SelfContained);
+    // Appends one control's record as the files hold it to Bytes; nothing
+    // for a control without a property table. SelfContained is false when
+    // the record names another component (whose renaming changes it), true
+    // when it follows from the object alone.
+    static void AppendObjectRecord(QByteArray& Bytes, const TGraphicControl* Object,
+                                   bool& SelfContained);
     // Reads a label file: the objects become Owner's with Panel as parent,
     // the layout read replaces Layout field by field. A missing file changes
     // nothing. Returns the objects read.

@@ -24,9 +24,9 @@
 
 #include "document/TLabelLayout.h"
 
+#include <cstdint>
 #include <QByteArray>
 #include <QString>
-#include <cstdint>
 #include <vector>
 
 class TGGraphicControl;
