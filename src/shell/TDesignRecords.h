@@ -9,6 +9,8 @@
 // nothing of its neighbours. So the file is the list's opening tag, the
 // records in the panel's order, the closing tag and the layout, and a record
 // written at an earlier step stands in for an object that has not changed.
+// The kept records are pieces of the bytes written last (which the state in
+// the history shares), so keeping them costs no copy.
 //
 // A kept record is used again only when nothing it holds may have changed:
 // the object's ChangeStamp is the one it was written at (the stamp moves at

@@ -32,8 +32,10 @@
 // included, and then reports it once through NotifyChanged. That report is
 // all an object class does for undo: the panel gathers the reports of one
 // command into one step, the main window's undo history records the whole
-// design through the label-file writer at each step, and every menu item's
-// caption names its step. Nothing else of a class is needed.
+// design through the label-file writer at each step (writing again only the
+// objects whose ChangeStamp moved, so a change that is never reported is
+// never recorded either), and every menu item's caption names its step.
+// Nothing else of a class is needed.
 
 #include "document/TStreamable.h"
 #include "platform/Canvas.h"
