@@ -586,6 +586,7 @@ private slots:
         QTest::newRow("a move") << "move" << 1 << true;
         QTest::newRow("a new name, unreported") << "rename" << 1 << true;
         QTest::newRow("the held font") << "font" << 1 << true;
+        QTest::newRow("the held brush, unreported") << "brush" << 1 << true;
         QTest::newRow("a report held back (a counter's number)") << "next label" << 1 << true;
         QTest::newRow("a panel report: the selected objects") << "panel report" << 2 << false;
         QTest::newRow("restacking the selected one") << "restack" << 1 << true;
@@ -607,6 +608,7 @@ private slots:
         int n = 0;
         for (TGGraphicControl* o : s.panel.LabelObjects())
             o->SetName(QStringLiteral("Object%1").arg(++n));
+        s.panel.RehookObjects(); // as the panel hooks what it places or reads
         text->SetCaption(QStringLiteral("Text"));
         counter->SetRepeatEach(1);
         s.Image(); // the objects settle at their first paint
@@ -622,6 +624,8 @@ private slots:
             line->SetName(QStringLiteral("Renamed"));
         } else if (change == "font") {
             text->Font().SetSize(24);
+        } else if (change == "brush") {
+            shape->Brush().SetColor(clBlack);
         } else if (change == "next label") {
             counter->NextLabel();
         } else if (change == "panel report") {

@@ -4,6 +4,7 @@
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "document/TGLabelObjectFiler.h"
+#include "document/THeldObject.h"
 #include "platform/Messages.h"
 #include "platform/Rounding.h"
 #include "surface/TGBasePanel.h"
@@ -140,6 +141,33 @@ void TGGraphicControl::SetZoom(float Value)
 void TGGraphicControl::MarkChanged()
 {
     m_changeStamp = NextChangeStamp();
+}
+
+void TGGraphicControl::WatchHeldObjects()
+{
+    if (m_watchingHeld)
+        return;
+    m_watchingHeld = true;
+    // Held objects hold others in turn (a brush its bitmap); a few levels are
+    // all there are.
+    std::function<void(const qm::TPersistent&, int)> watch = [&](const qm::TPersistent& Holder,
+                                                                 int Depth) {
+        for (const qm::TPropInfo* p : Holder.ClassInfo().Properties()) {
+            if (p->Kind != qm::TPropKind::Object || !p->GetObject)
+                continue;
+            auto* held = dynamic_cast<qm::THeldObject*>(p->GetObject(Holder));
+            if (!held)
+                continue;
+            held->OnChange = [this, classHandler = std::move(held->OnChange)]() {
+                MarkChanged();
+                if (classHandler)
+                    classHandler();
+            };
+            if (Depth < 4)
+                watch(*held, Depth + 1);
+        }
+    };
+    watch(*this, 0);
 }
 
 void TGGraphicControl::NotifyChanged()

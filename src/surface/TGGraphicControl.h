@@ -107,6 +107,12 @@ public:
     // object's record again only when its number has moved (TDesignRecords).
     std::uint64_t ChangeStamp() const { return m_changeStamp; }
     void MarkChanged();
+    // Has every held object of the property table (font, pen, brush, ...,
+    // and the ones they hold) move ChangeStamp on at each change, before
+    // the handler the class gave it: a held object changed without a report
+    // still changes the record. The panel calls it as it hooks the object;
+    // calls after the first do nothing.
+    void WatchHeldObjects();
     // Runs Steps with this object's change reports held back and tells
     // whether any came in. A command made of several setters holds them and
     // reports once when it is complete; a caption the object derives for
@@ -199,4 +205,5 @@ private:
     int m_reportsHeld = 0;
     bool m_reportCameIn = false;
     std::uint64_t m_changeStamp;
+    bool m_watchingHeld = false;
 };
