@@ -14,8 +14,9 @@
 //
 // A kept record is used again only when nothing it holds may have changed:
 // the object's ChangeStamp is the one it was written at (the stamp moves at
-// every change report, held ones too, every bounds change, every zoom, every
-// read and every panel command on the selection), and its name, zoom and
+// every change report, held ones too, every change of the bounds or of a
+// held object such as a font, every zoom, every read and every panel
+// command on the selection), and its name, zoom and
 // bounds are the ones it was written with. A record that names another
 // component, whose renaming would change it, is never kept, nor is one of a
 // streamable control that is no label object. Records of objects that have

@@ -100,8 +100,9 @@ public:
     // Moves on whenever anything the object's record in a label file holds
     // may have changed: at every change report (held ones too, such as a
     // counter's caption derived at a paint), every change of the bounds
-    // (while loading too), a change of zoom, the end of a read, and a report
-    // of the panel's own while the object is selected. The numbers come from
+    // (while loading too) or of a held object (WatchHeldObjects), a change of
+    // zoom, the end of a read, and a report of the panel's own while the
+    // object is selected. The numbers come from
     // one counter for all objects, so an object made where a deleted one
     // lived never shows that one's number. The undo history writes an
     // object's record again only when its number has moved (TDesignRecords).
