@@ -1,10 +1,15 @@
 // Prints what recording one undo step costs for a design of 200 objects
-// (shapes, lines and texts): the design written through the label-file
-// writer into memory, compared with the state before it and kept. The step
-// is recorded once a command is complete, never while the pointer moves, so
-// this is the whole cost a command adds. Also prints what an undo (the
-// design rebuilt from a recorded state) costs, and the bytes a step holds.
+// (shapes, lines and texts): the design put together as the label-file
+// writer writes it, from the records kept since the step before and the
+// records of the objects that changed written again, compared with the
+// state before it and kept. The step is recorded once a command is
+// complete, never while the pointer moves, so this is the whole cost a
+// command adds. For comparison it prints the same for a step that moves
+// every object (every record written again) and a whole write of the design
+// as the label file is saved. Also prints what an undo (the design rebuilt
+// from a recorded state) costs, and the bytes a step holds.
 // Run it with `cmake --build build --target bench`; it asserts nothing.
+#include "document/TGLabelObjectFiler.h"
 #include "objects/LabelObjects.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
@@ -47,22 +52,38 @@ int main(int argc, char** argv)
     const qm::TLabelLayout layout = qm::DefaultLabelLayout();
 
     TUndoHistory history;
-    history.Reset(TUndoHistory::Capture(panel, layout), true);
-    auto* moved = panel.LabelObjects().front();
-    const int rounds = 200;
+    history.Reset(history.Capture(panel, layout), true);
     QElapsedTimer t;
-    qint64 spent = 0;
-    for (int i = 0; i < rounds; ++i) {
-        moved->SetLeft(moved->Left() + (i % 2 ? -1 : 1)); // a change, so every step is kept
-        QCoreApplication::processEvents();
-        t.start();
-        history.Record(TUndoHistory::Capture(panel, layout), QStringLiteral("Move"));
-        spent += t.nsecsElapsed();
-    }
-    const double recordMs = double(spent) / 1e6 / rounds;
-    std::printf("undo: recording a step, 200 objects: %.3f ms (%lld bytes a state, %d steps, %.1f MiB held)\n",
-                recordMs, history.Size() / (history.StepCount() + 1), history.StepCount(),
-                double(history.Size()) / (1024.0 * 1024.0));
+    // Steps that move the objects in Moved back and forth, so that every
+    // step is a change and is kept; the time of the recording alone.
+    auto record = [&](const std::vector<TGGraphicControl*>& Moved, int Rounds) {
+        qint64 spent = 0;
+        for (int i = 0; i < Rounds; ++i) {
+            for (TGGraphicControl* o : Moved)
+                o->SetLeft(o->Left() + (i % 2 ? -1 : 1));
+            QCoreApplication::processEvents();
+            t.start();
+            history.Record(history.Capture(panel, layout), QStringLiteral("Move"));
+            spent += t.nsecsElapsed();
+        }
+        return double(spent) / 1e6 / Rounds;
+    };
+    const std::vector<TGGraphicControl*> objects = panel.LabelObjects();
+    const double oneMs = record({objects.front()}, 400);
+    std::printf(
+        "undo: recording a step that moves 1 of 200 objects: %.3f ms (%lld bytes a state)\n", oneMs,
+        history.Size() / (history.StepCount() + 1));
+    const double allMs = record(objects, 100);
+    std::printf(
+        "undo: recording a step that moves all 200 objects: %.3f ms (%d steps, %.1f MiB held)\n",
+        allMs, history.StepCount(), double(history.Size()) / (1024.0 * 1024.0));
+    const int writes = 200;
+    qint64 bytes = 0;
+    t.start();
+    for (int i = 0; i < writes; ++i)
+        bytes += qm::TGLabelObjectFiler::LabelFileBytes(&panel, layout).size();
+    std::printf("undo: a whole write of the 200 objects, for comparison: %.3f ms (%lld bytes)\n",
+                double(t.nsecsElapsed()) / 1e6 / writes, bytes / writes);
 
     const int undos = 20;
     t.start();

@@ -8,9 +8,15 @@
 // there, and its own menu items as rows of Rows.
 #include "TestSupport.h"
 #include "ShellTestSupport.h"
+#include "SurfaceTestSupport.h"
 
+#include "document/TGLabelObjectFiler.h"
 #include "layouts/TUserEditLabelLayout.h"
+#include "objects/TGCounterLabel.h"
 #include "objects/TGFont3DEffects.h"
+#include "objects/TGLabelShapes.h"
+#include "objects/TGLineShape.h"
+#include "objects/TGPLabel.h"
 #include "objects/TGetCounter.h"
 #include "objects/TGetLabelText.h"
 #include "objects/TGetSymbol.h"
@@ -21,6 +27,7 @@
 #include "platform/TDialogButtonBar.h"
 #include "platform/TNumEdit.h"
 #include "platform/TickClock.h"
+#include "shell/TDesignRecords.h"
 #include "shell/TQMMainScreen.h"
 #include "shell/TUndoHistory.h"
 #include "surface/TGGraphicControl.h"
@@ -277,6 +284,24 @@ class TestUndo : public QObject
         return qmtest::ReadBytes(file);
     }
 
+    // The design the history captures now, from the records it kept, is to
+    // the byte a whole write of the design as it stands: no kept record is
+    // out of date.
+    static bool CapturedAsWritten(TQMMainScreen& w)
+    {
+        const QByteArray captured = w.CurrentDesign().Design;
+        const QByteArray whole =
+            TGLabelObjectFiler::LabelFileBytes(w.LabelPanel, StoredLayout(w.CurrentLayout));
+        if (captured == whole)
+            return true;
+        qsizetype at = 0;
+        while (at < captured.size() && at < whole.size() && captured[at] == whole[at])
+            ++at;
+        qWarning("captured %lld bytes, a whole write %lld; they part at byte %lld",
+                 qlonglong(captured.size()), qlonglong(whole.size()), qlonglong(at));
+        return false;
+    }
+
 private slots:
     void init() { qmtest::FreshStart(); }
 
@@ -321,6 +346,7 @@ private slots:
             panel->ClipboardCommand(TClipboardOp::Copy);
         }
         const QByteArray before = Saved(*w);
+        QVERIFY(CapturedAsWritten(*w));
         const int steps = w->UndoHistory().StepCount();
         const QRect objectBounds = object->BoundsRect();
 
@@ -368,6 +394,7 @@ private slots:
         }
         QCoreApplication::processEvents(); // steps made outside a command end here
         QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(CapturedAsWritten(*w));
         const QByteArray after = Saved(*w);
         const QString step = QString::fromLatin1(r.Step);
         if (step.isEmpty()) {
@@ -389,6 +416,7 @@ private slots:
         panel->setFocus();
         QTest::keyClick(panel, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Saved(*w), before);
+        QVERIFY(CapturedAsWritten(*w));
         QVERIFY(!w->ChangesMade);
         QCOMPARE(w->mnuRedo->text(), QStringLiteral("Redo ") + step);
         QVERIFY(w->mnuRedo->isEnabled());
@@ -397,6 +425,7 @@ private slots:
         // Redo by its key.
         QTest::keyClick(panel, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(Saved(*w), after);
+        QVERIFY(CapturedAsWritten(*w));
         QVERIFY(w->ChangesMade);
         QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo ") + step);
         QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
@@ -421,10 +450,12 @@ private slots:
         auto note = [&]() {
             QCoreApplication::processEvents();
             const QByteArray file = Saved(*w);
+            QVERIFY(CapturedAsWritten(*w));
             points.append({file, panel->grab().toImage(), w->mnuUndo->text()});
         };
         auto same = [&](int i) {
             QCOMPARE(Saved(*w), points[i].File);
+            QVERIFY(CapturedAsWritten(*w));
             QCOMPARE(panel->grab().toImage(), points[i].Screen);
             QCOMPARE(w->mnuUndo->text(), points[i].Step);
         };
@@ -519,6 +550,7 @@ private slots:
             w->ZoomSpinnerUpClick();
         QCOMPARE(panel->Zoom(), 1.5f);
         QCOMPARE(w->UndoHistory().StepCount(), 3); // zooming is no step
+        QVERIFY(CapturedAsWritten(*w));
         Click(panel, QPoint(160, 90)); // the second rectangle, at 150 %
         QCOMPARE(panel->SelectionFrame()->Count(), 1);
         w->mnuUndo->trigger();
@@ -535,9 +567,97 @@ private slots:
         QCOMPARE(objects[0]->Zoom, 1.5f);
         QCOMPARE(panel->SelectionFrame()->SelectedObjects(), (std::vector<TGraphicControl*>{objects[1]}));
         QCOMPARE(objects[1]->Name(), QStringLiteral("Special2"));
+        QVERIFY(CapturedAsWritten(*w));
         // The restored objects are hooked: a click selects the first.
         Click(panel, QPoint(30, 25));
         QCOMPARE(panel->SelectionFrame()->SelectedObjects(), (std::vector<TGraphicControl*>{objects[0]}));
+    }
+
+    // A step writes again only the records of the objects that may have
+    // changed and keeps the others from the step before; the bytes are a
+    // whole write's whatever the change. Four objects; the change, and how
+    // many records the next capture writes.
+    void keptRecordsAreWrittenAgainOnlyForWhatChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<bool>("bytesChange");
+        QTest::newRow("nothing") << "nothing" << 0 << false;
+        QTest::newRow("a move") << "move" << 1 << true;
+        QTest::newRow("a new name, unreported") << "rename" << 1 << true;
+        QTest::newRow("the held font") << "font" << 1 << true;
+        QTest::newRow("the held brush, unreported") << "brush" << 1 << true;
+        QTest::newRow("a report held back (a counter's number)") << "next label" << 1 << true;
+        QTest::newRow("a panel report: the selected objects") << "panel report" << 2 << false;
+        QTest::newRow("restacking the selected one") << "restack" << 1 << true;
+        QTest::newRow("a deletion") << "delete" << 0 << true;
+        QTest::newRow("a new object") << "new" << 1 << true;
+        QTest::newRow("a zoom") << "zoom" << 4 << true;
+        QTest::newRow("written again at every capture") << "forget" << 4 << false;
+    }
+    void keptRecordsAreWrittenAgainOnlyForWhatChanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, written);
+        QFETCH(bool, bytesChange);
+        qmtest::TSurface s(300, 120);
+        auto* shape = s.Add<TGLabelShapes>(10, 10, 40, 30);
+        auto* text = s.Add<TGPLabel>(60, 10, 100, 30);
+        auto* counter = s.Add<TGCounterLabel>(10, 60, 100, 30);
+        auto* line = s.Add<TGLineShape>(200, 10, 60, 40);
+        int n = 0;
+        for (TGGraphicControl* o : s.panel.LabelObjects())
+            o->SetName(QStringLiteral("Object%1").arg(++n));
+        s.panel.RehookObjects(); // as the panel hooks what it places or reads
+        text->SetCaption(QStringLiteral("Text"));
+        counter->SetRepeatEach(1);
+        s.Image(); // the objects settle at their first paint
+        const TLabelLayout layout = DefaultLabelLayout();
+        TDesignRecords records;
+        const QByteArray first = records.LabelFileBytes(s.panel, layout);
+        QCOMPARE(first, TGLabelObjectFiler::LabelFileBytes(&s.panel, layout));
+        QCOMPARE(records.Written(), 4);
+        TGHandle* frame = s.panel.SelectionFrame();
+        if (change == "move") {
+            shape->SetLeft(shape->Left() + 3);
+        } else if (change == "rename") {
+            line->SetName(QStringLiteral("Renamed"));
+        } else if (change == "font") {
+            text->Font().SetSize(24);
+        } else if (change == "brush") {
+            shape->Brush().SetColor(clBlack);
+        } else if (change == "next label") {
+            counter->NextLabel();
+        } else if (change == "panel report") {
+            frame->Add(shape);
+            frame->Add(line);
+            s.panel.NotifyLabelChanged();
+        } else if (change == "restack") {
+            frame->Add(shape);
+            s.panel.BringSelectionToFront();
+        } else if (change == "delete") {
+            frame->Add(text);
+            s.panel.ClipboardCommand(TClipboardOp::Delete);
+        } else if (change == "new") {
+            s.Add<TGLabelShapes>(100, 60, 30, 30)->SetName(QStringLiteral("Object5"));
+        } else if (change == "zoom") {
+            s.panel.SetZoom(1.5f);
+        } else if (change == "forget") {
+            records.Clear();
+        }
+        const QByteArray now = records.LabelFileBytes(s.panel, layout);
+        QCOMPARE(now, TGLabelObjectFiler::LabelFileBytes(&s.panel, layout));
+        QCOMPARE(records.Written(), written);
+        QCOMPARE(now != first, bytesChange);
+        // Read back into an emptied panel, the bytes give the design again.
+        s.panel.ClearObjects();
+        TLabelLayout read;
+        bool hasLayout = false;
+        TGLabelObjectFiler filer;
+        filer.KeepNames = true;
+        filer.ReadAnyStream(&s.owner, &s.panel, now, read, hasLayout);
+        QVERIFY(hasLayout);
+        QCOMPARE(TGLabelObjectFiler::LabelFileBytes(&s.panel, layout), now);
     }
 
     // The history keeps at least 100 steps, drops the oldest beyond its step

@@ -114,6 +114,49 @@ QByteArray TGLabelObjectFiler::LabelFileBytes(TControlHost* Panel, const TLabelL
     return bytes;
 }
 
+QByteArray TGLabelObjectFiler::LabelFileBytes(const std::vector<QByteArrayView>& Records,
+                                              const TLabelLayout& Layout,
+                                              std::vector<qsizetype>* Offsets)
+{
+    qsizetype size = 2;
+    for (QByteArrayView r : Records)
+        size += r.size();
+    QByteArray bytes;
+    // Room for the layout as well, so that nothing moves.
+    bytes.reserve(size + 1024);
+    TWriter w(bytes);
+    w.PutListBegin();
+    if (Offsets)
+        Offsets->clear();
+    // Records that lie one after the other where they come from (kept
+    // from one earlier write) are copied as one piece.
+    for (std::size_t i = 0; i < Records.size();) {
+        std::size_t j = i + 1;
+        while (j < Records.size() &&
+               Records[j].data() == Records[j - 1].data() + Records[j - 1].size())
+            ++j;
+        for (std::size_t k = i; Offsets && k < j; ++k)
+            Offsets->push_back(bytes.size() + (Records[k].data() - Records[i].data()));
+        w.PutBytes(
+            QByteArrayView(Records[i].data(), Records[j - 1].data() + Records[j - 1].size()));
+        i = j;
+    }
+    w.PutListEnd();
+    WriteLayout(w, Layout);
+    return bytes;
+}
+
+void TGLabelObjectFiler::AppendObjectRecord(QByteArray& Bytes, const TGraphicControl* Object,
+                                            bool& SelfContained)
+{
+    SelfContained = true;
+    if (const TStreamable* s = AsStreamable(Object)) {
+        TWriter w(Bytes);
+        w.PutComponent(*s);
+        SelfContained = !w.MetReference();
+    }
+}
+
 void TGLabelObjectFiler::WriteLabelFile(TControlHost* Panel, const QString& FileName,
                                         const TLabelLayout& Layout)
 {

@@ -23,6 +23,7 @@
 #include "platform/FileWrite.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
@@ -47,6 +48,21 @@ public:
     void WriteLabelFile(TControlHost* Panel, const QString& FileName, const TLabelLayout& Layout);
     // The bytes WriteLabelFile writes.
     static QByteArray LabelFileBytes(TControlHost* Panel, const TLabelLayout& Layout);
+    // The same bytes put together from the records of the panel's controls
+    // (each AppendObjectRecord's, back to front): a list of records holds them one
+    // after the other, each record standing alone, so a record kept from an
+    // earlier write can stand in for an object that has not changed since.
+    // The layout is written anew. Offsets, when given, receives where each
+    // record starts in the result.
+    static QByteArray LabelFileBytes(const std::vector<QByteArrayView>& Records,
+                                     const TLabelLayout& Layout,
+                                     std::vector<qsizetype>* Offsets = nullptr);
+    // Appends one control's record as the files hold it to Bytes; nothing
+    // for a control without a property table. SelfContained is false when
+    // the record names another component (whose renaming changes it), true
+    // when it follows from the object alone.
+    static void AppendObjectRecord(QByteArray& Bytes, const TGraphicControl* Object,
+                                   bool& SelfContained);
     // Reads a label file: the objects become Owner's with Panel as parent,
     // the layout read replaces Layout field by field. A missing file changes
     // nothing. Returns the objects read.

@@ -243,6 +243,7 @@ void TWriter::WriteProperty(const TPersistent& Object, const TPropInfo& Prop, co
             WriteProperties(*held, path + QLatin1Char('.'));
         return;
     case TPropKind::Component: {
+        m_metReference = true;
         const TComponent* target = Prop.GetComponent(Object);
         if (!target || target->Name().isEmpty())
             return;

@@ -46,6 +46,10 @@ public:
     // The property entries of Object, each path prefixed by Prefix ("Font.").
     void WriteProperties(const TPersistent& Object, const QString& Prefix);
 
+    // Whether a reference to another component was met (written or not):
+    // what was written then depends on that component's name as well.
+    bool MetReference() const { return m_metReference; }
+
     // Raw little-endian pieces, for additional entries that build their own
     // payloads (with a second writer on the payload's buffer).
     void PutByte(std::uint8_t Value);
@@ -60,6 +64,7 @@ private:
 
     QByteArray& m_out;
     const TComponent* m_root = nullptr;
+    bool m_metReference = false;
 };
 
 } // namespace qm

@@ -248,6 +248,10 @@ private:
 
     void restoreDesign(const TUndoHistory::TState& State);
     void updateUndoItems();
+    // Once the current event is over, has the history write the records of
+    // every object that changed without a step (an undo rebuilt them all, a
+    // zoom moved them all), so that the next step writes only its own.
+    void keepUndoRecordsLater();
 
     TUndoHistory m_undo;
     QString m_preferencesFile;
@@ -260,4 +264,5 @@ private:
     QPointer<QDialog> m_layoutDialog;
     bool m_activated = false;
     bool m_activationPosted = false;
+    bool m_keepRecordsPosted = false;
 };

@@ -266,6 +266,7 @@ void TQMMainScreen::stepZoom(bool up)
     fitScrollContent();
     qm::ProcessMessages();
     Busy = false;
+    keepUndoRecordsLater();
 }
 
 void TQMMainScreen::LabelPanelChangeEvent(TGBasePanel*)

@@ -14,7 +14,7 @@
 
 TUndoHistory::TState TQMMainScreen::CurrentDesign()
 {
-    return TUndoHistory::Capture(*LabelPanel, qm::StoredLayout(CurrentLayout));
+    return m_undo.Capture(*LabelPanel, qm::StoredLayout(CurrentLayout));
 }
 
 void TQMMainScreen::LabelPanelDesignStep(const QString& Name)
@@ -82,6 +82,19 @@ void TQMMainScreen::restoreDesign(const TUndoHistory::TState& State)
     SetChangesMade(!m_undo.AtSavedPoint());
     updateUndoItems();
     LabelPanel->Repaint();
+    keepUndoRecordsLater();
+}
+
+void TQMMainScreen::keepUndoRecordsLater()
+{
+    if (m_keepRecordsPosted)
+        return;
+    m_keepRecordsPosted = true;
+    qm::PostCall(this, [this]() {
+        m_keepRecordsPosted = false;
+        if (!Busy)
+            m_undo.KeepRecords(*LabelPanel, qm::StoredLayout(CurrentLayout));
+    });
 }
 
 void TQMMainScreen::updateUndoItems()

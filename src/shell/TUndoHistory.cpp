@@ -54,9 +54,9 @@ TUndoHistory::TUndoHistory(int MaxSteps, qint64 MaxBytes) : m_maxSteps(MaxSteps)
 TUndoHistory::TState TUndoHistory::Capture(TGBasePanel& Panel, const qm::TLabelLayout& Layout)
 {
     TState state;
-    state.Design = qm::TGLabelObjectFiler::LabelFileBytes(&Panel, Layout);
+    state.Design = m_records.LabelFileBytes(Panel, Layout);
     state.Zoom = Panel.Zoom();
-    for (const TGGraphicControl* o : Panel.LabelObjects()) {
+    for (const TGGraphicControl* o : m_records.Objects()) {
         if (o->Locked)
             state.Locked << o->Name();
         if (o->Unselectable())
@@ -65,6 +65,11 @@ TUndoHistory::TState TUndoHistory::Capture(TGBasePanel& Panel, const qm::TLabelL
     state.Selection = SelectedNames(Panel);
     state.Tick = qm::Clock().Ticks();
     return state;
+}
+
+void TUndoHistory::KeepRecords(TGBasePanel& Panel, const qm::TLabelLayout& Layout)
+{
+    m_records.LabelFileBytes(Panel, Layout);
 }
 
 qm::TLabelLayout TUndoHistory::Restore(TGBasePanel& Panel, const TState& State)

@@ -13,9 +13,13 @@
 // recorded and restored alike.
 //
 // Recording happens once a step is complete (the panel's DesignStepEvent),
-// never while the pointer moves; it costs one write of the design into
-// memory and a comparison with the state before it (bench_undo prints the
-// figure for 200 objects).
+// never while the pointer moves. The state is put together from the
+// objects' records kept since the step before (TDesignRecords): only the
+// objects that may have changed are written again, so a step costs the
+// writing of what it changed, the copying of the other records into the
+// new state and a comparison with the state before it, rather than a whole
+// write of the design (bench_undo prints both figures for 200 objects).
+// The bytes are the ones a whole write gives, to the byte.
 //
 // Steps form a line: recording drops the steps that could have been redone.
 // The oldest steps go when there are more than MaxSteps or the states hold
@@ -24,6 +28,7 @@
 // it is lost when its state is dropped.
 
 #include "document/TLabelLayout.h"
+#include "shell/TDesignRecords.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,8 +60,13 @@ public:
 
     explicit TUndoHistory(int MaxSteps = DefaultMaxSteps, qint64 MaxBytes = DefaultMaxBytes);
 
-    // The design as Panel shows it with Layout (written as a file stores it).
-    static TState Capture(TGBasePanel& Panel, const qm::TLabelLayout& Layout);
+    // The design as Panel shows it with Layout (written as a file stores it;
+    // the records of objects unchanged since the last capture are kept ones).
+    TState Capture(TGBasePanel& Panel, const qm::TLabelLayout& Layout);
+    // Writes the records of the objects that changed since the last capture,
+    // so that the next Capture finds them kept (after an undo or a zoom,
+    // every object has).
+    void KeepRecords(TGBasePanel& Panel, const qm::TLabelLayout& Layout);
     // Rebuilds Panel's objects from State, at the panel's zoom, with their
     // names, locks and selectability; the objects named in the current
     // selection that exist again are selected. Nothing is reported. Returns
@@ -95,6 +105,7 @@ private:
     };
     void DropOldest();
 
+    TDesignRecords m_records;
     std::deque<TEntry> m_states;
     int m_current = -1;
     int m_saved = -1;

@@ -3,6 +3,7 @@
 #include "platform/Directories.h"
 #include "platform/Messages.h"
 #include "platform/Rounding.h"
+#include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 
 #include <QFile>
@@ -157,6 +158,15 @@ void TGBasePanel::SetColorPicture(const QImage& Value)
 }
 
 void TGBasePanel::NotifyLabelChanged()
+{
+    if (m_selectionFrame)
+        for (TGraphicControl* c : m_selectionFrame->SelectedObjects())
+            if (auto* o = dynamic_cast<TGGraphicControl*>(c))
+                o->MarkChanged();
+    NotifyObjectChanged();
+}
+
+void TGBasePanel::NotifyObjectChanged()
 {
     if (FZoomChanging || Restoring)
         return;

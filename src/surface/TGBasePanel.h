@@ -169,8 +169,14 @@ public:
     bool RubberBanding = false;
 
     // Fires LabelChangedEvent unless the zoom is being changed or the design
-    // is being restored, and gathers the report into the current step.
+    // is being restored, and gathers the report into the current step. A
+    // report of the panel's own (a command on the selection, objects added,
+    // removed or restacked, the layout) also marks every selected object
+    // changed (MarkChanged), since the panel's commands act on the selection.
     void NotifyLabelChanged();
+    // The same for an object's report (its NotifyChanged), which marked the
+    // object itself.
+    void NotifyObjectChanged();
 
     // One command, one step: the reports made while the outermost
     // TDesignStep lives fire DesignStepEvent once, with its name, when it

@@ -78,6 +78,8 @@ void TGBasePanel::HookObject(TGraphicControl* Object)
 {
     if (!Object || Object == m_selectionFrame.get())
         return;
+    if (TGGraphicControl* o = AsLabelObject(Object))
+        o->WatchHeldObjects();
     Object->OnMouseDown = [this](TGraphicControl* Sender, Qt::MouseButton Button,
                                  Qt::KeyboardModifiers Shift, int X,
                                  int Y) { ObjectMouseDown(Sender, Button, Shift, X, Y); };

@@ -4,12 +4,14 @@
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "document/TGLabelObjectFiler.h"
+#include "document/THeldObject.h"
 #include "platform/Messages.h"
 #include "platform/Rounding.h"
 #include "surface/TGBasePanel.h"
 #include "surface/TGHandle.h"
 
 #include <QAction>
+#include <atomic>
 #include <QMenu>
 
 namespace {
@@ -41,9 +43,18 @@ qm::TCursorId CursorIdFor(int value)
     }
 }
 
+std::uint64_t NextChangeStamp()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 } // namespace
 
-TGGraphicControl::TGGraphicControl(qm::TComponent* AOwner) : qm::TGraphicControl(AOwner) {}
+TGGraphicControl::TGGraphicControl(qm::TComponent* AOwner)
+    : qm::TGraphicControl(AOwner), m_changeStamp(NextChangeStamp())
+{
+}
 
 TGGraphicControl::~TGGraphicControl()
 {
@@ -120,20 +131,55 @@ void TGGraphicControl::SetZoom(float Value)
     auto scaled = [Value](int v) { return static_cast<int>(qm::Round(double(v) * double(Value))); };
     // Zoom changes first, so that the bounds hook sees the new zoom.
     Zoom = Value;
+    MarkChanged();
     SetBounds(scaled(full.x()), scaled(full.y()), scaled(full.width()), scaled(full.height()));
     m_fullSize = full;
     m_fullSizeShown = BoundsRect();
     m_fullSizeZoom = Value;
 }
 
+void TGGraphicControl::MarkChanged()
+{
+    m_changeStamp = NextChangeStamp();
+}
+
+void TGGraphicControl::WatchHeldObjects()
+{
+    if (m_watchingHeld)
+        return;
+    m_watchingHeld = true;
+    // Held objects hold others in turn (a brush its bitmap); a few levels are
+    // all there are.
+    std::function<void(const qm::TPersistent&, int)> watch = [&](const qm::TPersistent& Holder,
+                                                                 int Depth) {
+        for (const qm::TPropInfo* p : Holder.ClassInfo().Properties()) {
+            if (p->Kind != qm::TPropKind::Object || !p->GetObject)
+                continue;
+            auto* held = dynamic_cast<qm::THeldObject*>(p->GetObject(Holder));
+            if (!held)
+                continue;
+            held->OnChange = [this, classHandler = std::move(held->OnChange)]() {
+                MarkChanged();
+                if (classHandler)
+                    classHandler();
+            };
+            if (Depth < 4)
+                watch(*held, Depth + 1);
+        }
+    };
+    watch(*this, 0);
+}
+
 void TGGraphicControl::NotifyChanged()
 {
+    // A held report is no step of the design, but the record has changed.
+    MarkChanged();
     if (m_reportsHeld > 0) {
         m_reportCameIn = true;
         return;
     }
     if (TGBasePanel* panel = Panel())
-        panel->NotifyLabelChanged();
+        panel->NotifyObjectChanged();
 }
 
 bool TGGraphicControl::HoldReports(const std::function<void()>& Steps)
@@ -164,6 +210,7 @@ void TGGraphicControl::PostReframe()
 
 void TGGraphicControl::DoBoundsChanged()
 {
+    MarkChanged();
     // While the stream reader sets the bounds the object reports nothing.
     if (!Loading())
         BoundsChanged();
@@ -212,6 +259,7 @@ void TGGraphicControl::PrintObject(qm::TReport&, double, double) {}
 void TGGraphicControl::Loaded()
 {
     m_loaded = true;
+    MarkChanged();
     // A menu already built is built again, so it follows what was read; one
     // not built yet waits until it is first shown or asked for.
     if (ObjectMenu) {

@@ -32,14 +32,17 @@
 // included, and then reports it once through NotifyChanged. That report is
 // all an object class does for undo: the panel gathers the reports of one
 // command into one step, the main window's undo history records the whole
-// design through the label-file writer at each step, and every menu item's
-// caption names its step. Nothing else of a class is needed.
+// design through the label-file writer at each step (writing again only the
+// objects whose ChangeStamp moved, so a change that is never reported is
+// never recorded either), and every menu item's caption names its step.
+// Nothing else of a class is needed.
 
 #include "document/TStreamable.h"
 #include "platform/Canvas.h"
 #include "platform/GraphicControl.h"
 #include "surface/TGSelectable.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <QFont>
@@ -94,6 +97,23 @@ public:
 
     // Reports a change of the design to the panel, once the change is complete.
     void NotifyChanged();
+    // Moves on whenever anything the object's record in a label file holds
+    // may have changed: at every change report (held ones too, such as a
+    // counter's caption derived at a paint), every change of the bounds
+    // (while loading too) or of a held object (WatchHeldObjects), a change of
+    // zoom, the end of a read, and a report of the panel's own while the
+    // object is selected. The numbers come from
+    // one counter for all objects, so an object made where a deleted one
+    // lived never shows that one's number. The undo history writes an
+    // object's record again only when its number has moved (TDesignRecords).
+    std::uint64_t ChangeStamp() const { return m_changeStamp; }
+    void MarkChanged();
+    // Has every held object of the property table (font, pen, brush, ...,
+    // and the ones they hold) move ChangeStamp on at each change, before
+    // the handler the class gave it: a held object changed without a report
+    // still changes the record. The panel calls it as it hooks the object;
+    // calls after the first do nothing.
+    void WatchHeldObjects();
     // Runs Steps with this object's change reports held back and tells
     // whether any came in. A command made of several setters holds them and
     // reports once when it is complete; a caption the object derives for
@@ -185,4 +205,6 @@ private:
     float m_fullSizeZoom = 0.0f;
     int m_reportsHeld = 0;
     bool m_reportCameIn = false;
+    std::uint64_t m_changeStamp;
+    bool m_watchingHeld = false;
 };
