@@ -171,7 +171,9 @@ void TWriter::WriteProperty(const TPersistent& Object, const TPropInfo& Prop, co
         return;
     if (Prefix.isEmpty() && Prop.Name == QLatin1String("Name"))
         return;
-    const QString path = Prefix + Prop.Name;
+    // The entry's name, built only for what is written (most properties of
+    // a design are at their defaults) and shared when there is no prefix.
+    const auto putName = [&] { PutShortText(Prefix.isEmpty() ? Prop.Name : Prefix + Prop.Name); };
 
     if (Prop.IsOrdinal()) {
         const std::int64_t value = Prop.GetOrdinal(Object);
@@ -182,7 +184,7 @@ void TWriter::WriteProperty(const TPersistent& Object, const TPropInfo& Prop, co
         case TPropKind::Cursor: {
             const TIdentTable& table =
                 Prop.Kind == TPropKind::Color ? ColorIdents() : CursorIdents();
-            PutShortText(path);
+            putName();
             if (const auto name = table.NameOf(value))
                 PutIdent(*name);
             else
@@ -190,7 +192,7 @@ void TWriter::WriteProperty(const TPersistent& Object, const TPropInfo& Prop, co
             return;
         }
         case TPropKind::Char:
-            PutShortText(path);
+            putName();
             PutValueType(TValueType::ValueString);
             PutByte(1);
             PutByte(std::uint8_t(value & 0xFF));
@@ -199,15 +201,15 @@ void TWriter::WriteProperty(const TPersistent& Object, const TPropInfo& Prop, co
             // A value outside the names cannot be written as a name.
             if (value < 0 || value >= Prop.ValueNames.size())
                 return;
-            PutShortText(path);
+            putName();
             PutIdent(Prop.ValueNames[qsizetype(value)]);
             return;
         case TPropKind::Set:
-            PutShortText(path);
+            putName();
             PutSet(static_cast<std::uint32_t>(value), Prop.ValueNames);
             return;
         default:
-            PutShortText(path);
+            putName();
             PutInteger(static_cast<std::int32_t>(value));
             return;
         }
@@ -218,7 +220,7 @@ void TWriter::WriteProperty(const TPersistent& Object, const TPropInfo& Prop, co
         const double value = Prop.GetFloat(Object);
         if (value == 0)
             return;
-        PutShortText(path);
+        putName();
         PutFloat(value);
         return;
     }
@@ -226,7 +228,7 @@ void TWriter::WriteProperty(const TPersistent& Object, const TPropInfo& Prop, co
         const QString value = Prop.GetText(Object);
         if (value.isEmpty() && !Prop.WriteEmptyText)
             return;
-        PutShortText(path);
+        putName();
         PutString(value);
         return;
     }
@@ -234,13 +236,13 @@ void TWriter::WriteProperty(const TPersistent& Object, const TPropInfo& Prop, co
         const QString handler = Prop.GetText(Object);
         if (handler.isEmpty())
             return;
-        PutShortText(path);
+        putName();
         PutIdent(handler);
         return;
     }
     case TPropKind::Object:
         if (const TPersistent* held = Prop.GetObject(Object))
-            WriteProperties(*held, path + QLatin1Char('.'));
+            WriteProperties(*held, Prefix + Prop.Name + QLatin1Char('.'));
         return;
     case TPropKind::Component: {
         m_metReference = true;
@@ -251,7 +253,7 @@ void TWriter::WriteProperty(const TPersistent& Object, const TPropInfo& Prop, co
         const TComponent* owner = target->Owner();
         if (owner && owner != m_root && !owner->Name().isEmpty())
             name = owner->Name() + QLatin1Char('.') + name;
-        PutShortText(path);
+        putName();
         PutIdent(name);
         return;
     }
