@@ -131,6 +131,19 @@ class TestStartPlacement : public QObject
         }
     }
 
+    // True once no visible window has the whole title Title, within Ms.
+    bool WaitUntilGone(const QString& title, int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!WaitForWindow(title, 0).isEmpty()) {
+            if (t.elapsed() >= ms)
+                return false;
+            QTest::qWait(100);
+        }
+        return true;
+    }
+
     // A window's client area on the screen (from xwininfo) and the frame the
     // window manager put round it.
     void Measure(const QString& window, QRect& client, QMargins& frame)
@@ -415,11 +428,7 @@ private slots:
                                         .arg(want.y())));
                 QVERIFY(X(QStringLiteral("xdotool"),
                           {QStringLiteral("key"), QStringLiteral("Escape")}));
-                QElapsedTimer t;
-                t.start();
-                while (!WaitForWindow(c.Title, 0).isEmpty() && t.elapsed() < 5000)
-                    QTest::qWait(100);
-                QVERIFY2(WaitForWindow(c.Title, 0).isEmpty(),
+                QVERIFY2(WaitUntilGone(c.Title, 5000),
                          qPrintable(c.Title + QStringLiteral(" stayed open on Escape")));
             }
         });
@@ -437,12 +446,7 @@ private slots:
                 QVERIFY(X(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keys)}));
             };
             auto gone = [&](const QString& title) {
-                QElapsedTimer t;
-                t.start();
-                while (!WaitForWindow(title, 0).isEmpty() && t.elapsed() < 5000)
-                    QTest::qWait(100);
-                QVERIFY2(WaitForWindow(title, 0).isEmpty(),
-                         qPrintable(title + QStringLiteral(" stayed open")));
+                QVERIFY2(WaitUntilGone(title, 5000), qPrintable(title + QStringLiteral(" stayed open")));
             };
             QRect first;
             for (int i = 0; i < 2; ++i) {
