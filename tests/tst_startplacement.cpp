@@ -131,6 +131,15 @@ class TestStartPlacement : public QObject
         }
     }
 
+    // A window's outer frame on the screen (client area and frame).
+    QRect OuterFrame(const QString& window)
+    {
+        QRect client;
+        QMargins frame;
+        Measure(window, client, frame);
+        return client.marginsAdded(frame);
+    }
+
     // True once no visible window has the whole title Title, within Ms.
     bool WaitUntilGone(const QString& title, int ms)
     {
@@ -411,12 +420,9 @@ private slots:
                 QCOMPARE(X(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")})
                              .value_or(QString()),
                          dialog);
-                QRect client;
-                QMargins frame;
-                Measure(dialog, client, frame);
+                const QRect outer = OuterFrame(dialog);
                 if (QTest::currentTestFailed())
                     return;
-                const QRect outer = client.marginsAdded(frame);
                 const QRect over = c.OverScreen ? QRect(0, 0, 1280, 1024) : main;
                 const QPoint want(over.left() + (over.width() - outer.width()) / 2,
                                   over.top() + (over.height() - outer.height()) / 2);
@@ -461,12 +467,9 @@ private slots:
                 const QString preview = WaitForWindow(QStringLiteral("Preview Page .*"), 10000);
                 QVERIFY(!preview.isEmpty());
                 QTest::qWait(500);
-                QRect client;
-                QMargins frame;
-                Measure(preview, client, frame);
+                const QRect outer = OuterFrame(preview);
                 if (QTest::currentTestFailed())
                     return;
-                const QRect outer = client.marginsAdded(frame);
                 if (i == 0)
                     first = outer;
                 QVERIFY2(Near(outer, first), qPrintable(QStringLiteral("opening %1: %2, first %3")
