@@ -286,22 +286,40 @@ private slots:
         m_env.remove(QStringLiteral("QT_SCALE_FACTOR"));
         m_env.remove(QStringLiteral("SESSION_MANAGER"));
 
+        // The socket can be there before the server answers: wait until it
+        // does, so the window manager finds a server to manage.
+        t.restart();
+        while (!X(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-len"), QStringLiteral("1")})
+               && t.elapsed() < 10000)
+            QTest::qWait(100);
+
         m_windowManager.setProcessEnvironment(m_env);
         m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        t.restart();
         bool managed = false;
+        QString ended;
         // A loaded machine (the whole suite runs in parallel) can take a
-        // while to start the window manager.
-        while (!managed && t.elapsed() < 30000 && m_windowManager.state() != QProcess::NotRunning) {
-            const auto check =
-                X(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            managed = check && check->contains(QLatin1String("window id"));
-            if (!managed)
-                QTest::qWait(100);
+        // while to start the window manager; one that gives up at once is
+        // started again, a few times.
+        for (int attempt = 0; attempt < 3 && !managed; ++attempt) {
+            m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+            t.restart();
+            while (!managed && t.elapsed() < 30000 && m_windowManager.state() != QProcess::NotRunning) {
+                const auto check = X(QStringLiteral("xprop"),
+                                     {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                managed = check && check->contains(QLatin1String("window id"));
+                if (!managed)
+                    QTest::qWait(100);
+            }
+            if (managed || m_windowManager.state() != QProcess::NotRunning)
+                break;
+            m_windowManager.waitForFinished();
+            ended = QStringLiteral("openbox ended (exit %1) before it took over the display")
+                        .arg(m_windowManager.exitCode());
+            QTest::qWait(500);
         }
-        QVERIFY2(managed, m_windowManager.state() == QProcess::NotRunning ? "openbox ended before it took over the display"
-                                                                          : "openbox did not take over the display in 30 s");
+        QVERIFY2(managed, qPrintable(!ended.isEmpty() && m_windowManager.state() == QProcess::NotRunning
+                                         ? ended
+                                         : QStringLiteral("openbox did not take over the display in 30 s")));
     }
 
     void cleanupTestCase()
