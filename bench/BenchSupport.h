@@ -23,6 +23,20 @@ struct TRun
     int Status = -1;
 };
 
+// The figures of child process Pid, started when Clock was: waits for it.
+inline TRun Waited(pid_t Pid, const QElapsedTimer& Clock)
+{
+    TRun run;
+    int status = 0;
+    rusage usage{};
+    if (Pid > 0 && wait4(Pid, &status, 0, &usage) == Pid) {
+        run.Seconds = Clock.nsecsElapsed() / 1e9;
+        run.PeakKiB = usage.ru_maxrss;
+        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
 // One qmtool process, timed, with its own peak resident memory.
 inline TRun RunTool(const QString& tool, const QStringList& args, const QString& home)
 {
@@ -35,7 +49,6 @@ inline TRun RunTool(const QString& tool, const QStringList& args, const QString&
     argv.push_back(nullptr);
     const QByteArray homeValue = QFile::encodeName(home);
 
-    TRun run;
     QElapsedTimer clock;
     std::fflush(stdout);
     clock.start();
@@ -48,16 +61,7 @@ inline TRun RunTool(const QString& tool, const QStringList& args, const QString&
         execv(argv[0], argv.data());
         _exit(127);
     }
-    if (pid < 0)
-        return run;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid) {
-        run.Seconds = clock.nsecsElapsed() / 1e9;
-        run.PeakKiB = usage.ru_maxrss;
-        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
+    return Waited(pid, clock);
 }
 
 // Runs Work in a child process, timed, with the child's own peak memory
@@ -66,23 +70,13 @@ inline TRun RunTool(const QString& tool, const QStringList& args, const QString&
 template <typename F>
 TRun RunChild(F Work)
 {
-    TRun run;
     QElapsedTimer clock;
     std::fflush(stdout);
     clock.start();
     const pid_t pid = fork();
     if (pid == 0)
         _exit(Work() ? 0 : 1);
-    if (pid < 0)
-        return run;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid) {
-        run.Seconds = clock.nsecsElapsed() / 1e9;
-        run.PeakKiB = usage.ru_maxrss;
-        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
+    return Waited(pid, clock);
 }
 
 // The benchmark's command line: the qmtool to run, then the numbers to run

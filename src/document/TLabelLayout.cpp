@@ -76,16 +76,18 @@ TLabelRect LabelRectangle(const TLabelLayout& l, int column, int row)
     return r;
 }
 
-QSize DesignSize(const TLabelLayout& l, int pixelsPerInch)
+int DesignPixels(double inches, int pixelsPerInch)
 {
     // Saturated: a damaged file's measurements may be any number.
-    const auto side = [pixelsPerInch](double inches) {
-        const double pixels = pixelsPerInch * inches;
-        if (!std::isfinite(pixels))
-            return 0;
-        return static_cast<int>(Round(std::clamp(pixels, double(INT_MIN) / 2, double(INT_MAX) / 2)));
-    };
-    return QSize(side(l.LabelWidth), side(l.LabelHeight));
+    const double pixels = pixelsPerInch * inches;
+    if (!std::isfinite(pixels))
+        return 0;
+    return static_cast<int>(Round(std::clamp(pixels, double(INT_MIN) / 2, double(INT_MAX) / 2)));
+}
+
+QSize DesignSize(const TLabelLayout& l, int pixelsPerInch)
+{
+    return QSize(DesignPixels(l.LabelWidth, pixelsPerInch), DesignPixels(l.LabelHeight, pixelsPerInch));
 }
 
 QString DisplayName(const TLabelLayout& l)

@@ -66,6 +66,8 @@ TLabelLayout DocumentPrecision(TLabelLayout layout);
 // right-hand columns and lower rows when positive.
 TLabelRect LabelRectangle(const TLabelLayout& layout, int column, int row);
 
+// A length in inches as whole pixels, saturated (not a number: 0).
+int DesignPixels(double inches, int pixelsPerInch);
 // Size in pixels of the design surface for one label at zoom 100 %.
 QSize DesignSize(const TLabelLayout& layout, int pixelsPerInch);
 

@@ -494,37 +494,44 @@ QSizeF TReport::CornerRadii(const QRectF& box, double ellipseWidth, double ellip
                   std::min(std::abs(YI2D(ellipseHeight)) / 2.0, box.height() / 2));
 }
 
-void TReport::SetPainterPen(const QPen& pen)
-{
-    // The painter itself keeps an equal pen; a brush it only compares by
-    // identity, and each change costs the document a change of state.
-    m_painter->setPen(pen);
-}
-
 void TReport::SetPainterBrush(const QBrush& brush)
 {
+    // The painter compares a new brush only by identity (an equal pen it
+    // keeps by itself), and each change costs the document a change of state.
     if (m_painter->brush() != brush)
         m_painter->setBrush(brush);
 }
 
-void TReport::DrawFigure(const QPainterPath& fill, const QPainterPath& outline)
+void TReport::DrawShape(const QPainterPath& shape)
+{
+    m_painter->drawPath(shape);
+}
+
+void TReport::DrawShape(const QRectF& shape)
+{
+    // Rectangles go to the document as rectangles, not as paths.
+    m_painter->drawRect(shape);
+}
+
+template <typename Shape>
+void TReport::DrawFigure(const Shape& fill, const Shape& outline)
 {
     if (BrushVisible() && PenVisible() && fill == outline) {
-        // One figure filled and stroked: one path in the document.
+        // One figure filled and stroked: one shape in the document.
         SetPainterBrush(MakeBrush());
-        SetPainterPen(MakePen());
-        m_painter->drawPath(fill);
+        m_painter->setPen(MakePen());
+        DrawShape(fill);
         return;
     }
     if (BrushVisible()) {
-        SetPainterPen(Qt::NoPen);
+        m_painter->setPen(Qt::NoPen);
         SetPainterBrush(MakeBrush());
-        m_painter->drawPath(fill);
+        DrawShape(fill);
     }
     if (PenVisible()) {
         SetPainterBrush(Qt::NoBrush);
-        SetPainterPen(MakePen());
-        m_painter->drawPath(outline);
+        m_painter->setPen(MakePen());
+        DrawShape(outline);
     }
 }
 
@@ -536,28 +543,6 @@ void TReport::DrawBoxFigure(double x1, double y1, double x2, double y2,
     const QRectF box = DeviceRect(x1, y1, x2, y2);
     if (box.isEmpty())
         return;
-    if (add == static_cast<void (QPainterPath::*)(const QRectF&)>(&QPainterPath::addRect)) {
-        // Rectangles go to the document as rectangles, not as paths.
-        const QRectF outline = OutlineRect(box);
-        const bool fill = BrushVisible(), stroke = PenVisible();
-        if (fill && stroke && outline == box) {
-            SetPainterBrush(MakeBrush());
-            SetPainterPen(MakePen());
-            m_painter->drawRect(box);
-            return;
-        }
-        if (fill) {
-            SetPainterPen(Qt::NoPen);
-            SetPainterBrush(MakeBrush());
-            m_painter->drawRect(box);
-        }
-        if (stroke) {
-            SetPainterBrush(Qt::NoBrush);
-            SetPainterPen(MakePen());
-            m_painter->drawRect(outline);
-        }
-        return;
-    }
     QPainterPath fill, outline;
     (fill.*add)(box);
     (outline.*add)(OutlineRect(box));
@@ -566,7 +551,11 @@ void TReport::DrawBoxFigure(double x1, double y1, double x2, double y2,
 
 void TReport::Rectangle(double x1, double y1, double x2, double y2)
 {
-    DrawBoxFigure(x1, y1, x2, y2, &QPainterPath::addRect);
+    if (!CanDraw())
+        return;
+    const QRectF box = DeviceRect(x1, y1, x2, y2);
+    if (!box.isEmpty())
+        DrawFigure(box, OutlineRect(box));
 }
 
 void TReport::RoundRect(double x1, double y1, double x2, double y2, double ellipseWidth,
@@ -720,8 +709,8 @@ bool TReport::ShapeRuns(TTextLayout& layout, const QString& text) const
     if (text.isEmpty() || text.size() > kLongestKeptText)
         return false;
     for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator || c.category() == QChar::Other_Control)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
             return false;
     QTextLayout shaper(text, ReferenceFont(Font));
     QTextOption option;

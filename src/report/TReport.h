@@ -289,10 +289,13 @@ private:
     bool PenVisible() const;
     bool BrushVisible() const;
     QRectF DeviceRect(double x1, double y1, double x2, double y2) const;
-    void SetPainterPen(const QPen& pen);
     void SetPainterBrush(const QBrush& brush);
-    // Fills `fill` with the brush and strokes `outline` with the pen.
-    void DrawFigure(const QPainterPath& fill, const QPainterPath& outline);
+    void DrawShape(const QPainterPath& shape);
+    void DrawShape(const QRectF& shape);
+    // Fills `fill` with the brush and strokes `outline` with the pen (a
+    // path or a rectangle).
+    template <typename Shape>
+    void DrawFigure(const Shape& fill, const Shape& outline);
     // A rectangle-bounded figure (add builds it into a path) filled and outlined.
     void DrawBoxFigure(double x1, double y1, double x2, double y2,
                        void (QPainterPath::*add)(const QRectF&));

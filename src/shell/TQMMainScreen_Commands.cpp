@@ -20,7 +20,6 @@
 #include "surface/TGQuillmarkPanel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -151,13 +150,8 @@ void TQMMainScreen::SetLabelSizeFromInches(const QString& Shape, double LabelHei
     // A label of more than MaxLabelPixels a side (over 40 inches) only comes
     // from a damaged file: the panel stays within that size, so it never asks
     // for backing images of gigabytes. The layout keeps its values as read.
-    const auto side = [ppi](double inches) {
-        const double pixels = ppi * inches;
-        return std::isfinite(pixels) ? static_cast<int>(qm::Round(std::clamp(pixels, 0.0, double(MaxLabelPixels))))
-                                     : 0;
-    };
-    const int h = side(LabelHeight);
-    const int w = side(LabelWidth);
+    const int h = std::clamp(qm::DesignPixels(LabelHeight, ppi), 0, MaxLabelPixels);
+    const int w = std::clamp(qm::DesignPixels(LabelWidth, ppi), 0, MaxLabelPixels);
     if (!(h == LabelPanel->height() && w == LabelPanel->width() && Shape == AppliedShape)) {
         if (Shape == QLatin1String("RR"))
             LabelPanel->SetShape(lsRoundRect);
