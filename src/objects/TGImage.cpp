@@ -121,8 +121,9 @@ void TGImage::LoadImage()
         return;
     // Decoded into a picture of its own, so a file that fails keeps ours.
     qm::TPicture loaded;
-    if (!qm::LoadPictureFile(fileName, loaded)) {
-        qm::ShowErrorBox(QStringLiteral("Error loading file!"));
+    qm::TPictureProblem problem = qm::TPictureProblem::None;
+    if (!qm::LoadPictureFile(fileName, loaded, nullptr, &problem)) {
+        qm::ShowErrorBox(qm::PictureProblemMessage(problem));
         return;
     }
     // The options first, so the new picture sizes the object only when the
