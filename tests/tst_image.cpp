@@ -24,6 +24,7 @@
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
 #include "platform/TDialogButtonBar.h"
+#include "report/TReportFiler.h"
 #include "report/TReportPrinter.h"
 
 #include <QAction>
@@ -815,6 +816,63 @@ private slots:
             // resolution instead of growing as a scaled picture's would.
             QVERIFY2(soft < red / 4, qPrintable(QStringLiteral("%1 soft, %2 red").arg(soft).arg(red)));
         }
+    }
+
+    // A cross-hatched metafile brush prints as lines 1/12 inch apart, as on
+    // a 100 % screen, at every printer resolution: not as lines a device
+    // pixel apart, which come out as a flat tint.
+    void metafileHatchesPrintAsLines()
+    {
+        REQUIRE_PLAYER();
+        using metafiletest::TEmf;
+        // A 96 x 96 frame filled with a black cross-hatch (HS_CROSS), no pen.
+        TEmf emf;
+        emf.Add(39, {1, 2, 0, 4}).Select(1).NullPen().Rect(0, 0, 96, 96);
+        TPicture picture;
+        QString error;
+        QVERIFY2(LoadPictureData(emf.Bytes(96, 96), picture, &error), qPrintable(error));
+        TGImage o;
+        o.SetBounds(0, 0, 192, 192); // 2 x 2 inches from (1, 1)
+        o.SetPicture(picture);
+        // Dark runs across one inch in the middle of the box, row by row:
+        // the rows between the horizontal lines cross 12 vertical ones.
+        const auto runsPerInch = [](const QImage& page, int dpi) {
+            std::vector<int> counts;
+            for (int y = dpi * 3 / 2; y < dpi * 5 / 2; ++y) {
+                int runs = 0;
+                bool dark = false;
+                for (int x = dpi * 3 / 2; x < dpi * 5 / 2; ++x) {
+                    const bool d = printtest::Dark(page.pixel(x, y));
+                    runs += d && !dark;
+                    dark = d;
+                }
+                counts.push_back(runs);
+            }
+            std::sort(counts.begin(), counts.end());
+            return counts[counts.size() / 2];
+        };
+        for (int dpi : {300, 600}) {
+            TReportFiler report(dpi);
+            report.SetPaperSize(TReport::PaperNumberForCode(QStringLiteral("LTR")));
+            report.OnPrint = [&](TReport& r) { o.PrintObject(r, 1.0, 1.0); };
+            report.Execute();
+            const QImage page = printtest::ReplayPage(*report.Stream(), 0);
+            Keep(page, QStringLiteral("hatch-%1.png").arg(dpi));
+            const int runs = runsPerInch(page, dpi);
+            QVERIFY2(qAbs(runs - 12) <= 1, qPrintable(QStringLiteral("%1 dpi: %2 lines an inch").arg(dpi).arg(runs)));
+        }
+        // The printer's PDF (1200 dpi) read back by pdftoppm at 300.
+        const QString pdf = m_dir.filePath(QStringLiteral("hatch.pdf"));
+        TReportPrinter printer;
+        printer.SetOutputFileName(pdf);
+        printer.SetPaperSize(PaperLetter);
+        printer.OnPrint = [&](TReport& r) { o.PrintObject(r, 1.0, 1.0); };
+        QVERIFY(printer.Execute());
+        const QImage page = printtest::RasterisePdfPage(pdf, 1, m_dir.path());
+        QVERIFY(!page.isNull());
+        Keep(page, QStringLiteral("hatch-pdf.png"));
+        const int runs = runsPerInch(page, printtest::Dpi);
+        QVERIFY2(qAbs(runs - 12) <= 1, qPrintable(QStringLiteral("PDF: %1 lines an inch").arg(runs)));
     }
 
     // On the panel and in the browser's preview the metafile is drawn too.

@@ -210,7 +210,7 @@ TMetafileObject StockObjectFor(quint32 index)
 
 } // namespace
 
-bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target)
+bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target, const QSizeF& hatchScale)
 {
     TMetafileReader reader(data);
     if (reader.Kind() != TMetafileKind::Emf)
@@ -246,6 +246,7 @@ bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& t
     if (frame.width() <= 0 || frame.height() <= 0)
         return false;
     TMetafileCanvas canvas(painter, target, frame, false, perMm);
+    canvas.SetHatchScale(hatchScale);
     TEmfPlayer player(canvas);
     TMetafileRecord record;
     while (reader.Next(&record))

@@ -169,8 +169,10 @@ void TGImage::PrintObject(qm::TReport& Report, double X, double Y)
         Report.StretchBitmap(x1, y1, x2, y2, m_view.Image());
         break;
     case qm::TGraphicKind::Metafile:
-        Report.StretchMetafile(x1, y1, x2, y2,
-                               [this](QPainter& Painter, const QRectF& DeviceRect) { m_view.Draw(Painter, DeviceRect); });
+        // Hatch cells keep their size in inches, as the report's own do.
+        Report.StretchMetafile(x1, y1, x2, y2, [this, &Report](QPainter& Painter, const QRectF& DeviceRect) {
+            m_view.Draw(Painter, DeviceRect, QSizeF(Report.XDPI() / 96.0, Report.YDPI() / 96.0));
+        });
         break;
     case qm::TGraphicKind::Icon:
     case qm::TGraphicKind::None:
