@@ -214,7 +214,8 @@ private slots:
         QVERIFY(!p.IsEnhanced());
     }
 
-    // Converted pictures become bitmaps, transparent parts on white paper.
+    // Converted raster pictures become bitmaps, transparent parts on white
+    // paper; SVGs become enhanced metafiles.
     void convertsToBitmaps()
     {
         // PNG: left half transparent, right half blue.
@@ -254,12 +255,28 @@ private slots:
         const QImage b = decoded(jpegFile);
         QCOMPARE(b.size(), QSize(30, 20));
         QVERIFY(Near(b.pixel(15, 10), Qt::green, 8));
-        const QImage c = decoded(svgFile);
-        QCOMPARE(c.size(), QSize(SvgPixelsPerInch, SvgPixelsPerInch / 2));
+        // SVGs become enhanced metafiles of their natural size, drawn here
+        // into 300 x 150 pixels.
+        const auto played = [](const QString& file) {
+            TPicture p;
+            QString error;
+            if (!LoadPictureFile(file, p, &error) || p.Kind() != TGraphicKind::Metafile || !p.IsEnhanced())
+                qWarning("%s: %s", qPrintable(file), qPrintable(error));
+            TPictureView view;
+            view.SetPicture(p);
+            QImage shown(300, 150, QImage::Format_RGB32);
+            shown.fill(Qt::white);
+            QPainter painter(&shown);
+            view.Draw(painter, QRectF(shown.rect()));
+            painter.end();
+            return std::make_pair(view.NaturalSize(96), shown);
+        };
+        const auto [cSize, c] = played(svgFile);
+        QCOMPARE(cSize, QSize(96, 48));
         QCOMPARE(QColor(c.pixel(60, 75)), QColor(Qt::red));
         QCOMPARE(QColor(c.pixel(240, 75)), QColor(Qt::white));
-        const QImage d = decoded(boxFile);
-        QCOMPARE(d.size(), QSize(300, 150));
+        const auto [dSize, d] = played(boxFile);
+        QCOMPARE(dSize, QSize(96, 48));
         QCOMPARE(QColor(d.pixel(60, 75)), QColor(Qt::white));
         QCOMPARE(QColor(d.pixel(240, 75)), QColor(Qt::blue));
         // The GIF's transparent colour is white, the others stay.

@@ -1,6 +1,7 @@
 #include "objects/PictureFile.h"
 
 #include "document/GraphicData.h"
+#include "document/TEmfWriter.h"
 #include "objects/TPictureView.h"
 
 #include <QBuffer>
@@ -140,6 +141,12 @@ QByteArray WithPlaceableHeader(const QByteArray& d)
     PutU16(header, PlaceableChecksum(header));
     return header + d;
 }
+
+// An SVG's metafile is never larger than this, nor far larger than its bitmap.
+constexpr qint64 kMaxSvgMetafileBytes = qint64(32) * 1024 * 1024;
+// Larger pictures than this (a metafile's frame holds up to 341 inches at
+// 96 pixels per inch) are kept as bitmaps.
+constexpr double kMaxSvgMetafileInches = 300;
 
 // The most a reader may allocate for a picture decoded whole before it is
 // scaled down (a 16-bit 6000 x 4000 PNG takes 192 MB).
@@ -313,6 +320,22 @@ bool OpenSvg(const QByteArray& Bytes, QSvgRenderer& Renderer, QSizeF* Inches, QS
     return true;
 }
 
+// An SVG is kept as an enhanced metafile of its vectors, drawn by Qt's
+// renderer through our EMF writer, unless that would be far larger than the
+// bitmap of it (embedded photographs, many gradients): then as the bitmap.
+// The SVG's vectors as an enhanced metafile of `inches`; empty when it would
+// pass maxBytes.
+QByteArray SvgToEmf(QSvgRenderer& Renderer, const QSizeF& Inches, qint64 MaxBytes)
+{
+    TEmfWriter emf(Inches, MaxBytes);
+    QPainter p;
+    if (!p.begin(&emf))
+        return QByteArray();
+    Renderer.render(&p, emf.Bounds());
+    p.end();
+    return emf.Bytes();
+}
+
 bool LoadSvg(const QByteArray& Bytes, TPicture& Picture, QString* Error)
 {
     QSvgRenderer renderer;
@@ -320,6 +343,14 @@ bool LoadSvg(const QByteArray& Bytes, TPicture& Picture, QString* Error)
     if (!OpenSvg(Bytes, renderer, &inches, Error))
         return false;
     const QSize size = FitBitmapSize(inches.width() * SvgPixelsPerInch, inches.height() * SvgPixelsPerInch);
+    const qint64 bitmapBytes = 54 + (qint64(size.width()) * 3 + 3) / 4 * 4 * size.height();
+    const bool fits = inches.width() <= kMaxSvgMetafileInches && inches.height() <= kMaxSvgMetafileInches;
+    const QByteArray emf = fits ? SvgToEmf(renderer, inches, std::min(kMaxSvgMetafileBytes, 2 * bitmapBytes))
+                                : QByteArray();
+    if (!emf.isEmpty() && !MetafileNaturalSize(emf).isEmpty()) {
+        Picture.SetMetafile(emf);
+        return true;
+    }
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
