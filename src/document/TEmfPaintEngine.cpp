@@ -133,6 +133,15 @@ QPoint Rounded(const QPointF& p)
                   int(std::lround(std::clamp(p.y(), -kMaxCoord, kMaxCoord))));
 }
 
+// The whole pixels a rectangle touches.
+QRect Covering(const QRectF& r)
+{
+    const QRectF c = r.intersected(QRectF(-kMaxCoord, -kMaxCoord, 2 * kMaxCoord, 2 * kMaxCoord));
+    const int left = int(std::floor(c.left())), top = int(std::floor(c.top()));
+    return QRect(left, top, std::max(1, int(std::ceil(c.right())) - left), std::max(1, int(std::ceil(c.bottom())) - top));
+}
+
+// Bounds as records give them: both corners inclusive.
 QRect Bounds(const QRectF& r)
 {
     const QRectF c = r.intersected(QRectF(-kMaxCoord, -kMaxCoord, 2 * kMaxCoord, 2 * kMaxCoord));
@@ -600,7 +609,7 @@ void TEmfPaintEngine::FillWithImage(const QPainterPath& device, const QPainterPa
     QRectF box = device.boundingRect().intersected(picture);
     if (box.isEmpty() || brush.style() == Qt::NoBrush)
         return;
-    box = QRectF(Bounds(box));
+    box = QRectF(Covering(box));
     QImage image;
     if (brush.style() == Qt::SolidPattern) {
         // A translucent colour: one pixel stretched over the shape.
@@ -619,12 +628,14 @@ void TEmfPaintEngine::FillWithImage(const QPainterPath& device, const QPainterPa
         p.setRenderHint(QPainter::Antialiasing);
         const QTransform toImage = QTransform::fromTranslate(-box.left(), -box.top()) *
                                    QTransform::fromScale(w / box.width(), h / box.height());
-        // The brush's shape laid out where the painter had it, a little
-        // beyond the outline: the clip path gives the edge.
-        const QTransform full = (logicalFill ? m_transform : QTransform()) * toImage;
-        const QPainterPath shape = logicalFill ? logical : device;
+        // The brush laid out in the painter's coordinates (a stroke's outline
+        // is taken back into them), over the shape and a little beyond: the
+        // clip path gives the edge.
+        const bool inLogical = logicalFill || m_transform.isInvertible();
+        const QTransform full = (inLogical ? m_transform : QTransform()) * toImage;
+        const QPainterPath shape = logicalFill ? logical : inLogical ? m_transform.inverted().map(device) : device;
         p.setTransform(full);
-        p.setBrushOrigin(logicalFill ? m_brushOrigin : QPointF());
+        p.setBrushOrigin(inLogical ? m_brushOrigin : QPointF());
         p.fillPath(shape, brush);
         const double scale = std::sqrt(std::abs(full.determinant()));
         if (scale > 0)
@@ -635,13 +646,14 @@ void TEmfPaintEngine::FillWithImage(const QPainterPath& device, const QPainterPa
     Emit(TRecord(EmrSaveDc).Take());
     WritePath(device);
     Emit(TRecord(EmrSelectClipPath).U32(kRgnAnd).Take());
-    Bitmap(image, box);
+    Bitmap(image, box, QTransform());
     Emit(TRecord(EmrRestoreDc).I32(-1).Take());
 }
 
-// An image drawn into a rectangle of the current logical-to-unit mapping
-// (or of units, with an identity world transform), through the opacity.
-void TEmfPaintEngine::Bitmap(const QImage& source, const QRectF& dest)
+// An image drawn into a rectangle of whole logical units, which the world
+// transform given (the one the records have set) maps onto units; through
+// the opacity.
+void TEmfPaintEngine::Bitmap(const QImage& source, const QRectF& dest, const QTransform& world)
 {
     QImage image = source;
     if (qint64(image.width()) * image.height() > kMaxImagePixels)
@@ -651,11 +663,12 @@ void TEmfPaintEngine::Bitmap(const QImage& source, const QRectF& dest)
     const bool alpha = HasAlpha(image);
     QByteArray info, bits;
     AppendDib(image, alpha, &info, &bits);
-    const QRect d = Bounds(dest);
+    const QRect d = Covering(dest);
+    const QRect bounds = Bounds(world.mapRect(QRectF(d)));
     const int constantAlpha = int(std::lround(m_opacity * 255));
     if (!alpha && constantAlpha >= 255) {
         TRecord r(EmrStretchDiBits);
-        r.Rect(d).I32(d.left()).I32(d.top()).I32(0).I32(0).I32(image.width()).I32(image.height());
+        r.Rect(bounds).I32(d.left()).I32(d.top()).I32(0).I32(0).I32(image.width()).I32(image.height());
         r.U32(80).U32(quint32(info.size())).U32(quint32(80 + info.size())).U32(quint32(bits.size()));
         r.U32(0).U32(0x00CC0020).I32(d.width()).I32(d.height());
         r.Bytes(info).Bytes(bits);
@@ -665,7 +678,7 @@ void TEmfPaintEngine::Bitmap(const QImage& source, const QRectF& dest)
     if (constantAlpha <= 0)
         return;
     TRecord r(EmrAlphaBlend);
-    r.Rect(d).I32(d.left()).I32(d.top()).I32(d.width()).I32(d.height());
+    r.Rect(bounds).I32(d.left()).I32(d.top()).I32(d.width()).I32(d.height());
     // Blend function: source over, the constant alpha, per-pixel alpha when there is some.
     r.U32(quint32(constantAlpha) << 16 | (alpha ? 0x01000000u : 0u));
     r.I32(0).I32(0).XForm(QTransform()).U32(0).U32(0);
@@ -723,7 +736,7 @@ void TEmfPaintEngine::drawImage(const QRectF& r, const QImage& image, const QRec
     if (!world.isAffine() || !world.isInvertible())
         return;
     Emit(TRecord(EmrSetWorldTransform).XForm(world).Take());
-    Bitmap(piece, QRectF(0, 0, piece.width(), piece.height()));
+    Bitmap(piece, QRectF(0, 0, piece.width(), piece.height()), world);
     Emit(TRecord(EmrModifyWorldTransform).XForm(QTransform()).U32(1).Take());
 }
 

@@ -65,7 +65,7 @@ private:
                        bool logicalFill);
     void FillWithImage(const QPainterPath& device, const QPainterPath& logical, const QBrush& brush,
                        bool logicalFill);
-    void Bitmap(const QImage& image, const QRectF& dest);
+    void Bitmap(const QImage& image, const QRectF& dest, const QTransform& world);
     QPainterPath StrokeOutline(const QPainterPath& logical, const QPen& pen) const;
 
     QSize m_units;
