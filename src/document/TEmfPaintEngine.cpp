@@ -59,8 +59,10 @@ constexpr quint32 kPsJoinBevel = 0x1000;
 constexpr quint32 kPsJoinMiter = 0x2000;
 // Points in one record: well within what readers take.
 constexpr int kMaxRecordPoints = 1 << 16;
-// Bitmaps of brushes: their resolution, and at most this many pixels.
-constexpr double kBrushImagePerInch = 150;
+// Bitmaps of brushes: their resolution (gradients are smooth and drawn
+// smoothly scaled; the clip path gives the sharp edge), and at most this
+// many pixels.
+constexpr double kBrushImagePerInch = 72;
 constexpr qint64 kMaxBrushImagePixels = qint64(4) * 1024 * 1024;
 constexpr qint64 kMaxImagePixels = qint64(16) * 1024 * 1024;
 // Coordinates are kept within what a 32-bit record holds with room to spare.
@@ -605,8 +607,10 @@ void TEmfPaintEngine::FillWithBrush(const QPainterPath& device, const QPainterPa
 void TEmfPaintEngine::FillWithImage(const QPainterPath& device, const QPainterPath& logical,
                                     const QBrush& brush, bool logicalFill)
 {
-    const QRectF picture(0, 0, m_units.width(), m_units.height());
-    QRectF box = device.boundingRect().intersected(picture);
+    QRectF visible(0, 0, m_units.width(), m_units.height());
+    if (m_clipEnabled && m_hasClip)
+        visible &= m_clip.boundingRect();
+    QRectF box = device.boundingRect().intersected(visible);
     if (box.isEmpty() || brush.style() == Qt::NoBrush)
         return;
     box = QRectF(Covering(box));
@@ -622,8 +626,16 @@ void TEmfPaintEngine::FillWithImage(const QPainterPath& device, const QPainterPa
             perUnit *= std::sqrt(double(kMaxBrushImagePixels) / pixels);
         const int w = std::max(1, int(std::ceil(box.width() * perUnit)));
         const int h = std::max(1, int(std::ceil(box.height() * perUnit)));
-        image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
+        // A brush without transparent parts is kept without alpha, on white
+        // that the clip hides: a quarter smaller.
+        bool opaque = brush.style() == Qt::TexturePattern && !brush.textureImage().hasAlphaChannel();
+        if (const QGradient* g = brush.gradient()) {
+            opaque = true;
+            for (const QGradientStop& stop : g->stops())
+                opaque = opaque && stop.second.alpha() == 255;
+        }
+        image = QImage(w, h, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        image.fill(opaque ? Qt::white : Qt::transparent);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         const QTransform toImage = QTransform::fromTranslate(-box.left(), -box.top()) *

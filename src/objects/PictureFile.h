@@ -7,10 +7,13 @@
 // byte. A Windows metafile without the placeable header gets one made from
 // its own window origin and extent (one logical unit to the screen pixel,
 // 96 to the inch). PNG, JPEG and GIF files are converted into a BMP file,
-// transparent parts on white paper; an SVG file is drawn on white at 300
-// pixels per inch of its natural size. A picture larger than a BMP file may
-// hold (a side over 32768 pixels or more than 16 Mi pixels) is scaled down
-// to fit. The kind is told by the file's content, not by its name.
+// transparent parts on white paper. An SVG file becomes an enhanced
+// metafile of its natural size (96 user units to the inch), drawn by Qt's
+// SVG renderer through our EMF writer, so it stays vectors; one whose
+// metafile would be more than twice its bitmap is drawn on white at 300
+// pixels per inch instead. A picture larger than a BMP file may hold (a side
+// over 32768 pixels or more than 16 Mi pixels) is scaled down to fit. The
+// kind is told by the file's content, not by its name.
 //
 // The files are untrusted: nothing larger than MaxPictureFileSize is read,
 // sizes are checked before anything is allocated, and a file that is none
@@ -29,7 +32,7 @@
 namespace qm {
 
 constexpr qint64 MaxPictureFileSize = qint64(64) * 1024 * 1024;
-// The resolution an SVG picture is drawn at, in pixels per inch.
+// The resolution an SVG picture kept as a bitmap is drawn at, in pixels per inch.
 constexpr int SvgPixelsPerInch = 300;
 
 // Why a picture file was refused.
