@@ -1,5 +1,8 @@
 #include "document/TEmfPaintEngine.h"
 
+#include "document/EmfRecordTypes.h"
+#include "document/TMetafileDC.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,51 +15,8 @@ namespace qm {
 
 namespace {
 
-// Record types.
-enum : quint32
-{
-    EmrHeader = 1,
-    EmrPolyBezierTo = 5,
-    EmrPolylineTo = 6,
-    EmrEof = 14,
-    EmrSetBkMode = 18,
-    EmrSetPolyFillMode = 19,
-    EmrMoveToEx = 27,
-    EmrSaveDc = 33,
-    EmrRestoreDc = 34,
-    EmrSetWorldTransform = 35,
-    EmrModifyWorldTransform = 36,
-    EmrSelectObject = 37,
-    EmrCreateBrushIndirect = 39,
-    EmrDeleteObject = 40,
-    EmrSetMiterLimit = 58,
-    EmrBeginPath = 59,
-    EmrEndPath = 60,
-    EmrCloseFigure = 61,
-    EmrFillPath = 62,
-    EmrStrokeAndFillPath = 63,
-    EmrStrokePath = 64,
-    EmrSelectClipPath = 67,
-    EmrExtSelectClipRgn = 75,
-    EmrStretchDiBits = 81,
-    EmrPolyBezierTo16 = 88,
-    EmrPolylineTo16 = 89,
-    EmrExtCreatePen = 95,
-    EmrAlphaBlend = 114,
-};
-
 constexpr quint32 kNullBrush = 0x80000005;
 constexpr quint32 kNullPen = 0x80000008;
-constexpr int kRgnAnd = 1;
-constexpr int kRgnCopy = 5;
-constexpr int kAlternate = 1;
-constexpr int kWinding = 2;
-constexpr quint32 kPsGeometric = 0x00010000;
-constexpr quint32 kPsUserStyle = 7;
-constexpr quint32 kPsEndcapSquare = 0x100;
-constexpr quint32 kPsEndcapFlat = 0x200;
-constexpr quint32 kPsJoinBevel = 0x1000;
-constexpr quint32 kPsJoinMiter = 0x2000;
 // Points in one record: well within what readers take.
 constexpr int kMaxRecordPoints = 1 << 16;
 // Bitmaps of brushes: their resolution (gradients are smooth and drawn
@@ -333,17 +293,17 @@ void TEmfPaintEngine::SyncClip()
         return;
     m_clipDirty = false;
     if (!m_clipEnabled || !m_hasClip) {
-        Emit(TRecord(EmrExtSelectClipRgn).U32(0).U32(kRgnCopy).Take());
+        Emit(TRecord(EmrExtSelectClipRgn).U32(0).U32(Gdi::RgnCopy).Take());
         return;
     }
     SetFillMode(m_clip.fillRule());
     WritePath(m_clip);
-    Emit(TRecord(EmrSelectClipPath).U32(kRgnCopy).Take());
+    Emit(TRecord(EmrSelectClipPath).U32(Gdi::RgnCopy).Take());
 }
 
 void TEmfPaintEngine::SetFillMode(Qt::FillRule rule)
 {
-    const int mode = rule == Qt::WindingFill ? kWinding : kAlternate;
+    const int mode = rule == Qt::WindingFill ? Gdi::Winding : Gdi::Alternate;
     if (mode == m_fillMode)
         return;
     m_fillMode = mode;
@@ -381,24 +341,24 @@ void TEmfPaintEngine::SelectPen(const QPen* pen, double width)
         }
         return;
     }
-    quint32 style = kPsGeometric;
+    quint32 style = Gdi::PsGeometric;
     switch (pen->capStyle()) {
     case Qt::SquareCap:
-        style |= kPsEndcapSquare;
+        style |= Gdi::PsEndcapSquare;
         break;
     case Qt::FlatCap:
-        style |= kPsEndcapFlat;
+        style |= Gdi::PsEndcapFlat;
         break;
     default:
         break; // round
     }
     switch (pen->joinStyle()) {
     case Qt::BevelJoin:
-        style |= kPsJoinBevel;
+        style |= Gdi::PsJoinBevel;
         break;
     case Qt::MiterJoin:
     case Qt::SvgMiterJoin:
-        style |= kPsJoinMiter;
+        style |= Gdi::PsJoinMiter;
         break;
     default:
         break; // round
@@ -406,7 +366,7 @@ void TEmfPaintEngine::SelectPen(const QPen* pen, double width)
     TRecord record(EmrExtCreatePen);
     std::vector<quint32> dashes;
     if (pen->style() != Qt::SolidLine) {
-        style |= kPsUserStyle;
+        style |= Gdi::PsUserStyle;
         for (qreal d : pen->dashPattern())
             dashes.push_back(quint32(std::max<qint64>(1, std::llround(d * width))));
     }
@@ -418,7 +378,7 @@ void TEmfPaintEngine::SelectPen(const QPen* pen, double width)
     for (quint32 d : dashes)
         key.U32(d);
     const QByteArray k = key.Take();
-    if ((style & kPsJoinMiter) && m_miterLimit != int(pen->miterLimit())) {
+    if ((style & Gdi::PsJoinMiter) && m_miterLimit != int(pen->miterLimit())) {
         m_miterLimit = int(pen->miterLimit());
         Emit(TRecord(EmrSetMiterLimit).U32(quint32(m_miterLimit)).Take());
     }
@@ -657,7 +617,7 @@ void TEmfPaintEngine::FillWithImage(const QPainterPath& device, const QPainterPa
     SetFillMode(device.fillRule());
     Emit(TRecord(EmrSaveDc).Take());
     WritePath(device);
-    Emit(TRecord(EmrSelectClipPath).U32(kRgnAnd).Take());
+    Emit(TRecord(EmrSelectClipPath).U32(Gdi::RgnAnd).Take());
     Bitmap(image, box, QTransform());
     Emit(TRecord(EmrRestoreDc).I32(-1).Take());
 }
