@@ -11,9 +11,9 @@
 
 #include "document/GraphicData.h"
 #include "document/MetafilePlayer.h"
+#include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "document/TGLabelObjectFiler.h"
-#include "document/PropertyTable.h"
 #include "document/TLabelLayout.h"
 #include "objects/LabelObjects.h"
 #include "objects/PictureFile.h"
@@ -260,7 +260,8 @@ private slots:
         const auto played = [](const QString& file) {
             TPicture p;
             QString error;
-            if (!LoadPictureFile(file, p, &error) || p.Kind() != TGraphicKind::Metafile || !p.IsEnhanced())
+            if (!LoadPictureFile(file, p, &error) || p.Kind() != TGraphicKind::Metafile ||
+                !p.IsEnhanced())
                 qWarning("%s: %s", qPrintable(file), qPrintable(error));
             TPictureView view;
             view.SetPicture(p);
@@ -351,7 +352,8 @@ private slots:
         QFETCH(bool, fits);
         const QSize f = FitBitmapSize(size.width(), size.height());
         const qint64 limit = qint64(16) * 1024 * 1024;
-        QVERIFY2(qint64(f.width()) * f.height() <= limit, qPrintable(QStringLiteral("%1 x %2").arg(f.width()).arg(f.height())));
+        QVERIFY2(qint64(f.width()) * f.height() <= limit,
+                 qPrintable(QStringLiteral("%1 x %2").arg(f.width()).arg(f.height())));
         QVERIFY(f.width() >= 1 && f.height() >= 1 && f.width() <= 32768 && f.height() <= 32768);
         if (fits) {
             QCOMPARE(f, size);
@@ -364,10 +366,15 @@ private slots:
                  qPrintable(QStringLiteral("%1 x %2").arg(f.width()).arg(f.height())));
         // Nothing given away: one more pixel on the long side would not fit.
         const bool wide = size.width() >= size.height();
-        const QSize more = wide ? QSize(f.width() + 1, qMax(1, qRound((f.width() + 1.0) * size.height() / size.width())))
-                                : QSize(qMax(1, qRound((f.height() + 1.0) * size.width() / size.height())), f.height() + 1);
-        QVERIFY2(qint64(more.width()) * more.height() > limit || more.width() > 32768 || more.height() > 32768,
-                 qPrintable(QStringLiteral("%1 x %2 gives away room").arg(f.width()).arg(f.height())));
+        const QSize more =
+            wide ? QSize(f.width() + 1,
+                         qMax(1, qRound((f.width() + 1.0) * size.height() / size.width())))
+                 : QSize(qMax(1, qRound((f.height() + 1.0) * size.width() / size.height())),
+                         f.height() + 1);
+        QVERIFY2(
+            qint64(more.width()) * more.height() > limit || more.width() > 32768 ||
+                more.height() > 32768,
+            qPrintable(QStringLiteral("%1 x %2 gives away room").arg(f.width()).arg(f.height())));
         QVERIFY(FitBitmapSize(0, 10).isEmpty());
     }
 
@@ -410,35 +417,45 @@ private slots:
     {
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("height");
-        QTest::newRow("in") << "2in" << "1in";
-        QTest::newRow("mm") << "50.8mm" << "25.4mm";
-        QTest::newRow("cm") << "5.08cm" << "2.54cm";
-        QTest::newRow("pt") << "144pt" << "72pt";
-        QTest::newRow("px") << "192px" << "96";
-        QTest::newRow("view box only") << "" << "";
+        QTest::newRow("in") << "2in"
+                            << "1in";
+        QTest::newRow("mm") << "50.8mm"
+                            << "25.4mm";
+        QTest::newRow("cm") << "5.08cm"
+                            << "2.54cm";
+        QTest::newRow("pt") << "144pt"
+                            << "72pt";
+        QTest::newRow("px") << "192px"
+                            << "96";
+        QTest::newRow("view box only") << ""
+                                       << "";
     }
     void svgSizesAtNinetySixPerInch()
     {
         QFETCH(QString, width);
         QFETCH(QString, height);
-        const QString size = width.isEmpty() ? QStringLiteral("viewBox=\"0 0 192 96\"")
-                                             : QStringLiteral("width=\"%1\" height=\"%2\"").arg(width, height);
+        const QString size = width.isEmpty()
+                                 ? QStringLiteral("viewBox=\"0 0 192 96\"")
+                                 : QStringLiteral("width=\"%1\" height=\"%2\"").arg(width, height);
         TPicture p;
         QString error;
-        QVERIFY2(LoadPictureData(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" %1>"
-                                                "<rect width=\"96\" height=\"96\" fill=\"#ff0000\"/>"
-                                                "<rect x=\"96\" width=\"96\" height=\"96\" fill=\"#0000ff\"/>"
-                                                "<rect x=\"184\" width=\"8\" height=\"96\" fill=\"#00ff00\"/>"
-                                                "<rect y=\"88\" width=\"96\" height=\"8\" fill=\"#ffff00\"/></svg>")
-                                     .arg(size)
-                                     .toUtf8(),
-                                 p, &error),
-                 qPrintable(error));
+        QVERIFY2(
+            LoadPictureData(
+                QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" %1>"
+                               "<rect width=\"96\" height=\"96\" fill=\"#ff0000\"/>"
+                               "<rect x=\"96\" width=\"96\" height=\"96\" fill=\"#0000ff\"/>"
+                               "<rect x=\"184\" width=\"8\" height=\"96\" fill=\"#00ff00\"/>"
+                               "<rect y=\"88\" width=\"96\" height=\"8\" fill=\"#ffff00\"/></svg>")
+                    .arg(size)
+                    .toUtf8(),
+                p, &error),
+            qPrintable(error));
         TPictureView view;
         view.SetPicture(p);
         const QSize natural = view.NaturalSize(96);
         const double perInch = p.Kind() == TGraphicKind::Metafile ? 96 : SvgPixelsPerInch;
-        QVERIFY2(qAbs(natural.width() / perInch - 2) < 0.02 && qAbs(natural.height() / perInch - 1) < 0.02,
+        QVERIFY2(qAbs(natural.width() / perInch - 2) < 0.02 &&
+                     qAbs(natural.height() / perInch - 1) < 0.02,
                  qPrintable(QStringLiteral("%1 x %2").arg(natural.width()).arg(natural.height())));
         QImage shown(200, 100, QImage::Format_RGB32);
         shown.fill(Qt::white);
@@ -459,23 +476,28 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("blank");
-        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\">";
-        QTest::newRow("svg of a pattern") << svg + "<defs><pattern id=\"p\" width=\"10\" height=\"10\" "
-                                                   "patternUnits=\"userSpaceOnUse\"><rect width=\"5\" height=\"5\"/>"
-                                                   "</pattern></defs><rect width=\"100\" height=\"100\" "
-                                                   "fill=\"url(#p)\"/></svg>"
-                                           << true;
-        QTest::newRow("svg white on white") << svg + "<rect width=\"100\" height=\"100\" fill=\"white\"/></svg>" << true;
+        const QByteArray svg =
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\">";
+        QTest::newRow("svg of a pattern")
+            << svg + "<defs><pattern id=\"p\" width=\"10\" height=\"10\" "
+                     "patternUnits=\"userSpaceOnUse\"><rect width=\"5\" height=\"5\"/>"
+                     "</pattern></defs><rect width=\"100\" height=\"100\" "
+                     "fill=\"url(#p)\"/></svg>"
+            << true;
+        QTest::newRow("svg white on white")
+            << svg + "<rect width=\"100\" height=\"100\" fill=\"white\"/></svg>" << true;
         QTest::newRow("svg of nothing") << svg + "</svg>" << true;
-        QTest::newRow("svg with one dot") << svg + "<rect x=\"50\" y=\"50\" width=\"1\" height=\"1\"/></svg>" << false;
+        QTest::newRow("svg with one dot")
+            << svg + "<rect x=\"50\" y=\"50\" width=\"1\" height=\"1\"/></svg>" << false;
         QImage white(40, 30, QImage::Format_RGB32);
         white.fill(Qt::white);
         QTest::newRow("white bitmap") << EncodeBitmap(white) << true;
         white.setPixel(39, 29, qRgb(250, 250, 250));
         QTest::newRow("bitmap with one grey pixel") << EncodeBitmap(white) << false;
         QTest::newRow("empty emf") << metafiletest::TEmf().Bytes(50, 40) << true;
-        QTest::newRow("emf of a rectangle") << metafiletest::TEmf().Rect(10, 10, 30, 30).Bytes(50, 40) << false;
+        QTest::newRow("emf of a rectangle")
+            << metafiletest::TEmf().Rect(10, 10, 30, 30).Bytes(50, 40) << false;
     }
     void refusesPicturesThatDrawNothing()
     {
@@ -876,7 +898,8 @@ private slots:
             const QImage page = printtest::ReplayPage(*report.Stream(), 0);
             Keep(page, QStringLiteral("hatch-%1.png").arg(dpi));
             const int runs = runsPerInch(page, dpi);
-            QVERIFY2(qAbs(runs - 12) <= 1, qPrintable(QStringLiteral("%1 dpi: %2 lines an inch").arg(dpi).arg(runs)));
+            QVERIFY2(qAbs(runs - 12) <= 1,
+                     qPrintable(QStringLiteral("%1 dpi: %2 lines an inch").arg(dpi).arg(runs)));
         }
         // The printer's PDF (1200 dpi) read back by pdftoppm at 300.
         const QString pdf = m_dir.filePath(QStringLiteral("hatch.pdf"));
@@ -889,7 +912,8 @@ private slots:
         QVERIFY(!page.isNull());
         Keep(page, QStringLiteral("hatch-pdf.png"));
         const int runs = runsPerInch(page, printtest::Dpi);
-        QVERIFY2(qAbs(runs - 12) <= 1, qPrintable(QStringLiteral("PDF: %1 lines an inch").arg(runs)));
+        QVERIFY2(qAbs(runs - 12) <= 1,
+                 qPrintable(QStringLiteral("PDF: %1 lines an inch").arg(runs)));
     }
 
     // On the panel and in the browser's preview the metafile is drawn too.
@@ -1120,10 +1144,11 @@ private slots:
     void blankPictureKeepsThePicture()
     {
         QTemporaryDir dir;
-        qmtest::WriteBytes(QDir(dir.path()).filePath(QStringLiteral("sheet.svg")),
-                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1in\" height=\"1in\">"
-                           "<defs><pattern id=\"p\" width=\"8\" height=\"8\"><circle r=\"3\"/></pattern></defs>"
-                           "<rect width=\"96\" height=\"96\" fill=\"url(#p)\"/></svg>");
+        qmtest::WriteBytes(
+            QDir(dir.path()).filePath(QStringLiteral("sheet.svg")),
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1in\" height=\"1in\">"
+            "<defs><pattern id=\"p\" width=\"8\" height=\"8\"><circle r=\"3\"/></pattern></defs>"
+            "<rect width=\"96\" height=\"96\" fill=\"url(#p)\"/></svg>");
         TSurface s(300, 200);
         int changes = 0;
         s.panel.LabelChangedEvent = [&](TGBasePanel*) { ++changes; };

@@ -8,13 +8,13 @@
 #include "document/TLabelLayout.h"
 #include "objects/LabelObjects.h"
 #include "objects/PictureFile.h"
-#include "objects/TGImage.h"
-#include "objects/TPictureView.h"
 #include "objects/TGCounterLabel.h"
+#include "objects/TGImage.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
 #include "objects/TGPLabel.h"
 #include "objects/TGSymbolLabel.h"
+#include "objects/TPictureView.h"
 #include "platform/Colors.h"
 #include "platform/ControlHost.h"
 
@@ -327,11 +327,15 @@ private slots:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("emf") << "pictures/emf/poi-wrench.emf" << "enhanced metafile" << QSize(224, 136);
-        QTest::newRow("placeable wmf") << "pictures/wmf/pillow-drawing.wmf" << "metafile" << QSize(0, 0);
-        QTest::newRow("bmp") << "pictures/bmp/bmpsuite-g-rgb24.bmp" << "bitmap" << QSize(127, 64);
-        QTest::newRow("gif, smaller than a dragged object") << "pictures/gif/made-4x2-transparent.gif" << "bitmap"
-                                                            << QSize(4, 2);
+        QTest::newRow("emf") << "pictures/emf/poi-wrench.emf"
+                             << "enhanced metafile" << QSize(224, 136);
+        QTest::newRow("placeable wmf") << "pictures/wmf/pillow-drawing.wmf"
+                                       << "metafile" << QSize(0, 0);
+        QTest::newRow("bmp") << "pictures/bmp/bmpsuite-g-rgb24.bmp"
+                             << "bitmap" << QSize(127, 64);
+        QTest::newRow("gif, smaller than a dragged object")
+            << "pictures/gif/made-4x2-transparent.gif"
+            << "bitmap" << QSize(4, 2);
     }
     void pictureLabelFile()
     {
@@ -348,8 +352,9 @@ private slots:
             size = view.NaturalSize(96);
         }
         // A layout of the catalogue, by its name in another case.
-        const TRun catalogue = qmtool({QStringLiteral("catalogue"), QStringLiteral("dump"),
-                                       QCoreApplication::applicationDirPath() + QStringLiteral("/QM2TPL.dat")});
+        const TRun catalogue =
+            qmtool({QStringLiteral("catalogue"), QStringLiteral("dump"),
+                    QCoreApplication::applicationDirPath() + QStringLiteral("/QM2TPL.dat")});
         const QString layoutName = QJsonDocument::fromJson(catalogue.out)
                                        .object()
                                        .value(QStringLiteral("records"))
@@ -360,7 +365,8 @@ private slots:
                                        .toString();
         QVERIFY(!layoutName.isEmpty());
         const QString file = dir.filePath(QStringLiteral("one picture.qm"));
-        const TRun r = qmtool({QStringLiteral("picture"), source, file, QStringLiteral("--layout"), layoutName.toUpper()});
+        const TRun r = qmtool({QStringLiteral("picture"), source, file, QStringLiteral("--layout"),
+                               layoutName.toUpper()});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.contains(kind.toUtf8()), r.out.constData());
 
@@ -373,7 +379,8 @@ private slots:
         auto* image = dynamic_cast<TGImage*>(objects.front());
         QVERIFY(image);
         QCOMPARE(image->Picture(), expected);
-        QCOMPARE(QRect(image->Left(), image->Top(), image->Width(), image->Height()), QRect(QPoint(0, 0), size));
+        QCOMPARE(QRect(image->Left(), image->Top(), image->Width(), image->Height()),
+                 QRect(QPoint(0, 0), size));
         QVERIFY(image->Stretch() && !image->AutoSize());
     }
 
@@ -382,12 +389,14 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no picture") << QByteArray("plain words\n") << QStringList() << "Error loading file!";
+        QTest::newRow("no picture")
+            << QByteArray("plain words\n") << QStringList() << "Error loading file!";
         QTest::newRow("draws nothing")
-            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>") << QStringList()
-            << "Quillmark cannot draw the contents of this picture.";
-        QTest::newRow("unknown layout") << ReadBytes(QFINDTESTDATA("data/pictures/gif/made-4x2-transparent.gif"))
-                                        << QStringList{"--layout", "No Such Stock"} << "qmtool: no layout named";
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>")
+            << QStringList() << "Quillmark cannot draw the contents of this picture.";
+        QTest::newRow("unknown layout")
+            << ReadBytes(QFINDTESTDATA("data/pictures/gif/made-4x2-transparent.gif"))
+            << QStringList{"--layout", "No Such Stock"} << "qmtool: no layout named";
     }
     void pictureRefusals()
     {

@@ -9,9 +9,9 @@
 #include "TestSupport.h"
 
 #include "document/GraphicData.h"
+#include "document/TEmfWriter.h"
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
-#include "document/TEmfWriter.h"
 #include "document/TMetafileReader.h"
 #include "objects/LabelObjects.h"
 #include "objects/PictureFile.h"
@@ -46,7 +46,9 @@ QByteArray QuartersPng()
     QImage image(64, 48, QImage::Format_RGB32);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x)
-            image.setPixel(x, y, x < 32 ? (y < 24 ? qRgb(255, 0, 0) : qRgb(0, 160, 0)) : (y < 24 ? qRgb(0, 0, 255) : qRgb(240, 200, 0)));
+            image.setPixel(x, y,
+                           x < 32 ? (y < 24 ? qRgb(255, 0, 0) : qRgb(0, 160, 0))
+                                  : (y < 24 ? qRgb(0, 0, 255) : qRgb(240, 200, 0)));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -116,7 +118,10 @@ metafiletest::TComparison Agreement(const QImage& drawing, const QImage& referen
 
 QString Describe(const metafiletest::TComparison& c)
 {
-    return QStringLiteral("covered %1, extra %2, mean difference %3").arg(c.Covered).arg(c.Extra).arg(c.MeanDifference);
+    return QStringLiteral("covered %1, extra %2, mean difference %3")
+        .arg(c.Covered)
+        .arg(c.Extra)
+        .arg(c.MeanDifference);
 }
 
 } // namespace
@@ -136,53 +141,80 @@ private slots:
     {
         QTest::addColumn<QByteArray>("svg");
         QTest::addColumn<bool>("vectorsOnly"); // prints without any bitmap
-        QTest::newRow("bezier paths") << Svg("<path d=\"M20 130 C20 20 180 20 180 130 Q100 60 20 130 Z\" fill=\"#c03020\"/>"
-                                             "<path d=\"M30 20 q40 40 80 0 t80 0\" fill=\"none\" stroke=\"navy\" stroke-width=\"6\"/>")
-                                      << true;
-        QTest::newRow("fill rules") << Svg("<path d=\"M50 10 L80 140 L5 55 L95 55 L20 140 Z\" fill=\"#206020\" fill-rule=\"evenodd\"/>"
-                                           "<path d=\"M150 10 L180 140 L105 55 L195 55 L120 140 Z\" fill=\"#206020\" fill-rule=\"nonzero\"/>")
+        QTest::newRow("bezier paths")
+            << Svg("<path d=\"M20 130 C20 20 180 20 180 130 Q100 60 20 130 Z\" fill=\"#c03020\"/>"
+                   "<path d=\"M30 20 q40 40 80 0 t80 0\" fill=\"none\" stroke=\"navy\" "
+                   "stroke-width=\"6\"/>")
+            << true;
+        QTest::newRow("fill rules") << Svg("<path d=\"M50 10 L80 140 L5 55 L95 55 L20 140 Z\" "
+                                           "fill=\"#206020\" fill-rule=\"evenodd\"/>"
+                                           "<path d=\"M150 10 L180 140 L105 55 L195 55 L120 140 "
+                                           "Z\" fill=\"#206020\" fill-rule=\"nonzero\"/>")
                                     << true;
         QTest::newRow("caps and joins")
             << Svg("<g fill=\"none\" stroke=\"black\" stroke-width=\"14\">"
-                   "<polyline points=\"20,40 60,10 100,40\" stroke-linecap=\"butt\" stroke-linejoin=\"miter\"/>"
-                   "<polyline points=\"20,90 60,60 100,90\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>"
-                   "<polyline points=\"20,140 60,110 100,140\" stroke-linecap=\"square\" stroke-linejoin=\"bevel\"/>"
-                   "</g><rect x=\"130\" y=\"30\" width=\"50\" height=\"90\" fill=\"none\" stroke=\"#804000\" stroke-width=\"9\"/>")
+                   "<polyline points=\"20,40 60,10 100,40\" stroke-linecap=\"butt\" "
+                   "stroke-linejoin=\"miter\"/>"
+                   "<polyline points=\"20,90 60,60 100,90\" stroke-linecap=\"round\" "
+                   "stroke-linejoin=\"round\"/>"
+                   "<polyline points=\"20,140 60,110 100,140\" stroke-linecap=\"square\" "
+                   "stroke-linejoin=\"bevel\"/>"
+                   "</g><rect x=\"130\" y=\"30\" width=\"50\" height=\"90\" fill=\"none\" "
+                   "stroke=\"#804000\" stroke-width=\"9\"/>")
             << true;
-        QTest::newRow("dashes") << Svg("<line x1=\"10\" y1=\"30\" x2=\"190\" y2=\"30\" stroke=\"black\" stroke-width=\"8\" stroke-dasharray=\"24 12\"/>"
-                                       "<line x1=\"10\" y1=\"75\" x2=\"190\" y2=\"75\" stroke=\"black\" stroke-width=\"8\" "
-                                       "stroke-dasharray=\"16 16\" stroke-linecap=\"round\"/>"
-                                       "<circle cx=\"100\" cy=\"115\" r=\"25\" fill=\"none\" stroke=\"#a00000\" stroke-width=\"5\" "
-                                       "stroke-dasharray=\"10 5 2 5\" stroke-dashoffset=\"3\"/>")
-                                << true;
-        QTest::newRow("transforms") << Svg("<g transform=\"translate(50 75) rotate(30)\"><rect x=\"-30\" y=\"-20\" width=\"60\" height=\"40\" "
-                                           "fill=\"#3050c0\" stroke=\"black\" stroke-width=\"4\"/></g>"
-                                           "<g transform=\"translate(110 20) skewX(20) scale(1.5 0.8)\"><rect width=\"40\" height=\"120\" "
-                                           "fill=\"none\" stroke=\"#008060\" stroke-width=\"6\"/></g>")
-                                    << true;
-        QTest::newRow("clip path") << Svg("<defs><clipPath id=\"c\"><rect x=\"40\" y=\"30\" width=\"120\" height=\"60\"/></clipPath></defs>"
-                                          "<circle cx=\"100\" cy=\"75\" r=\"65\" fill=\"#d08000\" clip-path=\"url(#c)\"/>"
-                                          "<circle cx=\"100\" cy=\"75\" r=\"10\" fill=\"black\"/>")
-                                   << true;
-        QTest::newRow("text") << Svg("<text x=\"10\" y=\"70\" font-family=\"Liberation Sans\" font-size=\"48\" fill=\"#202080\">Quill</text>"
-                                     "<text x=\"30\" y=\"130\" font-family=\"Liberation Serif\" font-size=\"36\" font-style=\"italic\" "
+        QTest::newRow("dashes")
+            << Svg("<line x1=\"10\" y1=\"30\" x2=\"190\" y2=\"30\" stroke=\"black\" "
+                   "stroke-width=\"8\" stroke-dasharray=\"24 12\"/>"
+                   "<line x1=\"10\" y1=\"75\" x2=\"190\" y2=\"75\" stroke=\"black\" "
+                   "stroke-width=\"8\" "
+                   "stroke-dasharray=\"16 16\" stroke-linecap=\"round\"/>"
+                   "<circle cx=\"100\" cy=\"115\" r=\"25\" fill=\"none\" stroke=\"#a00000\" "
+                   "stroke-width=\"5\" "
+                   "stroke-dasharray=\"10 5 2 5\" stroke-dashoffset=\"3\"/>")
+            << true;
+        QTest::newRow("transforms")
+            << Svg("<g transform=\"translate(50 75) rotate(30)\"><rect x=\"-30\" y=\"-20\" "
+                   "width=\"60\" height=\"40\" "
+                   "fill=\"#3050c0\" stroke=\"black\" stroke-width=\"4\"/></g>"
+                   "<g transform=\"translate(110 20) skewX(20) scale(1.5 0.8)\"><rect width=\"40\" "
+                   "height=\"120\" "
+                   "fill=\"none\" stroke=\"#008060\" stroke-width=\"6\"/></g>")
+            << true;
+        QTest::newRow("clip path")
+            << Svg("<defs><clipPath id=\"c\"><rect x=\"40\" y=\"30\" width=\"120\" "
+                   "height=\"60\"/></clipPath></defs>"
+                   "<circle cx=\"100\" cy=\"75\" r=\"65\" fill=\"#d08000\" clip-path=\"url(#c)\"/>"
+                   "<circle cx=\"100\" cy=\"75\" r=\"10\" fill=\"black\"/>")
+            << true;
+        QTest::newRow("text") << Svg("<text x=\"10\" y=\"70\" font-family=\"Liberation Sans\" "
+                                     "font-size=\"48\" fill=\"#202080\">Quill</text>"
+                                     "<text x=\"30\" y=\"130\" font-family=\"Liberation Serif\" "
+                                     "font-size=\"36\" font-style=\"italic\" "
                                      "transform=\"rotate(-8 30 130)\">mark</text>")
                               << true;
         QTest::newRow("linear gradient")
-            << Svg("<defs><linearGradient id=\"g\" x1=\"0\" x2=\"1\"><stop offset=\"0\" stop-color=\"#ff0000\"/>"
+            << Svg("<defs><linearGradient id=\"g\" x1=\"0\" x2=\"1\"><stop offset=\"0\" "
+                   "stop-color=\"#ff0000\"/>"
                    "<stop offset=\"1\" stop-color=\"#0000ff\"/></linearGradient></defs>"
                    "<ellipse cx=\"100\" cy=\"75\" rx=\"90\" ry=\"60\" fill=\"url(#g)\"/>")
             << false;
         QTest::newRow("radial gradient fill and stroke")
-            << Svg("<defs><radialGradient id=\"r\" gradientUnits=\"userSpaceOnUse\" cx=\"100\" cy=\"75\" r=\"90\">"
-                   "<stop offset=\"0\" stop-color=\"#ffff00\"/><stop offset=\"1\" stop-color=\"#008000\"/></radialGradient></defs>"
-                   "<rect x=\"10\" y=\"10\" width=\"180\" height=\"130\" rx=\"20\" fill=\"url(#r)\" stroke=\"url(#r)\" stroke-width=\"6\"/>")
+            << Svg("<defs><radialGradient id=\"r\" gradientUnits=\"userSpaceOnUse\" cx=\"100\" "
+                   "cy=\"75\" r=\"90\">"
+                   "<stop offset=\"0\" stop-color=\"#ffff00\"/><stop offset=\"1\" "
+                   "stop-color=\"#008000\"/></radialGradient></defs>"
+                   "<rect x=\"10\" y=\"10\" width=\"180\" height=\"130\" rx=\"20\" "
+                   "fill=\"url(#r)\" stroke=\"url(#r)\" stroke-width=\"6\"/>")
             << false;
-        QTest::newRow("opacity") << Svg("<rect x=\"20\" y=\"20\" width=\"100\" height=\"80\" fill=\"#0000ff\"/>"
-                                        "<rect x=\"70\" y=\"50\" width=\"110\" height=\"80\" fill=\"#ff0000\" fill-opacity=\"0.5\"/>"
-                                        "<g opacity=\"0.6\"><circle cx=\"50\" cy=\"115\" r=\"25\" fill=\"#008000\"/></g>")
-                                 << false;
-        QTest::newRow("image") << Svg("<image x=\"20\" y=\"15\" width=\"160\" height=\"120\" preserveAspectRatio=\"none\" "
+        QTest::newRow("opacity")
+            << Svg("<rect x=\"20\" y=\"20\" width=\"100\" height=\"80\" fill=\"#0000ff\"/>"
+                   "<rect x=\"70\" y=\"50\" width=\"110\" height=\"80\" fill=\"#ff0000\" "
+                   "fill-opacity=\"0.5\"/>"
+                   "<g opacity=\"0.6\"><circle cx=\"50\" cy=\"115\" r=\"25\" "
+                   "fill=\"#008000\"/></g>")
+            << false;
+        QTest::newRow("image") << Svg("<image x=\"20\" y=\"15\" width=\"160\" height=\"120\" "
+                                      "preserveAspectRatio=\"none\" "
                                       "transform=\"rotate(5 100 75)\" xlink:href=\"" +
                                       QuartersPng() + "\"/>")
                                << false;
@@ -194,7 +226,8 @@ private slots:
     {
         QFETCH(QByteArray, svg);
         QFETCH(bool, vectorsOnly);
-        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag())
+                                .replace(QLatin1Char(' '), QLatin1Char('-'));
         TPicture picture;
         QString error;
         QVERIFY2(LoadPictureData(svg, picture, &error), qPrintable(error));
@@ -209,7 +242,8 @@ private slots:
         Keep(screen, QStringLiteral("svg-%1-screen.png").arg(tag));
         const metafiletest::TComparison s = Agreement(screen, qt, 4);
         qInfo("screen against Qt: %s", qPrintable(Describe(s)));
-        QVERIFY2(s.Covered >= 0.97 && s.Extra <= 0.03 && s.MeanDifference <= 3, qPrintable(Describe(s)));
+        QVERIFY2(s.Covered >= 0.97 && s.Extra <= 0.03 && s.MeanDifference <= 3,
+                 qPrintable(Describe(s)));
 
         // Paper: a 200 x 150 object (2.083 x 1.5625 inches) an inch from the corner.
         TGImage object;
@@ -223,19 +257,22 @@ private slots:
         QVERIFY(printer.Execute());
         const QImage page = printtest::RasterisePdfPage(pdf, 1, m_dir.path());
         QVERIFY(!page.isNull());
-        const QRect box(printtest::Px(1.0), printtest::Px(1.0), qRound(200 * 300 / 96.0), qRound(150 * 300 / 96.0));
+        const QRect box(printtest::Px(1.0), printtest::Px(1.0), qRound(200 * 300 / 96.0),
+                        qRound(150 * 300 / 96.0));
         const QImage paper = page.copy(box);
         const QImage screenAtPaper = Played(picture, box.size());
         Keep(paper, QStringLiteral("svg-%1-paper.png").arg(tag));
         Keep(screenAtPaper, QStringLiteral("svg-%1-screen300.png").arg(tag));
         const metafiletest::TComparison p = Agreement(paper, screenAtPaper, 6);
         qInfo("paper against screen: %s", qPrintable(Describe(p)));
-        QVERIFY2(p.Covered >= 0.97 && p.Extra <= 0.03 && p.MeanDifference <= 3, qPrintable(Describe(p)));
+        QVERIFY2(p.Covered >= 0.97 && p.Extra <= 0.03 && p.MeanDifference <= 3,
+                 qPrintable(Describe(p)));
         // Nothing outside the object's box.
         QVERIFY(printtest::InkBox(page, page.rect()).intersected(box.adjusted(-2, -2, 2, 2)) ==
                 printtest::InkBox(page, page.rect()));
         if (vectorsOnly) {
-            const QString list = printtest::RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+            const QString list =
+                printtest::RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
             QCOMPARE(list.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2); // headings only
         }
     }
@@ -306,19 +343,22 @@ private slots:
         const QImage played = Played(picture, reference.size());
         Keep(played, QStringLiteral("clip-%1.png").arg(drawing));
         const metafiletest::TComparison c = Agreement(played, reference, 4);
-        QVERIFY2(c.Covered >= 0.97 && c.Extra <= 0.03 && c.MeanDifference <= 3, qPrintable(Describe(c)));
+        QVERIFY2(c.Covered >= 0.97 && c.Extra <= 0.03 && c.MeanDifference <= 3,
+                 qPrintable(Describe(c)));
     }
 
     // The metafile reads back whole through our reader: the header's counts
     // are right, every record fits, and it ends with its end record.
     void metafileReadsBack()
     {
-        const QByteArray svg = Svg("<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"red\"/>"
-                                   "<stop offset=\"1\" stop-color=\"blue\"/></linearGradient></defs>"
-                                   "<circle cx=\"60\" cy=\"60\" r=\"40\" fill=\"url(#g)\" stroke=\"black\" stroke-dasharray=\"4 2\"/>"
-                                   "<text x=\"100\" y=\"100\" font-size=\"30\">Ab</text>"
-                                   "<image x=\"120\" y=\"10\" width=\"60\" height=\"40\" xlink:href=\"" +
-                                   QuartersPng() + "\"/>");
+        const QByteArray svg =
+            Svg("<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"red\"/>"
+                "<stop offset=\"1\" stop-color=\"blue\"/></linearGradient></defs>"
+                "<circle cx=\"60\" cy=\"60\" r=\"40\" fill=\"url(#g)\" stroke=\"black\" "
+                "stroke-dasharray=\"4 2\"/>"
+                "<text x=\"100\" y=\"100\" font-size=\"30\">Ab</text>"
+                "<image x=\"120\" y=\"10\" width=\"60\" height=\"40\" xlink:href=\"" +
+                QuartersPng() + "\"/>");
         TPicture picture;
         QVERIFY(LoadPictureData(svg, picture));
         QVERIFY(picture.IsEnhanced());
@@ -336,7 +376,9 @@ private slots:
         }
         QVERIFY(!reader.Damaged());
         QVERIFY(!reader.BudgetSpent());
-        const auto u32 = [&emf](int at) { return qFromLittleEndian<quint32>(emf.constData() + at); };
+        const auto u32 = [&emf](int at) {
+            return qFromLittleEndian<quint32>(emf.constData() + at);
+        };
         QCOMPARE(qint64(u32(48)), qint64(emf.size()));
         // The end record is the last, 20 bytes, and the reader stops at it.
         QCOMPARE(u32(emf.size() - 20), quint32(14));
@@ -354,14 +396,18 @@ private slots:
     // under 100 KB; sharp edges at 1200 dpi.
     void iconStaysSmallAndSharp()
     {
-        QByteArray icon = Svg("<circle cx=\"100\" cy=\"75\" r=\"60\" fill=\"#2060a0\" stroke=\"black\" stroke-width=\"4\"/>"
-                              "<path d=\"M70 75 L95 100 L135 50\" fill=\"none\" stroke=\"white\" stroke-width=\"12\" "
-                              "stroke-linecap=\"round\" stroke-linejoin=\"round\"/>");
+        QByteArray icon = Svg(
+            "<circle cx=\"100\" cy=\"75\" r=\"60\" fill=\"#2060a0\" stroke=\"black\" "
+            "stroke-width=\"4\"/>"
+            "<path d=\"M70 75 L95 100 L135 50\" fill=\"none\" stroke=\"white\" stroke-width=\"12\" "
+            "stroke-linecap=\"round\" stroke-linejoin=\"round\"/>");
         TPicture picture;
         QVERIFY(LoadPictureData(icon, picture));
         QVERIFY(picture.IsEnhanced());
-        QVERIFY2(picture.Data().size() <= 4 * icon.size(),
-                 qPrintable(QStringLiteral("%1 bytes for %2").arg(picture.Data().size()).arg(icon.size())));
+        QVERIFY2(
+            picture.Data().size() <= 4 * icon.size(),
+            qPrintable(
+                QStringLiteral("%1 bytes for %2").arg(picture.Data().size()).arg(icon.size())));
         TComponent owner;
         TControlHost panel;
         auto* o = new TGImage(&owner);
@@ -382,10 +428,11 @@ private slots:
         const QString base = m_dir.filePath(QStringLiteral("icon1200"));
         // A strip across the circle's left edge: 1 + 40/96 inch from the left.
         printtest::RunTool(QStringLiteral("pdftoppm"),
-                           {QStringLiteral("-r"), QStringLiteral("1200"), QStringLiteral("-x"), QStringLiteral("1600"),
-                            QStringLiteral("-y"), QString::number(1200 + 75 * 1200 / 96), QStringLiteral("-W"),
-                            QStringLiteral("200"), QStringLiteral("-H"), QStringLiteral("1"), QStringLiteral("-png"),
-                            QStringLiteral("-singlefile"), pdf, base});
+                           {QStringLiteral("-r"), QStringLiteral("1200"), QStringLiteral("-x"),
+                            QStringLiteral("1600"), QStringLiteral("-y"),
+                            QString::number(1200 + 75 * 1200 / 96), QStringLiteral("-W"),
+                            QStringLiteral("200"), QStringLiteral("-H"), QStringLiteral("1"),
+                            QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
         const QImage strip(base + QStringLiteral(".png"));
         QVERIFY(!strip.isNull());
         int first = -1, full = -1;
@@ -396,7 +443,8 @@ private slots:
             if (full < 0 && gray < 10)
                 full = x;
         }
-        QVERIFY2(first >= 0 && full >= 0 && full - first <= 2, qPrintable(QStringLiteral("%1 to %2").arg(first).arg(full)));
+        QVERIFY2(first >= 0 && full >= 0 && full - first <= 2,
+                 qPrintable(QStringLiteral("%1 to %2").arg(first).arg(full)));
     }
 
     // A picture whose metafile would be far larger than its bitmap (a tiny
@@ -414,8 +462,10 @@ private slots:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         noise.save(&buffer, "PNG");
-        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                               "width=\"0.2in\" height=\"0.2in\" viewBox=\"0 0 10 10\"><image width=\"10\" height=\"10\" "
+        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                               "width=\"0.2in\" height=\"0.2in\" viewBox=\"0 0 10 10\"><image "
+                               "width=\"10\" height=\"10\" "
                                "xlink:href=\"data:image/png;base64," +
                                png.toBase64() + "\"/></svg>";
         TPicture picture;
@@ -431,7 +481,8 @@ private:
     static void KeepMetafile(const QByteArray& emf, const QString& tag)
     {
         if (const QString keep = qEnvironmentVariable("QM_SVG_EMF_KEEP"); !keep.isEmpty())
-            qmtest::WriteBytes(QDir(keep).filePath(QStringLiteral("made-svg-%1.emf").arg(tag)), emf);
+            qmtest::WriteBytes(QDir(keep).filePath(QStringLiteral("made-svg-%1.emf").arg(tag)),
+                               emf);
     }
 
     QTemporaryDir m_dir;

@@ -10,7 +10,8 @@
 
 namespace qm {
 
-bool PlayMetafile(QPainter& painter, const QByteArray& data, const QRectF& target, const QSizeF& hatchScale)
+bool PlayMetafile(QPainter& painter, const QByteArray& data, const QRectF& target,
+                  const QSizeF& hatchScale)
 {
     if (!painter.isActive() || !target.isValid() || !std::isfinite(target.width()) ||
         !std::isfinite(target.height()))

@@ -43,7 +43,10 @@ public:
             m_bytes.append(char((v >> (8 * i)) & 0xFF));
         return *this;
     }
-    TRecord& I32(qint64 v) { return U32(quint32(qint32(std::clamp<qint64>(v, INT32_MIN, INT32_MAX)))); }
+    TRecord& I32(qint64 v)
+    {
+        return U32(quint32(qint32(std::clamp<qint64>(v, INT32_MIN, INT32_MAX))));
+    }
     TRecord& I16(int v)
     {
         const quint16 u = quint16(qint16(std::clamp(v, -32768, 32767)));
@@ -58,7 +61,10 @@ public:
         std::memcpy(&bits, &f, 4);
         return U32(bits);
     }
-    TRecord& Rect(const QRect& r) { return I32(r.left()).I32(r.top()).I32(r.right()).I32(r.bottom()); }
+    TRecord& Rect(const QRect& r)
+    {
+        return I32(r.left()).I32(r.top()).I32(r.right()).I32(r.bottom());
+    }
     TRecord& XForm(const QTransform& t)
     {
         return F32(t.m11()).F32(t.m12()).F32(t.m21()).F32(t.m22()).F32(t.dx()).F32(t.dy());
@@ -100,7 +106,8 @@ QRect Covering(const QRectF& r)
 {
     const QRectF c = r.intersected(QRectF(-kMaxCoord, -kMaxCoord, 2 * kMaxCoord, 2 * kMaxCoord));
     const int left = int(std::floor(c.left())), top = int(std::floor(c.top()));
-    return QRect(left, top, std::max(1, int(std::ceil(c.right())) - left), std::max(1, int(std::ceil(c.bottom())) - top));
+    return QRect(left, top, std::max(1, int(std::ceil(c.right())) - left),
+                 std::max(1, int(std::ceil(c.bottom())) - top));
 }
 
 // Bounds as records give them: both corners inclusive.
@@ -126,7 +133,8 @@ bool Conformal(const QTransform& t)
 // opaque image, 32 bits of premultiplied BGRA for one with alpha.
 void AppendDib(const QImage& source, bool alpha, QByteArray* info, QByteArray* bits)
 {
-    const QImage image = source.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const QImage image =
+        source.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     const int w = image.width(), h = image.height();
     const int bpp = alpha ? 32 : 24;
     const qsizetype stride = (qsizetype(w) * bpp / 8 + 3) / 4 * 4;
@@ -204,12 +212,17 @@ bool TEmfPaintEngine::end()
     if (m_overflow)
         return true;
     const QRect frameUnits(0, 0, m_units.width(), m_units.height());
-    const auto hundredthsMm = [this](int units) { return qint64(std::llround(units * 2540.0 / m_unitsPerInch)); };
+    const auto hundredthsMm = [this](int units) {
+        return qint64(std::llround(units * 2540.0 / m_unitsPerInch));
+    };
     // A reference device of US Letter at the units' resolution.
     const qint64 deviceW = qint64(m_unitsPerInch) * 17 / 2, deviceH = qint64(m_unitsPerInch) * 11;
     TRecord header(EmrHeader);
     header.I32(0).I32(0).I32(frameUnits.width() - 1).I32(frameUnits.height() - 1);
-    header.I32(0).I32(0).I32(hundredthsMm(frameUnits.width())).I32(hundredthsMm(frameUnits.height()));
+    header.I32(0)
+        .I32(0)
+        .I32(hundredthsMm(frameUnits.width()))
+        .I32(hundredthsMm(frameUnits.height()));
     header.U32(0x464D4520).U32(0x10000);
     header.U32(0).U32(0); // bytes and records, set below
     header.U32(5);        // handles (16 bits) and the reserved word: stock, two brushes, two pens
@@ -323,7 +336,12 @@ void TEmfPaintEngine::SelectBrush(const QColor* color)
     if (m_brushHandle != 0 && m_brushColor == *color)
         return;
     const int handle = m_brushHandle == 1 ? 2 : 1;
-    Emit(TRecord(EmrCreateBrushIndirect).U32(quint32(handle)).U32(0).U32(ColorRef(*color)).U32(0).Take());
+    Emit(TRecord(EmrCreateBrushIndirect)
+             .U32(quint32(handle))
+             .U32(0)
+             .U32(ColorRef(*color))
+             .U32(0)
+             .Take());
     Emit(TRecord(EmrSelectObject).U32(quint32(handle)).Take());
     if (m_brushHandle != 0)
         Emit(TRecord(EmrDeleteObject).U32(quint32(m_brushHandle)).Take());
@@ -413,7 +431,8 @@ void TEmfPaintEngine::WritePath(const QPainterPath& device)
             small = small && p.x() >= -32768 && p.x() <= 32767 && p.y() >= -32768 && p.y() <= 32767;
             box |= QRect(p, QSize(1, 1));
         }
-        TRecord r(curves ? (small ? EmrPolyBezierTo16 : EmrPolyBezierTo) : (small ? EmrPolylineTo16 : EmrPolylineTo));
+        TRecord r(curves ? (small ? EmrPolyBezierTo16 : EmrPolyBezierTo)
+                         : (small ? EmrPolylineTo16 : EmrPolylineTo));
         r.Rect(box.adjusted(0, 0, -1, -1)).U32(quint32(points.size()));
         for (const QPoint& p : points) {
             if (small)
@@ -480,18 +499,21 @@ bool TEmfPaintEngine::PenAsRecord(const QPen& pen, double* width) const
         return false;
     const double scale = std::sqrt(std::abs(m_transform.determinant()));
     // A cosmetic pen is as wide as on a 100 % screen.
-    *width = pen.isCosmetic() ? std::max(1.0, pen.widthF()) * m_unitsPerInch / 96.0 : pen.widthF() * scale;
+    *width = pen.isCosmetic() ? std::max(1.0, pen.widthF()) * m_unitsPerInch / 96.0
+                              : pen.widthF() * scale;
     if (!(*width >= 1) || *width > kMaxCoord)
         return false;
     if ((pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin) &&
-        (pen.miterLimit() != std::floor(pen.miterLimit()) || pen.miterLimit() < 1 || pen.miterLimit() > 100))
+        (pen.miterLimit() != std::floor(pen.miterLimit()) || pen.miterLimit() < 1 ||
+         pen.miterLimit() > 100))
         return false;
     if (pen.style() != Qt::SolidLine) {
         // Dashes the player and other readers draw as Qt does: an even count
         // from the start, ends cut square.
         const QList<qreal> dashes = pen.dashPattern();
-        if (pen.style() == Qt::NoPen || dashes.isEmpty() || dashes.size() % 2 || dashes.size() > 16 ||
-            pen.dashOffset() != 0 || pen.capStyle() == Qt::RoundCap || pen.capStyle() == Qt::SquareCap)
+        if (pen.style() == Qt::NoPen || dashes.isEmpty() || dashes.size() % 2 ||
+            dashes.size() > 16 || pen.dashOffset() != 0 || pen.capStyle() == Qt::RoundCap ||
+            pen.capStyle() == Qt::SquareCap)
             return false;
     }
     return true;
@@ -588,7 +610,8 @@ void TEmfPaintEngine::FillWithImage(const QPainterPath& device, const QPainterPa
         const int h = std::max(1, int(std::ceil(box.height() * perUnit)));
         // A brush without transparent parts is kept without alpha, on white
         // that the clip hides: a quarter smaller.
-        bool opaque = brush.style() == Qt::TexturePattern && !brush.textureImage().hasAlphaChannel();
+        bool opaque =
+            brush.style() == Qt::TexturePattern && !brush.textureImage().hasAlphaChannel();
         if (const QGradient* g = brush.gradient()) {
             opaque = true;
             for (const QGradientStop& stop : g->stops())
@@ -605,7 +628,9 @@ void TEmfPaintEngine::FillWithImage(const QPainterPath& device, const QPainterPa
         // clip path gives the edge.
         const bool inLogical = logicalFill || m_transform.isInvertible();
         const QTransform full = (inLogical ? m_transform : QTransform()) * toImage;
-        const QPainterPath shape = logicalFill ? logical : inLogical ? m_transform.inverted().map(device) : device;
+        const QPainterPath shape = logicalFill ? logical
+                                   : inLogical ? m_transform.inverted().map(device)
+                                               : device;
         p.setTransform(full);
         p.setBrushOrigin(inLogical ? m_brushOrigin : QPointF());
         p.fillPath(shape, brush);
@@ -640,8 +665,17 @@ void TEmfPaintEngine::Bitmap(const QImage& source, const QRectF& dest, const QTr
     const int constantAlpha = int(std::lround(m_opacity * 255));
     if (!alpha && constantAlpha >= 255) {
         TRecord r(EmrStretchDiBits);
-        r.Rect(bounds).I32(d.left()).I32(d.top()).I32(0).I32(0).I32(image.width()).I32(image.height());
-        r.U32(80).U32(quint32(info.size())).U32(quint32(80 + info.size())).U32(quint32(bits.size()));
+        r.Rect(bounds)
+            .I32(d.left())
+            .I32(d.top())
+            .I32(0)
+            .I32(0)
+            .I32(image.width())
+            .I32(image.height());
+        r.U32(80)
+            .U32(quint32(info.size()))
+            .U32(quint32(80 + info.size()))
+            .U32(quint32(bits.size()));
         r.U32(0).U32(0x00CC0020).I32(d.width()).I32(d.height());
         r.Bytes(info).Bytes(bits);
         Emit(r.Take());

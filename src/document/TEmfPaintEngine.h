@@ -56,7 +56,7 @@ private:
     void SyncClip();
     void WritePath(const QPainterPath& device);
     void SetFillMode(Qt::FillRule rule);
-    void SelectBrush(const QColor* color); // null: the stock null brush
+    void SelectBrush(const QColor* color);         // null: the stock null brush
     void SelectPen(const QPen* pen, double width); // null: the stock null pen
     bool PenAsRecord(const QPen& pen, double* width) const;
     bool Opaque(const QBrush& brush) const;

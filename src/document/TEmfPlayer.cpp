@@ -124,7 +124,8 @@ TMetafileObject StockObjectFor(quint32 index)
 
 } // namespace
 
-bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target, const QSizeF& hatchScale)
+bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target,
+                      const QSizeF& hatchScale)
 {
     TMetafileReader reader(data);
     if (reader.Kind() != TMetafileKind::Emf)

@@ -11,11 +11,11 @@
 // A picture whose records grow past the byte limit given is dropped whole
 // (Bytes() is empty), so the caller can keep another form of it.
 
+#include <memory>
 #include <QByteArray>
 #include <QPaintDevice>
 #include <QRectF>
 #include <QSizeF>
-#include <memory>
 
 namespace qm {
 

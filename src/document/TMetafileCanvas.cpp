@@ -312,7 +312,8 @@ QBrush TMetafileCanvas::MakeBrush(const TMetafileBrush& b) const
         if (b.Hatch < 0 || b.Hatch >= 6)
             return QBrush(b.Color);
         if (m_hatchScale.isValid() && !m_hatchScale.isEmpty())
-            return ScaledHatchBrush(b.Color, hatches[b.Hatch], m_hatchScale.width(), m_hatchScale.height());
+            return ScaledHatchBrush(b.Color, hatches[b.Hatch], m_hatchScale.width(),
+                                    m_hatchScale.height());
         return QBrush(b.Color, hatches[b.Hatch]);
     }
     case Gdi::BsPattern:

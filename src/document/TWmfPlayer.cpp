@@ -194,7 +194,8 @@ QRectF TWmfPlayer::Frame(TMetafileReader& reader)
     return QRectF(org, ext).normalized();
 }
 
-bool TWmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target, const QSizeF& hatchScale)
+bool TWmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target,
+                      const QSizeF& hatchScale)
 {
     TMetafileReader reader(data);
     if (reader.Kind() != TMetafileKind::Wmf && reader.Kind() != TMetafileKind::PlaceableWmf)

@@ -82,7 +82,9 @@ QSize FitBitmapSize(double w, double h)
     if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
         return QSize();
     const double s = FitScale(w, h);
-    const auto side = [](double v) { return std::clamp<qint64>(std::llround(v), 1, qint64(kMaxSide)); };
+    const auto side = [](double v) {
+        return std::clamp<qint64>(std::llround(v), 1, qint64(kMaxSide));
+    };
     qint64 fw = side(w * s), fh = side(h * s);
     // Rounded to nearest, the product may land a few pixels over the limit:
     // take a pixel off the side that rounding made relatively larger.
@@ -229,7 +231,8 @@ std::optional<bool> LoadRaster(const QByteArray& Bytes, TPicture& Picture, QStri
     TAllocationLimit limit(whole);
     QImage image = reader.read();
     if (image.isNull())
-        return Fail(Error, QStringLiteral("The picture cannot be decoded: ") + reader.errorString());
+        return Fail(Error,
+                    QStringLiteral("The picture cannot be decoded: ") + reader.errorString());
     return SetConverted(std::move(image), Picture, Error);
 }
 
@@ -281,9 +284,10 @@ bool SniffSvg(const QByteArray& Bytes, TSvgRoot* Root)
         auto w = SvgLengthInches(a.value(QLatin1String("width")));
         auto h = SvgLengthInches(a.value(QLatin1String("height")));
         // The view box in user units, pixels of 1/96 inch.
-        const QStringList box = a.value(QLatin1String("viewBox"))
-                                    .toString()
-                                    .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+        const QStringList box =
+            a.value(QLatin1String("viewBox"))
+                .toString()
+                .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
         Root->HasViewBox = box.size() == 4;
         if ((!w || !h) && Root->HasViewBox) {
             w = w ? w : SvgLengthInches(box[2]);
@@ -342,11 +346,14 @@ bool LoadSvg(const QByteArray& Bytes, TPicture& Picture, QString* Error)
     QSizeF inches;
     if (!OpenSvg(Bytes, renderer, &inches, Error))
         return false;
-    const QSize size = FitBitmapSize(inches.width() * SvgPixelsPerInch, inches.height() * SvgPixelsPerInch);
+    const QSize size =
+        FitBitmapSize(inches.width() * SvgPixelsPerInch, inches.height() * SvgPixelsPerInch);
     const qint64 bitmapBytes = 54 + (qint64(size.width()) * 3 + 3) / 4 * 4 * size.height();
-    const bool fits = inches.width() <= kMaxSvgMetafileInches && inches.height() <= kMaxSvgMetafileInches;
-    const QByteArray emf = fits ? SvgToEmf(renderer, inches, std::min(kMaxSvgMetafileBytes, 2 * bitmapBytes))
-                                : QByteArray();
+    const bool fits =
+        inches.width() <= kMaxSvgMetafileInches && inches.height() <= kMaxSvgMetafileInches;
+    const QByteArray emf =
+        fits ? SvgToEmf(renderer, inches, std::min(kMaxSvgMetafileBytes, 2 * bitmapBytes))
+             : QByteArray();
     if (!emf.isEmpty() && !MetafileNaturalSize(emf).isEmpty()) {
         Picture.SetMetafile(emf);
         return true;
@@ -381,8 +388,10 @@ bool DrawsNothing(const TPicture& Picture)
         if (natural.isEmpty())
             return false;
         const bool large = natural.width() > 1024 || natural.height() > 1024;
-        page = QImage(large ? natural.scaled(1024, 1024, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)) : natural,
-                      QImage::Format_RGB32);
+        page =
+            QImage(large ? natural.scaled(1024, 1024, Qt::KeepAspectRatio).expandedTo(QSize(1, 1))
+                         : natural,
+                   QImage::Format_RGB32);
         page.fill(Qt::white);
         QPainter p(&page);
         view.Draw(p, QRectF(page.rect()));
@@ -437,7 +446,8 @@ QString PictureProblemMessage(TPictureProblem Problem)
     return QStringLiteral("Error loading file!");
 }
 
-bool LoadPictureData(const QByteArray& Bytes, TPicture& Picture, QString* Error, TPictureProblem* Problem)
+bool LoadPictureData(const QByteArray& Bytes, TPicture& Picture, QString* Error,
+                     TPictureProblem* Problem)
 {
     Picture.Clear();
     if (Problem)
@@ -457,7 +467,8 @@ bool LoadPictureData(const QByteArray& Bytes, TPicture& Picture, QString* Error,
     return true;
 }
 
-bool LoadPictureFile(const QString& FileName, TPicture& Picture, QString* Error, TPictureProblem* Problem)
+bool LoadPictureFile(const QString& FileName, TPicture& Picture, QString* Error,
+                     TPictureProblem* Problem)
 {
     Picture.Clear();
     if (Problem)

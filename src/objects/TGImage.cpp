@@ -170,9 +170,11 @@ void TGImage::PrintObject(qm::TReport& Report, double X, double Y)
         break;
     case qm::TGraphicKind::Metafile:
         // Hatch cells keep their size in inches, as the report's own do.
-        Report.StretchMetafile(x1, y1, x2, y2, [this, &Report](QPainter& Painter, const QRectF& DeviceRect) {
-            m_view.Draw(Painter, DeviceRect, QSizeF(Report.XDPI() / 96.0, Report.YDPI() / 96.0));
-        });
+        Report.StretchMetafile(x1, y1, x2, y2,
+                               [this, &Report](QPainter& Painter, const QRectF& DeviceRect) {
+                                   m_view.Draw(Painter, DeviceRect,
+                                               QSizeF(Report.XDPI() / 96.0, Report.YDPI() / 96.0));
+                               });
         break;
     case qm::TGraphicKind::Icon:
     case qm::TGraphicKind::None:

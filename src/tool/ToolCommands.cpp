@@ -223,8 +223,8 @@ int picture(const QStringList& args, QTextStream& out, QTextStream& err)
     image->SetBounds(0, 0, std::max(1, size.width()), std::max(1, size.height()));
     qm::TGLabelObjectFiler().WriteLabelFile(&panel, files[1], layout);
     const char* kind = loaded.Kind() == qm::TGraphicKind::Bitmap ? "bitmap"
-                       : loaded.IsEnhanced()                       ? "enhanced metafile"
-                                                                   : "metafile";
+                       : loaded.IsEnhanced()                     ? "enhanced metafile"
+                                                                 : "metafile";
     out << files[1] << ": " << kind << " " << image->Width() << "x" << image->Height() << " on "
         << layout.LayoutName << "\n";
     return 0;
