@@ -387,6 +387,8 @@ private slots:
         QTest::newRow("5000 x 4000") << QSize(5000, 4000) << int(QImage::Format_RGB32);
         QTest::newRow("8000 x 6000") << QSize(8000, 6000) << int(QImage::Format_RGB32);
         QTest::newRow("16-bit 6000 x 4000") << QSize(6000, 4000) << int(QImage::Format_RGBA64);
+        // Read as 16-bit RGBA, four times the file's own pixel size.
+        QTest::newRow("16-bit gray 6000 x 4000") << QSize(6000, 4000) << int(QImage::Format_Grayscale16);
     }
     void loadsLargePhotographs()
     {
@@ -398,6 +400,7 @@ private slots:
         for (int y = size.height() - 200; y < size.height(); ++y)
             for (int x = size.width() - 200; x < size.width(); ++x)
                 big.setPixelColor(x, y, Qt::black);
+        const QRgb middle = big.pixel(size.width() / 2, size.height() / 2);
         const QString file = m_dir.filePath(QStringLiteral("large.png"));
         QVERIFY(big.save(file, "PNG"));
         big = QImage();
@@ -406,7 +409,7 @@ private slots:
         QVERIFY2(LoadPictureFile(file, p, &error), qPrintable(error));
         const QImage back = DecodeBitmap(p.Data());
         QCOMPARE(back.size(), FitBitmapSize(size.width(), size.height()));
-        QVERIFY(Near(back.pixel(back.width() / 2, back.height() / 2), QColor(20, 160, 60), 4));
+        QVERIFY(Near(back.pixel(back.width() / 2, back.height() / 2), QColor(middle), 4));
         QVERIFY(Near(back.pixel(back.width() - 5, back.height() - 5), Qt::black, 4));
     }
 

@@ -226,8 +226,8 @@ std::optional<bool> LoadRaster(const QByteArray& Bytes, TPicture& Picture, QStri
     // limit before they scale, and some (16-bit PNG, GIF) do decode it whole
     // first. That allocation is allowed up to kMaxDecodeBytes; 8-bit PNG and
     // JPEG decode straight at the scaled size, whatever their own size.
-    const int bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
-    const qint64 whole = qint64(size.width()) * size.height() * (bits > 0 ? bits : 64) / 8;
+    // Counted at 8 bytes a pixel: a 16-bit gray PNG is decoded as 16-bit RGBA.
+    const qint64 whole = qint64(size.width()) * size.height() * 8;
     TAllocationLimit limit(whole);
     QImage image = reader.read();
     if (image.isNull())
