@@ -24,6 +24,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -473,6 +474,41 @@ private slots:
         QVERIFY2(LoadPictureData(svg, picture, &error), qPrintable(error));
         QCOMPARE(picture.Kind(), TGraphicKind::Bitmap);
         QCOMPARE(DecodeBitmap(picture.Data()).size(), QSize(60, 60)); // 0.2 inch at 300 per inch
+    }
+
+    // Numbers no drawing needs: the picture loads as a metafile or a bitmap,
+    // or is refused, and what loads plays; quickly, without a crash (the
+    // sanitizer pass checks the arithmetic).
+    void hostileNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("svg");
+        QTest::newRow("huge scale") << Svg("<path transform=\"scale(1e30)\" d=\"M0 0 L1 1 L0 1 Z\" fill=\"red\" stroke=\"blue\"/>");
+        QTest::newRow("huge stroke") << Svg("<line x1=\"10\" y1=\"10\" x2=\"100\" y2=\"100\" stroke=\"red\" stroke-width=\"1e30\"/>");
+        QTest::newRow("huge dashes") << Svg("<line x1=\"10\" y1=\"10\" x2=\"100\" y2=\"100\" stroke=\"red\" stroke-width=\"3\" "
+                                          "stroke-dasharray=\"1e30 1e30\"/>");
+        QTest::newRow("tiny dashes") << Svg("<line x1=\"10\" y1=\"10\" x2=\"190\" y2=\"140\" stroke=\"red\" stroke-width=\"3\" "
+                                          "stroke-dasharray=\"1e-9 1e-9\"/>");
+        QTest::newRow("far coordinates") << Svg("<rect x=\"-1e38\" y=\"1e38\" width=\"3e38\" height=\"1e38\" fill=\"green\"/>"
+                                              "<circle cx=\"100\" cy=\"75\" r=\"20\"/>");
+        QTest::newRow("huge size") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1e9in\" height=\"2in\" "
+                                                 "viewBox=\"0 0 10 10\"><circle cx=\"5\" cy=\"5\" r=\"5\"/></svg>");
+        QTest::newRow("tiny size") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1e-9in\" height=\"1e-9in\">"
+                                                 "<rect width=\"1\" height=\"1\"/></svg>");
+        QTest::newRow("huge gradient shape")
+            << Svg("<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"red\"/><stop offset=\"1\" "
+                   "stop-color=\"blue\" stop-opacity=\"0.5\"/></linearGradient></defs>"
+                   "<rect x=\"-1e9\" y=\"-1e9\" width=\"2e9\" height=\"2e9\" fill=\"url(#g)\" opacity=\"0.5\"/>");
+    }
+    void hostileNumbers()
+    {
+        QFETCH(QByteArray, svg);
+        QElapsedTimer clock;
+        clock.start();
+        TPicture picture;
+        QString error;
+        if (LoadPictureData(svg, picture, &error))
+            (void)Played(picture, QSize(200, 150));
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
     }
 
 private:

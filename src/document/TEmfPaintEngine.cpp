@@ -95,27 +95,30 @@ quint32 ColorRef(const QColor& c)
     return quint32(rgb.red()) | quint32(rgb.green()) << 8 | quint32(rgb.blue()) << 16;
 }
 
+// A coordinate or length within what a record holds; what is not a number is 0.
+double Held(double v)
+{
+    return std::isfinite(v) ? std::clamp(v, -kMaxCoord, kMaxCoord) : (v > 0 ? kMaxCoord : v < 0 ? -kMaxCoord : 0.0);
+}
+
 QPoint Rounded(const QPointF& p)
 {
-    return QPoint(int(std::lround(std::clamp(p.x(), -kMaxCoord, kMaxCoord))),
-                  int(std::lround(std::clamp(p.y(), -kMaxCoord, kMaxCoord))));
+    return QPoint(int(std::lround(Held(p.x()))), int(std::lround(Held(p.y()))));
 }
 
 // The whole pixels a rectangle touches.
 QRect Covering(const QRectF& r)
 {
-    const QRectF c = r.intersected(QRectF(-kMaxCoord, -kMaxCoord, 2 * kMaxCoord, 2 * kMaxCoord));
-    const int left = int(std::floor(c.left())), top = int(std::floor(c.top()));
-    return QRect(left, top, std::max(1, int(std::ceil(c.right())) - left),
-                 std::max(1, int(std::ceil(c.bottom())) - top));
+    const int left = int(std::floor(Held(r.left()))), top = int(std::floor(Held(r.top())));
+    const int right = int(std::ceil(Held(r.right()))), bottom = int(std::ceil(Held(r.bottom())));
+    return QRect(left, top, std::max(1, right - left), std::max(1, bottom - top));
 }
 
 // Bounds as records give them: both corners inclusive.
 QRect Bounds(const QRectF& r)
 {
-    const QRectF c = r.intersected(QRectF(-kMaxCoord, -kMaxCoord, 2 * kMaxCoord, 2 * kMaxCoord));
-    return QRect(QPoint(int(std::floor(c.left())), int(std::floor(c.top()))),
-                 QPoint(int(std::ceil(c.right())), int(std::ceil(c.bottom()))));
+    return QRect(QPoint(int(std::floor(Held(r.left()))), int(std::floor(Held(r.top())))),
+                 QPoint(int(std::ceil(Held(r.right()))), int(std::ceil(Held(r.bottom())))));
 }
 
 // Whether the matrix keeps circles circles: a rotation, a uniform scale and
@@ -268,7 +271,7 @@ void TEmfPaintEngine::updateState(const QPaintEngineState& state)
     if (flags & DirtyBrushOrigin)
         m_brushOrigin = state.brushOrigin();
     if (flags & DirtyOpacity)
-        m_opacity = std::clamp(state.opacity(), 0.0, 1.0);
+        m_opacity = std::isfinite(state.opacity()) ? std::clamp(state.opacity(), 0.0, 1.0) : 1.0;
     if (flags & (DirtyClipPath | DirtyClipRegion)) {
         QPainterPath logical;
         if (flags & DirtyClipPath) {
@@ -386,9 +389,9 @@ void TEmfPaintEngine::SelectPen(const QPen* pen, double width)
     if (pen->style() != Qt::SolidLine) {
         style |= Gdi::PsUserStyle;
         for (qreal d : pen->dashPattern())
-            dashes.push_back(quint32(std::max<qint64>(1, std::llround(d * width))));
+            dashes.push_back(quint32(std::max<qint64>(1, std::llround(Held(d * width)))));
     }
-    const quint32 w = quint32(std::max<qint64>(1, std::llround(width)));
+    const quint32 w = quint32(std::max<qint64>(1, std::llround(Held(width))));
     const QColor color = pen->color();
     // The key: what makes two pens the same record.
     TRecord key(0);

@@ -14,10 +14,9 @@ constexpr double kMaxInches = 300;
 
 int Units(double inches)
 {
-    if (!std::isfinite(inches))
+    if (!(inches > 0))
         return 1;
-    return int(std::clamp(std::lround(inches * TEmfWriter::UnitsPerInch), 1L,
-                          long(kMaxInches * TEmfWriter::UnitsPerInch)));
+    return int(std::max(1L, std::lround(std::min(inches, kMaxInches) * TEmfWriter::UnitsPerInch)));
 }
 
 // Fonts are sized at the resolution Qt's images have, so text given in
