@@ -4,24 +4,27 @@
 // metafile), label files round-tripping byte for byte, the menu and its
 // change reports, the picture tool, and the image browser driven as a user
 // does, with failures keeping the picture that was there.
+#include "MetafileTestSupport.h"
 #include "PdfTestSupport.h"
 #include "SurfaceTestSupport.h"
 #include "TestSupport.h"
 
 #include "document/GraphicData.h"
 #include "document/MetafilePlayer.h"
+#include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "document/TGLabelObjectFiler.h"
-#include "document/PropertyTable.h"
 #include "document/TLabelLayout.h"
 #include "objects/LabelObjects.h"
 #include "objects/PictureFile.h"
 #include "objects/TGImage.h"
 #include "objects/TGImageBrowser.h"
+#include "objects/TPictureView.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
 #include "platform/TDialogButtonBar.h"
+#include "report/TReportFiler.h"
 #include "report/TReportPrinter.h"
 
 #include <QAction>
@@ -211,7 +214,8 @@ private slots:
         QVERIFY(!p.IsEnhanced());
     }
 
-    // Converted pictures become bitmaps, transparent parts on white paper.
+    // Converted raster pictures become bitmaps, transparent parts on white
+    // paper; SVGs become enhanced metafiles.
     void convertsToBitmaps()
     {
         // PNG: left half transparent, right half blue.
@@ -251,12 +255,29 @@ private slots:
         const QImage b = decoded(jpegFile);
         QCOMPARE(b.size(), QSize(30, 20));
         QVERIFY(Near(b.pixel(15, 10), Qt::green, 8));
-        const QImage c = decoded(svgFile);
-        QCOMPARE(c.size(), QSize(SvgPixelsPerInch, SvgPixelsPerInch / 2));
+        // SVGs become enhanced metafiles of their natural size, drawn here
+        // into 300 x 150 pixels.
+        const auto played = [](const QString& file) {
+            TPicture p;
+            QString error;
+            if (!LoadPictureFile(file, p, &error) || p.Kind() != TGraphicKind::Metafile ||
+                !p.IsEnhanced())
+                qWarning("%s: %s", qPrintable(file), qPrintable(error));
+            TPictureView view;
+            view.SetPicture(p);
+            QImage shown(300, 150, QImage::Format_RGB32);
+            shown.fill(Qt::white);
+            QPainter painter(&shown);
+            view.Draw(painter, QRectF(shown.rect()));
+            painter.end();
+            return std::make_pair(view.NaturalSize(96), shown);
+        };
+        const auto [cSize, c] = played(svgFile);
+        QCOMPARE(cSize, QSize(96, 48));
         QCOMPARE(QColor(c.pixel(60, 75)), QColor(Qt::red));
         QCOMPARE(QColor(c.pixel(240, 75)), QColor(Qt::white));
-        const QImage d = decoded(boxFile);
-        QCOMPARE(d.size(), QSize(300, 150));
+        const auto [dSize, d] = played(boxFile);
+        QCOMPARE(dSize, QSize(96, 48));
         QCOMPARE(QColor(d.pixel(60, 75)), QColor(Qt::white));
         QCOMPARE(QColor(d.pixel(240, 75)), QColor(Qt::blue));
         // The GIF's transparent colour is white, the others stay.
@@ -306,6 +327,191 @@ private slots:
         QVERIFY(!back.isNull());
         QVERIFY(qint64(back.width()) * back.height() <= qint64(16) * 1024 * 1024);
         QVERIFY(qAbs(back.width() - 2 * back.height()) <= 2);
+    }
+
+    // The size a picture is scaled down to stays within the bitmap limits
+    // (never rounded over them), keeps its proportions to a pixel, and
+    // gives away no more than that pixel; what fits stays as it is.
+    void fitsBitmapLimits_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("5000 x 4000 photograph") << QSize(5000, 4000) << false;
+        QTest::newRow("8000 x 6000 photograph") << QSize(8000, 6000) << false;
+        QTest::newRow("6000 x 3000") << QSize(6000, 3000) << false;
+        QTest::newRow("one over 16 Mi pixels") << QSize(4097, 4096) << false;
+        QTest::newRow("A4 at 300 per inch") << QSize(2481, 3508) << true;
+        QTest::newRow("exactly 16 Mi pixels") << QSize(4096, 4096) << true;
+        QTest::newRow("a long strip") << QSize(100000, 30) << false;
+        QTest::newRow("a tall line") << QSize(1, 60000) << false;
+        QTest::newRow("odd proportions") << QSize(30011, 7919) << false;
+    }
+    void fitsBitmapLimits()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, fits);
+        const QSize f = FitBitmapSize(size.width(), size.height());
+        const qint64 limit = qint64(16) * 1024 * 1024;
+        QVERIFY2(qint64(f.width()) * f.height() <= limit,
+                 qPrintable(QStringLiteral("%1 x %2").arg(f.width()).arg(f.height())));
+        QVERIFY(f.width() >= 1 && f.height() >= 1 && f.width() <= 32768 && f.height() <= 32768);
+        if (fits) {
+            QCOMPARE(f, size);
+            return;
+        }
+        // Proportions: each side within a pixel of the other side's share.
+        const double exactH = double(f.width()) * size.height() / size.width();
+        const double exactW = double(f.height()) * size.width() / size.height();
+        QVERIFY2(qAbs(f.height() - exactH) <= 1.0 || qAbs(f.width() - exactW) <= 1.0,
+                 qPrintable(QStringLiteral("%1 x %2").arg(f.width()).arg(f.height())));
+        // Nothing given away: one more pixel on the long side would not fit.
+        const bool wide = size.width() >= size.height();
+        const QSize more =
+            wide ? QSize(f.width() + 1,
+                         qMax(1, qRound((f.width() + 1.0) * size.height() / size.width())))
+                 : QSize(qMax(1, qRound((f.height() + 1.0) * size.width() / size.height())),
+                         f.height() + 1);
+        QVERIFY2(
+            qint64(more.width()) * more.height() > limit || more.width() > 32768 ||
+                more.height() > 32768,
+            qPrintable(QStringLiteral("%1 x %2 gives away room").arg(f.width()).arg(f.height())));
+        QVERIFY(FitBitmapSize(0, 10).isEmpty());
+    }
+
+    // Photographs larger than a bitmap may be load scaled down, also those
+    // Qt's readers decode whole before scaling (16 bits a channel).
+    void loadsLargePhotographs_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("format");
+        QTest::newRow("5000 x 4000") << QSize(5000, 4000) << int(QImage::Format_RGB32);
+        QTest::newRow("8000 x 6000") << QSize(8000, 6000) << int(QImage::Format_RGB32);
+        QTest::newRow("16-bit 6000 x 4000") << QSize(6000, 4000) << int(QImage::Format_RGBA64);
+        // Read as 16-bit RGBA, four times the file's own pixel size.
+        QTest::newRow("16-bit gray 6000 x 4000") << QSize(6000, 4000) << int(QImage::Format_Grayscale16);
+    }
+    void loadsLargePhotographs()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, format);
+        QImage big(size, QImage::Format(format));
+        big.fill(QColor(20, 160, 60));
+        // A dark corner shows the picture is whole, not cut.
+        for (int y = size.height() - 200; y < size.height(); ++y)
+            for (int x = size.width() - 200; x < size.width(); ++x)
+                big.setPixelColor(x, y, Qt::black);
+        const QRgb middle = big.pixel(size.width() / 2, size.height() / 2);
+        const QString file = m_dir.filePath(QStringLiteral("large.png"));
+        QVERIFY(big.save(file, "PNG"));
+        big = QImage();
+        TPicture p;
+        QString error;
+        QVERIFY2(LoadPictureFile(file, p, &error), qPrintable(error));
+        const QImage back = DecodeBitmap(p.Data());
+        QCOMPARE(back.size(), FitBitmapSize(size.width(), size.height()));
+        QVERIFY(Near(back.pixel(back.width() / 2, back.height() / 2), QColor(middle), 4));
+        QVERIFY(Near(back.pixel(back.width() - 5, back.height() - 5), Qt::black, 4));
+    }
+
+    // An SVG sized in pt, mm, cm or in without a view box is drawn at 96
+    // user units to the inch: at its size and whole (red and blue halves,
+    // strips along the right and the bottom edge).
+    void svgSizesAtNinetySixPerInch_data()
+    {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::newRow("in") << "2in"
+                            << "1in";
+        QTest::newRow("mm") << "50.8mm"
+                            << "25.4mm";
+        QTest::newRow("cm") << "5.08cm"
+                            << "2.54cm";
+        QTest::newRow("pt") << "144pt"
+                            << "72pt";
+        QTest::newRow("px") << "192px"
+                            << "96";
+        QTest::newRow("view box only") << ""
+                                       << "";
+    }
+    void svgSizesAtNinetySixPerInch()
+    {
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        const QString size = width.isEmpty()
+                                 ? QStringLiteral("viewBox=\"0 0 192 96\"")
+                                 : QStringLiteral("width=\"%1\" height=\"%2\"").arg(width, height);
+        TPicture p;
+        QString error;
+        QVERIFY2(
+            LoadPictureData(
+                QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" %1>"
+                               "<rect width=\"96\" height=\"96\" fill=\"#ff0000\"/>"
+                               "<rect x=\"96\" width=\"96\" height=\"96\" fill=\"#0000ff\"/>"
+                               "<rect x=\"184\" width=\"8\" height=\"96\" fill=\"#00ff00\"/>"
+                               "<rect y=\"88\" width=\"96\" height=\"8\" fill=\"#ffff00\"/></svg>")
+                    .arg(size)
+                    .toUtf8(),
+                p, &error),
+            qPrintable(error));
+        TPictureView view;
+        view.SetPicture(p);
+        const QSize natural = view.NaturalSize(96);
+        const double perInch = p.Kind() == TGraphicKind::Metafile ? 96 : SvgPixelsPerInch;
+        QVERIFY2(qAbs(natural.width() / perInch - 2) < 0.02 &&
+                     qAbs(natural.height() / perInch - 1) < 0.02,
+                 qPrintable(QStringLiteral("%1 x %2").arg(natural.width()).arg(natural.height())));
+        QImage shown(200, 100, QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        QPainter painter(&shown);
+        QVERIFY(view.Draw(painter, QRectF(0, 0, 200, 100)));
+        painter.end();
+        Keep(shown, QStringLiteral("svg-size-%1.png").arg(QTest::currentDataTag()));
+        QVERIFY(Near(shown.pixel(50, 50), Qt::red));
+        QVERIFY(Near(shown.pixel(150, 50), Qt::blue));
+        // Not cut: the strips along the right and the bottom edge show.
+        QVERIFY(Near(shown.pixel(198, 50), Qt::green));
+        QVERIFY(Near(shown.pixel(50, 98), Qt::yellow));
+    }
+
+    // A picture that draws nothing on white paper is refused as such; one
+    // that draws a single dark pixel is not.
+    void refusesPicturesThatDrawNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("blank");
+        const QByteArray svg =
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\">";
+        QTest::newRow("svg of a pattern")
+            << svg + "<defs><pattern id=\"p\" width=\"10\" height=\"10\" "
+                     "patternUnits=\"userSpaceOnUse\"><rect width=\"5\" height=\"5\"/>"
+                     "</pattern></defs><rect width=\"100\" height=\"100\" "
+                     "fill=\"url(#p)\"/></svg>"
+            << true;
+        QTest::newRow("svg white on white")
+            << svg + "<rect width=\"100\" height=\"100\" fill=\"white\"/></svg>" << true;
+        QTest::newRow("svg of nothing") << svg + "</svg>" << true;
+        QTest::newRow("svg with one dot")
+            << svg + "<rect x=\"50\" y=\"50\" width=\"1\" height=\"1\"/></svg>" << false;
+        QImage white(40, 30, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QTest::newRow("white bitmap") << EncodeBitmap(white) << true;
+        white.setPixel(39, 29, qRgb(250, 250, 250));
+        QTest::newRow("bitmap with one grey pixel") << EncodeBitmap(white) << false;
+        QTest::newRow("empty emf") << metafiletest::TEmf().Bytes(50, 40) << true;
+        QTest::newRow("emf of a rectangle")
+            << metafiletest::TEmf().Rect(10, 10, 30, 30).Bytes(50, 40) << false;
+    }
+    void refusesPicturesThatDrawNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, blank);
+        TPicture p;
+        QString error;
+        TPictureProblem problem = TPictureProblem::Unreadable;
+        QCOMPARE(LoadPictureData(bytes, p, &error, &problem), !blank);
+        QCOMPARE(problem, blank ? TPictureProblem::DrawsNothing : TPictureProblem::None);
+        QCOMPARE(p.HasGraphic(), !blank);
     }
 
     // ---------------------------------------------------------------- the object
@@ -654,6 +860,65 @@ private slots:
         }
     }
 
+    // A cross-hatched metafile brush prints as lines 1/12 inch apart, as on
+    // a 100 % screen, at every printer resolution: not as lines a device
+    // pixel apart, which come out as a flat tint.
+    void metafileHatchesPrintAsLines()
+    {
+        REQUIRE_PLAYER();
+        using metafiletest::TEmf;
+        // A 96 x 96 frame filled with a black cross-hatch (HS_CROSS), no pen.
+        TEmf emf;
+        emf.Add(39, {1, 2, 0, 4}).Select(1).NullPen().Rect(0, 0, 96, 96);
+        TPicture picture;
+        QString error;
+        QVERIFY2(LoadPictureData(emf.Bytes(96, 96), picture, &error), qPrintable(error));
+        TGImage o;
+        o.SetBounds(0, 0, 192, 192); // 2 x 2 inches from (1, 1)
+        o.SetPicture(picture);
+        // Dark runs across one inch in the middle of the box, row by row:
+        // the rows between the horizontal lines cross 12 vertical ones.
+        const auto runsPerInch = [](const QImage& page, int dpi) {
+            std::vector<int> counts;
+            for (int y = dpi * 3 / 2; y < dpi * 5 / 2; ++y) {
+                int runs = 0;
+                bool dark = false;
+                for (int x = dpi * 3 / 2; x < dpi * 5 / 2; ++x) {
+                    const bool d = printtest::Dark(page.pixel(x, y));
+                    runs += d && !dark;
+                    dark = d;
+                }
+                counts.push_back(runs);
+            }
+            std::sort(counts.begin(), counts.end());
+            return counts[counts.size() / 2];
+        };
+        for (int dpi : {300, 600}) {
+            TReportFiler report(dpi);
+            report.SetPaperSize(TReport::PaperNumberForCode(QStringLiteral("LTR")));
+            report.OnPrint = [&](TReport& r) { o.PrintObject(r, 1.0, 1.0); };
+            report.Execute();
+            const QImage page = printtest::ReplayPage(*report.Stream(), 0);
+            Keep(page, QStringLiteral("hatch-%1.png").arg(dpi));
+            const int runs = runsPerInch(page, dpi);
+            QVERIFY2(qAbs(runs - 12) <= 1,
+                     qPrintable(QStringLiteral("%1 dpi: %2 lines an inch").arg(dpi).arg(runs)));
+        }
+        // The printer's PDF (1200 dpi) read back by pdftoppm at 300.
+        const QString pdf = m_dir.filePath(QStringLiteral("hatch.pdf"));
+        TReportPrinter printer;
+        printer.SetOutputFileName(pdf);
+        printer.SetPaperSize(PaperLetter);
+        printer.OnPrint = [&](TReport& r) { o.PrintObject(r, 1.0, 1.0); };
+        QVERIFY(printer.Execute());
+        const QImage page = printtest::RasterisePdfPage(pdf, 1, m_dir.path());
+        QVERIFY(!page.isNull());
+        Keep(page, QStringLiteral("hatch-pdf.png"));
+        const int runs = runsPerInch(page, printtest::Dpi);
+        QVERIFY2(qAbs(runs - 12) <= 1,
+                 qPrintable(QStringLiteral("PDF: %1 lines an inch").arg(runs)));
+    }
+
     // On the panel and in the browser's preview the metafile is drawn too.
     // Needs the metafile player.
     void metafileOnScreen()
@@ -874,6 +1139,39 @@ private slots:
         QCOMPARE(o->Picture(), before);
         QVERIFY(!o->Stretch()); // the options are not taken either
         QCOMPARE(QSize(o->Width(), o->Height()), QSize(70, 70));
+        QCOMPARE(changes, 0);
+    }
+
+    // A picture that draws nothing is refused with its own message, in the
+    // preview and by the object, and the picture that was there stays.
+    void blankPictureKeepsThePicture()
+    {
+        QTemporaryDir dir;
+        qmtest::WriteBytes(
+            QDir(dir.path()).filePath(QStringLiteral("sheet.svg")),
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1in\" height=\"1in\">"
+            "<defs><pattern id=\"p\" width=\"8\" height=\"8\"><circle r=\"3\"/></pattern></defs>"
+            "<rect width=\"96\" height=\"96\" fill=\"url(#p)\"/></svg>");
+        TSurface s(300, 200);
+        int changes = 0;
+        s.panel.LabelChangedEvent = [&](TGBasePanel*) { ++changes; };
+        auto* o = s.Add<TGImage>(10, 10, 70, 70);
+        o->SetPicture(BitmapPicture(50, 40));
+        const TPicture before = o->Picture();
+        changes = 0;
+        qmtest::TBoxWatcher boxes;
+        bool previewEmpty = false;
+        OnBrowser([&](TGImageBrowser* d) {
+            d->SetDirectory(dir.path());
+            ClickFile(d, QStringLiteral("sheet.svg"));
+            previewEmpty = !d->Image1->Picture().HasGraphic();
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
+        });
+        o->LoadImage();
+        const QString told = QStringLiteral("Quillmark cannot draw the contents of this picture.");
+        QCOMPARE(boxes.Texts, (QStringList{told, told}));
+        QVERIFY(previewEmpty);
+        QCOMPARE(o->Picture(), before);
         QCOMPARE(changes, 0);
     }
 

@@ -1,16 +1,20 @@
 // qmtool as a user runs it: dump prints the layout and objects of a label or
 // transfer file as JSON, resave writes the same kind of file back byte for
-// byte, and a bad file ends with the reader's message and a non-zero status.
+// byte, picture makes a label file of one picture, and a bad file ends with
+// the reader's message and a non-zero status.
 #include "TestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
 #include "objects/LabelObjects.h"
+#include "objects/PictureFile.h"
 #include "objects/TGCounterLabel.h"
+#include "objects/TGImage.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
 #include "objects/TGPLabel.h"
 #include "objects/TGSymbolLabel.h"
+#include "objects/TPictureView.h"
 #include "platform/Colors.h"
 #include "platform/ControlHost.h"
 
@@ -314,6 +318,99 @@ private slots:
             black += (image.pixel(x, 0) & 0xFFFFFF) == 0;
         QVERIFY(black > (image.width() - 40) / 3);
         QCOMPARE(QColor(image.pixel(0, 0)), QColor(Qt::white));
+    }
+
+    // picture: a label file of one picture object, as "Load Image From
+    // Disk" loads the file, sized to the picture; read back by the program.
+    void pictureLabelFile_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("emf") << "pictures/emf/poi-wrench.emf"
+                             << "enhanced metafile" << QSize(224, 136);
+        QTest::newRow("placeable wmf") << "pictures/wmf/pillow-drawing.wmf"
+                                       << "metafile" << QSize(0, 0);
+        QTest::newRow("bmp") << "pictures/bmp/bmpsuite-g-rgb24.bmp"
+                             << "bitmap" << QSize(127, 64);
+        QTest::newRow("gif, smaller than a dragged object")
+            << "pictures/gif/made-4x2-transparent.gif"
+            << "bitmap" << QSize(4, 2);
+    }
+    void pictureLabelFile()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        const QString source = QFINDTESTDATA(QStringLiteral("data/") + picture);
+        qm::TPicture expected;
+        QVERIFY(qm::LoadPictureFile(source, expected));
+        if (size.isEmpty()) {
+            qm::TPictureView view;
+            view.SetPicture(expected);
+            size = view.NaturalSize(96);
+        }
+        // A layout of the catalogue, by its name in another case.
+        const TRun catalogue =
+            qmtool({QStringLiteral("catalogue"), QStringLiteral("dump"),
+                    QCoreApplication::applicationDirPath() + QStringLiteral("/QM2TPL.dat")});
+        const QString layoutName = QJsonDocument::fromJson(catalogue.out)
+                                       .object()
+                                       .value(QStringLiteral("records"))
+                                       .toArray()
+                                       .at(4)
+                                       .toObject()
+                                       .value(QStringLiteral("LayoutName"))
+                                       .toString();
+        QVERIFY(!layoutName.isEmpty());
+        const QString file = dir.filePath(QStringLiteral("one picture.qm"));
+        const TRun r = qmtool({QStringLiteral("picture"), source, file, QStringLiteral("--layout"),
+                               layoutName.toUpper()});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains(kind.toUtf8()), r.out.constData());
+
+        qm::TComponent owner;
+        qm::TControlHost panel;
+        qm::TLabelLayout layout;
+        const auto objects = qm::TGLabelObjectFiler().ReadLabelFile(&owner, &panel, layout, file);
+        QCOMPARE(layout.LayoutName, layoutName);
+        QCOMPARE(objects.size(), std::size_t(1));
+        auto* image = dynamic_cast<TGImage*>(objects.front());
+        QVERIFY(image);
+        QCOMPARE(image->Picture(), expected);
+        QCOMPARE(QRect(image->Left(), image->Top(), image->Width(), image->Height()),
+                 QRect(QPoint(0, 0), size));
+        QVERIFY(image->Stretch() && !image->AutoSize());
+    }
+
+    void pictureRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no picture")
+            << QByteArray("plain words\n") << QStringList() << "Error loading file!";
+        QTest::newRow("draws nothing")
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>")
+            << QStringList() << "Quillmark cannot draw the contents of this picture.";
+        QTest::newRow("unknown layout")
+            << ReadBytes(QFINDTESTDATA("data/pictures/gif/made-4x2-transparent.gif"))
+            << QStringList{"--layout", "No Such Stock"} << "qmtool: no layout named";
+    }
+    void pictureRefusals()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("picture.svg"));
+        WriteBytes(source, bytes);
+        const QString file = dir.filePath(QStringLiteral("out.qm"));
+        const TRun r = qmtool(QStringList{QStringLiteral("picture"), source, file} + options);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+        QVERIFY(!QFile::exists(file));
     }
 
     void missingFileAndUsage()

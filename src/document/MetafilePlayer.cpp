@@ -10,14 +10,15 @@
 
 namespace qm {
 
-bool PlayMetafile(QPainter& painter, const QByteArray& data, const QRectF& target)
+bool PlayMetafile(QPainter& painter, const QByteArray& data, const QRectF& target,
+                  const QSizeF& hatchScale)
 {
     if (!painter.isActive() || !target.isValid() || !std::isfinite(target.width()) ||
         !std::isfinite(target.height()))
         return false;
     if (IsEnhancedMetafile(data))
-        return TEmfPlayer::Play(painter, data, target);
-    return TWmfPlayer::Play(painter, data, target);
+        return TEmfPlayer::Play(painter, data, target, hatchScale);
+    return TWmfPlayer::Play(painter, data, target, hatchScale);
 }
 
 QSize MetafileFrameSize(const QByteArray& data)

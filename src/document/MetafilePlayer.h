@@ -20,8 +20,12 @@ namespace qm {
 
 // Draws `data` into `target` on `painter`; the painter's state is the same
 // afterwards. Returns false, drawing nothing, when the data is no metafile
-// the player can read.
-bool PlayMetafile(QPainter& painter, const QByteArray& data, const QRectF& target);
+// the player can read. `hatchScale` is the size of a screen pixel in device
+// pixels, for the cells of hatched brushes: none on screen, where hatches
+// are Qt's own patterns; on paper the printer's resolution over 96, as the
+// report kit scales its own hatches, so that they print as lines.
+bool PlayMetafile(QPainter& painter, const QByteArray& data, const QRectF& target,
+                  const QSizeF& hatchScale = QSizeF());
 
 // The picture's natural size in pixels at 96 per inch: MetafileNaturalSize's
 // for an enhanced or a placeable metafile, and for a plain Windows metafile

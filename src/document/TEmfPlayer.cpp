@@ -1,5 +1,6 @@
 #include "document/TEmfPlayer.h"
 
+#include "document/EmfRecordTypes.h"
 #include "document/MetafileDib.h"
 #include "document/TMetafileCanvas.h"
 #include "document/TMetafileReader.h"
@@ -10,93 +11,6 @@
 namespace qm {
 
 namespace {
-
-// EMF record types.
-enum : quint32
-{
-    EmrHeader = 1,
-    EmrPolyBezier = 2,
-    EmrPolygon = 3,
-    EmrPolyline = 4,
-    EmrPolyBezierTo = 5,
-    EmrPolylineTo = 6,
-    EmrPolyPolyline = 7,
-    EmrPolyPolygon = 8,
-    EmrSetWindowExtEx = 9,
-    EmrSetWindowOrgEx = 10,
-    EmrSetViewportExtEx = 11,
-    EmrSetViewportOrgEx = 12,
-    EmrSetPixelV = 15,
-    EmrSetMapMode = 17,
-    EmrSetBkMode = 18,
-    EmrSetPolyFillMode = 19,
-    EmrSetRop2 = 20,
-    EmrSetTextAlign = 22,
-    EmrSetTextColor = 24,
-    EmrSetBkColor = 25,
-    EmrOffsetClipRgn = 26,
-    EmrMoveToEx = 27,
-    EmrExcludeClipRect = 29,
-    EmrIntersectClipRect = 30,
-    EmrScaleViewportExtEx = 31,
-    EmrScaleWindowExtEx = 32,
-    EmrSaveDc = 33,
-    EmrRestoreDc = 34,
-    EmrSetWorldTransform = 35,
-    EmrModifyWorldTransform = 36,
-    EmrSelectObject = 37,
-    EmrCreatePen = 38,
-    EmrCreateBrushIndirect = 39,
-    EmrDeleteObject = 40,
-    EmrAngleArc = 41,
-    EmrEllipse = 42,
-    EmrRectangle = 43,
-    EmrRoundRect = 44,
-    EmrArc = 45,
-    EmrChord = 46,
-    EmrPie = 47,
-    EmrCreatePalette = 49,
-    EmrLineTo = 54,
-    EmrArcTo = 55,
-    EmrPolyDraw = 56,
-    EmrSetArcDirection = 57,
-    EmrSetMiterLimit = 58,
-    EmrBeginPath = 59,
-    EmrEndPath = 60,
-    EmrCloseFigure = 61,
-    EmrFillPath = 62,
-    EmrStrokeAndFillPath = 63,
-    EmrStrokePath = 64,
-    EmrSelectClipPath = 67,
-    EmrAbortPath = 68,
-    EmrFillRgn = 71,
-    EmrFrameRgn = 72,
-    EmrInvertRgn = 73,
-    EmrPaintRgn = 74,
-    EmrExtSelectClipRgn = 75,
-    EmrBitBlt = 76,
-    EmrStretchBlt = 77,
-    EmrMaskBlt = 78,
-    EmrSetDiBitsToDevice = 80,
-    EmrStretchDiBits = 81,
-    EmrExtCreateFontIndirectW = 82,
-    EmrExtTextOutA = 83,
-    EmrExtTextOutW = 84,
-    EmrPolyBezier16 = 85,
-    EmrPolygon16 = 86,
-    EmrPolyline16 = 87,
-    EmrPolyBezierTo16 = 88,
-    EmrPolylineTo16 = 89,
-    EmrPolyPolyline16 = 90,
-    EmrPolyPolygon16 = 91,
-    EmrPolyDraw16 = 92,
-    EmrCreateMonoBrush = 93,
-    EmrCreateDibPatternBrushPt = 94,
-    EmrExtCreatePen = 95,
-    EmrSmallTextOut = 108,
-    EmrAlphaBlend = 114,
-    EmrTransparentBlt = 116,
-};
 
 constexpr quint32 StockObject = 0x80000000u;
 
@@ -210,7 +124,8 @@ TMetafileObject StockObjectFor(quint32 index)
 
 } // namespace
 
-bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target)
+bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target,
+                      const QSizeF& hatchScale)
 {
     TMetafileReader reader(data);
     if (reader.Kind() != TMetafileKind::Emf)
@@ -246,6 +161,7 @@ bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& t
     if (frame.width() <= 0 || frame.height() <= 0)
         return false;
     TMetafileCanvas canvas(painter, target, frame, false, perMm);
+    canvas.SetHatchScale(hatchScale);
     TEmfPlayer player(canvas);
     TMetafileRecord record;
     while (reader.Next(&record))

@@ -23,7 +23,9 @@ class TEmfPlayer
 {
 public:
     // False, drawing nothing, when the data is no enhanced metafile.
-    static bool Play(QPainter& painter, const QByteArray& data, const QRectF& target);
+    // `hatchScale` as PlayMetafile takes it.
+    static bool Play(QPainter& painter, const QByteArray& data, const QRectF& target,
+                     const QSizeF& hatchScale = QSizeF());
 
 private:
     explicit TEmfPlayer(TMetafileCanvas& canvas) : m_canvas(canvas) {}

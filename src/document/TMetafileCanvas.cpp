@@ -1,6 +1,7 @@
 #include "document/TMetafileCanvas.h"
 
 #include "document/TMetafileReader.h"
+#include "platform/Canvas.h"
 #include "platform/SafeMath.h"
 
 #include <algorithm>
@@ -308,7 +309,12 @@ QBrush TMetafileCanvas::MakeBrush(const TMetafileBrush& b) const
         static constexpr Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                      Qt::FDiagPattern, Qt::BDiagPattern,
                                                      Qt::CrossPattern, Qt::DiagCrossPattern};
-        return QBrush(b.Color, b.Hatch >= 0 && b.Hatch < 6 ? hatches[b.Hatch] : Qt::SolidPattern);
+        if (b.Hatch < 0 || b.Hatch >= 6)
+            return QBrush(b.Color);
+        if (m_hatchScale.isValid() && !m_hatchScale.isEmpty())
+            return ScaledHatchBrush(b.Color, hatches[b.Hatch], m_hatchScale.width(),
+                                    m_hatchScale.height());
+        return QBrush(b.Color, hatches[b.Hatch]);
     }
     case Gdi::BsPattern:
     case Gdi::BsDibPattern:

@@ -34,6 +34,8 @@ public:
     TMetafileCanvas& operator=(const TMetafileCanvas&) = delete;
 
     TMetafileDC& DC() { return m_dc; }
+    // Device pixels to a screen pixel for hatch cells; empty: Qt's patterns.
+    void SetHatchScale(const QSizeF& scale) { m_hatchScale = scale; }
     // Call after changing the map mode, window, viewport or world transform.
     void MappingChanged() { m_mappingValid = false; }
 
@@ -154,6 +156,7 @@ private:
     bool m_pathOpen = false;
     QPainterPath m_path; // target coordinates
     qint64 m_pixelsSpent = 0;
+    QSizeF m_hatchScale;
 };
 
 } // namespace qm

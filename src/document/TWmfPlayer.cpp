@@ -194,7 +194,8 @@ QRectF TWmfPlayer::Frame(TMetafileReader& reader)
     return QRectF(org, ext).normalized();
 }
 
-bool TWmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target)
+bool TWmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target,
+                      const QSizeF& hatchScale)
 {
     TMetafileReader reader(data);
     if (reader.Kind() != TMetafileKind::Wmf && reader.Kind() != TMetafileKind::PlaceableWmf)
@@ -203,6 +204,7 @@ bool TWmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& t
     if (frame.isEmpty())
         frame = QRectF(0, 0, 1000, 1000); // a file without a window: an arbitrary square
     TMetafileCanvas canvas(painter, target, frame, true);
+    canvas.SetHatchScale(hatchScale);
     TWmfPlayer player(canvas);
     TMetafileRecord record;
     while (reader.Next(&record))

@@ -23,7 +23,9 @@ class TWmfPlayer
 {
 public:
     // False, drawing nothing, when the data is no Windows metafile.
-    static bool Play(QPainter& painter, const QByteArray& data, const QRectF& target);
+    // `hatchScale` as PlayMetafile takes it.
+    static bool Play(QPainter& painter, const QByteArray& data, const QRectF& target,
+                     const QSizeF& hatchScale = QSizeF());
     // The frame in the file's logical units; empty when the file gives none.
     static QRectF Frame(TMetafileReader& reader);
 

@@ -1,6 +1,8 @@
 #include "objects/PictureFile.h"
 
 #include "document/GraphicData.h"
+#include "document/TEmfWriter.h"
+#include "objects/TPictureView.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -73,12 +75,29 @@ double FitScale(double w, double h)
     return s;
 }
 
-QSize Fitted(double w, double h)
+} // namespace
+
+QSize FitBitmapSize(double w, double h)
 {
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
+        return QSize();
     const double s = FitScale(w, h);
-    return QSize(std::clamp(int(std::lround(w * s)), 1, int(kMaxSide)),
-                 std::clamp(int(std::lround(h * s)), 1, int(kMaxSide)));
+    const auto side = [](double v) {
+        return std::clamp<qint64>(std::llround(v), 1, qint64(kMaxSide));
+    };
+    qint64 fw = side(w * s), fh = side(h * s);
+    // Rounded to nearest, the product may land a few pixels over the limit:
+    // take a pixel off the side that rounding made relatively larger.
+    while (fw * fh > qint64(kMaxPixels)) {
+        if (fw / w >= fh / h && fw > 1)
+            --fw;
+        else
+            --fh;
+    }
+    return QSize(int(fw), int(fh));
 }
+
+namespace {
 
 // A standard metafile (no placeable header) with a placeable header made
 // from its window origin and extent; empty when it sets no extent.
@@ -124,6 +143,35 @@ QByteArray WithPlaceableHeader(const QByteArray& d)
     PutU16(header, PlaceableChecksum(header));
     return header + d;
 }
+
+// An SVG's metafile is never larger than this, nor far larger than its bitmap.
+constexpr qint64 kMaxSvgMetafileBytes = qint64(32) * 1024 * 1024;
+// Larger pictures than this (a metafile's frame holds up to 341 inches at
+// 96 pixels per inch) are kept as bitmaps.
+constexpr double kMaxSvgMetafileInches = 300;
+
+// The most a reader may allocate for a picture decoded whole before it is
+// scaled down (a 16-bit 6000 x 4000 PNG takes 192 MB).
+constexpr qint64 kMaxDecodeBytes = qint64(1024) * 1024 * 1024;
+
+// Raises Qt's image allocation limit (in MiB) for one read to what a
+// picture of `bytes` needs, up to kMaxDecodeBytes, and puts it back after.
+class TAllocationLimit
+{
+public:
+    explicit TAllocationLimit(qint64 bytes) : m_before(QImageReader::allocationLimit())
+    {
+        const qint64 needed = bytes / (1024 * 1024) + 1;
+        if (m_before > 0 && needed > m_before && bytes <= kMaxDecodeBytes)
+            QImageReader::setAllocationLimit(int(needed));
+    }
+    ~TAllocationLimit() { QImageReader::setAllocationLimit(m_before); }
+    TAllocationLimit(const TAllocationLimit&) = delete;
+    TAllocationLimit& operator=(const TAllocationLimit&) = delete;
+
+private:
+    int m_before;
+};
 
 bool LoadMetafile(const QByteArray& Bytes, TPicture& Picture, QString* Error)
 {
@@ -173,8 +221,19 @@ std::optional<bool> LoadRaster(const QByteArray& Bytes, TPicture& Picture, QStri
     if (size.width() <= 0 || size.height() <= 0)
         return Fail(Error, QStringLiteral("The picture has no size"));
     if (FitScale(size.width(), size.height()) < 1.0)
-        reader.setScaledSize(Fitted(size.width(), size.height()));
-    return SetConverted(reader.read(), Picture, Error);
+        reader.setScaledSize(FitBitmapSize(size.width(), size.height()));
+    // Qt's readers check the allocation of the whole picture against a
+    // limit before they scale, and some (16-bit PNG, GIF) do decode it whole
+    // first. That allocation is allowed up to kMaxDecodeBytes; 8-bit PNG and
+    // JPEG decode straight at the scaled size, whatever their own size.
+    // Counted at 8 bytes a pixel: a 16-bit gray PNG is decoded as 16-bit RGBA.
+    const qint64 whole = qint64(size.width()) * size.height() * 8;
+    TAllocationLimit limit(whole);
+    QImage image = reader.read();
+    if (image.isNull())
+        return Fail(Error,
+                    QStringLiteral("The picture cannot be decoded: ") + reader.errorString());
+    return SetConverted(std::move(image), Picture, Error);
 }
 
 // A length of the root element ("12", "3.5in", "40mm") in inches; nothing
@@ -202,9 +261,16 @@ std::optional<double> SvgLengthInches(QStringView Text)
     return v / perInch;
 }
 
+// What the root element of an SVG document says about its size.
+struct TSvgRoot
+{
+    std::optional<QSizeF> Inches; // the natural size, when it gives one
+    bool HasViewBox = false;
+};
+
 // Whether the bytes begin like an SVG document (or a compressed one), and
-// the natural size in inches that its root element gives, when it gives one.
-bool SniffSvg(const QByteArray& Bytes, std::optional<QSizeF>* Inches)
+// what its root element gives.
+bool SniffSvg(const QByteArray& Bytes, TSvgRoot* Root)
 {
     if (Bytes.startsWith("\x1F\x8B"))
         return true; // compressed: the renderer tells
@@ -217,54 +283,133 @@ bool SniffSvg(const QByteArray& Bytes, std::optional<QSizeF>* Inches)
         const QXmlStreamAttributes a = xml.attributes();
         auto w = SvgLengthInches(a.value(QLatin1String("width")));
         auto h = SvgLengthInches(a.value(QLatin1String("height")));
-        if (!w || !h) {
-            // The view box in user units, pixels of 1/96 inch.
-            const QStringList box = a.value(QLatin1String("viewBox"))
-                                        .toString()
-                                        .split(QRegularExpression(QStringLiteral("[\\s,]+")),
-                                               Qt::SkipEmptyParts);
-            if (box.size() == 4) {
-                w = w ? w : SvgLengthInches(box[2]);
-                h = h ? h : SvgLengthInches(box[3]);
-            }
+        // The view box in user units, pixels of 1/96 inch.
+        const QStringList box =
+            a.value(QLatin1String("viewBox"))
+                .toString()
+                .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+        Root->HasViewBox = box.size() == 4;
+        if ((!w || !h) && Root->HasViewBox) {
+            w = w ? w : SvgLengthInches(box[2]);
+            h = h ? h : SvgLengthInches(box[3]);
         }
         if (w && h)
-            *Inches = QSizeF(*w, *h);
+            Root->Inches = QSizeF(*w, *h);
         return true;
     }
     return false;
 }
 
-bool LoadSvg(const QByteArray& Bytes, TPicture& Picture, QString* Error)
+// The renderer of an SVG document and its natural size in inches. Without
+// a view box the renderer takes 90 user units to the inch for pt, pc, mm, cm
+// and in, and would draw the picture too large and cut: its view box is set
+// from the size at 96 user units to the inch, as SVG has it.
+bool OpenSvg(const QByteArray& Bytes, QSvgRenderer& Renderer, QSizeF* Inches, QString* Error)
 {
-    std::optional<QSizeF> inches;
-    if (!SniffSvg(Bytes, &inches))
+    TSvgRoot root;
+    if (!SniffSvg(Bytes, &root))
         return Fail(Error, QStringLiteral("The file holds no picture of a known kind"));
-    QSvgRenderer renderer(Bytes);
-    if (!renderer.isValid())
+    if (!Renderer.load(Bytes) || !Renderer.isValid())
         return Fail(Error, QStringLiteral("The SVG picture cannot be read"));
-    if (!inches) {
-        const QSize def = renderer.defaultSize();
+    if (!root.Inches) {
+        const QSize def = Renderer.defaultSize();
         if (def.width() <= 0 || def.height() <= 0)
             return Fail(Error, QStringLiteral("The picture has no size"));
-        inches = QSizeF(def.width() / 96.0, def.height() / 96.0);
+        root.Inches = QSizeF(def.width() / 96.0, def.height() / 96.0);
+    } else if (!root.HasViewBox) {
+        Renderer.setViewBox(QRectF(0, 0, root.Inches->width() * 96, root.Inches->height() * 96));
     }
-    const QSize size = Fitted(inches->width() * SvgPixelsPerInch, inches->height() * SvgPixelsPerInch);
+    Renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    *Inches = *root.Inches;
+    return true;
+}
+
+// An SVG is kept as an enhanced metafile of its vectors, drawn by Qt's
+// renderer through our EMF writer, unless that would be far larger than the
+// bitmap of it (embedded photographs, many gradients): then as the bitmap.
+// The SVG's vectors as an enhanced metafile of `inches`; empty when it would
+// pass maxBytes.
+QByteArray SvgToEmf(QSvgRenderer& Renderer, const QSizeF& Inches, qint64 MaxBytes)
+{
+    TEmfWriter emf(Inches, MaxBytes);
+    QPainter p;
+    if (!p.begin(&emf))
+        return QByteArray();
+    Renderer.render(&p, emf.Bounds());
+    p.end();
+    return emf.Bytes();
+}
+
+bool LoadSvg(const QByteArray& Bytes, TPicture& Picture, QString* Error)
+{
+    QSvgRenderer renderer;
+    QSizeF inches;
+    if (!OpenSvg(Bytes, renderer, &inches, Error))
+        return false;
+    const QSize size =
+        FitBitmapSize(inches.width() * SvgPixelsPerInch, inches.height() * SvgPixelsPerInch);
+    const qint64 bitmapBytes = 54 + (qint64(size.width()) * 3 + 3) / 4 * 4 * size.height();
+    const bool fits =
+        inches.width() <= kMaxSvgMetafileInches && inches.height() <= kMaxSvgMetafileInches;
+    const QByteArray emf =
+        fits ? SvgToEmf(renderer, inches, std::min(kMaxSvgMetafileBytes, 2 * bitmapBytes))
+             : QByteArray();
+    if (!emf.isEmpty() && !MetafileNaturalSize(emf).isEmpty()) {
+        Picture.SetMetafile(emf);
+        return true;
+    }
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
     renderer.render(&p, QRectF(0, 0, size.width(), size.height()));
     p.end();
     return SetConverted(image, Picture, Error);
 }
 
-} // namespace
-
-bool LoadPictureData(const QByteArray& Bytes, TPicture& Picture, QString* Error)
+// Whether the picture leaves white paper white: every pixel of a bitmap
+// (transparent ones count as paper), and of a metafile drawn at its natural
+// size (at most 1024 pixels a side), is white.
+bool DrawsNothing(const TPicture& Picture)
 {
-    Picture.Clear();
+    TPictureView view;
+    view.SetPicture(Picture);
+    QImage page;
+    if (view.Kind() == TGraphicKind::Bitmap) {
+        page = view.Image();
+        if (page.hasAlphaChannel()) {
+            QImage paper(page.size(), QImage::Format_RGB32);
+            paper.fill(Qt::white);
+            QPainter(&paper).drawImage(0, 0, page);
+            page = paper;
+        }
+    } else if (view.Kind() == TGraphicKind::Metafile) {
+        const QSize natural = view.NaturalSize(96);
+        if (natural.isEmpty())
+            return false;
+        const bool large = natural.width() > 1024 || natural.height() > 1024;
+        page =
+            QImage(large ? natural.scaled(1024, 1024, Qt::KeepAspectRatio).expandedTo(QSize(1, 1))
+                         : natural,
+                   QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        view.Draw(p, QRectF(page.rect()));
+    } else {
+        return false;
+    }
+    page = page.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x)
+            if ((line[x] & 0xFFFFFF) != 0xFFFFFF)
+                return false;
+    }
+    return true;
+}
+
+bool LoadKnownKind(const QByteArray& Bytes, TPicture& Picture, QString* Error)
+{
     if (Bytes.isEmpty())
         return Fail(Error, QStringLiteral("The file is empty"));
     if (Bytes.startsWith("BM")) {
@@ -292,9 +437,42 @@ bool LoadPictureData(const QByteArray& Bytes, TPicture& Picture, QString* Error)
     return LoadSvg(Bytes, Picture, Error);
 }
 
-bool LoadPictureFile(const QString& FileName, TPicture& Picture, QString* Error)
+} // namespace
+
+QString PictureProblemMessage(TPictureProblem Problem)
+{
+    if (Problem == TPictureProblem::DrawsNothing)
+        return QStringLiteral("Quillmark cannot draw the contents of this picture.");
+    return QStringLiteral("Error loading file!");
+}
+
+bool LoadPictureData(const QByteArray& Bytes, TPicture& Picture, QString* Error,
+                     TPictureProblem* Problem)
 {
     Picture.Clear();
+    if (Problem)
+        *Problem = TPictureProblem::Unreadable;
+    if (!LoadKnownKind(Bytes, Picture, Error)) {
+        Picture.Clear();
+        return false;
+    }
+    if (DrawsNothing(Picture)) {
+        Picture.Clear();
+        if (Problem)
+            *Problem = TPictureProblem::DrawsNothing;
+        return Fail(Error, QStringLiteral("The picture draws nothing"));
+    }
+    if (Problem)
+        *Problem = TPictureProblem::None;
+    return true;
+}
+
+bool LoadPictureFile(const QString& FileName, TPicture& Picture, QString* Error,
+                     TPictureProblem* Problem)
+{
+    Picture.Clear();
+    if (Problem)
+        *Problem = TPictureProblem::Unreadable;
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         return Fail(Error, file.errorString());
@@ -303,7 +481,7 @@ bool LoadPictureFile(const QString& FileName, TPicture& Picture, QString* Error)
     const QByteArray bytes = file.read(MaxPictureFileSize + 1);
     if (bytes.size() > MaxPictureFileSize)
         return Fail(Error, QStringLiteral("The file is larger than any picture"));
-    return LoadPictureData(bytes, Picture, Error);
+    return LoadPictureData(bytes, Picture, Error, Problem);
 }
 
 } // namespace qm

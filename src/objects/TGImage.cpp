@@ -121,8 +121,9 @@ void TGImage::LoadImage()
         return;
     // Decoded into a picture of its own, so a file that fails keeps ours.
     qm::TPicture loaded;
-    if (!qm::LoadPictureFile(fileName, loaded)) {
-        qm::ShowErrorBox(QStringLiteral("Error loading file!"));
+    qm::TPictureProblem problem = qm::TPictureProblem::None;
+    if (!qm::LoadPictureFile(fileName, loaded, nullptr, &problem)) {
+        qm::ShowErrorBox(qm::PictureProblemMessage(problem));
         return;
     }
     // The options first, so the new picture sizes the object only when the
@@ -168,8 +169,12 @@ void TGImage::PrintObject(qm::TReport& Report, double X, double Y)
         Report.StretchBitmap(x1, y1, x2, y2, m_view.Image());
         break;
     case qm::TGraphicKind::Metafile:
+        // Hatch cells keep their size in inches, as the report's own do.
         Report.StretchMetafile(x1, y1, x2, y2,
-                               [this](QPainter& Painter, const QRectF& DeviceRect) { m_view.Draw(Painter, DeviceRect); });
+                               [this, &Report](QPainter& Painter, const QRectF& DeviceRect) {
+                                   m_view.Draw(Painter, DeviceRect,
+                                               QSizeF(Report.XDPI() / 96.0, Report.YDPI() / 96.0));
+                               });
         break;
     case qm::TGraphicKind::Icon:
     case qm::TGraphicKind::None:

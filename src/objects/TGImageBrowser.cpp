@@ -309,8 +309,9 @@ void TGImageBrowser::FileListBox1Change()
         return;
     // A file that fails leaves the preview as it was.
     qm::TPicture picture;
-    if (!qm::LoadPictureFile(file, picture)) {
-        qm::ShowErrorBox(QStringLiteral("Error loading file!"));
+    qm::TPictureProblem problem = qm::TPictureProblem::None;
+    if (!qm::LoadPictureFile(file, picture, nullptr, &problem)) {
+        qm::ShowErrorBox(qm::PictureProblemMessage(problem));
         return;
     }
     Image1->SetPicture(picture);

@@ -40,12 +40,12 @@ QSize TPictureView::NaturalSize(int ppi) const
     return m_image.size().isValid() ? m_image.size() : QSize();
 }
 
-bool TPictureView::Draw(QPainter& Painter, const QRectF& Target) const
+bool TPictureView::Draw(QPainter& Painter, const QRectF& Target, const QSizeF& HatchScale) const
 {
     if (Target.isEmpty())
         return false;
     if (m_kind == TGraphicKind::Metafile)
-        return PlayMetafile(Painter, m_metafile, Target);
+        return PlayMetafile(Painter, m_metafile, Target, HatchScale);
     if (m_image.isNull())
         return false;
     Painter.save();

@@ -36,8 +36,9 @@ public:
     QSize NaturalSize(int ppi) const;
 
     // Draws the picture stretched into target on painter (a metafile as
-    // vectors); the painter's state is kept. False when nothing was drawn.
-    bool Draw(QPainter& Painter, const QRectF& Target) const;
+    // vectors, its hatches scaled by HatchScale as PlayMetafile takes it);
+    // the painter's state is kept. False when nothing was drawn.
+    bool Draw(QPainter& Painter, const QRectF& Target, const QSizeF& HatchScale = QSizeF()) const;
 
 private:
     TGraphicKind m_kind = TGraphicKind::None;

@@ -234,6 +234,18 @@ Qt::BrushStyle BrushPattern(TBrushStyle style)
     return Qt::SolidPattern;
 }
 
+QBrush ScaledHatchBrush(const QColor& color, Qt::BrushStyle pattern, double sx, double sy)
+{
+    QImage hatch(8, 8, QImage::Format_ARGB32_Premultiplied);
+    hatch.fill(Qt::transparent);
+    QPainter p(&hatch);
+    p.fillRect(hatch.rect(), QBrush(color, pattern));
+    p.end();
+    QBrush brush(hatch);
+    brush.setTransform(QTransform::fromScale(sx, sy));
+    return brush;
+}
+
 TRect TRect::Normalized() const
 {
     TRect r = *this;

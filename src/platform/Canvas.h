@@ -260,6 +260,13 @@ std::vector<int> DashPattern(TPenStyle style);
 // The Qt fill pattern of a brush style (bsClear: no fill).
 Qt::BrushStyle BrushPattern(TBrushStyle style);
 
+// A hatch (one of Qt's line patterns) as a texture of 8 x 8 cells with clear
+// gaps, each cell sx x sy device pixels: the printer's resolution over the
+// screen's. The PDF writer does not scale Qt's own patterns, so a hatch on
+// paper would come out as lines a device pixel apart, a flat tint; it does
+// scale textures.
+QBrush ScaledHatchBrush(const QColor& color, Qt::BrushStyle pattern, double sx, double sy);
+
 // Pixel sets of the classic figures in pixel-index coordinates, right and
 // bottom exclusive. Used by the canvas for fills and clips; exposed so that
 // hit testing and tests agree with what is drawn.

@@ -389,16 +389,7 @@ QBrush TReport::MakeBrush() const
     }
     if (Brush.Style == TBrushStyle::bsSolid)
         return QBrush(color);
-    // A hatch as an 8 x 8 cell texture with clear gaps: the PDF writer does
-    // not scale Qt's own patterns, it does scale textures.
-    QImage hatch(8, 8, QImage::Format_ARGB32_Premultiplied);
-    hatch.fill(Qt::transparent);
-    QPainter p(&hatch);
-    p.fillRect(hatch.rect(), QBrush(color, BrushPattern(Brush.Style)));
-    p.end();
-    QBrush brush(hatch);
-    brush.setTransform(cells);
-    return brush;
+    return ScaledHatchBrush(color, BrushPattern(Brush.Style), m_xdpi / 96.0, m_ydpi / 96.0);
 }
 
 // --- Clip stack -------------------------------------------------------------

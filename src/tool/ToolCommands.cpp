@@ -8,6 +8,8 @@
 #include "layouts/ArtPictures.h"
 #include "layouts/TTemplateCatalogue.h"
 #include "objects/LabelObjects.h"
+#include "objects/PictureFile.h"
+#include "objects/TGImage.h"
 #include "platform/Component.h"
 #include "platform/Directories.h"
 #include "platform/GraphicControl.h"
@@ -45,6 +47,10 @@ int usage(QTextStream& err)
            "                    check a label-stock table and write it as a template catalogue\n"
            "  catalogue dump FILE\n"
            "                    the records of a template catalogue, as JSON\n"
+           "  picture PICTURE OUT.qm [--layout NAME]\n"
+           "                    a label file of one picture object, loaded as \"Load Image From\n"
+           "                    Disk\" loads it and sized to the picture (the layout from the\n"
+           "                    template catalogue by name; the new design's layout by default)\n"
            "  paths             the application, user and label directories\n"
            "A FILE named *.qm is a label file, any other a transfer file; --transfer after\n"
            "the command reads FILE as a transfer file whatever its name.\n"
@@ -167,6 +173,63 @@ int render(const QStringList& args, bool asTransfer, QTextStream& out, QTextStre
     return 0;
 }
 
+// picture PICTURE OUT.qm [--layout NAME]: one picture object at the label's
+// corner, loaded as the object's "Load Image From Disk" loads a file with
+// the browser's options as a new object presets them, and sized to the
+// picture at 100 %.
+int picture(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QStringList files;
+    QString layoutName;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--layout") && i + 1 < args.size())
+            layoutName = args[++i];
+        else
+            files << args[i];
+    }
+    if (files.size() != 2)
+        return usage(err);
+    qm::TLabelLayout layout = qm::DocumentPrecision(qm::DefaultLabelLayout());
+    if (!layoutName.isEmpty()) {
+        const QString catalogue = qm::TTemplateCatalogue::DefaultFileName();
+        bool found = false;
+        for (const qm::TLabelLayout& l : qm::TTemplateCatalogue::ReadAll(catalogue))
+            if (l.LayoutName.compare(layoutName, Qt::CaseInsensitive) == 0) {
+                layout = qm::DocumentPrecision(l);
+                found = true;
+                break;
+            }
+        if (!found) {
+            err << "qmtool: no layout named " << layoutName << " in " << catalogue << "\n";
+            return 1;
+        }
+    }
+    qm::TPicture loaded;
+    QString reason;
+    qm::TPictureProblem problem = qm::TPictureProblem::None;
+    if (!qm::LoadPictureFile(files[0], loaded, &reason, &problem)) {
+        err << qm::PictureProblemMessage(problem) << " " << files[0] << ": " << reason << "\n";
+        return 1;
+    }
+    qm::TComponent owner;
+    TGQuillmarkPanel panel(&owner);
+    // As the picture tool makes one, named as the panel names new objects.
+    auto* image = new TGImage(&owner);
+    image->Loaded();
+    image->SetPicture(loaded);
+    const QSize size = image->PictureSize();
+    panel.PlaceObject(image, QRect(0, 0, size.width(), size.height()));
+    // Smaller than the smallest dragged object, too: the picture's size.
+    image->SetBounds(0, 0, std::max(1, size.width()), std::max(1, size.height()));
+    qm::TGLabelObjectFiler().WriteLabelFile(&panel, files[1], layout);
+    const char* kind = loaded.Kind() == qm::TGraphicKind::Bitmap ? "bitmap"
+                       : loaded.IsEnhanced()                     ? "enhanced metafile"
+                                                                 : "metafile";
+    out << files[1] << ": " << kind << " " << image->Width() << "x" << image->Height() << " on "
+        << layout.LayoutName << "\n";
+    return 0;
+}
+
 // The table is a few dozen kilobytes; anything near this is not a table.
 constexpr qint64 MaxTableSize = qint64(4) * 1024 * 1024;
 
@@ -253,6 +316,8 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
             return resave(args[1], args[2], asTransfer, out);
         if (command == QLatin1String("render"))
             return render(args, asTransfer, out, err);
+        if (command == QLatin1String("picture"))
+            return picture(args, out, err);
         if (command == QLatin1String("print"))
             return PrintCommand(args, out, err, asTransfer);
         if (command == QLatin1String("catalogue") && args.size() == 4 && args[1] == QLatin1String("build"))

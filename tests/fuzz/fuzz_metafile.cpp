@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     QPicture recorded;
     QPainter recorder(&recorded);
-    (void)qm::PlayMetafile(recorder, bytes, QRectF(0, 0, 300, 200));
+    // On paper hatch cells take the printer's resolution (1200 dpi here).
+    (void)qm::PlayMetafile(recorder, bytes, QRectF(0, 0, 300, 200), QSizeF(12.5, 12.5));
     recorder.end();
     return 0;
 }
