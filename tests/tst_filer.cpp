@@ -440,6 +440,63 @@ private slots:
             QCOMPARE(Notes(panel.Controls(0))->LoadedCalls, 1);
     }
 
+    // One size limit for writing and reading: a file just over 64 MiB (a
+    // design with large pictures) opens; one over the limit is refused
+    // before its bytes are read.
+    void openingStopsAtTheSizeLimit()
+    {
+        TComponent source;
+        TControlHost sourcePanel;
+        MakeDesign(source, sourcePanel, {"A", "B", "C"});
+        const QString file = Path("large.qm");
+        TGLabelObjectFiler().WriteLabelFile(&sourcePanel, file, DefaultLabelLayout());
+        const QByteArray design = ReadBytes(file);
+        // What follows the layout is not read.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(qint64(64) * 1024 * 1024 + 1));
+        f.close();
+        TComponent owner;
+        TControlHost panel;
+        TLabelLayout layout;
+        QCOMPARE(int(TGLabelObjectFiler().ReadLabelFile(&owner, &panel, layout, file).size()), 3);
+
+        // Sparse: no disk space and no memory taken.
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(TGLabelObjectFiler::MaxFileSize + 1));
+        f.close();
+        TComponent refused;
+        QCOMPARE(Failure([&] {
+                     TGLabelObjectFiler().ReadLabelFile(&refused, &panel, layout, file);
+                 }),
+                 QStringLiteral("Cannot open file %1").arg(file));
+        QCOMPARE(refused.ComponentCount(), 0);
+        QVERIFY(ReadBytes(file).startsWith(design));
+    }
+
+    // A design whose file would be over the limit is refused with a message
+    // saying so before anything is written: the file there stays as it was.
+    void savingStopsAtTheSizeLimit()
+    {
+        const QString file = Path("huge.qm");
+        TControlHost panel;
+        TGLabelObjectFiler().WriteLabelFile(&panel, file, DefaultLabelLayout());
+        const QByteArray before = ReadBytes(file);
+        TComponent owner;
+        auto* big = new TTestAllKinds(&owner);
+        big->SetParent(&panel);
+        // 513 lines of 1 MiB, one shared text: little memory but for the
+        // bytes the writer makes.
+        const QString line(1024 * 1024, QLatin1Char('x'));
+        big->Items().SetLines(QStringList(513, line));
+        const QString message = Failure(
+            [&] { TGLabelObjectFiler().WriteLabelFile(&panel, file, DefaultLabelLayout()); });
+        QCOMPARE(message, QStringLiteral("The design is too large to save: it takes 513 MB, and a "
+                                         "label file holds at most 512 MB"));
+        QCOMPARE(ReadBytes(file), before);
+        QCOMPARE(QDir(m_dir.path()).entryList({"huge*"}, QDir::Files), QStringList{"huge.qm"});
+    }
+
     // A file of more objects than any design holds is refused before it can
     // exhaust memory; the objects read up to the limit stay, finished.
     void tooManyObjects()

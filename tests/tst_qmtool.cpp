@@ -1,6 +1,7 @@
 // qmtool as a user runs it: dump prints the layout and objects of a label or
 // transfer file as JSON, resave writes the same kind of file back byte for
 // byte, and a bad file ends with the reader's message and a non-zero status.
+#include "PdfTestSupport.h"
 #include "TestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
@@ -9,8 +10,10 @@
 #include "objects/TGCounterLabel.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
+#include "objects/TGMultiLineLabel.h"
 #include "objects/TGPLabel.h"
 #include "objects/TGSymbolLabel.h"
+#include "objects/TSuperShape.h"
 #include "platform/Colors.h"
 #include "platform/ControlHost.h"
 
@@ -240,6 +243,91 @@ private slots:
         QVERIFY(!disc.isEmpty());
         QVERIFY2(std::abs(disc.width() - disc.height()) <= 3,
                  qPrintable(QStringLiteral("%1 x %2").arg(disc.width()).arg(disc.height())));
+    }
+
+    // Texts Windows-1252 cannot hold, in every place a design keeps text,
+    // survive the file: stored as UTF-8, shown whole by dump, written back
+    // byte for byte, and printed as text.
+    void textsBeyondWindows1252()
+    {
+        const QString greek = QString::fromUtf8("Καλημέρα κόσμε");
+        const QString cyrillic = QString::fromUtf8("Привет, мир");
+        const QString cjk = QString::fromUtf8("日本語のラベル 😀");
+        const QString before = QString::fromUtf8("№ ");
+        const QString after = QString::fromUtf8(" Ω");
+        const QString hint = QString::fromUtf8("Подсказка");
+        const QString texture = QString::fromUtf8("/home/ana/Текстуры/кирпич.bmp");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Unicode.QM"));
+        {
+            qm::RegisterLabelObjects();
+            qm::TComponent owner;
+            qm::TControlHost panel;
+            auto* text = new TGPLabel(&owner);
+            text->SetName(QStringLiteral("Component0"));
+            text->SetParent(&panel);
+            text->SetBounds(10, 5, 230, 24);
+            text->SetCaption(greek);
+            text->SetHint(hint);
+            auto* lines = new TGMultiLineLabel(&owner);
+            lines->SetName(QStringLiteral("Component1"));
+            lines->SetParent(&panel);
+            lines->SetBounds(10, 30, 230, 40);
+            lines->Items().SetLines({cyrillic, cjk});
+            auto* counter = new TGCounterLabel(&owner);
+            counter->SetName(QStringLiteral("Component2"));
+            counter->SetParent(&panel);
+            counter->SetBounds(10, 70, 120, 22);
+            counter->SetTextBefore(before);
+            counter->SetTextAfter(after);
+            auto* shape = new TSuperShape(&owner);
+            shape->SetName(QStringLiteral("Component3"));
+            shape->SetParent(&panel);
+            shape->SetBounds(200, 70, 20, 20);
+            shape->SetLastBitmapFileNameandPath(texture);
+            qm::TGLabelObjectFiler().WriteLabelFile(&panel, file, qm::DefaultLabelLayout());
+        }
+        const QByteArray bytes = ReadBytes(file);
+        for (const QString& t : {greek, cyrillic, cjk, before, after, hint, texture}) {
+            const QByteArray utf8 = t.toUtf8();
+            QByteArray stored("\x14");
+            for (int i = 0; i < 4; ++i)
+                stored += char((utf8.size() >> (8 * i)) & 0xFF);
+            QVERIFY2(bytes.contains(stored + utf8), qPrintable(t));
+        }
+
+        const TRun dump = qmtool({QStringLiteral("dump"), file});
+        QCOMPARE(dump.exitCode, 0);
+        const QJsonArray objects =
+            QJsonDocument::fromJson(dump.out).object().value(QStringLiteral("objects")).toArray();
+        QCOMPARE(objects.size(), 4);
+        auto props = [&](int i) { return objects[i].toObject().value(QStringLiteral("properties")).toObject(); };
+        QCOMPARE(props(0).value(QStringLiteral("Caption")).toString(), greek);
+        QCOMPARE(props(0).value(QStringLiteral("Hint")).toString(), hint);
+        QCOMPARE(props(1).value(QStringLiteral("Items")).toObject().value(QStringLiteral("Strings")).toArray(),
+                 QJsonArray({cyrillic, cjk}));
+        QCOMPARE(props(2).value(QStringLiteral("TextBefore")).toString(), before);
+        QCOMPARE(props(2).value(QStringLiteral("TextAfter")).toString(), after);
+        QCOMPARE(props(3).value(QStringLiteral("LastBitmapFileNameandPath")).toString(), texture);
+
+        const QString copy = dir.filePath(QStringLiteral("Copy.QM"));
+        QCOMPARE(qmtool({QStringLiteral("resave"), file, copy}).exitCode, 0);
+        QCOMPARE(ReadBytes(copy), bytes);
+
+        // Printed, the Greek and Cyrillic texts are text in the PDF.
+        const QString pdf = dir.filePath(QStringLiteral("unicode.pdf"));
+        QCOMPARE(qmtool({QStringLiteral("print"), file, QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"),
+                         QStringLiteral("1")})
+                     .exitCode,
+                 0);
+        int status = -1;
+        const QString printed = printtest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &status);
+        QCOMPARE(status, 0);
+        for (const QString& t : {greek, cyrillic})
+            QVERIFY2(printed.contains(t), qPrintable(printed));
+        // The counter's narrow blanks may not come out as blanks.
+        QVERIFY2(QString(printed).remove(QLatin1Char(' ')).contains(QString::fromUtf8("№1Ω")),
+                 qPrintable(printed));
     }
 
     void resaveTransferFile()
