@@ -102,6 +102,16 @@ class TestFiler : public QObject
 private:
     QTemporaryDir m_dir;
     QString Path(const QString& name) const { return m_dir.filePath(name); }
+    // The three-object design (A, B, C) written as a label file named name.
+    QString DesignFile(const QString& name) const
+    {
+        TComponent source;
+        TControlHost sourcePanel;
+        MakeDesign(source, sourcePanel, {"A", "B", "C"});
+        const QString file = Path(name);
+        TGLabelObjectFiler().WriteLabelFile(&sourcePanel, file, DefaultLabelLayout());
+        return file;
+    }
 
 private slots:
     void initTestCase()
@@ -349,11 +359,7 @@ private slots:
     // error; objects read completely before the end stay, finished.
     void everyTruncatedPrefixFails()
     {
-        TComponent source;
-        TControlHost sourcePanel;
-        MakeDesign(source, sourcePanel, {"A", "B", "C"});
-        const QString full = Path("full.qm");
-        TGLabelObjectFiler().WriteLabelFile(&sourcePanel, full, DefaultLabelLayout());
+        const QString full = DesignFile("full.qm");
         const QByteArray bytes = ReadBytes(full);
         const QRegularExpression allowed(
             "^(Error reading [A-Za-z0-9_]+\\.[A-Za-z.]+: )?Stream read error$");
@@ -445,11 +451,7 @@ private slots:
     // before its bytes are read.
     void openingStopsAtTheSizeLimit()
     {
-        TComponent source;
-        TControlHost sourcePanel;
-        MakeDesign(source, sourcePanel, {"A", "B", "C"});
-        const QString file = Path("large.qm");
-        TGLabelObjectFiler().WriteLabelFile(&sourcePanel, file, DefaultLabelLayout());
+        const QString file = DesignFile("large.qm");
         const QByteArray design = ReadBytes(file);
         // What follows the layout is not read.
         QFile f(file);
@@ -459,7 +461,12 @@ private slots:
         TComponent owner;
         TControlHost panel;
         TLabelLayout layout;
-        QCOMPARE(int(TGLabelObjectFiler().ReadLabelFile(&owner, &panel, layout, file).size()), 3);
+        std::size_t read = 0;
+        QCOMPARE(Failure([&] {
+                     read = TGLabelObjectFiler().ReadLabelFile(&owner, &panel, layout, file).size();
+                 }),
+                 QString());
+        QCOMPARE(read, std::size_t(3));
 
         // Sparse: no disk space and no memory taken.
         QVERIFY(f.open(QIODevice::ReadWrite));

@@ -55,6 +55,16 @@ TRun qmtool(const QStringList& args)
     return r;
 }
 
+// A new object of class T in panel, owned by owner, named name.
+template <class T>
+T* InPanel(qm::TComponent& owner, qm::TControlHost& panel, const char* name)
+{
+    auto* object = new T(&owner);
+    object->SetName(QString::fromLatin1(name));
+    object->SetParent(&panel);
+    return object;
+}
+
 } // namespace
 
 class TestQmtool : public QObject
@@ -99,25 +109,17 @@ private slots:
             qm::RegisterLabelObjects();
             qm::TComponent owner;
             qm::TControlHost panel;
-            auto* rect = new TGLabelShapes(&owner);
-            rect->SetName(QStringLiteral("Special1"));
-            rect->SetParent(&panel);
+            auto* rect = InPanel<TGLabelShapes>(owner, panel, "Special1");
             rect->SetBounds(10, 20, 100, 50);
             rect->Brush().SetColor(qm::clRed);
-            auto* round = new TGLabelShapes(&owner);
-            round->SetName(QStringLiteral("Special2"));
-            round->SetParent(&panel);
+            auto* round = InPanel<TGLabelShapes>(owner, panel, "Special2");
             round->SetShape(stRoundRect);
             round->SetRoundPerc(40);
             round->Pen().SetWidth(3);
-            auto* line = new TGLineShape(&owner);
-            line->SetName(QStringLiteral("Special3"));
-            line->SetParent(&panel);
+            auto* line = InPanel<TGLineShape>(owner, panel, "Special3");
             line->SetLineStyle(stAngleSlopingUp);
             line->SetBounds(0, 0, 80, 40);
-            auto* text = new TGPLabel(&owner);
-            text->SetName(QStringLiteral("Special4"));
-            text->SetParent(&panel);
+            auto* text = InPanel<TGPLabel>(owner, panel, "Special4");
             text->SetBounds(120, 10, 100, 30);
             text->SetCaption(QStringLiteral("Hello"));
             text->SetDepthHighlight(2);
@@ -125,9 +127,7 @@ private slots:
             text->SetAngle(180);
             // A turned text stored wider than high: reading sets its angle
             // after its size, and nothing is painted, so it keeps its size.
-            auto* turned = new TGPLabel(&owner);
-            turned->SetName(QStringLiteral("Special5"));
-            turned->SetParent(&panel);
+            auto* turned = InPanel<TGPLabel>(owner, panel, "Special5");
             turned->SetAngle(90);
             turned->SetBounds(200, 5, 90, 30); // wider than high, as a user may size it
             qm::TGLabelObjectFiler().WriteLabelFile(&panel, file, qm::DefaultLabelLayout());
@@ -189,9 +189,7 @@ private slots:
             qm::RegisterLabelObjects();
             qm::TComponent owner;
             qm::TControlHost panel;
-            auto* counter = new TGCounterLabel(&owner);
-            counter->SetName(QStringLiteral("Component0"));
-            counter->SetParent(&panel);
+            auto* counter = InPanel<TGCounterLabel>(owner, panel, "Component0");
             counter->SetBounds(10, 10, 120, 22);
             counter->SetTextBefore(QStringLiteral("No. "));
             counter->SetTextAfter(QStringLiteral("/A"));
@@ -199,9 +197,7 @@ private slots:
             counter->SetRepeatEach(3);
             counter->SetStartingnumber(7);
             counter->Font().SetSize(12);
-            auto* symbol = new TGSymbolLabel(&owner);
-            symbol->SetName(QStringLiteral("Component1"));
-            symbol->SetParent(&panel);
+            auto* symbol = InPanel<TGSymbolLabel>(owner, panel, "Component1");
             symbol->SetBounds(160, 20, 35, 39);
             symbol->SetCaption(QStringLiteral("l"));
             qm::TGLabelObjectFiler().WriteLabelFile(&panel, file, qm::DefaultLabelLayout());
@@ -263,26 +259,18 @@ private slots:
             qm::RegisterLabelObjects();
             qm::TComponent owner;
             qm::TControlHost panel;
-            auto* text = new TGPLabel(&owner);
-            text->SetName(QStringLiteral("Component0"));
-            text->SetParent(&panel);
+            auto* text = InPanel<TGPLabel>(owner, panel, "Component0");
             text->SetBounds(10, 5, 230, 24);
             text->SetCaption(greek);
             text->SetHint(hint);
-            auto* lines = new TGMultiLineLabel(&owner);
-            lines->SetName(QStringLiteral("Component1"));
-            lines->SetParent(&panel);
+            auto* lines = InPanel<TGMultiLineLabel>(owner, panel, "Component1");
             lines->SetBounds(10, 30, 230, 40);
             lines->Items().SetLines({cyrillic, cjk});
-            auto* counter = new TGCounterLabel(&owner);
-            counter->SetName(QStringLiteral("Component2"));
-            counter->SetParent(&panel);
+            auto* counter = InPanel<TGCounterLabel>(owner, panel, "Component2");
             counter->SetBounds(10, 70, 120, 22);
             counter->SetTextBefore(before);
             counter->SetTextAfter(after);
-            auto* shape = new TSuperShape(&owner);
-            shape->SetName(QStringLiteral("Component3"));
-            shape->SetParent(&panel);
+            auto* shape = InPanel<TSuperShape>(owner, panel, "Component3");
             shape->SetBounds(200, 70, 20, 20);
             shape->SetLastBitmapFileNameandPath(texture);
             qm::TGLabelObjectFiler().WriteLabelFile(&panel, file, qm::DefaultLabelLayout());
