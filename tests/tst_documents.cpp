@@ -29,10 +29,10 @@
 #include "shell/TQMMainScreen.h"
 #include "surface/TGQuillmarkPanel.h"
 
+#include <limits>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <limits>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -663,7 +663,8 @@ private slots:
         w->OpenLabelFile(file);
         w->CurrentFileName = file;
         // A position at the far end of the int range, as a file may hold it.
-        w->LabelPanel->LabelObjects().back()->SetBounds(std::numeric_limits<int>::max() - 5, 10, 20, 20);
+        w->LabelPanel->LabelObjects().back()->SetBounds(std::numeric_limits<int>::max() - 5, 10, 20,
+                                                        20);
         w->SetButtons();
         QCOMPARE(int(w->LabelPanel->LabelObjects().size()), 7);
 

@@ -473,10 +473,9 @@ private slots:
         QVERIFY(f.resize(TGLabelObjectFiler::MaxFileSize + 1));
         f.close();
         TComponent refused;
-        QCOMPARE(Failure([&] {
-                     TGLabelObjectFiler().ReadLabelFile(&refused, &panel, layout, file);
-                 }),
-                 QStringLiteral("Cannot open file %1").arg(file));
+        QCOMPARE(
+            Failure([&] { TGLabelObjectFiler().ReadLabelFile(&refused, &panel, layout, file); }),
+            QStringLiteral("Cannot open file %1").arg(file));
         QCOMPARE(refused.ComponentCount(), 0);
         QVERIFY(ReadBytes(file).startsWith(design));
     }

@@ -15,11 +15,11 @@
 #include "platform/TickClock.h"
 #include "surface/TGHandle.h"
 
+#include <limits>
 #include <QAction>
 #include <QFile>
 #include <QFontDialog>
 #include <QMenu>
-#include <limits>
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -56,8 +56,7 @@ TRun qmtool(const QStringList& args)
 }
 
 // A new object of class T in panel, owned by owner, named name.
-template <class T>
-T* InPanel(qm::TComponent& owner, qm::TControlHost& panel, const char* name)
+template <class T> T* InPanel(qm::TComponent& owner, qm::TControlHost& panel, const char* name)
 {
     auto* object = new T(&owner);
     object->SetName(QString::fromLatin1(name));
@@ -289,10 +288,16 @@ private slots:
         const QJsonArray objects =
             QJsonDocument::fromJson(dump.out).object().value(QStringLiteral("objects")).toArray();
         QCOMPARE(objects.size(), 4);
-        auto props = [&](int i) { return objects[i].toObject().value(QStringLiteral("properties")).toObject(); };
+        auto props = [&](int i) {
+            return objects[i].toObject().value(QStringLiteral("properties")).toObject();
+        };
         QCOMPARE(props(0).value(QStringLiteral("Caption")).toString(), greek);
         QCOMPARE(props(0).value(QStringLiteral("Hint")).toString(), hint);
-        QCOMPARE(props(1).value(QStringLiteral("Items")).toObject().value(QStringLiteral("Strings")).toArray(),
+        QCOMPARE(props(1)
+                     .value(QStringLiteral("Items"))
+                     .toObject()
+                     .value(QStringLiteral("Strings"))
+                     .toArray(),
                  QJsonArray({cyrillic, cjk}));
         QCOMPARE(props(2).value(QStringLiteral("TextBefore")).toString(), before);
         QCOMPARE(props(2).value(QStringLiteral("TextAfter")).toString(), after);
@@ -304,12 +309,13 @@ private slots:
 
         // Printed, the Greek and Cyrillic texts are text in the PDF.
         const QString pdf = dir.filePath(QStringLiteral("unicode.pdf"));
-        QCOMPARE(qmtool({QStringLiteral("print"), file, QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"),
-                         QStringLiteral("1")})
+        QCOMPARE(qmtool({QStringLiteral("print"), file, QStringLiteral("--pdf"), pdf,
+                         QStringLiteral("--labels"), QStringLiteral("1")})
                      .exitCode,
                  0);
         int status = -1;
-        const QString printed = printtest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &status);
+        const QString printed =
+            printtest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &status);
         QCOMPARE(status, 0);
         for (const QString& t : {greek, cyrillic})
             QVERIFY2(printed.contains(t), qPrintable(printed));

@@ -12,8 +12,8 @@
 #include "surface/TGQuillmarkPanel.h"
 #include "TestSupport.h"
 
-#include <QMenu>
 #include <limits>
+#include <QMenu>
 
 using namespace qm;
 

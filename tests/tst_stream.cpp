@@ -293,14 +293,15 @@ private slots:
             << QString::fromUtf8("€ŠžŸ—é");
         // What Windows-1252 cannot hold: tag 20, a 4-byte length, UTF-8.
         QTest::newRow("beyond Windows-1252")
-            << QString::fromUtf8("a日😀b") << (QByteArray::fromHex("140900000061") +
-                                               "\xE6\x97\xA5\xF0\x9F\x98\x80" + "b")
+            << QString::fromUtf8("a日😀b")
+            << (QByteArray::fromHex("140900000061") + "\xE6\x97\xA5\xF0\x9F\x98\x80" + "b")
             << QString::fromUtf8("a日😀b");
         QTest::newRow("one Greek letter among Windows-1252")
             << QString::fromUtf8("Café Ω") << QByteArray::fromHex("1408000000436166C3A920CEA9")
             << QString::fromUtf8("Café Ω");
         QTest::newRow("long, beyond Windows-1252")
-            << QString(300, QChar(0x0416)) << (QByteArray::fromHex("1458020000") + QString(300, QChar(0x0416)).toUtf8())
+            << QString(300, QChar(0x0416))
+            << (QByteArray::fromHex("1458020000") + QString(300, QChar(0x0416)).toUtf8())
             << QString(300, QChar(0x0416));
         QTest::newRow("unassigned byte kept")
             << QString(QChar(0x81)) << QByteArray::fromHex("060181") << QString(QChar(0x81));

@@ -7,10 +7,10 @@
 // written as '?', one for each character (a surrogate pair is one character).
 // ToCp1252Exact tells such a text apart: it gives no bytes for it.
 
+#include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <optional>
 
 namespace qm {
 

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QStringDecoder>
 
-
 namespace qm {
 
 namespace {

@@ -162,9 +162,10 @@ bool TSingleInstance::TryBecomePrimary(const QString& FileToOpen)
         while (QLocalSocket* client = server->nextPendingConnection()) {
             // At the bound the oldest connection makes room: a start that
             // comes now is served whatever waits idle.
-            m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
-                                               [](const QPointer<QLocalSocket>& c) { return c.isNull(); }),
-                                m_connections.end());
+            m_connections.erase(
+                std::remove_if(m_connections.begin(), m_connections.end(),
+                               [](const QPointer<QLocalSocket>& c) { return c.isNull(); }),
+                m_connections.end());
             if (m_connections.size() >= std::size_t(kMaxConnections)) {
                 QLocalSocket* oldest = m_connections.front();
                 m_connections.erase(m_connections.begin());

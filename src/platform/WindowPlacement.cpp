@@ -208,8 +208,8 @@ void LoadWindowPlacement(QWidget* window, const QWidget* mainWindow, TIniFile& i
     } else {
         // The stored placement replaces any centring still waiting for the frame.
         delete window->findChild<QObject*>(TCentreWhenFramed::Name(), Qt::FindDirectChildrenOnly);
-        setOuterRect(window,
-                     PulledOntoScreen(left, top, right, bottom, QSize(Screen().Width(), Screen().Height())));
+        setOuterRect(window, PulledOntoScreen(left, top, right, bottom,
+                                              QSize(Screen().Width(), Screen().Height())));
     }
     if (maximized)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);

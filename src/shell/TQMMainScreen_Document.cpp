@@ -137,10 +137,11 @@ void TQMMainScreen::SaveLabelFile(const QString& FileName)
         // Only what shows nothing on the label goes, as a step of its own
         // that Undo brings back, and the user is told how much went.
         if (const int removed = LabelPanel->PurgeObjects())
-            ShowStatusMessage(removed == 1
-                                  ? QStringLiteral("1 object that showed nothing on the label was removed")
-                                  : QStringLiteral("%1 objects that showed nothing on the label were removed")
-                                        .arg(removed));
+            ShowStatusMessage(
+                removed == 1
+                    ? QStringLiteral("1 object that showed nothing on the label was removed")
+                    : QStringLiteral("%1 objects that showed nothing on the label were removed")
+                          .arg(removed));
         qm::TGLabelObjectFiler().WriteLabelFile(LabelPanel, FileName, qm::StoredLayout(CurrentLayout));
     }
     qm::ProcessMessages();

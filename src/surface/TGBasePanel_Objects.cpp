@@ -131,8 +131,7 @@ int TGBasePanel::PurgeObjects()
         // Edges in 64 bits: a file may hold any position and size.
         const std::int64_t left = o->Left(), top = o->Top();
         const std::int64_t right = left + o->Width(), bottom = top + o->Height();
-        if (o->Width() < 1 || o->Height() < 1 || right <= 0 || bottom <= 0 || left >= w ||
-            top >= h)
+        if (o->Width() < 1 || o->Height() < 1 || right <= 0 || bottom <= 0 || left >= w || top >= h)
             stray.push_back(o);
     }
     m_selectionFrame->Clear();
