@@ -1,5 +1,6 @@
 #include "platform/FileRead.h"
 
+#include <algorithm>
 #include <QFile>
 
 #include <fcntl.h>
