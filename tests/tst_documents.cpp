@@ -29,6 +29,7 @@
 #include "shell/TQMMainScreen.h"
 #include "surface/TGQuillmarkPanel.h"
 
+#include <limits>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -643,6 +644,54 @@ private slots:
         QCOMPARE(objectsInFile(file).size(), 2);
         QCOMPARE(int(w->LabelPanel->LabelObjects().size()), 2);
         QVERIFY(!w->ChangesMade);
+    }
+
+    // Saving removes only the objects that show nothing on the label (wholly
+    // outside it, or without size), as one step that Undo brings back, and
+    // says how many went; an object near the bottom or right edge stays.
+    void saveRemovesOnlyObjectsThatShowNothing()
+    {
+        Modal modal;
+        auto w = startWindow();
+        const int width = w->LabelPanel->Width(), height = w->LabelPanel->Height();
+        const QString file = labelPath("Stray.QM");
+        const QList<QRect> shown{QRect(10, height - 5, 40, 20), QRect(width - 5, 10, 30, 20),
+                                 QRect(-10, -10, 20, 20)};
+        const QList<QRect> nothing{QRect(width, 10, 20, 20), QRect(10, height + 3, 20, 20),
+                                   QRect(-40, 10, 30, 20), QRect(10, 10, 0, 20)};
+        writeLabelFile(file, shown + nothing);
+        w->OpenLabelFile(file);
+        w->CurrentFileName = file;
+        // A position at the far end of the int range, as a file may hold it.
+        w->LabelPanel->LabelObjects().back()->SetBounds(std::numeric_limits<int>::max() - 5, 10, 20,
+                                                        20);
+        w->SetButtons();
+        QCOMPARE(int(w->LabelPanel->LabelObjects().size()), 7);
+
+        QTest::keyClick(w->ScrollBox1, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(objectsInFile(file), shown);
+        QCOMPARE(shownObjects(*w), shown);
+        QCOMPARE(w->StatusMessage->text(),
+                 QStringLiteral("4 objects that showed nothing on the label were removed"));
+        QVERIFY(w->StatusMessage->isVisible());
+        QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo Remove Objects Outside the Label"));
+        QVERIFY(!w->ChangesMade);
+        QVERIFY(modal.boxes.isEmpty());
+
+        w->LabelPanel->setFocus();
+        QTest::keyClick(w->LabelPanel, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(int(w->LabelPanel->LabelObjects().size()), 7);
+        QCOMPARE(w->LabelPanel->LabelObjects().back()->Left(), std::numeric_limits<int>::max() - 5);
+        QVERIFY(w->ChangesMade);
+        // Saved again, one of them without size: one message for one object.
+        w->LabelPanel->LabelObjects()[3]->SetBounds(width + 50, 10, 20, 20);
+        w->LabelPanel->LabelObjects()[4]->SetBounds(20, 20, 30, 30);
+        w->LabelPanel->LabelObjects()[5]->SetBounds(30, 30, 30, 30);
+        w->LabelPanel->LabelObjects()[6]->SetBounds(40, 40, 30, 30);
+        QTest::keyClick(w->ScrollBox1, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(objectsInFile(file).size(), 6);
+        QCOMPARE(w->StatusMessage->text(),
+                 QStringLiteral("1 object that showed nothing on the label was removed"));
     }
 
     void saveWithoutAFileDoesNothing()

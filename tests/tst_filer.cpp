@@ -102,6 +102,16 @@ class TestFiler : public QObject
 private:
     QTemporaryDir m_dir;
     QString Path(const QString& name) const { return m_dir.filePath(name); }
+    // The three-object design (A, B, C) written as a label file named name.
+    QString DesignFile(const QString& name) const
+    {
+        TComponent source;
+        TControlHost sourcePanel;
+        MakeDesign(source, sourcePanel, {"A", "B", "C"});
+        const QString file = Path(name);
+        TGLabelObjectFiler().WriteLabelFile(&sourcePanel, file, DefaultLabelLayout());
+        return file;
+    }
 
 private slots:
     void initTestCase()
@@ -349,11 +359,7 @@ private slots:
     // error; objects read completely before the end stay, finished.
     void everyTruncatedPrefixFails()
     {
-        TComponent source;
-        TControlHost sourcePanel;
-        MakeDesign(source, sourcePanel, {"A", "B", "C"});
-        const QString full = Path("full.qm");
-        TGLabelObjectFiler().WriteLabelFile(&sourcePanel, full, DefaultLabelLayout());
+        const QString full = DesignFile("full.qm");
         const QByteArray bytes = ReadBytes(full);
         const QRegularExpression allowed(
             "^(Error reading [A-Za-z0-9_]+\\.[A-Za-z.]+: )?Stream read error$");
@@ -438,6 +444,63 @@ private slots:
         QCOMPARE(panel.ControlCount(), objectsLeft);
         if (objectsLeft)
             QCOMPARE(Notes(panel.Controls(0))->LoadedCalls, 1);
+    }
+
+    // One size limit for writing and reading: a file just over 64 MiB (a
+    // design with large pictures) opens; one over the limit is refused
+    // before its bytes are read.
+    void openingStopsAtTheSizeLimit()
+    {
+        const QString file = DesignFile("large.qm");
+        const QByteArray design = ReadBytes(file);
+        // What follows the layout is not read.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(qint64(64) * 1024 * 1024 + 1));
+        f.close();
+        TComponent owner;
+        TControlHost panel;
+        TLabelLayout layout;
+        std::size_t read = 0;
+        QCOMPARE(Failure([&] {
+                     read = TGLabelObjectFiler().ReadLabelFile(&owner, &panel, layout, file).size();
+                 }),
+                 QString());
+        QCOMPARE(read, std::size_t(3));
+
+        // Sparse: no disk space and no memory taken.
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(TGLabelObjectFiler::MaxFileSize + 1));
+        f.close();
+        TComponent refused;
+        QCOMPARE(
+            Failure([&] { TGLabelObjectFiler().ReadLabelFile(&refused, &panel, layout, file); }),
+            QStringLiteral("Cannot open file %1").arg(file));
+        QCOMPARE(refused.ComponentCount(), 0);
+        QVERIFY(ReadBytes(file).startsWith(design));
+    }
+
+    // A design whose file would be over the limit is refused with a message
+    // saying so before anything is written: the file there stays as it was.
+    void savingStopsAtTheSizeLimit()
+    {
+        const QString file = Path("huge.qm");
+        TControlHost panel;
+        TGLabelObjectFiler().WriteLabelFile(&panel, file, DefaultLabelLayout());
+        const QByteArray before = ReadBytes(file);
+        TComponent owner;
+        auto* big = new TTestAllKinds(&owner);
+        big->SetParent(&panel);
+        // 513 lines of 1 MiB, one shared text: little memory but for the
+        // bytes the writer makes.
+        const QString line(1024 * 1024, QLatin1Char('x'));
+        big->Items().SetLines(QStringList(513, line));
+        const QString message = Failure(
+            [&] { TGLabelObjectFiler().WriteLabelFile(&panel, file, DefaultLabelLayout()); });
+        QCOMPARE(message, QStringLiteral("The design is too large to save: it takes 513 MB, and a "
+                                         "label file holds at most 512 MB"));
+        QCOMPARE(ReadBytes(file), before);
+        QCOMPARE(QDir(m_dir.path()).entryList({"huge*"}, QDir::Files), QStringList{"huge.qm"});
     }
 
     // A file of more objects than any design holds is refused before it can

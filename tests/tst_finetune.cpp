@@ -4,11 +4,14 @@
 #include "TestSupport.h"
 
 #include "platform/HelpViewer.h"
+#include "platform/IniFile.h"
 #include "platform/TSpinButton.h"
+#include "printing/FineTuningPreferences.h"
 #include "printing/TPrintFineTune.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace qm;
@@ -201,6 +204,22 @@ private slots:
         });
         QCOMPARE(again.exec(), int(QDialog::Accepted));
         QCOMPARE(settings, (TFineTuning{-1, 1, 1, 5}));
+    }
+
+    // Values edited by hand in the preferences come back within the
+    // dialog's range; a number far beyond it would move every label off the
+    // page.
+    void preferencesAreReadWithinTheRange()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("QM2.INI"));
+        qmtest::WriteBytes(file, QByteArray("[Printer]\nTopMarginNudge=2147483647\n"
+                                            "LeftMarginNudge=-2147483648\nVerticalSpacing=9\n"
+                                            "HorizontalSpacing=-5\n"));
+        QCOMPARE(ReadFineTuning(TIniFile(file)), (TFineTuning{8, -8, 8, -5}));
+        qmtest::WriteBytes(file, QByteArray("[Printer]\nTopMarginNudge=-8\nLeftMarginNudge=8\n"
+                                            "VerticalSpacing=-9\n"));
+        QCOMPARE(ReadFineTuning(TIniFile(file)), (TFineTuning{-8, 8, -8, 0}));
     }
 
     void helpTopic()

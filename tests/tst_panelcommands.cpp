@@ -15,10 +15,14 @@
 #include "platform/TickClock.h"
 #include "surface/TGHandle.h"
 
+#include <limits>
 #include <QAction>
 #include <QFile>
 #include <QFontDialog>
 #include <QMenu>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qm;
 
@@ -192,6 +196,38 @@ private slots:
         QVERIFY(changes > 0);
     }
 
+    // Objects at the far end of the int range (a file may put them there):
+    // the right and bottom edges are found without wrapping round, so the
+    // others line up with the far object instead of jumping to the left or
+    // top of the label.
+    void alignAtTheEndOfTheIntRange_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("right") << true;
+        QTest::newRow("bottoms") << false;
+    }
+    void alignAtTheEndOfTheIntRange()
+    {
+        QFETCH(bool, right);
+        const int far = std::numeric_limits<int>::max() - 20;
+        TGLabelShapes* a = Place(QRect(10, 10, 40, 30));
+        TGLabelShapes* b = Place(QRect(100, 20, 20, 60));
+        if (right)
+            a->SetBounds(far, 10, 40, 30);
+        else
+            a->SetBounds(10, far, 40, 30);
+        Panel().SelectAll();
+        (right ? Panel().MenuItems().AlignRight : Panel().MenuItems().AlignBottoms)->trigger();
+        const int end = std::numeric_limits<int>::max();
+        if (right) {
+            QCOMPARE(a->Left(), end - 40);
+            QCOMPARE(b->Left(), end - 20);
+        } else {
+            QCOMPARE(a->Top(), end - 30);
+            QCOMPARE(b->Top(), end - 60);
+        }
+    }
+
     void lockedObjectsStayUnderTheMouseButNotUnderCommands()
     {
         TGLabelShapes* a = Place(QRect(20, 20, 40, 30));
@@ -336,6 +372,27 @@ private slots:
         QVERIFY(bool(pasted->OnMouseDown)); // hooked
     }
 
+    // Texts Windows-1252 cannot hold go through the clipboard whole.
+    void theClipboardKeepsEveryText()
+    {
+        const QString caption = QString::fromUtf8("Ελληνικά · Кириллица · 日本語 😀");
+        auto* text = new TGPLabel(&surface->owner);
+        text->Loaded();
+        Panel().PlaceObject(text, QRect(10, 10, 200, 30));
+        text->SetCaption(caption);
+        text->SetHint(QString::fromUtf8("Подсказка"));
+        Frame()->Add(text);
+        QTest::keyClick(&Panel(), Qt::Key_C, Qt::ControlModifier);
+        Frame()->Clear();
+        QTest::keyClick(&Panel(), Qt::Key_V, Qt::ControlModifier);
+        const auto objects = Panel().LabelObjects();
+        QCOMPARE(int(objects.size()), 2);
+        auto* pasted = dynamic_cast<TGPLabel*>(objects.back());
+        QVERIFY(pasted && pasted != text);
+        QCOMPARE(pasted->Caption(), caption);
+        QCOMPARE(pasted->Hint(), QString::fromUtf8("Подсказка"));
+    }
+
     void aMissingOrDamagedClipboardFilePastesNothing_data()
     {
         QTest::addColumn<QString>("file");
@@ -343,6 +400,9 @@ private slots:
         QTest::newRow("missing") << "missing" << false;
         QTest::newRow("cut short in the second object") << "short" << true;
         QTest::newRow("not a transfer file") << "junk" << true;
+        // Neither hangs Paste nor reads for good: only regular files are read.
+        QTest::newRow("a FIFO") << "fifo" << true;
+        QTest::newRow("a link to /dev/zero") << "device" << true;
     }
     void aMissingOrDamagedClipboardFilePastesNothing()
     {
@@ -358,7 +418,13 @@ private slots:
             QFile::remove(Panel().ClipboardFile());
         else if (file == "short")
             qmtest::WriteBytes(Panel().ClipboardFile(), whole.left(whole.size() - 12));
-        else
+        else if (file == "fifo" || file == "device") {
+            const QByteArray name = QFile::encodeName(Panel().ClipboardFile());
+            QVERIFY(QFile::remove(Panel().ClipboardFile()));
+            QCOMPARE(file == "fifo" ? ::mkfifo(name.constData(), 0600)
+                                    : ::symlink("/dev/zero", name.constData()),
+                     0);
+        } else
             qmtest::WriteBytes(Panel().ClipboardFile(), QByteArray("not a label at all"));
         Frame()->Clear();
         const int components = surface->owner.ComponentCount();
@@ -370,6 +436,8 @@ private slots:
             message = QString::fromUtf8(e.what());
         }
         QCOMPARE(!message.isEmpty(), fails);
+        if (file == "fifo" || file == "device")
+            QCOMPARE(message, QStringLiteral("Cannot open file ") + Panel().ClipboardFile());
         QCOMPARE(Panel().LabelObjects(), (std::vector<TGGraphicControl*>{a, b}));
         QCOMPARE(surface->owner.ComponentCount(), components);
         QCOMPARE(changes > 0, !fails); // a missing file still reports

@@ -522,20 +522,34 @@ private slots:
 
     void strayObjects_data()
     {
-        // On a 338 x 188 panel: destroyed by PurgeObjects, and where
-        // PullObjectsInside leaves the top-left corner.
+        // On a 338 x 188 panel: destroyed by PurgeObjects (only what shows
+        // nothing on the label: wholly outside it, or without size), and
+        // where PullObjectsInside leaves the top-left corner.
         QTest::addColumn<QRect>("bounds");
         QTest::addColumn<bool>("purged");
         QTest::addColumn<QPoint>("pulled");
         QTest::newRow("inside") << QRect(10, 10, 20, 20) << false << QPoint(10, 10);
         QTest::newRow("top at height - 10") << QRect(10, 178, 20, 20) << false << QPoint(10, 178);
-        QTest::newRow("top past height - 10") << QRect(10, 179, 20, 20) << true << QPoint(10, 178);
+        QTest::newRow("top past height - 10, still showing")
+            << QRect(10, 179, 20, 20) << false << QPoint(10, 178);
+        QTest::newRow("top on the last row") << QRect(10, 187, 20, 20) << false << QPoint(10, 178);
+        QTest::newRow("top at the bottom edge")
+            << QRect(10, 188, 20, 20) << true << QPoint(10, 178);
         QTest::newRow("left at width - 20") << QRect(318, 10, 20, 20) << false << QPoint(318, 10);
         QTest::newRow("left past width - 20") << QRect(319, 10, 20, 20) << false << QPoint(318, 10);
-        QTest::newRow("left at width - 10") << QRect(328, 10, 20, 20) << false << QPoint(318, 10);
-        QTest::newRow("left past width - 10") << QRect(329, 10, 20, 20) << true << QPoint(318, 10);
+        QTest::newRow("left past width - 10, still showing")
+            << QRect(329, 10, 20, 20) << false << QPoint(318, 10);
+        QTest::newRow("left on the last column")
+            << QRect(337, 10, 20, 20) << false << QPoint(318, 10);
+        QTest::newRow("left at the right edge")
+            << QRect(338, 10, 20, 20) << true << QPoint(318, 10);
         QTest::newRow("far out") << QRect(900, 700, 20, 20) << true << QPoint(318, 178);
-        QTest::newRow("negative is kept") << QRect(-50, -40, 20, 20) << false << QPoint(-50, -40);
+        QTest::newRow("partly left and above")
+            << QRect(-10, -10, 20, 20) << false << QPoint(-10, -10);
+        QTest::newRow("right edge at 0") << QRect(-20, 10, 20, 20) << true << QPoint(-20, 10);
+        QTest::newRow("bottom edge at 0") << QRect(10, -20, 20, 20) << true << QPoint(10, -20);
+        QTest::newRow("wholly left and above")
+            << QRect(-50, -40, 20, 20) << true << QPoint(-50, -40);
         QTest::newRow("no width") << QRect(10, 10, 0, 20) << true << QPoint(10, 10);
         QTest::newRow("no height") << QRect(10, 10, 20, 0) << true << QPoint(10, 10);
         QTest::newRow("one pixel") << QRect(10, 10, 1, 1) << false << QPoint(10, 10);
@@ -564,7 +578,7 @@ private slots:
 
         auto [keep2, o2] = place();
         const std::weak_ptr<int> alive = o2->LifeToken();
-        panel->PurgeObjects();
+        QCOMPARE(panel->PurgeObjects(), purged ? 1 : 0);
         QCOMPARE(alive.expired(), purged);
         QCOMPARE(panel->IndexOfControl(keep2), 0);
         QCOMPARE(Frame()->Count(), 0);

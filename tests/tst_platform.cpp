@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
@@ -39,6 +40,7 @@
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -167,6 +169,7 @@ private slots:
     void singleInstanceClaimIsAtomic();
     void singleInstanceHandsOverAnyName_data();
     void singleInstanceHandsOverAnyName();
+    void singleInstanceClosesIdleConnections();
 };
 
 void TestPlatform::cleanup()
@@ -946,6 +949,42 @@ void TestPlatform::singleInstanceHandsOverAnyName()
     TSingleInstance later;
     QVERIFY(!later.TryBecomePrimary(QFile::decodeName(name)));
     QTRY_COMPARE(opened, QStringList{QFile::decodeName(name)});
+}
+
+// Connections that never send their whole request are closed after a few
+// seconds, and only a bounded number is served at once: the rest are closed
+// as they come. Later starts are answered all the while.
+void TestPlatform::singleInstanceClosesIdleConnections()
+{
+    TSingleInstance primary;
+    int raised = 0;
+    primary.OnRaiseRequest = [&] { ++raised; };
+    QVERIFY(primary.TryBecomePrimary());
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(TSingleInstance::SocketPath());
+        QVERIFY(idle.back()->waitForConnected(1000));
+        if (i % 2)
+            idle.back()->write("file "); // half a request
+        QCoreApplication::processEvents();
+    }
+    const auto open = [&] {
+        return std::count_if(idle.begin(), idle.end(), [](const auto& s) {
+            return s->state() == QLocalSocket::ConnectedState;
+        });
+    };
+    // Those beyond the bound go at once.
+    QTRY_VERIFY(open() <= 16);
+    QVERIFY(open() > 0);
+    TSingleInstance later;
+    QVERIFY(!later.TryBecomePrimary());
+    QTRY_COMPARE(raised, 1);
+    // The others within a few seconds.
+    QTRY_COMPARE_WITH_TIMEOUT(open(), 0, 6000);
+    TSingleInstance again;
+    QVERIFY(!again.TryBecomePrimary());
+    QTRY_COMPARE(raised, 2);
 }
 
 QM_TEST_MAIN(TestPlatform)

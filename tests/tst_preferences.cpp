@@ -14,6 +14,7 @@
 #include "platform/WindowPlacement.h"
 #include "surface/TGQuillmarkPanel.h"
 
+#include <limits>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -209,20 +210,36 @@ private slots:
 
     void pullBackRule_data()
     {
-        QTest::addColumn<QRect>("stored");
+        // The edges as the preferences hold them: left, top, right, bottom.
+        QTest::addColumn<QList<int>>("stored");
         QTest::addColumn<QRect>("placed");
-        QTest::newRow("fits") << QRect(10, 10, 600, 400) << QRect(10, 10, 600, 400);
-        QTest::newRow("right edge off") << QRect(500, 20, 600, 380) << QRect(424, 20, 600, 380);
-        QTest::newRow("bottom edge off") << QRect(0, 600, 300, 300) << QRect(0, 468, 300, 300);
-        QTest::newRow("left and top off the screen") << QRect(-30, -20, 300, 200) << QRect(0, 0, 300, 200);
-        QTest::newRow("wider than the screen") << QRect(0, 0, 1200, 100) << QRect(0, 0, 1024, 100);
-        QTest::newRow("taller than the screen") << QRect(5, 0, 100, 1000) << QRect(5, 0, 100, 768);
-        QTest::newRow("both edges off") << QRect(-50, -50, 2000, 100) << QRect(0, 0, 1024, 100);
+        QTest::newRow("fits") << QList<int>{10, 10, 610, 410} << QRect(10, 10, 600, 400);
+        QTest::newRow("right edge off")
+            << QList<int>{500, 20, 1100, 400} << QRect(424, 20, 600, 380);
+        QTest::newRow("bottom edge off") << QList<int>{0, 600, 300, 900} << QRect(0, 468, 300, 300);
+        QTest::newRow("left and top off the screen")
+            << QList<int>{-30, -20, 270, 180} << QRect(0, 0, 300, 200);
+        QTest::newRow("wider than the screen")
+            << QList<int>{0, 0, 1200, 100} << QRect(0, 0, 1024, 100);
+        QTest::newRow("taller than the screen")
+            << QList<int>{5, 0, 105, 1000} << QRect(5, 0, 100, 768);
+        QTest::newRow("both edges off") << QList<int>{-50, -50, 1950, 50} << QRect(0, 0, 1024, 100);
+        // Hand-edited numbers at the ends of the int range: no edge wraps
+        // round, and the window stays on the screen.
+        const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        QTest::newRow("whole int range") << QList<int>{lo, lo, hi, hi} << QRect(0, 0, 1024, 768);
+        QTest::newRow("far right and down")
+            << QList<int>{hi - 300, hi - 200, hi, hi} << QRect(724, 568, 300, 200);
+        QTest::newRow("far left and up")
+            << QList<int>{lo, lo, lo + 300, lo + 200} << QRect(0, 0, 300, 200);
+        QTest::newRow("right edge left of the left edge")
+            << QList<int>{100, 100, lo, lo} << QRect(100, 100, 0, 0);
     }
     void pullBackRule()
     {
-        QFETCH(QRect, stored);
-        QTEST(PulledOntoScreen(stored, QSize(1024, 768)), "placed");
+        QFETCH(QList<int>, stored);
+        QTEST(PulledOntoScreen(stored[0], stored[1], stored[2], stored[3], QSize(1024, 768)),
+              "placed");
     }
 
     void placementPerResolution()

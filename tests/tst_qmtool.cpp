@@ -2,6 +2,7 @@
 // transfer file as JSON, resave writes the same kind of file back byte for
 // byte, picture makes a label file of one picture, and a bad file ends with
 // the reader's message and a non-zero status.
+#include "PdfTestSupport.h"
 #include "TestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
@@ -12,9 +13,11 @@
 #include "objects/TGImage.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
+#include "objects/TGMultiLineLabel.h"
 #include "objects/TGPLabel.h"
 #include "objects/TGSymbolLabel.h"
 #include "objects/TPictureView.h"
+#include "objects/TSuperShape.h"
 #include "platform/Colors.h"
 #include "platform/ControlHost.h"
 
@@ -54,6 +57,15 @@ TRun qmtool(const QStringList& args)
     const QStringList lines = QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     r.err = lines.isEmpty() ? QString() : lines.last();
     return r;
+}
+
+// A new object of class T in panel, owned by owner, named name.
+template <class T> T* InPanel(qm::TComponent& owner, qm::TControlHost& panel, const char* name)
+{
+    auto* object = new T(&owner);
+    object->SetName(QString::fromLatin1(name));
+    object->SetParent(&panel);
+    return object;
 }
 
 } // namespace
@@ -100,25 +112,17 @@ private slots:
             qm::RegisterLabelObjects();
             qm::TComponent owner;
             qm::TControlHost panel;
-            auto* rect = new TGLabelShapes(&owner);
-            rect->SetName(QStringLiteral("Special1"));
-            rect->SetParent(&panel);
+            auto* rect = InPanel<TGLabelShapes>(owner, panel, "Special1");
             rect->SetBounds(10, 20, 100, 50);
             rect->Brush().SetColor(qm::clRed);
-            auto* round = new TGLabelShapes(&owner);
-            round->SetName(QStringLiteral("Special2"));
-            round->SetParent(&panel);
+            auto* round = InPanel<TGLabelShapes>(owner, panel, "Special2");
             round->SetShape(stRoundRect);
             round->SetRoundPerc(40);
             round->Pen().SetWidth(3);
-            auto* line = new TGLineShape(&owner);
-            line->SetName(QStringLiteral("Special3"));
-            line->SetParent(&panel);
+            auto* line = InPanel<TGLineShape>(owner, panel, "Special3");
             line->SetLineStyle(stAngleSlopingUp);
             line->SetBounds(0, 0, 80, 40);
-            auto* text = new TGPLabel(&owner);
-            text->SetName(QStringLiteral("Special4"));
-            text->SetParent(&panel);
+            auto* text = InPanel<TGPLabel>(owner, panel, "Special4");
             text->SetBounds(120, 10, 100, 30);
             text->SetCaption(QStringLiteral("Hello"));
             text->SetDepthHighlight(2);
@@ -126,9 +130,7 @@ private slots:
             text->SetAngle(180);
             // A turned text stored wider than high: reading sets its angle
             // after its size, and nothing is painted, so it keeps its size.
-            auto* turned = new TGPLabel(&owner);
-            turned->SetName(QStringLiteral("Special5"));
-            turned->SetParent(&panel);
+            auto* turned = InPanel<TGPLabel>(owner, panel, "Special5");
             turned->SetAngle(90);
             turned->SetBounds(200, 5, 90, 30); // wider than high, as a user may size it
             qm::TGLabelObjectFiler().WriteLabelFile(&panel, file, qm::DefaultLabelLayout());
@@ -190,9 +192,7 @@ private slots:
             qm::RegisterLabelObjects();
             qm::TComponent owner;
             qm::TControlHost panel;
-            auto* counter = new TGCounterLabel(&owner);
-            counter->SetName(QStringLiteral("Component0"));
-            counter->SetParent(&panel);
+            auto* counter = InPanel<TGCounterLabel>(owner, panel, "Component0");
             counter->SetBounds(10, 10, 120, 22);
             counter->SetTextBefore(QStringLiteral("No. "));
             counter->SetTextAfter(QStringLiteral("/A"));
@@ -200,9 +200,7 @@ private slots:
             counter->SetRepeatEach(3);
             counter->SetStartingnumber(7);
             counter->Font().SetSize(12);
-            auto* symbol = new TGSymbolLabel(&owner);
-            symbol->SetName(QStringLiteral("Component1"));
-            symbol->SetParent(&panel);
+            auto* symbol = InPanel<TGSymbolLabel>(owner, panel, "Component1");
             symbol->SetBounds(160, 20, 35, 39);
             symbol->SetCaption(QStringLiteral("l"));
             qm::TGLabelObjectFiler().WriteLabelFile(&panel, file, qm::DefaultLabelLayout());
@@ -244,6 +242,90 @@ private slots:
         QVERIFY(!disc.isEmpty());
         QVERIFY2(std::abs(disc.width() - disc.height()) <= 3,
                  qPrintable(QStringLiteral("%1 x %2").arg(disc.width()).arg(disc.height())));
+    }
+
+    // Texts Windows-1252 cannot hold, in every place a design keeps text,
+    // survive the file: stored as UTF-8, shown whole by dump, written back
+    // byte for byte, and printed as text.
+    void textsBeyondWindows1252()
+    {
+        const QString greek = QString::fromUtf8("Καλημέρα κόσμε");
+        const QString cyrillic = QString::fromUtf8("Привет, мир");
+        const QString cjk = QString::fromUtf8("日本語のラベル 😀");
+        const QString before = QString::fromUtf8("№ ");
+        const QString after = QString::fromUtf8(" Ω");
+        const QString hint = QString::fromUtf8("Подсказка");
+        const QString texture = QString::fromUtf8("/home/ana/Текстуры/кирпич.bmp");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Unicode.QM"));
+        {
+            qm::RegisterLabelObjects();
+            qm::TComponent owner;
+            qm::TControlHost panel;
+            auto* text = InPanel<TGPLabel>(owner, panel, "Component0");
+            text->SetBounds(10, 5, 230, 24);
+            text->SetCaption(greek);
+            text->SetHint(hint);
+            auto* lines = InPanel<TGMultiLineLabel>(owner, panel, "Component1");
+            lines->SetBounds(10, 30, 230, 40);
+            lines->Items().SetLines({cyrillic, cjk});
+            auto* counter = InPanel<TGCounterLabel>(owner, panel, "Component2");
+            counter->SetBounds(10, 70, 120, 22);
+            counter->SetTextBefore(before);
+            counter->SetTextAfter(after);
+            auto* shape = InPanel<TSuperShape>(owner, panel, "Component3");
+            shape->SetBounds(200, 70, 20, 20);
+            shape->SetLastBitmapFileNameandPath(texture);
+            qm::TGLabelObjectFiler().WriteLabelFile(&panel, file, qm::DefaultLabelLayout());
+        }
+        const QByteArray bytes = ReadBytes(file);
+        for (const QString& t : {greek, cyrillic, cjk, before, after, hint, texture}) {
+            const QByteArray utf8 = t.toUtf8();
+            QByteArray stored("\x14");
+            for (int i = 0; i < 4; ++i)
+                stored += char((utf8.size() >> (8 * i)) & 0xFF);
+            QVERIFY2(bytes.contains(stored + utf8), qPrintable(t));
+        }
+
+        const TRun dump = qmtool({QStringLiteral("dump"), file});
+        QCOMPARE(dump.exitCode, 0);
+        const QJsonArray objects =
+            QJsonDocument::fromJson(dump.out).object().value(QStringLiteral("objects")).toArray();
+        QCOMPARE(objects.size(), 4);
+        auto props = [&](int i) {
+            return objects[i].toObject().value(QStringLiteral("properties")).toObject();
+        };
+        QCOMPARE(props(0).value(QStringLiteral("Caption")).toString(), greek);
+        QCOMPARE(props(0).value(QStringLiteral("Hint")).toString(), hint);
+        QCOMPARE(props(1)
+                     .value(QStringLiteral("Items"))
+                     .toObject()
+                     .value(QStringLiteral("Strings"))
+                     .toArray(),
+                 QJsonArray({cyrillic, cjk}));
+        QCOMPARE(props(2).value(QStringLiteral("TextBefore")).toString(), before);
+        QCOMPARE(props(2).value(QStringLiteral("TextAfter")).toString(), after);
+        QCOMPARE(props(3).value(QStringLiteral("LastBitmapFileNameandPath")).toString(), texture);
+
+        const QString copy = dir.filePath(QStringLiteral("Copy.QM"));
+        QCOMPARE(qmtool({QStringLiteral("resave"), file, copy}).exitCode, 0);
+        QCOMPARE(ReadBytes(copy), bytes);
+
+        // Printed, the Greek and Cyrillic texts are text in the PDF.
+        const QString pdf = dir.filePath(QStringLiteral("unicode.pdf"));
+        QCOMPARE(qmtool({QStringLiteral("print"), file, QStringLiteral("--pdf"), pdf,
+                         QStringLiteral("--labels"), QStringLiteral("1")})
+                     .exitCode,
+                 0);
+        int status = -1;
+        const QString printed =
+            printtest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &status);
+        QCOMPARE(status, 0);
+        for (const QString& t : {greek, cyrillic})
+            QVERIFY2(printed.contains(t), qPrintable(printed));
+        // The counter's narrow blanks may not come out as blanks.
+        QVERIFY2(QString(printed).remove(QLatin1Char(' ')).contains(QString::fromUtf8("№1Ω")),
+                 qPrintable(printed));
     }
 
     void resaveTransferFile()

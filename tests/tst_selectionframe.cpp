@@ -5,12 +5,14 @@
 // right presses, and the presses it hands on to the panel.
 #include "platform/Canvas.h"
 #include "platform/Messages.h"
+#include "platform/SafeMath.h"
 #include "platform/TickClock.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 #include "TestSupport.h"
 
+#include <limits>
 #include <QMenu>
 
 using namespace qm;
@@ -459,6 +461,27 @@ private slots:
         const QImage after = panel->Image().copy();
         panel->Invalidate();
         QCOMPARE(DiffBox(after, panel->Image()), QRect()); // the outline is gone
+    }
+
+    // An object near the end of the int range (as a file may place it) is
+    // nudged by one like any other; the frame stays within what is drawn.
+    void nudgeAtTheEndOfTheIntRange()
+    {
+        const int far = std::numeric_limits<int>::max() - 30;
+        TBox* a = Box(QRect(40, 30, 20, 20));
+        TBox* b = Box(QRect(60, 40, 20, 20));
+        a->SetBounds(far, far, 20, 20);
+        frame->Add(b);
+        frame->Add(a);
+        for (int key : {Qt::Key_Left, Qt::Key_Up}) {
+            SendKey(panel.get(), QEvent::KeyPress, key, Qt::NoModifier, false);
+            SendKey(panel.get(), QEvent::KeyRelease, key, Qt::NoModifier, false);
+        }
+        QCOMPARE(a->Left(), far - 1);
+        QCOMPARE(a->Top(), far - 1);
+        QCOMPARE(b->BoundsRect(), QRect(59, 39, 20, 20));
+        ProcessMessages();
+        QVERIFY(frame->Left() + frame->Width() <= kMaxDrawCoord + 3);
     }
 
     void aKeyThatMovesNothingLeavesTheImageAsItWas()

@@ -291,10 +291,18 @@ private slots:
         QTest::newRow("cp1252 table")
             << QString::fromUtf8("€ŠžŸ—é") << QByteArray::fromHex("0606808A9E9F97E9")
             << QString::fromUtf8("€ŠžŸ—é");
-        QTest::newRow("unmappable") << QString::fromUtf8("a日😀b")
-                                    << QByteArray("\x06\x04"
-                                                  "a??b")
-                                    << QStringLiteral("a??b");
+        // What Windows-1252 cannot hold: tag 20, a 4-byte length, UTF-8.
+        QTest::newRow("beyond Windows-1252")
+            << QString::fromUtf8("a日😀b")
+            << (QByteArray::fromHex("140900000061") + "\xE6\x97\xA5\xF0\x9F\x98\x80" + "b")
+            << QString::fromUtf8("a日😀b");
+        QTest::newRow("one Greek letter among Windows-1252")
+            << QString::fromUtf8("Café Ω") << QByteArray::fromHex("1408000000436166C3A920CEA9")
+            << QString::fromUtf8("Café Ω");
+        QTest::newRow("long, beyond Windows-1252")
+            << QString(300, QChar(0x0416))
+            << (QByteArray::fromHex("1458020000") + QString(300, QChar(0x0416)).toUtf8())
+            << QString(300, QChar(0x0416));
         QTest::newRow("unassigned byte kept")
             << QString(QChar(0x81)) << QByteArray::fromHex("060181") << QString(QChar(0x81));
     }
@@ -307,6 +315,41 @@ private slots:
         TReader r(bytes);
         QCOMPARE(r.TakeString(), readBack);
         QCOMPARE(r.BytesLeft(), 0);
+    }
+
+    // Other writers of the stream give texts as UTF-16 (tag 18: a count of
+    // code units) or UTF-8 (tag 20); both read wherever a text is read.
+    void textsOfOtherWriters_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTF-16") << QByteArray::fromHex("1204000000610095033DD800DE")
+                                << QString::fromUtf8("aΕ😀");
+        QTest::newRow("UTF-16, empty") << QByteArray::fromHex("1200000000") << QString();
+        QTest::newRow("UTF-8, Windows-1252 letters only")
+            << QByteArray::fromHex("1403000000C3A978") << QString::fromUtf8("éx");
+        QTest::newRow("UTF-8, empty") << QByteArray::fromHex("1400000000") << QString();
+    }
+    void textsOfOtherWriters()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        TReader r(bytes);
+        QCOMPARE(r.TakeString(), text);
+        QCOMPARE(r.BytesLeft(), 0);
+        // In an object: a caption and a line of a list.
+        TComponent owner;
+        std::vector<TGraphicControl*> read;
+        QCOMPARE(ReadInto(Record("TTestAllKinds", "K",
+                                 Entry("Caption", bytes) +
+                                     Entry("Items.Strings", '\x01' + bytes + bytes + '\0')),
+                          owner, &read),
+                 QString());
+        QCOMPARE(int(read.size()), 1);
+        auto* k = dynamic_cast<TTestAllKinds*>(read.front());
+        QVERIFY(k);
+        QCOMPARE(k->Caption(), text);
+        QCOMPARE(k->Items().Lines(), (QStringList{text, text}));
     }
 
     void everyByteSurvivesText()
@@ -770,6 +813,15 @@ private slots:
                                    << inKinds.arg("Ratio", "Invalid property value");
         QTest::newRow("long text longer than stream")
             << shape(Entry("Hint", QByteArray::fromHex("0CFFFFFFFF") + "abc"))
+            << inShape.arg("Hint", "Stream read error");
+        QTest::newRow("UTF-8 text longer than stream")
+            << shape(Entry("Hint", QByteArray::fromHex("14FFFFFFFF") + "abc"))
+            << inShape.arg("Hint", "Stream read error");
+        QTest::newRow("UTF-16 text longer than stream")
+            << shape(Entry("Hint", QByteArray::fromHex("1200010000") + "abcd"))
+            << inShape.arg("Hint", "Stream read error");
+        QTest::newRow("UTF-16 count at its largest")
+            << shape(Entry("Hint", QByteArray::fromHex("12FFFFFFFF") + "abcd"))
             << inShape.arg("Hint", "Stream read error");
         QTest::newRow("binary longer than stream")
             << kinds(Entry("Image.Data", BigBinary(0xFFFFFFF0u) + "abc"))

@@ -24,7 +24,9 @@ enum class TValueType : std::uint8_t
     ValueSet = 11,
     ValueLString = 12,
     ValueNil = 13,
-    ValueCollection = 14
+    ValueCollection = 14,
+    ValueWString = 18,   // a 4-byte count, then that many UTF-16 code units
+    ValueUtf8String = 20 // a 4-byte length, then that many bytes of UTF-8
 };
 
 // "TPF0": the four bytes before every root object record.
@@ -49,6 +51,8 @@ inline constexpr const char* InvalidComponentName = "''%1'' is not a valid compo
 inline constexpr const char* DuplicateName = "A component named %1 already exists";
 inline constexpr const char* CannotCreateFile = "Cannot create file %1";
 inline constexpr const char* CannotOpenFile = "Cannot open file %1";
+inline constexpr const char* DesignTooLarge =
+    "The design is too large to save: it takes %1 MB, and a label file holds at most %2 MB";
 } // namespace StreamMessages
 
 } // namespace qm

@@ -4,6 +4,10 @@
 
 namespace qm {
 
+// The range of each value, as the fine-tuning dialog offers it.
+inline constexpr int MinFineTuning = -8;
+inline constexpr int MaxFineTuning = 8;
+
 struct TFineTuning
 {
     int TopMarginNudge = 0;

@@ -8,10 +8,10 @@
 #include "document/TWriter.h"
 #include "platform/Component.h"
 #include "platform/ControlHost.h"
+#include "platform/FileRead.h"
 #include "platform/FileWrite.h"
 #include "platform/GraphicControl.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace qm {
@@ -52,6 +52,11 @@ QByteArray TGLabelObjectFiler::ObjectList(const std::vector<TGraphicControl*>& O
 void TGLabelObjectFiler::WriteFile(const QString& FileName, const QByteArray& Bytes,
                                    TWriteTarget Target)
 {
+    // What could not be opened again is not written at all.
+    if (Bytes.size() > MaxFileSize)
+        throw EStreamError(QString::fromLatin1(StreamMessages::DesignTooLarge)
+                               .arg(Bytes.size() / (1024 * 1024))
+                               .arg(MaxFileSize / (1024 * 1024)));
     if (!WriteWholeFile(FileName, Bytes, Target))
         throw EStreamError(QString::fromLatin1(StreamMessages::CannotCreateFile).arg(FileName));
 }
@@ -60,13 +65,13 @@ bool TGLabelObjectFiler::LoadFile(const QString& FileName, QByteArray& Bytes)
 {
     if (!QFileInfo::exists(FileName))
         return false;
-    QFile file(FileName);
-    // A file far larger than any design is refused before it is read into memory.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+    // Regular files only, and none larger than a design may be: a FIFO or
+    // a device in the file's place is refused, not waited on or read for
+    // good.
+    TRegularFile file = ReadRegularFile(FileName, MaxFileSize);
+    if (!file.Ok || file.TooLarge)
         throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
-    Bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
+    Bytes = std::move(file.Bytes);
     return true;
 }
 

@@ -94,12 +94,18 @@ public:
     // the last child of Parent, not offset.
     TGraphicControl* CloneObject(TGraphicControl* Object, TComponent* Owner, TControlHost* Parent);
 
+    // The largest label or transfer file: reading refuses a larger one
+    // before it takes its bytes, and writing a larger one fails before
+    // anything is written, so every file written can be opened again.
+    static constexpr qint64 MaxFileSize = qint64(512) * 1024 * 1024;
+
 private:
     static QByteArray ObjectList(const std::vector<TGraphicControl*>& Objects);
+    // "The design is too large ..." for more than MaxFileSize bytes, else the
+    // whole file or nothing ("Cannot create file %s").
     static void WriteFile(const QString& FileName, const QByteArray& Bytes, TWriteTarget Target);
-    // False when the file does not exist; "Cannot open file %s" when it cannot
-    // be read or is larger than any label file (MaxFileSize).
-    static constexpr qint64 MaxFileSize = qint64(64) * 1024 * 1024;
+    // False when the file does not exist; "Cannot open file %s" when it is
+    // no regular file, cannot be read or is larger than MaxFileSize.
     static bool LoadFile(const QString& FileName, QByteArray& Bytes);
     // The list of records; with Offset each object read moves 15 pixels down
     // and right.

@@ -131,6 +131,23 @@ QString TReader::TakeString()
     case TValueType::ValueLString:
         length = qsizetype(TakeUInt32());
         break;
+    case TValueType::ValueWString: {
+        const qsizetype units = qsizetype(TakeUInt32());
+        Need(2 * units); // in 64 bits: up to 8 GiB asked for, checked first
+        QString text(units, Qt::Uninitialized);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(m_data.data() + m_pos);
+        for (qsizetype i = 0; i < units; ++i)
+            text[i] = QChar(char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+        m_pos += 2 * units;
+        return text;
+    }
+    case TValueType::ValueUtf8String: {
+        const qsizetype bytes = qsizetype(TakeUInt32());
+        Need(bytes);
+        const QString text = QString::fromUtf8(m_data.sliced(m_pos, bytes));
+        m_pos += bytes;
+        return text;
+    }
     default:
         Fail(StreamMessages::InvalidPropertyValue);
     }

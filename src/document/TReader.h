@@ -73,7 +73,7 @@ public:
     void TakeListEnd();
     std::int32_t TakeInteger(); // tags 2, 3, 4
     double TakeFloat();         // tag 5, or an integer tag; never infinite or NaN
-    QString TakeString();       // tags 6, 12
+    QString TakeString();       // tags 6, 12 (Windows-1252), 18 (UTF-16), 20 (UTF-8)
     QString TakeIdent();        // tag 7; 8, 9, 13 as False, True, nil
     QString TakeShortText();
     QByteArray TakeBinary(); // tag 10

@@ -81,7 +81,15 @@ void TWriter::PutFloat(double Value)
 
 void TWriter::PutString(const QString& Text)
 {
-    const QByteArray bytes = ToCp1252(Text);
+    const std::optional<QByteArray> cp1252 = ToCp1252Exact(Text);
+    if (!cp1252) {
+        // Windows-1252 cannot hold it: UTF-8, so that nothing is lost; every
+        // other text keeps its 8-bit form.
+        PutValueType(TValueType::ValueUtf8String);
+        PutCountedBytes(Text.toUtf8());
+        return;
+    }
+    const QByteArray& bytes = *cp1252;
     if (bytes.size() <= MaxShortText) {
         PutValueType(TValueType::ValueString);
         PutByte(std::uint8_t(bytes.size()));

@@ -36,7 +36,9 @@ public:
     void PutListEnd();
     void PutInteger(std::int32_t Value);     // narrowest of tags 2, 3, 4
     void PutFloat(double Value);             // tag 5, 80-bit extended
-    void PutString(const QString& Text);     // tag 6, or 12 from 256 characters
+    // Tag 6, or 12 from 256 characters; a text Windows-1252 cannot hold as
+    // tag 20 (a 4-byte length and UTF-8).
+    void PutString(const QString& Text);
     void PutIdent(const QString& Text);      // tag 7; False, True, nil as 8, 9, 13
     void PutShortText(const QString& Text);  // untagged, cut to 255 characters
     void PutBinary(const QByteArray& Bytes); // tag 10

@@ -5,7 +5,9 @@
 // bytes stand for the control code points of the same number, so any byte
 // read converts back to itself. Characters the code page cannot hold are
 // written as '?', one for each character (a surrogate pair is one character).
+// ToCp1252Exact tells such a text apart: it gives no bytes for it.
 
+#include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -13,6 +15,7 @@
 namespace qm {
 
 QByteArray ToCp1252(const QString& Text);
+std::optional<QByteArray> ToCp1252Exact(const QString& Text);
 QString FromCp1252(QByteArrayView Bytes);
 
 } // namespace qm

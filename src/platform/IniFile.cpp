@@ -1,14 +1,11 @@
 #include "platform/IniFile.h"
 
 #include "platform/Cp1252.h"
+#include "platform/FileRead.h"
 #include "platform/FileWrite.h"
 
 #include <QFile>
 #include <QStringDecoder>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qm {
 
@@ -40,24 +37,11 @@ TIniFile::TIniFile(QString FileName) : m_fileName(std::move(FileName)) {}
 namespace {
 
 // The bytes of a plain file, at most Limit + 1 of them. A pipe, device or
-// folder of that name reads as nothing: opened without blocking and checked
-// before anything is read, so a FIFO planted there cannot hang the start.
+// folder of that name reads as nothing, so a FIFO planted there cannot hang
+// the start.
 QByteArray ReadPlainFile(const QString& fileName, qint64 limit)
 {
-    const int fd =
-        ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return QByteArray();
-    struct stat st
-    {
-    };
-    QFile file;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return QByteArray();
-    }
-    return file.read(limit + 1);
+    return ReadRegularFile(fileName, limit, true).Bytes;
 }
 
 // One line of a UTF-8 file; a line that is not valid UTF-8 is taken as

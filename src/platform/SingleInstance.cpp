@@ -9,7 +9,11 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +28,11 @@ const QByteArray kOpenFile = QByteArrayLiteral("file ");
 // The longest file name handed over, in bytes (far beyond any path the
 // system opens; a bound so a request cannot make the instance allocate).
 constexpr qsizetype kMaxName = 1 << 20;
+// A connection gets this long to send its request (a start sends it at
+// once and goes), and this many are served at once, so idle connections
+// cannot hold the descriptors.
+constexpr int kRequestMs = 3000;
+constexpr int kMaxConnections = 16;
 // How long a start waits for an instance that claimed the socket first to
 // listen, and how often it asks.
 constexpr int kClaimMs = 10000;
@@ -151,7 +160,25 @@ bool TSingleInstance::TryBecomePrimary(const QString& FileToOpen)
     QLocalServer* server = m_server.get();
     QObject::connect(server, &QLocalServer::newConnection, server, [this, server] {
         while (QLocalSocket* client = server->nextPendingConnection()) {
+            // At the bound the oldest connection makes room: a start that
+            // comes now is served whatever waits idle.
+            m_connections.erase(
+                std::remove_if(m_connections.begin(), m_connections.end(),
+                               [](const QPointer<QLocalSocket>& c) { return c.isNull(); }),
+                m_connections.end());
+            if (m_connections.size() >= std::size_t(kMaxConnections)) {
+                QLocalSocket* oldest = m_connections.front();
+                m_connections.erase(m_connections.begin());
+                oldest->abort();
+                oldest->deleteLater();
+            }
+            m_connections.emplace_back(client);
             QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+            // Whatever has not come by then is not coming: the connection goes.
+            QTimer::singleShot(kRequestMs, client, [client] {
+                client->abort();
+                client->deleteLater();
+            });
             const auto readRequests = [this, client] {
                 // A request is "raise\n", or "file " with a 4-byte length
                 // (little-endian) and that many bytes of file name. Anything

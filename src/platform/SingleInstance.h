@@ -6,11 +6,16 @@
 // the name's bytes, so any name passes) and ends. Starts at the same moment
 // agree through the lock: one becomes the instance, the others wait for it
 // to listen. A socket file or lock left behind by an instance that died is
-// taken over.
+// taken over. The instance serves a few connections at once (a new one
+// closes the oldest) and closes each after a few seconds, so connections
+// that send nothing cannot pile up.
 
 #include <functional>
 #include <memory>
+#include <QLocalSocket>
+#include <QPointer>
 #include <QString>
+#include <vector>
 
 class QLocalServer;
 class QLockFile;
@@ -41,6 +46,7 @@ public:
     static QString SocketPath();
 
 private:
+    std::vector<QPointer<QLocalSocket>> m_connections; // being served, oldest first
     std::unique_ptr<QLockFile> m_lock;      // held while the server listens
     std::unique_ptr<QLocalServer> m_server; // goes first, then the lock
 };

@@ -5,6 +5,7 @@
 #include "platform/TDialogButtonBar.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -155,33 +156,42 @@ void CenterForm(QWidget* window, const QWidget* mainWindow)
         window->setWindowFlag(Qt::WindowSystemMenuHint, true);
 }
 
-QRect PulledOntoScreen(const QRect& stored, const QSize& screen)
+QRect PulledOntoScreen(int storedLeft, int storedTop, int storedRight, int storedBottom,
+                       const QSize& screen)
 {
     // The right and bottom edges are pulled back onto the screen, moving the
     // window. A left or top edge off the screen then comes back to its edge,
     // the window cut to the screen's size: a title bar above the screen could
-    // not be reached to move the window back.
-    int left = stored.left();
-    int top = stored.top();
-    int right = stored.left() + stored.width();
-    int bottom = stored.top() + stored.height();
-    if (screen.width() < right) {
-        left -= right - screen.width();
-        right = screen.width();
+    // not be reached to move the window back. In 64 bits: the preferences
+    // may hold any number. Every result lies within the screen's size (which
+    // changes only edges that make no window, such as a right edge left of
+    // the left one).
+    std::int64_t left = storedLeft;
+    std::int64_t top = storedTop;
+    std::int64_t right = storedRight;
+    std::int64_t bottom = storedBottom;
+    const std::int64_t width = screen.width(), height = screen.height();
+    if (width < right) {
+        left -= right - width;
+        right = width;
     }
-    if (screen.height() < bottom) {
-        top -= bottom - screen.height();
-        bottom = screen.height();
+    if (height < bottom) {
+        top -= bottom - height;
+        bottom = height;
     }
     if (left < 0) {
-        right = std::min(right - left, screen.width());
+        right = std::min(right - left, width);
         left = 0;
     }
     if (top < 0) {
-        bottom = std::min(bottom - top, screen.height());
+        bottom = std::min(bottom - top, height);
         top = 0;
     }
-    return QRect(left, top, right - left, bottom - top);
+    const auto within = [](std::int64_t v, std::int64_t most) {
+        return int(std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(most, 0)));
+    };
+    return QRect(within(left, width), within(top, height), within(right - left, width),
+                 within(bottom - top, height));
 }
 
 void LoadWindowPlacement(QWidget* window, const QWidget* mainWindow, TIniFile& ini)
@@ -198,7 +208,7 @@ void LoadWindowPlacement(QWidget* window, const QWidget* mainWindow, TIniFile& i
     } else {
         // The stored placement replaces any centring still waiting for the frame.
         delete window->findChild<QObject*>(TCentreWhenFramed::Name(), Qt::FindDirectChildrenOnly);
-        setOuterRect(window, PulledOntoScreen(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
+        setOuterRect(window, PulledOntoScreen(left, top, right, bottom,
                                               QSize(Screen().Width(), Screen().Height())));
     }
     if (maximized)

@@ -21,9 +21,11 @@ QString PlacementSection(const QWidget* window);
 // is maximised, else over the main window.
 void CenterForm(QWidget* window, const QWidget* mainWindow);
 
-// The stored bounds with the right and bottom edges pulled back onto a screen
-// of the given size, then a left or top edge off the screen put on it.
-QRect PulledOntoScreen(const QRect& stored, const QSize& screen);
+// The stored edges (right and bottom exclusive, as the preferences hold them)
+// with the right and bottom edges pulled back onto a screen of the given
+// size, then a left or top edge off the screen put on it.
+QRect PulledOntoScreen(int storedLeft, int storedTop, int storedRight, int storedBottom,
+                       const QSize& screen);
 
 // Lets events run until a shown window is exposed (at most two seconds), so
 // that its window manager frame is known; the placement is the outer frame.

@@ -2,6 +2,8 @@
 
 #include "platform/IniFile.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -14,11 +16,14 @@ const QString HorizontalSpacing = QStringLiteral("HorizontalSpacing");
 
 TFineTuning ReadFineTuning(const TIniFile& Ini)
 {
+    const auto read = [&](const QString& Key) {
+        return std::clamp(Ini.ReadInteger(Printer, Key, 0), MinFineTuning, MaxFineTuning);
+    };
     TFineTuning f;
-    f.TopMarginNudge = Ini.ReadInteger(Printer, TopMarginNudge, 0);
-    f.LeftMarginNudge = Ini.ReadInteger(Printer, LeftMarginNudge, 0);
-    f.VerticalSpacing = Ini.ReadInteger(Printer, VerticalSpacing, 0);
-    f.HorizontalSpacing = Ini.ReadInteger(Printer, HorizontalSpacing, 0);
+    f.TopMarginNudge = read(TopMarginNudge);
+    f.LeftMarginNudge = read(LeftMarginNudge);
+    f.VerticalSpacing = read(VerticalSpacing);
+    f.HorizontalSpacing = read(HorizontalSpacing);
     return f;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The printer fine-tuning values as the preferences file keeps them: four
 // integers in its [Printer] section, 0 when missing. The main window and
-// `qmtool print` read them the same way.
+// `qmtool print` read them the same way; a value beyond the dialog's range
+// (edited by hand) is read as the nearest end of the range.
 
 #include "document/TFineTuning.h"
 

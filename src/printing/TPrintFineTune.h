@@ -24,8 +24,8 @@ class TPrintFineTune : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int MinValue = -8;
-    static constexpr int MaxValue = 8;
+    static constexpr int MinValue = qm::MinFineTuning;
+    static constexpr int MaxValue = qm::MaxFineTuning;
 
     // Settings is read now and written only by OK.
     explicit TPrintFineTune(qm::TFineTuning& Settings, QWidget* parent = nullptr);

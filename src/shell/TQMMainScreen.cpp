@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -167,11 +168,23 @@ QWidget* TQMMainScreen::buildLayoutBar()
     CoordinateTop->setObjectName(QStringLiteral("CoordinateTop"));
     for (QLabel* l : {CoordinateLeft, CoordinateTop})
         l->setMinimumWidth(70);
+    StatusMessage = new QLabel(bar);
+    StatusMessage->setObjectName(QStringLiteral("StatusMessage"));
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setSingleShot(true);
+    connect(m_statusTimer, &QTimer::timeout, StatusMessage, &QLabel::clear);
     row->addWidget(caption);
     row->addWidget(TemplateType, 1);
+    row->addWidget(StatusMessage);
     row->addWidget(CoordinateLeft);
     row->addWidget(CoordinateTop);
     return bar;
+}
+
+void TQMMainScreen::ShowStatusMessage(const QString& Text)
+{
+    StatusMessage->setText(Text);
+    m_statusTimer->start(10000);
 }
 
 QWidget* TQMMainScreen::buildToolBar()

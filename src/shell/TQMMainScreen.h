@@ -22,6 +22,7 @@ class QAction;
 class QButtonGroup;
 
 class QLabel;
+class QTimer;
 class QMenu;
 class QScrollArea;
 class QToolButton;
@@ -57,6 +58,10 @@ public:
     QLabel* TemplateType = nullptr;
     QLabel* CoordinateLeft = nullptr;
     QLabel* CoordinateTop = nullptr;
+    // What the last command has to say (how many objects a save removed),
+    // shown for a while.
+    QLabel* StatusMessage = nullptr;
+    void ShowStatusMessage(const QString& Text);
 
     // Tool bar.
     QToolButton* Pointerbutton = nullptr;
@@ -180,8 +185,9 @@ public:
     // Reads FileName as the whole design; a file that cannot be read leaves
     // an empty design with the default layout and says so.
     void OpenLabelFile(const QString& FileName);
-    // Writes the design at zoom 100 % after removing stray objects; throws
-    // the filer's error.
+    // Writes the design at zoom 100 % after removing the objects that show
+    // nothing on the label (one step, its count in the status message);
+    // throws the filer's error.
     void SaveLabelFile(const QString& FileName);
     // The Save As dialog and the save; true when the file was written.
     bool SaveAs();
@@ -254,6 +260,7 @@ private:
     void keepUndoRecordsLater();
 
     TUndoHistory m_undo;
+    QTimer* m_statusTimer = nullptr;
     QString m_preferencesFile;
     std::unique_ptr<qm::TComponent> m_components; // owns the label objects
     std::unique_ptr<qm::TWhatsThis> m_whatsThis;

@@ -134,7 +134,14 @@ void TQMMainScreen::SaveLabelFile(const QString& FileName)
 {
     {
         TFullSizeZoom fullSize(LabelPanel);
-        LabelPanel->PurgeObjects();
+        // Only what shows nothing on the label goes, as a step of its own
+        // that Undo brings back, and the user is told how much went.
+        if (const int removed = LabelPanel->PurgeObjects())
+            ShowStatusMessage(
+                removed == 1
+                    ? QStringLiteral("1 object that showed nothing on the label was removed")
+                    : QStringLiteral("%1 objects that showed nothing on the label were removed")
+                          .arg(removed));
         qm::TGLabelObjectFiler().WriteLabelFile(LabelPanel, FileName, qm::StoredLayout(CurrentLayout));
     }
     qm::ProcessMessages();
@@ -334,7 +341,6 @@ void TQMMainScreen::Delete1Click()
 
 void TQMMainScreen::mnuSaveClick()
 {
-    LabelPanel->PurgeObjects();
     if (CurrentFileName.isEmpty()) {
         QApplication::beep();
         return;
@@ -360,7 +366,6 @@ QString TQMMainScreen::ProposedFileName() const
 
 bool TQMMainScreen::SaveAs()
 {
-    LabelPanel->PurgeObjects();
     QFileDialog dialog(this, QStringLiteral("Save As"), qm::LabelDirectory(), SaveFilter);
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

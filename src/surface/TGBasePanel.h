@@ -241,9 +241,11 @@ public:
     // Moves objects below or right of the label back inside (after a change
     // of layout): Top at most Height - 10, Left at most Width - 20.
     virtual void PullObjectsInside();
-    // Destroys stray objects before a save: Top > Height - 10, Left >
-    // Width - 10, or no width or height.
-    virtual void PurgeObjects();
+    // Destroys the objects that show nothing on the label before a save:
+    // those wholly outside it and those without width or height. The
+    // removal is one step ("Remove Objects Outside the Label"); the
+    // selection is cleared only when something goes. Returns how many went.
+    virtual int PurgeObjects();
 
     // The handlers attached to the frame and the objects.
     void FrameMouseDown(qm::TGraphicControl* Sender, Qt::MouseButton Button,

@@ -7,6 +7,7 @@
 #include "surface/TGBasePanel.h"
 
 #include "platform/Messages.h"
+#include "platform/SafeMath.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 
@@ -138,9 +139,9 @@ void TGBasePanel::AlignSelection(TAlignEdge Edge)
         break;
     case TAlignEdge::Right:
         for (const TGGraphicControl* o : selected)
-            m = std::max(m, o->Left() + o->Width());
+            m = std::max(m, qm::SatAdd(o->Left(), o->Width()));
         for (TGGraphicControl* o : selected)
-            o->SetLeft(m - o->Width());
+            o->SetLeft(qm::SatSub(m, o->Width()));
         break;
     case TAlignEdge::Tops:
         m = Height();
@@ -151,9 +152,9 @@ void TGBasePanel::AlignSelection(TAlignEdge Edge)
         break;
     case TAlignEdge::Bottoms:
         for (const TGGraphicControl* o : selected)
-            m = std::max(m, o->Top() + o->Height());
+            m = std::max(m, qm::SatAdd(o->Top(), o->Height()));
         for (TGGraphicControl* o : selected)
-            o->SetTop(m - o->Height());
+            o->SetTop(qm::SatSub(m, o->Height()));
         break;
     }
     NotifyLabelChanged();

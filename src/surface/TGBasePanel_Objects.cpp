@@ -119,19 +119,29 @@ void TGBasePanel::ClearObjects()
                 FreeComponent(o);
 }
 
-void TGBasePanel::PurgeObjects()
+int TGBasePanel::PurgeObjects()
 {
-    m_selectionFrame->Clear();
+    // A save starts with no selection.
     const int w = Width(), h = Height();
-    for (int i = ControlCount() - 1; i >= 0; --i) {
-        if (i >= ControlCount())
-            continue;
+    std::vector<TGGraphicControl*> stray;
+    for (int i = 0; i < ControlCount(); ++i) {
         TGGraphicControl* o = AsLabelObject(Controls(i));
         if (!o)
             continue;
-        if (o->Top() > h - 10 || o->Left() > w - 10 || o->Width() < 1 || o->Height() < 1)
-            FreeComponent(o);
+        // Edges in 64 bits: a file may hold any position and size.
+        const std::int64_t left = o->Left(), top = o->Top();
+        const std::int64_t right = left + o->Width(), bottom = top + o->Height();
+        if (o->Width() < 1 || o->Height() < 1 || right <= 0 || bottom <= 0 || left >= w || top >= h)
+            stray.push_back(o);
     }
+    m_selectionFrame->Clear();
+    if (stray.empty())
+        return 0;
+    TDesignStep step(this, QStringLiteral("Remove Objects Outside the Label"));
+    for (TGGraphicControl* o : stray)
+        FreeComponent(o);
+    NotifyLabelChanged();
+    return int(stray.size());
 }
 
 void TGBasePanel::PullObjectsInside()

@@ -1,6 +1,7 @@
 #include "surface/TGHandle.h"
 
 #include "platform/ControlHost.h"
+#include "platform/SafeMath.h"
 #include "platform/TickClock.h"
 #include "surface/TGBasePanel.h"
 #include "surface/TGSelectable.h"
@@ -55,6 +56,16 @@ TRect TGHandle::ObjectArea(const QRect& FrameBounds)
     return TRect{b.x() + 2, b.y() + 2, b.x() + b.width() - 3, b.y() + b.height() - 3};
 }
 
+TRect TGHandle::FramedArea(const TGraphicControl& Object)
+{
+    // Clamped as drawn, less the frame's margin: whatever positions a file
+    // gave, the frame's own bounds stay within what is drawn, unclamped.
+    static constexpr std::int64_t most = qm::kMaxDrawCoord - 3;
+    const auto edge = [](std::int64_t v) { return int(std::clamp(v, -most, most)); };
+    const std::int64_t left = Object.Left(), top = Object.Top();
+    return TRect{edge(left), edge(top), edge(left + Object.Width()), edge(top + Object.Height())};
+}
+
 QRect TGHandle::FrameAround(const TRect& Area)
 {
     return QRect(Area.Left - 2, Area.Top - 2, Area.Right - Area.Left + 5,
@@ -65,17 +76,13 @@ void TGHandle::FitToObjects()
 {
     if (FSelectedObjects.empty())
         return;
-    int minLeft = FSelectedObjects.front()->Left();
-    int minTop = FSelectedObjects.front()->Top();
-    int maxRight = minLeft + FSelectedObjects.front()->Width();
-    int maxBottom = minTop + FSelectedObjects.front()->Height();
+    TRect area = FramedArea(*FSelectedObjects.front());
     for (const TGraphicControl* o : FSelectedObjects) {
-        minLeft = std::min(minLeft, o->Left());
-        minTop = std::min(minTop, o->Top());
-        maxRight = std::max(maxRight, o->Left() + o->Width());
-        maxBottom = std::max(maxBottom, o->Top() + o->Height());
+        const TRect r = FramedArea(*o);
+        area = TRect{std::min(area.Left, r.Left), std::min(area.Top, r.Top),
+                     std::max(area.Right, r.Right), std::max(area.Bottom, r.Bottom)};
     }
-    const QRect b = FrameAround(TRect{minLeft, minTop, maxRight, maxBottom});
+    const QRect b = FrameAround(area);
     TGraphicControl::SetBounds(b.x(), b.y(), b.width(), b.height());
 }
 
@@ -95,13 +102,14 @@ void TGHandle::Add(TGraphicControl* Object)
         OutlineBounds = QRect(0, 0, 0, 0);
         SetEnabled(true);
         SetVisible(true);
-        const QRect b = FrameAround(TRect::FromQRect(Object->BoundsRect()));
+        const QRect b = FrameAround(FramedArea(*Object));
         TGraphicControl::SetBounds(b.x(), b.y(), b.width(), b.height());
     } else {
-        const int left = std::min(Left(), Object->Left() - 2);
-        const int top = std::min(Top(), Object->Top() - 2);
-        const int right = std::max(Left() + Width(), Object->Left() + Object->Width() + 3);
-        const int bottom = std::max(Top() + Height(), Object->Top() + Object->Height() + 3);
+        const TRect r = FramedArea(*Object);
+        const int left = std::min(Left(), r.Left - 2);
+        const int top = std::min(Top(), r.Top - 2);
+        const int right = std::max(Left() + Width(), r.Right + 3);
+        const int bottom = std::max(Top() + Height(), r.Bottom + 3);
         TGraphicControl::SetBounds(left, top, right - left, bottom - top);
     }
     FSelectedObjects.push_back(Object);
@@ -169,8 +177,13 @@ void TGHandle::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     for (TGraphicControl* o : objects) {
         if (IsLockedObject(o) || IndexOf(o) < 0)
             continue;
-        o->SetBounds(ALeft + o->Left() - l, ATop + o->Top() - t, AWidth + o->Width() - w,
-                     AHeight + o->Height() - h);
+        // Each object moves and grows by the frame's change, in 64 bits:
+        // a file may put an object at the far end of the int range.
+        const auto shifted = [](int value, int to, int from) {
+            return qm::SaturateInt(std::int64_t(value) + to - from);
+        };
+        o->SetBounds(shifted(o->Left(), ALeft, l), shifted(o->Top(), ATop, t),
+                     shifted(o->Width(), AWidth, w), shifted(o->Height(), AHeight, h));
     }
     TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     // Locked objects stayed where they were: the frame is fitted to what is

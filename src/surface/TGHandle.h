@@ -131,6 +131,8 @@ private:
     // and top and 3 on the right and bottom.
     static qm::TRect ObjectArea(const QRect& FrameBounds);
     static QRect FrameAround(const qm::TRect& Area);
+    // An object's rectangle as the frame goes round it.
+    static qm::TRect FramedArea(const qm::TGraphicControl& Object);
 
     TGBasePanel* Panel() const;
     // The selection became empty: drop a pending drag or nudge and the mouse.
