@@ -257,9 +257,13 @@ QFont TGBaseLabel::DrawingFont() const
 
 QString TGBaseLabel::TextForFont(const QFont& Font, const QString& Text)
 {
-    if (Text.isEmpty() || !qm::IsSymbolFont(Font))
+    if (Text.isEmpty())
         return Text;
     // The caption holds the characters of its 8-bit codes (Windows-1252).
+    if (qm::IsWingdingsFont(Font))
+        return qm::WingdingsText(Font, qm::ToCp1252(Text));
+    if (!qm::IsSymbolFont(Font))
+        return Text;
     return qm::SymbolCodes(qm::ToCp1252(Text));
 }
 

@@ -4,6 +4,7 @@
 #include "objects/TGBaseLabel.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
+#include "platform/SymbolFonts.h"
 #include "platform/TColorDrop.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/WindowPlacement.h"
@@ -44,7 +45,7 @@ public:
         const QColor ink = selected ? option.palette.highlightedText().color()
                                     : qm::ColorToQColor(m_grid->GridFont().Color());
         if (m_grid->HasGlyph(code)) {
-            painter->setFont(m_grid->font());
+            painter->setFont(qm::DrawingFace(m_grid->font()));
             painter->setPen(ink);
             painter->drawText(option.rect, Qt::AlignCenter, m_grid->ItemText(code));
         } else {
@@ -128,8 +129,8 @@ QString TSymbolGrid::ItemText(int Code) const
 
 bool TSymbolGrid::HasGlyph(int Code) const
 {
-    const QString text = ItemText(Code);
-    return !text.isEmpty() && QFontMetrics(font()).inFontUcs4(text.at(0).unicode());
+    const QList<uint> text = ItemText(Code).toUcs4();
+    return !text.isEmpty() && QFontMetrics(qm::DrawingFace(font())).inFontUcs4(text.first());
 }
 
 void TSymbolGrid::resizeEvent(QResizeEvent* event)
