@@ -265,7 +265,7 @@ private slots:
         auto* t = s.Add<TGPLabel>(60, 10, 100, 30);
         const QFont panelFont(QStringLiteral("Liberation Serif"), 18);
         for (TGGraphicControl* o : s.panel.LabelObjects())
-            o->ApplyFont(panelFont);
+            o->ApplyFont(panelFont, std::nullopt);
         QCOMPARE(t->Font().Name(), QStringLiteral("Liberation Serif"));
         QCOMPARE(l->Font().Name(), QStringLiteral("WingDings"));
         QCOMPARE(l->Font().Size(), 24);

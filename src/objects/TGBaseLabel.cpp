@@ -495,9 +495,9 @@ void TGBaseLabel::BoundsChanged()
         SetBounds(Left(), Top(), std::max(1, Width()), std::max(1, Height()));
 }
 
-void TGBaseLabel::ApplyFont(const QFont& Font)
+void TGBaseLabel::ApplyFont(const QFont& Font, std::optional<qm::TColor> Color)
 {
-    FFont.Assign(Font);
+    FFont = qm::TFont::WithFace(FFont, Font, Color);
     NeedsLayout = true;
 }
 

@@ -106,7 +106,7 @@ public:
     void Paint(qm::TCanvas& Canvas) override;
     void BoundsChanged() override;
     void UpdatePopupMenu(QMenu* Sender) override;
-    void ApplyFont(const QFont& Font) override;
+    void ApplyFont(const QFont& Font, std::optional<qm::TColor> Color) override;
     void PrintObject(qm::TReport& Report, double X, double Y) override;
 
 protected:

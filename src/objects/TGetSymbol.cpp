@@ -13,7 +13,6 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -274,17 +273,7 @@ void TGetSymbol::FontButtonClick()
     dialog.setObjectName(QStringLiteral("FontDialog"));
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
     dialog.setOption(QFontDialog::ScalableFonts, true);
-    // The font's colour is one of its effects, beside underline and strike-out.
-    auto* color = new qm::TColorDrop(&dialog);
-    color->setObjectName(QStringLiteral("ColorDrop"));
-    color->SetColor(m_selectedFont.Color());
-    const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();
-    const auto effects =
-        std::find_if(groups.begin(), groups.end(), [](QGroupBox* g) { return g->layout(); });
-    if (effects != groups.end())
-        (*effects)->layout()->addWidget(color);
-    else if (dialog.layout())
-        dialog.layout()->addWidget(color);
+    qm::TColorDrop* color = qm::TColorDrop::AddToFontDialog(dialog, m_selectedFont.Color());
     FontDialog = &dialog;
     const bool accepted = dialog.exec() == QDialog::Accepted;
     FontDialog = nullptr;

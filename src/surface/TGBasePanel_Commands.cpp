@@ -6,7 +6,9 @@
 // NotifyLabelChanged (the objects' own setters report as well).
 #include "surface/TGBasePanel.h"
 
+#include "document/TFont.h"
 #include "platform/Messages.h"
+#include "platform/TColorDrop.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 
@@ -210,6 +212,9 @@ void TGBasePanel::FontCommand()
     QFontDialog dialog(FFont, window());
     dialog.setObjectName(QStringLiteral("FontDialog"));
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+    // Preset with the colour the panel's font gives new text; each object
+    // keeps its own colour unless the user picks one here.
+    const qm::TColorDrop* color = qm::TColorDrop::AddToFontDialog(dialog, qm::TFont().Color());
     m_fontDialog = &dialog;
     const bool accepted = dialog.exec() == QDialog::Accepted;
     m_fontDialog = nullptr;
@@ -217,10 +222,12 @@ void TGBasePanel::FontCommand()
         return;
     TDesignStep step(this, QStringLiteral("Font"));
     const QFont chosen = dialog.selectedFont();
+    const std::optional<qm::TColor> picked =
+        color->Picked() ? std::optional<qm::TColor>(color->Color()) : std::nullopt;
     const std::vector<TGGraphicControl*> selected =
         LabelObjectsOf(m_selectionFrame->SelectedObjects());
     for (TGGraphicControl* o : selected)
-        o->ApplyFont(chosen);
+        o->ApplyFont(chosen, picked);
     NotifyLabelChanged();
     Repaint();
 }
