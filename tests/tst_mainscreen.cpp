@@ -238,6 +238,16 @@ private slots:
         QTest::mouseMove(w->LabelPanel, QPoint(5, 80));
         QTRY_COMPARE(w->CoordinateLeft->text(), QStringLiteral("Left: ") + QLocale().toString(1.0, 'f', 2));
         QCOMPARE(w->CoordinateTop->text(), QStringLiteral("Top: ") + QLocale().toString(0.5, 'f', 2));
+        // At 150 % (zooming clears the selection) the pointer 1.5 screen
+        // inches right and 0.75 down stands one inch and half an inch into
+        // the label.
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseClick(w->ZoomSpinner->UpButton(), Qt::LeftButton);
+        QCOMPARE(w->ZoomCaption->text(), QStringLiteral("150%"));
+        QCOMPARE(w->LabelPanel->SelectionFrame()->Count(), 0);
+        QTest::mouseMove(w->LabelPanel, QPoint(144, 72));
+        QTRY_COMPARE(w->CoordinateLeft->text(), QStringLiteral("Left: ") + QLocale().toString(1.0, 'f', 2));
+        QCOMPARE(w->CoordinateTop->text(), QStringLiteral("Top: ") + QLocale().toString(0.5, 'f', 2));
     }
 
     void toolsAndToggles()
