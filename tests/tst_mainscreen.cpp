@@ -599,13 +599,35 @@ private slots:
     }
 
     // The panel's commands from the Edit menu and from the keys: a key
-    // reaches the panel's handling once, wherever the focus is.
+    // reaches the panel's handling once, wherever the focus is. The open
+    // menu offers Cut, Copy, Delete and Paste as the panel's menu does, only
+    // with something to act on.
     void editMenuAndKeysRunThePanelCommands()
     {
         TBoxWatcher boxes;
         auto w = startWindow(boxes);
         QMenu* edit = w->menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"));
         QVERIFY(edit);
+        QFile::remove(w->LabelPanel->ClipboardFile());
+        const auto offered = [&](QMenu* menu) {
+            menu->popup(w->mapToGlobal(QPoint(20, 20)));
+            QStringList on;
+            if (!QTest::qWaitFor([&] { return menu->isVisible(); }))
+                return QStringList{QStringLiteral("not shown")};
+            for (QAction* a : menu->actions())
+                if (a->isEnabled() && QStringList({"Cu&t", "&Copy", "&Paste", "De&lete", "Cut", "Copy",
+                                                   "Paste", "Delete"})
+                                          .contains(a->text()))
+                    on << QString(a->text()).remove(QLatin1Char('&'));
+            menu->hide();
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(&*w))
+                on << QStringLiteral("window not active again");
+            return on;
+        };
+        QMenu* panelMenu = w->LabelPanel->PanelMenu();
+        QCOMPARE(offered(edit), QStringList());
+        QCOMPARE(offered(panelMenu), QStringList());
         QStringList shown;
         for (const QAction* a : edit->actions().mid(3, 6)) // after Undo, Redo and a line
             shown << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char(' ')
@@ -634,12 +656,15 @@ private slots:
         // Select All and Align Tops, then copy, paste and delete by keys.
         w->mnuSelectAll->trigger();
         QCOMPARE(panel->SelectionFrame()->Count(), 3);
+        QCOMPARE(offered(edit), QStringList({"Cut", "Copy", "Delete"}));
+        QCOMPARE(offered(panelMenu), QStringList({"Cut", "Copy", "Delete"}));
         panel->MenuItems().AlignTops->trigger();
         for (TGGraphicControl* o : panel->LabelObjects())
             QCOMPARE(o->Top(), 12);
         qm::Clock().Freeze(200000);
         QTest::keyClick(panel, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(QFile::exists(panel->ClipboardFile()));
+        QCOMPARE(offered(edit), QStringList({"Cut", "Copy", "Paste", "Delete"}));
         QTest::keyClick(panel, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(int(panel->LabelObjects().size()), 6);
         QCOMPARE(panel->LabelObjects().back()->Top(), 27);
@@ -656,6 +681,11 @@ private slots:
         w->mnuCut->trigger();
         QVERIFY(panel->LabelObjects().empty());
         QVERIFY(w->ChangesMade);
+        QCOMPARE(offered(edit), QStringList({"Paste"}));
+        QCOMPARE(offered(panelMenu), QStringList({"Paste"}));
+        // Closed, the menu leaves the commands to their keys.
+        for (QAction* a : {w->mnuCut, w->mnuCopy, w->mnuPaste, w->mnuDeleteObjects})
+            QVERIFY(a->isEnabled());
     }
 
     // With no printer at all, Print says so once and still opens the print

@@ -70,15 +70,25 @@ void TGBasePanel::BuildPanelMenu()
     connect(menu, &QMenu::aboutToShow, this, [this]() { PanelMenuPopup(); });
 }
 
+bool TGBasePanel::ClipboardCommandApplies(TClipboardOp Op) const
+{
+    if (Op == TClipboardOp::Paste)
+        return QFile::exists(FClipboardFile);
+    return m_selectionFrame->Count() > 0;
+}
+
 void TGBasePanel::PanelMenuPopup()
 {
     const bool selection = m_selectionFrame->Count() > 0;
-    for (QAction* a : {m_items.BringToFront, m_items.SendToBack, m_items.Cut, m_items.Copy,
-                       m_items.Delete, m_items.AlignLeft, m_items.AlignRight, m_items.AlignTops,
-                       m_items.AlignBottoms, m_items.CenterVertically, m_items.CenterHorizontally,
-                       m_items.Font})
+    for (QAction* a : {m_items.BringToFront, m_items.SendToBack, m_items.AlignLeft,
+                       m_items.AlignRight, m_items.AlignTops, m_items.AlignBottoms,
+                       m_items.CenterVertically, m_items.CenterHorizontally, m_items.Font})
         a->setEnabled(selection);
-    m_items.Paste->setEnabled(QFile::exists(FClipboardFile));
+    for (const auto& [a, op] : {std::pair{m_items.Cut, TClipboardOp::Cut},
+                                {m_items.Copy, TClipboardOp::Copy},
+                                {m_items.Delete, TClipboardOp::Delete},
+                                {m_items.Paste, TClipboardOp::Paste}})
+        a->setEnabled(ClipboardCommandApplies(op));
     const bool anyObject = !LabelObjects().empty();
     m_items.LockAll->setEnabled(anyObject);
     m_items.UnlockAll->setEnabled(anyObject);
