@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QFile>
 #include <QFontDialog>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QProcess>
 #include <QScrollArea>
@@ -560,6 +561,8 @@ private slots:
         QVERIFY(browser);
         QVERIFY(browser->source().toString().endsWith(QStringLiteral("1073.html")));
         QVERIFY(browser->toPlainText().contains(QStringLiteral("zoom"), Qt::CaseInsensitive));
+        // The main window has no ruler for the page to speak of.
+        QVERIFY(!browser->toPlainText().contains(QStringLiteral("ruler"), Qt::CaseInsensitive));
         viewer->close();
 
         QCOMPARE(w->WhatsThis()->TextFor(w->ShowGrid), QStringLiteral("Check here to toggle showing the grid"));
@@ -578,7 +581,14 @@ private slots:
         w->About1->trigger();
         QVERIFY(onTop);
         QCOMPARE(caption, QStringLiteral("About Quillmark"));
-        QCOMPARE(lines, (QStringList{"Version 2.1c", "32-bit version for Windows 95"}));
+        // The version set in the top CMakeLists.txt's project() line.
+        QFile top(QStringLiteral(QM_TEST_SOURCE_DATA "/../../CMakeLists.txt"));
+        QVERIFY(top.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch project =
+            QRegularExpression(QStringLiteral("project\\(\\w+ VERSION ([0-9.]+)"))
+                .match(QString::fromUtf8(top.readAll()));
+        QVERIFY(project.hasMatch());
+        QCOMPARE(lines, (QStringList{QStringLiteral("Version ") + project.captured(1), "for Linux"}));
     }
 
     void keysScrollTheDesignArea()
