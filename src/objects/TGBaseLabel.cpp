@@ -550,6 +550,7 @@ void TGBaseLabel::AddRotationMenu()
     for (std::size_t i = 0; i < angles.size(); ++i) {
         const int angle = angles[i].second;
         RotationItems[i] = RotationMenu->addAction(QLatin1String(angles[i].first));
+        RotationItems[i]->setCheckable(true);
         QObject::connect(RotationItems[i], &QAction::triggered, &menu, [this, angle]() {
             SetAngle(angle);
             NotifyChanged();
@@ -581,4 +582,9 @@ void TGBaseLabel::UpdatePopupMenu(QMenu* Sender)
     qm::CheckAlignment(AlignmentItems, FAlignment);
     if (TransparentItem)
         TransparentItem->setChecked(FTransparent);
+    // The check mark at the current angle.
+    static constexpr std::array<int, 4> kMenuAngles{0, 90, 180, 270};
+    for (std::size_t i = 0; i < RotationItems.size(); ++i)
+        if (RotationItems[i])
+            RotationItems[i]->setChecked(kMenuAngles[i] == FAngle);
 }
