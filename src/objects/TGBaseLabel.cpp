@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <optional>
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 
 namespace {
@@ -545,12 +546,15 @@ void TGBaseLabel::AddRotationMenu()
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
     RotationMenu = menu.addMenu(QStringLiteral("Rotation"));
+    // One of the four is checked: the current angle (UpdatePopupMenu).
+    auto* exclusive = new QActionGroup(RotationMenu);
     const std::array<std::pair<const char*, int>, 4> angles{
         {{"No Rotation", 0}, {"90 Degrees", 90}, {"180 Degrees", 180}, {"270 Degrees", 270}}};
     for (std::size_t i = 0; i < angles.size(); ++i) {
         const int angle = angles[i].second;
         RotationItems[i] = RotationMenu->addAction(QLatin1String(angles[i].first));
         RotationItems[i]->setCheckable(true);
+        exclusive->addAction(RotationItems[i]);
         QObject::connect(RotationItems[i], &QAction::triggered, &menu, [this, angle]() {
             SetAngle(angle);
             NotifyChanged();
