@@ -100,6 +100,17 @@ public:
     int BoundsChanges = 0;
 };
 
+// Prints the first Labels labels of a label file to a PDF with qmtool; its
+// exit status.
+int PrintToPdf(const QString& file, const QString& pdf, int labels)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    return qmtool::PrintCommand({QStringLiteral("print"), file, QStringLiteral("--pdf"), pdf,
+                                 QStringLiteral("--labels"), QString::number(labels)},
+                                o, e);
+}
+
 // Clicks grid item Index the way a user does.
 void ClickItem(TSymbolGrid* grid, int index)
 {
@@ -561,12 +572,7 @@ private slots:
         QCOMPARE(qmtest::ReadBytes(second), bytes);
 
         const QString pdf = m_dir.filePath(QStringLiteral("symbol.pdf"));
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        QCOMPARE(qmtool::PrintCommand({QStringLiteral("print"), first, QStringLiteral("--pdf"), pdf,
-                                       QStringLiteral("--labels"), QStringLiteral("2")},
-                                      o, e),
-                 0);
+        QCOMPARE(PrintToPdf(first, pdf, 2), 0);
         const QString fonts = printtest::RunTool(QStringLiteral("pdffonts"), {pdf});
         QVERIFY2(fonts.contains(QLatin1String("Wingdings")), qPrintable(fonts));
         const std::vector<QImage> pages = printtest::RasterisePdf(pdf, m_dir.path());
@@ -578,8 +584,8 @@ private slots:
 
     // On paper, codes the face lacks print as the characters of the faces
     // that have them, embedded as text (pdftotext reads them back), beside a
-    // code the face has; each symbol prints as a glyph of its size, not as a
-    // box, in its own label of a 3 x 2 sheet.
+    // code the face has; each symbol of the first label prints as a glyph of
+    // its size, not as a box, in its own column.
     void missingCodesOnPaper()
     {
         const QString file = m_dir.filePath(QStringLiteral("symbols.qm"));
@@ -595,12 +601,7 @@ private slots:
             TGLabelObjectFiler().WriteLabelFile(&s.panel, file, printtest::GridLayout(3, 2));
         }
         const QString pdf = m_dir.filePath(QStringLiteral("symbols.pdf"));
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        QCOMPARE(qmtool::PrintCommand({QStringLiteral("print"), file, QStringLiteral("--pdf"), pdf,
-                                       QStringLiteral("--labels"), QStringLiteral("1")},
-                                      o, e),
-                 0);
+        QCOMPARE(PrintToPdf(file, pdf, 1), 0);
         const QString fonts = printtest::RunTool(QStringLiteral("pdffonts"), {pdf});
         QVERIFY2(fonts.contains(QLatin1String("Wingdings")), qPrintable(fonts));
         QVERIFY2(fonts.contains(QLatin1String("NotoSansSymbols")), qPrintable(fonts));

@@ -5,6 +5,7 @@ namespace qm {
 namespace {
 
 // Codes 32..255, sixteen a row.
+// clang-format off
 constexpr char32_t kCharacters[224] = {
     // 0x20: space, pencil, scissors, blade scissors, glasses, bell, book, candle,
     // telephone, telephone sign, envelope back, stamped envelope, four mailboxes
@@ -54,6 +55,7 @@ constexpr char32_t kCharacters[224] = {
     0x21E8, 0x21E7, 0x21E9, 0x2B04, 0x21F3, 0x2B00, 0x2B01, 0x2B03,
     0x2B02, 0x1F8AC, 0x1F8AD, 0x1F5F6, 0x2714, 0x1F5F7, 0x1F5F9, 0,
 };
+// clang-format on
 
 } // namespace
 
