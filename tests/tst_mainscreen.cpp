@@ -247,8 +247,10 @@ private slots:
         QCOMPARE(w->ZoomCaption->text(), QStringLiteral("150%"));
         QCOMPARE(w->LabelPanel->SelectionFrame()->Count(), 0);
         QTest::mouseMove(w->LabelPanel, QPoint(144, 72));
-        QTRY_COMPARE(w->CoordinateLeft->text(), QStringLiteral("Left: ") + QLocale().toString(1.0, 'f', 2));
-        QCOMPARE(w->CoordinateTop->text(), QStringLiteral("Top: ") + QLocale().toString(0.5, 'f', 2));
+        QTRY_COMPARE(w->CoordinateLeft->text(),
+                     QStringLiteral("Left: ") + QLocale().toString(1.0, 'f', 2));
+        QCOMPARE(w->CoordinateTop->text(),
+                 QStringLiteral("Top: ") + QLocale().toString(0.5, 'f', 2));
     }
 
     void toolsAndToggles()
@@ -588,7 +590,8 @@ private slots:
             QRegularExpression(QStringLiteral("project\\(\\w+ VERSION ([0-9.]+)"))
                 .match(QString::fromUtf8(top.readAll()));
         QVERIFY(project.hasMatch());
-        QCOMPARE(lines, (QStringList{QStringLiteral("Version ") + project.captured(1), "for Linux"}));
+        QCOMPARE(lines,
+                 (QStringList{QStringLiteral("Version ") + project.captured(1), "for Linux"}));
     }
 
     void keysScrollTheDesignArea()
@@ -625,8 +628,8 @@ private slots:
             if (!QTest::qWaitFor([&] { return menu->isVisible(); }))
                 return QStringList{QStringLiteral("not shown")};
             for (QAction* a : menu->actions())
-                if (a->isEnabled() && QStringList({"Cu&t", "&Copy", "&Paste", "De&lete", "Cut", "Copy",
-                                                   "Paste", "Delete"})
+                if (a->isEnabled() && QStringList({"Cu&t", "&Copy", "&Paste", "De&lete", "Cut",
+                                                   "Copy", "Paste", "Delete"})
                                           .contains(a->text()))
                     on << QString(a->text()).remove(QLatin1Char('&'));
             menu->hide();

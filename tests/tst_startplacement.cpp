@@ -477,7 +477,8 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             const QPoint want((1280 - outer.width()) / 2, (1024 - outer.height()) / 2);
-            QVERIFY2(std::abs(outer.left() - want.x()) <= 1 && std::abs(outer.top() - want.y()) <= 1,
+            QVERIFY2(std::abs(outer.left() - want.x()) <= 1 &&
+                         std::abs(outer.top() - want.y()) <= 1,
                      qPrintable(QStringLiteral("help at %1, centred at %2,%3")
                                     .arg(Text(outer))
                                     .arg(want.x())
@@ -492,12 +493,15 @@ private slots:
             QTest::qWait(300);
             QVERIFY(X(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("c")}));
             QTest::qWait(500);
-            QVERIFY2(Near(OuterFrame(help), moved),
-                     qPrintable(QStringLiteral("%1, moved to %2").arg(Text(OuterFrame(help)), Text(moved))));
+            QVERIFY2(
+                Near(OuterFrame(help), moved),
+                qPrintable(
+                    QStringLiteral("%1, moved to %2").arg(Text(OuterFrame(help)), Text(moved))));
             QVERIFY(X(QStringLiteral("xdotool"),
                       {QStringLiteral("windowactivate"), QStringLiteral("--sync"), help}));
             QVERIFY(X(QStringLiteral("xdotool"),
-                      {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")}));
+                      {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                       QStringLiteral("alt+F4")}));
             QVERIFY2(WaitUntilGone(QStringLiteral("Quillmark Help"), 5000), "help stayed open");
         });
     }

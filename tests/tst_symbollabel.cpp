@@ -464,7 +464,8 @@ private slots:
             if (!d.SymbolList->HasGlyph(code) && (privateUse || anyFaceHas(drawn[0])))
                 boxes << QString::number(code, 16);
         }
-        QVERIFY2(boxes == (QStringList{QStringLiteral("7f"), QStringLiteral("ff")}), qPrintable(boxes.join(u' ')));
+        QVERIFY2(boxes == (QStringList{QStringLiteral("7f"), QStringLiteral("ff")}),
+                 qPrintable(boxes.join(u' ')));
         QVERIFY(d.SymbolList->HasGlyph('['));
         QCOMPARE(d.SymbolList->ItemText('['), QString(QChar(0x262F)));
         QVERIFY(d.SymbolList->HasGlyph(0xFC));
@@ -497,8 +498,10 @@ private slots:
     void missingCodesOnThePanel()
     {
         const TInk yinYang = PanelInk(QStringLiteral("["));
-        QVERIFY2(yinYang.Box.width() >= 20 && std::abs(yinYang.Box.width() - yinYang.Box.height()) <= 2,
-                 qPrintable(QStringLiteral("%1 x %2").arg(yinYang.Box.width()).arg(yinYang.Box.height())));
+        QVERIFY2(yinYang.Box.width() >= 20 &&
+                     std::abs(yinYang.Box.width() - yinYang.Box.height()) <= 2,
+                 qPrintable(
+                     QStringLiteral("%1 x %2").arg(yinYang.Box.width()).arg(yinYang.Box.height())));
         QVERIFY(yinYang.Count > yinYang.Box.width() * yinYang.Box.height() / 3);
         // Code 0x81 (circled digit one) beside the face's own disc (0x6C):
         // both are about the em of a 24-point symbol.
@@ -605,7 +608,8 @@ private slots:
         const QString fonts = printtest::RunTool(QStringLiteral("pdffonts"), {pdf});
         QVERIFY2(fonts.contains(QLatin1String("Wingdings")), qPrintable(fonts));
         QVERIFY2(fonts.contains(QLatin1String("NotoSansSymbols")), qPrintable(fonts));
-        const QString text = printtest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QString text =
+            printtest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         for (const char32_t c : {U'\u262F', U'\u2702', U'\u2460', U'\u2620'})
             QVERIFY2(text.contains(QString::fromUcs4(&c, 1)), qPrintable(text));
         const std::vector<QImage> pages = printtest::RasterisePdf(pdf, m_dir.path());

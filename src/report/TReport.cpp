@@ -667,7 +667,8 @@ TReport::TTextLayout& TReport::LayoutText(const QString& text, bool outline) con
         const QFontMetricsF fm(font);
         TTextLayout layout;
         layout.Key = key;
-        layout.Advance = text.isEmpty() ? 0 : QFontMetricsF(DrawingFace(font)).horizontalAdvance(text);
+        layout.Advance =
+            text.isEmpty() ? 0 : QFontMetricsF(DrawingFace(font)).horizontalAdvance(text);
         layout.Ascent = fm.ascent();
         layout.Descent = fm.descent();
         layout.UnderlinePos = fm.underlinePos();

@@ -351,10 +351,11 @@ void TQMMainScreen::buildMenus()
     // The open menu offers the clipboard commands as the panel's menu does,
     // only when they have something to act on; closed, it leaves them
     // enabled, so their keys still reach the panel (which then does nothing).
-    const std::pair<QAction*, TClipboardOp> clipboardItems[] = {{mnuCut, TClipboardOp::Cut},
-                                                                {mnuCopy, TClipboardOp::Copy},
-                                                                {mnuPaste, TClipboardOp::Paste},
-                                                                {mnuDeleteObjects, TClipboardOp::Delete}};
+    const std::pair<QAction*, TClipboardOp> clipboardItems[] = {
+        {mnuCut, TClipboardOp::Cut},
+        {mnuCopy, TClipboardOp::Copy},
+        {mnuPaste, TClipboardOp::Paste},
+        {mnuDeleteObjects, TClipboardOp::Delete}};
     connect(edit, &QMenu::aboutToShow, this, [this, clipboardItems]() {
         for (const auto& [item, op] : clipboardItems)
             item->setEnabled(LabelPanel->ClipboardCommandApplies(op));

@@ -287,7 +287,8 @@ void TQMMainScreen::LabelPanelMouseMove(Qt::KeyboardModifiers, int X, int Y)
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     // Inches of the design: the panel shows an inch of the label as the
     // screen's inch times the zoom.
-    const double perInch = std::max(1e-3, double(qm::Screen().PixelsPerInch()) * double(LabelPanel->Zoom()));
+    const double perInch =
+        std::max(1e-3, double(qm::Screen().PixelsPerInch()) * double(LabelPanel->Zoom()));
     CoordinateLeft->setText(QStringLiteral("Left: ") + locale.toString(left / perInch, 'f', 2));
     CoordinateTop->setText(QStringLiteral("Top: ") + locale.toString(top / perInch, 'f', 2));
 }
