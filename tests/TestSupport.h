@@ -5,9 +5,11 @@
 
 #include "platform/Directories.h"
 #include "platform/Screen.h"
+#include "platform/WhatsThis.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -110,6 +112,14 @@ private:
 };
 
 // The whole contents of a file; empty when it cannot be read.
+// The text of the "What's this?" pop-up that is showing; empty when none is.
+inline QString WhatsThisPopupText()
+{
+    QWidget* popup = qm::TWhatsThis::CurrentPopup();
+    auto* label = popup ? popup->findChild<QLabel*>(QStringLiteral("WhatsThisText")) : nullptr;
+    return label ? label->text() : QString();
+}
+
 inline QByteArray ReadBytes(const QString& path)
 {
     QFile f(path);

@@ -373,6 +373,18 @@ private slots:
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         d.grab().save(QDir::temp().filePath(QStringLiteral("qm_counter_dialog.png")));
+        // The captions of the starting number and the repeat count explain
+        // their fields: the help pointer, then a click on the caption.
+        for (const auto& [caption, field] :
+             {std::pair<QWidget*, QWidget*>{d.StartingNumberLabel, d.StartingNumber},
+              {d.RepeatForLabel, d.RepeatFor}}) {
+            QTest::mouseClick(d.ButtonBar->MouseHelpButton, Qt::LeftButton);
+            QTest::mouseClick(caption, Qt::LeftButton);
+            QTRY_VERIFY(TWhatsThis::CurrentPopup());
+            QCOMPARE(qmtest::WhatsThisPopupText(), help.TextFor(field));
+            TWhatsThis::CurrentPopup()->close();
+            QTRY_VERIFY(!TWhatsThis::CurrentPopup());
+        }
     }
 
     // The dialog stands in the middle of the main window, frame included.

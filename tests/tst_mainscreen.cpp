@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QFile>
 #include <QFontDialog>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QProcess>
 #include <QScrollArea>
@@ -238,6 +239,18 @@ private slots:
         QTest::mouseMove(w->LabelPanel, QPoint(5, 80));
         QTRY_COMPARE(w->CoordinateLeft->text(), QStringLiteral("Left: ") + QLocale().toString(1.0, 'f', 2));
         QCOMPARE(w->CoordinateTop->text(), QStringLiteral("Top: ") + QLocale().toString(0.5, 'f', 2));
+        // At 150 % (zooming clears the selection) the pointer 1.5 screen
+        // inches right and 0.75 down stands one inch and half an inch into
+        // the label.
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseClick(w->ZoomSpinner->UpButton(), Qt::LeftButton);
+        QCOMPARE(w->ZoomCaption->text(), QStringLiteral("150%"));
+        QCOMPARE(w->LabelPanel->SelectionFrame()->Count(), 0);
+        QTest::mouseMove(w->LabelPanel, QPoint(144, 72));
+        QTRY_COMPARE(w->CoordinateLeft->text(),
+                     QStringLiteral("Left: ") + QLocale().toString(1.0, 'f', 2));
+        QCOMPARE(w->CoordinateTop->text(),
+                 QStringLiteral("Top: ") + QLocale().toString(0.5, 'f', 2));
     }
 
     void toolsAndToggles()
@@ -550,6 +563,8 @@ private slots:
         QVERIFY(browser);
         QVERIFY(browser->source().toString().endsWith(QStringLiteral("1073.html")));
         QVERIFY(browser->toPlainText().contains(QStringLiteral("zoom"), Qt::CaseInsensitive));
+        // The main window has no ruler for the page to speak of.
+        QVERIFY(!browser->toPlainText().contains(QStringLiteral("ruler"), Qt::CaseInsensitive));
         viewer->close();
 
         QCOMPARE(w->WhatsThis()->TextFor(w->ShowGrid), QStringLiteral("Check here to toggle showing the grid"));
@@ -568,7 +583,15 @@ private slots:
         w->About1->trigger();
         QVERIFY(onTop);
         QCOMPARE(caption, QStringLiteral("About Quillmark"));
-        QCOMPARE(lines, (QStringList{"Version 2.1c", "32-bit version for Windows 95"}));
+        // The version set in the top CMakeLists.txt's project() line.
+        QFile top(QStringLiteral(QM_TEST_SOURCE_DATA "/../../CMakeLists.txt"));
+        QVERIFY(top.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch project =
+            QRegularExpression(QStringLiteral("project\\(\\w+ VERSION ([0-9.]+)"))
+                .match(QString::fromUtf8(top.readAll()));
+        QVERIFY(project.hasMatch());
+        QCOMPARE(lines,
+                 (QStringList{QStringLiteral("Version ") + project.captured(1), "for Linux"}));
     }
 
     void keysScrollTheDesignArea()
@@ -589,13 +612,35 @@ private slots:
     }
 
     // The panel's commands from the Edit menu and from the keys: a key
-    // reaches the panel's handling once, wherever the focus is.
+    // reaches the panel's handling once, wherever the focus is. The open
+    // menu offers Cut, Copy, Delete and Paste as the panel's menu does, only
+    // with something to act on.
     void editMenuAndKeysRunThePanelCommands()
     {
         TBoxWatcher boxes;
         auto w = startWindow(boxes);
         QMenu* edit = w->menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"));
         QVERIFY(edit);
+        QFile::remove(w->LabelPanel->ClipboardFile());
+        const auto offered = [&](QMenu* menu) {
+            menu->popup(w->mapToGlobal(QPoint(20, 20)));
+            QStringList on;
+            if (!QTest::qWaitFor([&] { return menu->isVisible(); }))
+                return QStringList{QStringLiteral("not shown")};
+            for (QAction* a : menu->actions())
+                if (a->isEnabled() && QStringList({"Cu&t", "&Copy", "&Paste", "De&lete", "Cut",
+                                                   "Copy", "Paste", "Delete"})
+                                          .contains(a->text()))
+                    on << QString(a->text()).remove(QLatin1Char('&'));
+            menu->hide();
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(&*w))
+                on << QStringLiteral("window not active again");
+            return on;
+        };
+        QMenu* panelMenu = w->LabelPanel->PanelMenu();
+        QCOMPARE(offered(edit), QStringList());
+        QCOMPARE(offered(panelMenu), QStringList());
         QStringList shown;
         for (const QAction* a : edit->actions().mid(3, 6)) // after Undo, Redo and a line
             shown << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char(' ')
@@ -624,12 +669,15 @@ private slots:
         // Select All and Align Tops, then copy, paste and delete by keys.
         w->mnuSelectAll->trigger();
         QCOMPARE(panel->SelectionFrame()->Count(), 3);
+        QCOMPARE(offered(edit), QStringList({"Cut", "Copy", "Delete"}));
+        QCOMPARE(offered(panelMenu), QStringList({"Cut", "Copy", "Delete"}));
         panel->MenuItems().AlignTops->trigger();
         for (TGGraphicControl* o : panel->LabelObjects())
             QCOMPARE(o->Top(), 12);
         qm::Clock().Freeze(200000);
         QTest::keyClick(panel, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(QFile::exists(panel->ClipboardFile()));
+        QCOMPARE(offered(edit), QStringList({"Cut", "Copy", "Paste", "Delete"}));
         QTest::keyClick(panel, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(int(panel->LabelObjects().size()), 6);
         QCOMPARE(panel->LabelObjects().back()->Top(), 27);
@@ -646,6 +694,11 @@ private slots:
         w->mnuCut->trigger();
         QVERIFY(panel->LabelObjects().empty());
         QVERIFY(w->ChangesMade);
+        QCOMPARE(offered(edit), QStringList({"Paste"}));
+        QCOMPARE(offered(panelMenu), QStringList({"Paste"}));
+        // Closed, the menu leaves the commands to their keys.
+        for (QAction* a : {w->mnuCut, w->mnuCopy, w->mnuPaste, w->mnuDeleteObjects})
+            QVERIFY(a->isEnabled());
     }
 
     // With no printer at all, Print says so once and still opens the print

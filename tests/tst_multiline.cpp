@@ -16,6 +16,7 @@
 #include "objects/TMultiLineTextEditor.h"
 #include "platform/SafeMath.h"
 #include "platform/Screen.h"
+#include "platform/TColorDrop.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"
 #include "report/TReport.h"
@@ -315,6 +316,52 @@ private slots:
             QVERIFY(stroke.top() > letters.top() && stroke.bottom() < letters.bottom());
     }
 
+    // The text's own Font command sets its colour: the dialog's colour
+    // drop-down starts at the text's colour, OK without a pick keeps it, and
+    // a colour picked there shows on the panel and on paper.
+    void fontCommandSetsTheColour()
+    {
+        TSurface s;
+        TGMultiLineLabel* o = Make(s, {"HHHH", "HHHH"}, 10, 10, 150, 60);
+        o->Font().SetColor(clBlue);
+        QAction* font = nullptr;
+        for (QAction* a : o->Menu()->actions())
+            if (a->text() == QLatin1String("Font"))
+                font = a;
+        QVERIFY(font);
+        const auto answer = [&](const char* typed) {
+            TColor preset = clNone;
+            qmtest::WhenDialogShown<QFontDialog>([&, typed](QFontDialog* d) {
+                auto* drop = d->findChild<TColorDrop*>(QStringLiteral("ColorDrop"));
+                QVERIFY(drop && drop->isVisible());
+                preset = drop->Color();
+                if (*typed)
+                    QTest::keyClicks(drop, QLatin1String(typed));
+                d->accept();
+            });
+            font->trigger();
+            return preset;
+        };
+        QCOMPARE(answer(""), clBlue);
+        QCOMPARE(o->Font().Color(), clBlue);
+        QCOMPARE(answer("Red"), clBlue);
+        QCOMPARE(o->Font().Color(), clRed);
+
+        const auto reddish = [](const QImage& image) {
+            int red = 0, other = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.lightness() > 200)
+                        continue;
+                    (c.red() > 150 && c.green() < 90 && c.blue() < 90 ? red : other)++;
+                }
+            return red > 50 && other < red / 4;
+        };
+        QVERIFY(reddish(s.Image().copy(o->BoundsRect())));
+        QVERIFY(reddish(PrintedPage([&](TReport& r) { o->PrintObject(r, 1, 1); })));
+    }
+
     // Lines below the object: cut on the screen; on paper the last line that
     // partly fits is clipped at the object's bottom and the rest is left out.
     void linesCutAtTheBottom()
@@ -428,7 +475,7 @@ private slots:
         o->RewrapLines();
         const int before = o->WrappedLines().size();
         const int reported = reports.count;
-        o->ApplyFont(QFont(QStringLiteral("Liberation Serif"), 24));
+        o->ApplyFont(QFont(QStringLiteral("Liberation Serif"), 24), std::nullopt);
         QCOMPARE(reports.count, reported + 1);
         QCOMPARE(o->Font().Size(), 24);
         QVERIFY(o->WrappedLines().size() > before);

@@ -10,8 +10,10 @@
 #include "document/TGLabelObjectFiler.h"
 #include "objects/LabelObjects.h"
 #include "objects/TGLabelShapes.h"
+#include "objects/TGMultiLineLabel.h"
 #include "objects/TGPLabel.h"
 #include "platform/ControlHost.h"
+#include "platform/TColorDrop.h"
 #include "platform/TickClock.h"
 #include "surface/TGHandle.h"
 
@@ -276,45 +278,64 @@ private slots:
         QCOMPARE(Frame()->Count(), 3);
     }
 
+    // The panel's Font command: the face and size go to the selected texts
+    // (single and multi-line) on OK; each keeps its own colour unless the
+    // user picks one in the dialog's colour drop-down, preset with the
+    // panel font's colour.
     void fontGoesToEverySelectedObject_data()
     {
         QTest::addColumn<bool>("accept");
-        QTest::newRow("OK") << true;
-        QTest::newRow("Cancel") << false;
+        QTest::addColumn<bool>("pickColor");
+        QTest::newRow("OK") << true << false;
+        QTest::newRow("OK with a colour") << true << true;
+        QTest::newRow("Cancel") << false << true;
     }
     void fontGoesToEverySelectedObject()
     {
         QFETCH(bool, accept);
-        auto text = [&](QRect r) {
-            auto* t = new TGPLabel(&surface->owner);
+        QFETCH(bool, pickColor);
+        auto place = [&](auto* t, QRect r, TColor color) {
             t->Loaded();
+            t->Font().SetColor(color);
             Panel().PlaceObject(t, r);
             return t;
         };
-        TGPLabel* a = text(QRect(20, 20, 100, 30));
-        TGPLabel* b = text(QRect(20, 80, 100, 30));
-        TGPLabel* left = text(QRect(20, 140, 100, 30));
+        TGPLabel* a = place(new TGPLabel(&surface->owner), QRect(20, 20, 100, 30), clRed);
+        TGMultiLineLabel* b =
+            place(new TGMultiLineLabel(&surface->owner), QRect(20, 80, 100, 40), clBlue);
+        TGPLabel* left = place(new TGPLabel(&surface->owner), QRect(20, 140, 100, 30), clMaroon);
         Place(QRect(200, 20, 40, 30)); // a shape ignores the font
         Panel().SelectAll();
         Frame()->Remove(left);
         Panel().SetFont(QFont(QStringLiteral("Liberation Serif"), 18));
         changes = 0;
         bool seen = false;
+        TColor preset = clNone;
         qmtest::WhenDialogShown<QFontDialog>([&](QFontDialog* d) {
             seen = d == Panel().FontDialog();
             QCOMPARE(d->currentFont().pointSize(), 18);
             QFont f(QStringLiteral("Liberation Mono"), 24);
             f.setBold(true);
             d->setCurrentFont(f);
+            auto* drop = d->findChild<TColorDrop*>(QStringLiteral("ColorDrop"));
+            QVERIFY(drop && drop->isVisible());
+            preset = drop->Color();
+            if (pickColor)
+                QTest::keyClick(drop, Qt::Key_Home); // Black
             accept ? d->accept() : d->reject();
         });
         Panel().MenuItems().Font->trigger();
         QVERIFY(seen);
-        for (TGPLabel* t : {a, b}) {
-            QCOMPARE(t->Font().Size(), accept ? 24 : 10);
-            QCOMPARE(t->Font().Name(), accept ? QString("Liberation Mono") : QString("Arial"));
-        }
+        QCOMPARE(preset, TFont().Color());
+        QCOMPARE(a->Font().Size(), accept ? 24 : 10);
+        QCOMPARE(a->Font().Name(), accept ? QString("Liberation Mono") : QString("Arial"));
+        QCOMPARE(b->Font().Size(), accept ? 24 : 10);
+        QCOMPARE(b->Font().Name(), accept ? QString("Liberation Mono") : QString("Arial"));
+        const bool recoloured = accept && pickColor;
+        QCOMPARE(a->Font().Color(), recoloured ? clBlack : clRed);
+        QCOMPARE(b->Font().Color(), recoloured ? clBlack : clBlue);
         QCOMPARE(left->Font().Size(), 10);
+        QCOMPARE(left->Font().Color(), clMaroon);
         QCOMPARE(changes > 0, accept);
     }
 

@@ -5,6 +5,7 @@
 // reads the window's own caption; a tool button explained by "What's this?"
 // is not left drawn under the pointer; dialogs opened by drawing an object
 // come up active and centred with their frames, and Escape closes them; the
+// help window opens centred on the screen; the
 // print preview opens again where it was, at its size. Skips, saying why,
 // where Xvfb, openbox or the X tools are missing or the X server cannot
 // start.
@@ -455,6 +456,53 @@ private slots:
                 QVERIFY2(WaitUntilGone(c.Title, 5000),
                          qPrintable(c.Title + QStringLiteral(" stayed open on Escape")));
             }
+        });
+    }
+
+    // The help window opens in the middle of the screen, frame included,
+    // where the window manager would put it anywhere else; opened again
+    // while it is open, it stays where the user moved it.
+    void helpOpensCentred()
+    {
+        StartOnce(QString(), [this](const QString& window, const TStart&) {
+            QVERIFY(X(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
+            QVERIFY(X(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+h")}));
+            QTest::qWait(300);
+            QVERIFY(X(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("c")}));
+            const QString help = WaitForWindow(QStringLiteral("Quillmark Help"), 5000);
+            QVERIFY2(!help.isEmpty(), "no help window");
+            QTest::qWait(500); // placed again once it has its frame
+            const QRect outer = OuterFrame(help);
+            if (QTest::currentTestFailed())
+                return;
+            const QPoint want((1280 - outer.width()) / 2, (1024 - outer.height()) / 2);
+            QVERIFY2(std::abs(outer.left() - want.x()) <= 1 &&
+                         std::abs(outer.top() - want.y()) <= 1,
+                     qPrintable(QStringLiteral("help at %1, centred at %2,%3")
+                                    .arg(Text(outer))
+                                    .arg(want.x())
+                                    .arg(want.y())));
+            QVERIFY(X(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), help,
+                                                  QStringLiteral("40"), QStringLiteral("50")}));
+            QTest::qWait(300);
+            const QRect moved = OuterFrame(help);
+            QVERIFY(X(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
+            QVERIFY(X(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+h")}));
+            QTest::qWait(300);
+            QVERIFY(X(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("c")}));
+            QTest::qWait(500);
+            QVERIFY2(
+                Near(OuterFrame(help), moved),
+                qPrintable(
+                    QStringLiteral("%1, moved to %2").arg(Text(OuterFrame(help)), Text(moved))));
+            QVERIFY(X(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), help}));
+            QVERIFY(X(QStringLiteral("xdotool"),
+                      {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                       QStringLiteral("alt+F4")}));
+            QVERIFY2(WaitUntilGone(QStringLiteral("Quillmark Help"), 5000), "help stayed open");
         });
     }
 

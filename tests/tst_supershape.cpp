@@ -354,28 +354,42 @@ private slots:
         QCOMPARE(loose.SolidBitmap().size(), QSize(256, 256)); // a block to print from
     }
 
-    void textureTilesIgnoreZoom_data()
+    // Texture tiles scale with the zoom as the object does, so the screen
+    // shows as many tiles as print: a 16-pixel tile is Round(16 x zoom)
+    // pixels, from the object's corner, cut at its edge.
+    void textureTilesFollowZoom_data()
     {
         QTest::addColumn<float>("zoom");
-        QTest::newRow("100 %") << 1.0f;
-        QTest::newRow("150 %") << 1.5f;
+        QTest::addColumn<int>("tile");
+        QTest::newRow("100 %") << 1.0f << 16;
+        QTest::newRow("150 %") << 1.5f << 24;
+        QTest::newRow("200 %") << 2.0f << 32;
+        QTest::newRow("50 %") << 0.5f << 8;
     }
-    void textureTilesIgnoreZoom()
+    void textureTilesFollowZoom()
     {
         QFETCH(float, zoom);
-        TSurface surface(200, 200);
+        QFETCH(int, tile);
+        TSurface surface(300, 300);
         auto* s = surface.Add<TSuperShape>(13, 7, 40, 40);
         s->SetOutlineStyle(TPenStyle::psClear);
         s->SetSurfaceType(stBrushImage);
         s->SetImage(BitmapOf(QuarterTexture()));
-        s->SetOutlineStyle(TPenStyle::psClear);
         surface.panel.SetZoom(zoom);
+        QCOMPARE(s->Width(), qRound(40 * zoom));
         const QImage img = surface.Image();
         const QImage tex = QuarterTexture();
-        // Tiles start at the object's corner, 16 pixels each, cut at its edge.
+        const int half = tile / 2;
         for (int y = 0; y < s->Height(); ++y)
-            for (int x = 0; x < s->Width(); ++x)
-                QCOMPARE(img.pixel(s->Left() + x, s->Top() + y), tex.pixel(x % 16, y % 16));
+            for (int x = 0; x < s->Width(); ++x) {
+                // Clear of the quarters' edges, where sampling may round
+                // either way.
+                if (x % half == 0 || y % half == 0 || x % half == half - 1 || y % half == half - 1)
+                    continue;
+                const int tx = (x % tile) < half ? 0 : 8, ty = (y % tile) < half ? 0 : 8;
+                QVERIFY2(img.pixel(s->Left() + x, s->Top() + y) == tex.pixel(tx, ty),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
         QCOMPARE(img.pixel(s->Left() + s->Width(), s->Top()), qRgb(255, 255, 255));
     }
 

@@ -21,6 +21,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -47,7 +49,10 @@ private slots:
         surface.panel.LabelChangedEvent = [&](TGBasePanel*) { ++changes; };
         qmtest::WhenDialogShown<TSuperShapeProperties>([](TSuperShapeProperties* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Super Shape Properties"));
-            QCOMPARE(d->size(), QSize(577, 393));
+            // 577 x 393, taller where the fonts need room for a star's
+            // settings beside a gradient's (surfacePanelsAreNotSquashed).
+            QCOMPARE(d->width(), 577);
+            QVERIFY(d->height() >= 393 && d->height() <= 500);
             QCOMPARE(d->ShapeCombo->currentText(), QStringLiteral("Rectangle"));
             QCOMPARE(d->SurfaceTypeCombo->currentText(), QStringLiteral("Transparent"));
             QCOMPARE(d->ShadowOrientationCombo->currentText(), QStringLiteral("None"));
@@ -153,6 +158,48 @@ private slots:
             d.ButtonBar->WhatsThis().TextFor(d.FillDirectionCombo),
             QStringLiteral("Set the direction of the gradient fill from one of these options"));
         QCOMPARE(d.ButtonBar->WhatsThis().HelpContext(), 40011);
+    }
+
+    // Every shape's and surface's panel gets the room its captions and
+    // controls ask for, a star's two settings beside the gradient's three
+    // ("Fill Direction", "From Color", "To Color") included, and nothing
+    // runs past its group's frame.
+    void surfacePanelsAreNotSquashed()
+    {
+        TSuperShapeProperties d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const auto choose = [&](QComboBox* box, int index) {
+            box->setCurrentIndex(index);
+            emit box->activated(index);
+            QApplication::processEvents();
+        };
+        for (int shape : {int(gstRectangle), int(gstRoundRect), int(gstStar)})
+            for (int type : {int(stBrushPattern), int(stBrushImage), int(stGradientFill)}) {
+                choose(d.ShapeCombo, shape);
+                choose(d.SurfaceTypeCombo, type);
+                for (QWidget* panel :
+                     {d.StarPanel, d.RRPanel, d.PatternPanel, d.FillPanel, d.ImagePanel}) {
+                    if (!panel->isVisible())
+                        continue;
+                    auto* group = qobject_cast<QGroupBox*>(panel->parentWidget());
+                    QVERIFY(group);
+                    const QRect inside = group->contentsRect();
+                    for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                        const QString what = w->objectName().isEmpty()
+                                                 ? qobject_cast<QLabel*>(w)->text()
+                                                 : w->objectName();
+                        QVERIFY2(w->height() >= w->sizeHint().height(),
+                                 qPrintable(QStringLiteral("%1: %2 of %3")
+                                                .arg(what)
+                                                .arg(w->height())
+                                                .arg(w->sizeHint().height())));
+                        const QRect r(w->mapTo(group, QPoint(0, 0)), w->size());
+                        QVERIFY2(inside.contains(r), qPrintable(what));
+                    }
+                }
+            }
+        Keep(d.grab().toImage(), QStringLiteral("gradient"));
     }
 
     // --- The texture browser --------------------------------------------------------------

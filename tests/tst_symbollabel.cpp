@@ -1,6 +1,7 @@
 // The symbol object and its selector: the picture font reached on the screen,
 // in the grid and in a printed PDF (codes 32..255 reaching the face's glyphs,
-// a missing glyph shown as a box), the size tied to the character (snapping
+// codes the face lacks drawn as their Unicode characters from the faces that
+// have them, a code no face has shown as a box), the size tied to the character (snapping
 // back, following the zoom, settling without further layouts), the menu,
 // the selector's grid, font button and OK/Cancel, the symbol tool, and label
 // files with symbols written back byte for byte.
@@ -33,6 +34,7 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextStream>
 
 using namespace qm;
@@ -97,6 +99,17 @@ public:
     }
     int BoundsChanges = 0;
 };
+
+// Prints the first Labels labels of a label file to a PDF with qmtool; its
+// exit status.
+int PrintToPdf(const QString& file, const QString& pdf, int labels)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    return qmtool::PrintCommand({QStringLiteral("print"), file, QStringLiteral("--pdf"), pdf,
+                                 QStringLiteral("--labels"), QString::number(labels)},
+                                o, e);
+}
 
 // Clicks grid item Index the way a user does.
 void ClickItem(TSymbolGrid* grid, int index)
@@ -263,7 +276,7 @@ private slots:
         auto* t = s.Add<TGPLabel>(60, 10, 100, 30);
         const QFont panelFont(QStringLiteral("Liberation Serif"), 18);
         for (TGGraphicControl* o : s.panel.LabelObjects())
-            o->ApplyFont(panelFont);
+            o->ApplyFont(panelFont, std::nullopt);
         QCOMPARE(t->Font().Name(), QStringLiteral("Liberation Serif"));
         QCOMPARE(l->Font().Name(), QStringLiteral("WingDings"));
         QCOMPARE(l->Font().Size(), 24);
@@ -417,29 +430,84 @@ private slots:
         QCOMPARE(l->Caption(), QString(QChar(0x01)));
     }
 
-    // The face has no glyph for some codes ("[" among them): the grid shows
-    // a box for those and paints every item without trouble.
+    // The installed Wingdings face holds about fifty of its codes' glyphs.
+    // Every code whose Unicode character an installed face has (fontconfig
+    // says which, on its own) is drawn in the grid, "[" (yin yang) among
+    // them; the two codes without a character (127 and 255), which the face
+    // lacks too, show a box and the grid paints every item without trouble.
     void missingGlyphs()
     {
+        const QString charsets = printtest::RunTool(QStringLiteral("fc-list"),
+                                                    {QStringLiteral("--format=%{charset}\n")});
+        QVERIFY(!charsets.isEmpty());
+        QList<std::pair<uint, uint>> installed;
+        static const QRegularExpression range(QStringLiteral("([0-9a-f]+)(?:-([0-9a-f]+))?"));
+        for (auto m = range.globalMatch(charsets); m.hasNext();) {
+            const QRegularExpressionMatch r = m.next();
+            const uint from = r.captured(1).toUInt(nullptr, 16);
+            installed.append({from, r.hasCaptured(2) ? r.captured(2).toUInt(nullptr, 16) : from});
+        }
+        const auto anyFaceHas = [&](uint c) {
+            return std::any_of(installed.begin(), installed.end(),
+                               [c](const auto& r) { return c >= r.first && c <= r.second; });
+        };
+
         TGetSymbol d;
         TFont face;
         face.SetName(QStringLiteral("WingDings"));
         d.SetListFace(face);
-        QVERIFY(!d.SymbolList->HasGlyph('['));
+        QStringList boxes;
+        for (int code = 33; code <= 255; ++code) {
+            const QList<uint> drawn = d.SymbolList->ItemText(code).toUcs4();
+            QCOMPARE(drawn.size(), 1);
+            const bool privateUse = drawn[0] >= 0xF000 && drawn[0] <= 0xF0FF;
+            if (!d.SymbolList->HasGlyph(code) && (privateUse || anyFaceHas(drawn[0])))
+                boxes << QString::number(code, 16);
+        }
+        QVERIFY2(boxes == (QStringList{QStringLiteral("7f"), QStringLiteral("ff")}),
+                 qPrintable(boxes.join(u' ')));
+        QVERIFY(d.SymbolList->HasGlyph('['));
+        QCOMPARE(d.SymbolList->ItemText('['), QString(QChar(0x262F)));
         QVERIFY(d.SymbolList->HasGlyph(0xFC));
+        QVERIFY(!d.SymbolList->HasGlyph(0xFF));
         QCOMPARE(d.ButtonBar->WhatsThis().HelpContext(), 40005);
         QCOMPARE(d.ButtonBar->WhatsThis().TextFor(d.SymbolList),
                  QStringLiteral("Select the symbol from this list"));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        const QImage grid = d.SymbolList->viewport()->grab().toImage();
-        // The "[" item: an outlined box, empty inside.
-        const QRect cell = d.SymbolList->visualItemRect(d.SymbolList->item('[' - 32));
-        QVERIFY(grid.rect().contains(cell));
-        const TInk ink = InkOf(grid, cell);
-        QVERIFY(!ink.Box.isEmpty());
-        QCOMPARE(qGray(grid.pixel(ink.Box.center())), 255);
+        const auto cellInk = [&](int code) {
+            d.SymbolList->scrollToItem(d.SymbolList->item(code - 32));
+            const QImage grid = d.SymbolList->viewport()->grab().toImage();
+            const QRect cell = d.SymbolList->visualItemRect(d.SymbolList->item(code - 32));
+            return grid.rect().contains(cell) ? InkOf(grid, cell) : TInk{};
+        };
+        // 0xFF: an outlined box, empty inside.
+        const TInk box = cellInk(0xFF);
+        QVERIFY(!box.Box.isEmpty());
+        QCOMPARE(box.Count < box.Box.width() * box.Box.height() / 2, true);
+        // "[": a yin yang, mostly ink, no longer an empty box.
+        const TInk yinYang = cellInk('[');
+        QVERIFY(yinYang.Box.width() >= 15);
+        QVERIFY2(yinYang.Count > yinYang.Box.width() * yinYang.Box.height() / 3,
+                 qPrintable(QString::number(yinYang.Count)));
         d.grab().save(QDir::temp().filePath(QStringLiteral("qm_symbol_missing.png")));
+    }
+
+    // On the panel a code the face lacks is drawn from the face that has its
+    // character, at the symbol's size; the size follows that character.
+    void missingCodesOnThePanel()
+    {
+        const TInk yinYang = PanelInk(QStringLiteral("["));
+        QVERIFY2(yinYang.Box.width() >= 20 &&
+                     std::abs(yinYang.Box.width() - yinYang.Box.height()) <= 2,
+                 qPrintable(
+                     QStringLiteral("%1 x %2").arg(yinYang.Box.width()).arg(yinYang.Box.height())));
+        QVERIFY(yinYang.Count > yinYang.Box.width() * yinYang.Box.height() / 3);
+        // Code 0x81 (circled digit one) beside the face's own disc (0x6C):
+        // both are about the em of a 24-point symbol.
+        const TInk one = PanelInk(CodeChar(0x81));
+        const TInk disc = PanelInk(CodeChar(0x6C));
+        QVERIFY(one.Box.height() >= disc.Box.height() * 2 / 3);
     }
 
     // The symbol tool: the new symbol keeps its own font (not the panel's),
@@ -507,12 +575,7 @@ private slots:
         QCOMPARE(qmtest::ReadBytes(second), bytes);
 
         const QString pdf = m_dir.filePath(QStringLiteral("symbol.pdf"));
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        QCOMPARE(qmtool::PrintCommand({QStringLiteral("print"), first, QStringLiteral("--pdf"), pdf,
-                                       QStringLiteral("--labels"), QStringLiteral("2")},
-                                      o, e),
-                 0);
+        QCOMPARE(PrintToPdf(first, pdf, 2), 0);
         const QString fonts = printtest::RunTool(QStringLiteral("pdffonts"), {pdf});
         QVERIFY2(fonts.contains(QLatin1String("Wingdings")), qPrintable(fonts));
         const std::vector<QImage> pages = printtest::RasterisePdf(pdf, m_dir.path());
@@ -520,6 +583,57 @@ private slots:
         const std::vector<int> inked =
             printtest::InkedPositions(pages[0], printtest::GridLayout(3, 2));
         QCOMPARE(inked, (std::vector<int>{0, 1}));
+    }
+
+    // On paper, codes the face lacks print as the characters of the faces
+    // that have them, embedded as text (pdftotext reads them back), beside a
+    // code the face has; each symbol of the first label prints as a glyph of
+    // its size, not as a box, in its own column.
+    void missingCodesOnPaper()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("symbols.qm"));
+        const QList<int> codes{'[', 0x22, 0x81, 0x4E, 0x6C};
+        {
+            TSurface s;
+            for (qsizetype i = 0; i < codes.size(); ++i) {
+                auto* l = s.Add<TGSymbolLabel>(10 + 30 * int(i), 10, 10, 10);
+                l->SetCaption(CodeChar(codes[i]));
+                l->BoundsChanged();
+            }
+            s.Image();
+            TGLabelObjectFiler().WriteLabelFile(&s.panel, file, printtest::GridLayout(3, 2));
+        }
+        const QString pdf = m_dir.filePath(QStringLiteral("symbols.pdf"));
+        QCOMPARE(PrintToPdf(file, pdf, 1), 0);
+        const QString fonts = printtest::RunTool(QStringLiteral("pdffonts"), {pdf});
+        QVERIFY2(fonts.contains(QLatin1String("Wingdings")), qPrintable(fonts));
+        QVERIFY2(fonts.contains(QLatin1String("NotoSansSymbols")), qPrintable(fonts));
+        const QString text =
+            printtest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        for (const char32_t c : {U'\u262F', U'\u2702', U'\u2460', U'\u2620'})
+            QVERIFY2(text.contains(QString::fromUcs4(&c, 1)), qPrintable(text));
+        const std::vector<QImage> pages = printtest::RasterisePdf(pdf, m_dir.path());
+        QVERIFY(!pages.empty());
+        // The first label, at 0.5, 0.5 inch: each symbol's ink in its own
+        // 30-pixel (0.3125-inch) column.
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            const double left = 0.5 + (10 + 30 * double(i)) / 96.0;
+            const QRect area(printtest::Px(left), printtest::Px(0.5), printtest::Px(30 / 96.0),
+                             printtest::Px(0.5));
+            const QRect ink = printtest::InkBox(pages[0], area);
+            QVERIFY2(ink.width() >= printtest::Px(0.1), qPrintable(QString::number(codes[i], 16)));
+            int dark = 0;
+            for (int y = ink.top(); y <= ink.bottom(); ++y)
+                for (int x = ink.left(); x <= ink.right(); ++x)
+                    dark += printtest::Dark(pages[0].pixel(x, y));
+            // A box's outline is a small share of its area; these glyphs are not.
+            QVERIFY2(dark > ink.width() * ink.height() / 5,
+                     qPrintable(QStringLiteral("%1: %2 of %3 x %4")
+                                    .arg(codes[i], 0, 16)
+                                    .arg(dark)
+                                    .arg(ink.width())
+                                    .arg(ink.height())));
+        }
     }
 };
 

@@ -149,13 +149,6 @@ int PixelsOf(TGFont3DEffects* d, TColor c)
     return n;
 }
 
-QString PopupText()
-{
-    QWidget* popup = TWhatsThis::CurrentPopup();
-    auto* label = popup ? popup->findChild<QLabel*>(QStringLiteral("WhatsThisText")) : nullptr;
-    return label ? label->text() : QString();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(TEffects)
@@ -464,7 +457,7 @@ void TestTextDialogs::effectsKeepChoicesOnReturn()
         QTest::mouseClick(d->ButtonBar->MouseHelpButton, Qt::LeftButton);
         QTest::mouseClick(d->ShadowDepthCombo, Qt::LeftButton);
         QTRY_VERIFY(TWhatsThis::CurrentPopup());
-        text = PopupText();
+        text = qmtest::WhatsThisPopupText();
         TWhatsThis::CurrentPopup()->close();
         QTRY_VERIFY(!TWhatsThis::CurrentPopup());
 
@@ -583,7 +576,7 @@ void TestTextDialogs::whatsThisTexts()
         menuItem = item->text();
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         QTRY_VERIFY(TWhatsThis::CurrentPopup());
-        shown = PopupText();
+        shown = qmtest::WhatsThisPopupText();
         TWhatsThis::CurrentPopup()->close();
         QTRY_VERIFY(!TWhatsThis::CurrentPopup());
     });

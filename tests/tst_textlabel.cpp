@@ -143,8 +143,24 @@ private slots:
         for (QAction* a : l->RotationMenu->actions())
             angles << a->text();
         QCOMPARE(angles, QStringList({"No Rotation", "90 Degrees", "180 Degrees", "270 Degrees"}));
+        // The rotation submenu checks the current angle, and only it.
+        const auto checkedAngles = [&]() {
+            l->Menu()->popup(QPoint(0, 0));
+            QStringList checked;
+            for (QAction* a : l->RotationMenu->actions())
+                if (a->isChecked())
+                    checked << a->text();
+            l->Menu()->hide();
+            return checked;
+        };
+        QCOMPARE(checkedAngles(), QStringList{"No Rotation"});
         l->RotationItems[1]->trigger();
         QCOMPARE(l->Angle(), 90);
+        QCOMPARE(checkedAngles(), QStringList{"90 Degrees"});
+        l->RotationItems[3]->trigger();
+        QCOMPARE(checkedAngles(), QStringList{"270 Degrees"});
+        l->RotationItems[3]->trigger(); // the angle it has: still checked
+        QCOMPARE(checkedAngles(), QStringList{"270 Degrees"});
     }
 
     void layerOffsets_data()

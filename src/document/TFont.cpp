@@ -129,6 +129,14 @@ QFont TFont::ToQFont(float Zoom) const
     return probe;
 }
 
+TFont TFont::WithFace(const TFont& Base, const QFont& Face, std::optional<TColor> Color)
+{
+    TFont value(Base);
+    value.Assign(Face);
+    value.SetColor(Color.value_or(Base.Color()));
+    return value;
+}
+
 void TFont::Assign(const QFont& Font)
 {
     TFont value(*this);

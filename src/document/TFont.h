@@ -9,6 +9,7 @@
 #include "document/TSet.h"
 #include "platform/Colors.h"
 
+#include <optional>
 #include <QFont>
 #include <QString>
 
@@ -62,6 +63,9 @@ public:
     // Face, size and styles from a font given in points (the panel's font);
     // the colour stays the one the panel's font has, the window text colour.
     void Assign(const QFont& Font);
+    // Base with the face, size and styles of Face (given in points) and the
+    // colour Color, or Base's own colour when there is none.
+    static TFont WithFace(const TFont& Base, const QFont& Face, std::optional<TColor> Color);
 
 private:
     TColor m_color = clWindowText;

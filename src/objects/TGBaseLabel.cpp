@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <optional>
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 
 namespace {
@@ -257,9 +258,13 @@ QFont TGBaseLabel::DrawingFont() const
 
 QString TGBaseLabel::TextForFont(const QFont& Font, const QString& Text)
 {
-    if (Text.isEmpty() || !qm::IsSymbolFont(Font))
+    if (Text.isEmpty())
         return Text;
     // The caption holds the characters of its 8-bit codes (Windows-1252).
+    if (qm::IsWingdingsFont(Font))
+        return qm::WingdingsText(Font, qm::ToCp1252(Text));
+    if (!qm::IsSymbolFont(Font))
+        return Text;
     return qm::SymbolCodes(qm::ToCp1252(Text));
 }
 
@@ -491,9 +496,9 @@ void TGBaseLabel::BoundsChanged()
         SetBounds(Left(), Top(), std::max(1, Width()), std::max(1, Height()));
 }
 
-void TGBaseLabel::ApplyFont(const QFont& Font)
+void TGBaseLabel::ApplyFont(const QFont& Font, std::optional<qm::TColor> Color)
 {
-    FFont.Assign(Font);
+    FFont = qm::TFont::WithFace(FFont, Font, Color);
     NeedsLayout = true;
 }
 
@@ -541,11 +546,15 @@ void TGBaseLabel::AddRotationMenu()
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
     RotationMenu = menu.addMenu(QStringLiteral("Rotation"));
+    // One of the four is checked: the current angle (UpdatePopupMenu).
+    auto* exclusive = new QActionGroup(RotationMenu);
     const std::array<std::pair<const char*, int>, 4> angles{
         {{"No Rotation", 0}, {"90 Degrees", 90}, {"180 Degrees", 180}, {"270 Degrees", 270}}};
     for (std::size_t i = 0; i < angles.size(); ++i) {
         const int angle = angles[i].second;
         RotationItems[i] = RotationMenu->addAction(QLatin1String(angles[i].first));
+        RotationItems[i]->setCheckable(true);
+        exclusive->addAction(RotationItems[i]);
         QObject::connect(RotationItems[i], &QAction::triggered, &menu, [this, angle]() {
             SetAngle(angle);
             NotifyChanged();
@@ -577,4 +586,9 @@ void TGBaseLabel::UpdatePopupMenu(QMenu* Sender)
     qm::CheckAlignment(AlignmentItems, FAlignment);
     if (TransparentItem)
         TransparentItem->setChecked(FTransparent);
+    // The check mark at the current angle.
+    static constexpr std::array<int, 4> kMenuAngles{0, 90, 180, 270};
+    for (std::size_t i = 0; i < RotationItems.size(); ++i)
+        if (RotationItems[i])
+            RotationItems[i]->setChecked(kMenuAngles[i] == FAngle);
 }

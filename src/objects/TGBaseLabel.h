@@ -95,8 +95,9 @@ public:
     // The 3D effects dialog on this object; true when it ended with OK.
     bool Edit3DEffects();
     // Text as it is drawn in Font: 8-bit codes reach the glyphs of a
-    // symbol-encoded face at its private-use codes; other faces take the
-    // text as it is.
+    // symbol-encoded face at its private-use codes (Wingdings codes its face
+    // lacks become their Unicode characters, drawn through
+    // qm::DrawingFace); other faces take the text as it is.
     static QString TextForFont(const QFont& Font, const QString& Text);
     // The caption as DrawingFont draws it.
     QString DrawnCaption() const;
@@ -105,7 +106,7 @@ public:
     void Paint(qm::TCanvas& Canvas) override;
     void BoundsChanged() override;
     void UpdatePopupMenu(QMenu* Sender) override;
-    void ApplyFont(const QFont& Font) override;
+    void ApplyFont(const QFont& Font, std::optional<qm::TColor> Color) override;
     void PrintObject(qm::TReport& Report, double X, double Y) override;
 
 protected:

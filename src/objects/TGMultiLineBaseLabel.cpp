@@ -345,10 +345,10 @@ void TGMultiLineBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
 
 // --- Object operations ----------------------------------------------------------
 
-void TGMultiLineBaseLabel::ApplyFont(const QFont& Font)
+void TGMultiLineBaseLabel::ApplyFont(const QFont& Font, std::optional<qm::TColor> Color)
 {
-    // The font's change handler re-wraps and reports.
-    FFont.Assign(Font);
+    // The font's change handler re-wraps and reports, once.
+    FFont = qm::TFont::WithFace(FFont, Font, Color);
 }
 
 void TGMultiLineBaseLabel::EditFont()

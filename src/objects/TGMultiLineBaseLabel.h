@@ -91,7 +91,7 @@ public:
     void BuildObjectMenu() override;
     void Paint(qm::TCanvas& Canvas) override;
     void UpdatePopupMenu(QMenu* Sender) override;
-    void ApplyFont(const QFont& Font) override;
+    void ApplyFont(const QFont& Font, std::optional<qm::TColor> Color) override;
     void PrintObject(qm::TReport& Report, double X, double Y) override;
 
 protected:

@@ -85,7 +85,7 @@ void TGSymbolLabel::SetZoom(float Value)
         BoundsChanged();
 }
 
-void TGSymbolLabel::ApplyFont(const QFont&)
+void TGSymbolLabel::ApplyFont(const QFont&, std::optional<qm::TColor>)
 {
     // The panel's font is for text; a symbol keeps its own.
 }

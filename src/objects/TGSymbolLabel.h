@@ -35,7 +35,7 @@ public:
 
     void BuildObjectMenu() override;
     void BoundsChanged() override;
-    void ApplyFont(const QFont& Font) override;
+    void ApplyFont(const QFont& Font, std::optional<qm::TColor> Color) override;
     // The bounds are rescaled before the zoom is stored; the character is
     // measured again at the new zoom once it is.
     void SetZoom(float Value) override;

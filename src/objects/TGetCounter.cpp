@@ -67,6 +67,9 @@ TGetCounter::TGetCounter(QWidget* parent) : QDialog(parent)
     help.Add(
         RepeatFor,
         QStringLiteral("Enter the number of labels to print before increasing the counter number"));
+    // Their captions explain them too.
+    help.Add(StartingNumberLabel, help.TextFor(StartingNumber));
+    help.Add(RepeatForLabel, help.TextFor(RepeatFor));
     help.Add(LeadingZeros, QStringLiteral("To have the counter number padded with leading zeros, "
                                           "enter the number of digits to pad "
                                           "here. \n\nFor example, a counter value of 12 with "

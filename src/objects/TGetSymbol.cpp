@@ -4,6 +4,7 @@
 #include "objects/TGBaseLabel.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
+#include "platform/SymbolFonts.h"
 #include "platform/TColorDrop.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/WindowPlacement.h"
@@ -12,7 +13,6 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -44,7 +44,7 @@ public:
         const QColor ink = selected ? option.palette.highlightedText().color()
                                     : qm::ColorToQColor(m_grid->GridFont().Color());
         if (m_grid->HasGlyph(code)) {
-            painter->setFont(m_grid->font());
+            painter->setFont(qm::DrawingFace(m_grid->font()));
             painter->setPen(ink);
             painter->drawText(option.rect, Qt::AlignCenter, m_grid->ItemText(code));
         } else {
@@ -128,8 +128,8 @@ QString TSymbolGrid::ItemText(int Code) const
 
 bool TSymbolGrid::HasGlyph(int Code) const
 {
-    const QString text = ItemText(Code);
-    return !text.isEmpty() && QFontMetrics(font()).inFontUcs4(text.at(0).unicode());
+    const QList<uint> text = ItemText(Code).toUcs4();
+    return !text.isEmpty() && QFontMetrics(qm::DrawingFace(font())).inFontUcs4(text.first());
 }
 
 void TSymbolGrid::resizeEvent(QResizeEvent* event)
@@ -273,17 +273,7 @@ void TGetSymbol::FontButtonClick()
     dialog.setObjectName(QStringLiteral("FontDialog"));
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
     dialog.setOption(QFontDialog::ScalableFonts, true);
-    // The font's colour is one of its effects, beside underline and strike-out.
-    auto* color = new qm::TColorDrop(&dialog);
-    color->setObjectName(QStringLiteral("ColorDrop"));
-    color->SetColor(m_selectedFont.Color());
-    const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();
-    const auto effects =
-        std::find_if(groups.begin(), groups.end(), [](QGroupBox* g) { return g->layout(); });
-    if (effects != groups.end())
-        (*effects)->layout()->addWidget(color);
-    else if (dialog.layout())
-        dialog.layout()->addWidget(color);
+    qm::TColorDrop* color = qm::TColorDrop::AddToFontDialog(dialog, m_selectedFont.Color());
     FontDialog = &dialog;
     const bool accepted = dialog.exec() == QDialog::Accepted;
     FontDialog = nullptr;

@@ -290,7 +290,17 @@ TSuperShapeProperties::TSuperShapeProperties(QWidget* parent) : QDialog(parent)
     all->setSpacing(0);
     all->addLayout(body, 1);
     all->addWidget(ButtonBar);
-    setFixedSize(ClientWidth, ClientHeight);
+    // The tallest choice (a star's two settings beside the gradient's three)
+    // gets the room its captions and controls ask for: the dialog keeps its
+    // size unless the fonts need more.
+    StarPanel->setVisible(true);
+    RRPanel->setVisible(false);
+    PatternPanel->setVisible(false);
+    FillPanel->setVisible(true);
+    ImagePanel->setVisible(false);
+    all->activate();
+    const QSize needed = all->sizeHint();
+    setFixedSize(std::max(ClientWidth, needed.width()), std::max(ClientHeight, needed.height()));
 
     SetVisiblePanels();
     qm::CenterOverMainForm(this);

@@ -41,6 +41,7 @@ class TSuperShapeProperties : public QDialog
     Q_OBJECT
 public:
     static constexpr int HelpContext = 40011;
+    // The dialog's size, made larger where the fonts need more room.
     static constexpr int ClientWidth = 577;
     static constexpr int ClientHeight = 393;
 

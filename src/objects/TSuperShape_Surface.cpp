@@ -1,7 +1,9 @@
 // TSuperShape: the surface bitmaps and how they fill the figure.
 //
 // On screen the figure's clip is pushed by the caller; the surface is the
-// chosen bitmap repeated as tiles from the object's corner, copied unscaled.
+// chosen bitmap repeated as tiles from the object's corner, a texture's
+// tiles scaled with the zoom as the object is, so the screen shows the
+// tiles that print.
 // GradientBitmap covers only the part of the object that can be seen (see
 // VisibleArea) and knows where in the object it lies; the texture and the
 // solid block are tiled through a pattern brush, so a small texture on a
@@ -198,10 +200,14 @@ void TSuperShape::PaintSurface(qm::TCanvas& Canvas)
         // The gradient is one tile the size of the object, built where it shows.
         p.drawImage(m_gradientArea.topLeft(), *tile);
     } else {
-        // Tiles from the object's corner, unscaled, whatever the zoom.
+        // Tiles from the object's corner; a texture's scaled by the zoom as
+        // the object is, so they repeat where the printed ones do.
+        QBrush brush(*tile);
+        if (FSurfaceType == stBrushImage && Zoom != 1.0f)
+            brush.setTransform(QTransform::fromScale(double(Zoom), double(Zoom)));
         p.setPen(Qt::NoPen);
         p.setBrushOrigin(0, 0);
-        p.fillRect(needed, QBrush(*tile));
+        p.fillRect(needed, brush);
     }
     p.restore();
 }

@@ -1,5 +1,6 @@
 #include "objects/TextMenus.h"
 
+#include "platform/TColorDrop.h"
 #include "platform/TDialogButtonBar.h"
 
 #include <QAction>
@@ -42,13 +43,14 @@ std::optional<TFont> ChooseFont(const TFont& Current)
     QFontDialog dialog(Current.ToQFont(), MainForm());
     dialog.setObjectName(QStringLiteral("FontDialog"));
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+    const TColorDrop* color = TColorDrop::AddToFontDialog(dialog, Current.Color());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     TFont value(Current);
-    const TColor color = value.Color();
-    // The dialog hands the size in points; the object keeps its colour.
+    // The dialog hands the size in points; the colour is the one shown,
+    // the object's own unless the user picked another.
     value.Assign(dialog.selectedFont());
-    value.SetColor(color);
+    value.SetColor(color->Color());
     return value;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces the text objects share in their menus: the "Alignment" submenu with
 // its three check marks, and the font dialog that "Font" opens on an
-// object's font. The single-line and the multi-line text both use them, so
+// object's font and colour. The single-line and the multi-line text both use them, so
 // the two menus read and behave alike.
 
 #include "document/TFont.h"
@@ -25,8 +25,8 @@ std::array<QAction*, 3> AddAlignmentMenu(QMenu& Menu,
 // Checks exactly the item that stands for Value.
 void CheckAlignment(const std::array<QAction*, 3>& Items, TAlignment Value);
 
-// The font dialog preset with Current; on OK the chosen face, size and
-// styles with Current's colour, else nothing.
+// The font dialog, with the font's colour among its effects, preset with
+// Current; on OK the chosen face, size, styles and colour, else nothing.
 std::optional<TFont> ChooseFont(const TFont& Current);
 
 } // namespace qm

@@ -2,6 +2,7 @@
 
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
+#include "platform/SymbolFonts.h"
 #include "platform/TextMetrics.h"
 
 #include <algorithm>
@@ -816,7 +817,7 @@ void TCanvas::TextOut(int x, int y, const QString& text)
         return;
     m_painter.save();
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter.setFont(Font);
+    m_painter.setFont(DrawingFace(Font));
     const TTextMetric metric = TextMetricsOf(Font);
     m_painter.translate(x, y);
     if (FontEscapement != 0)

@@ -1,6 +1,7 @@
 #include "platform/HelpViewer.h"
 
 #include "platform/Directories.h"
+#include "platform/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFile>
@@ -134,6 +135,10 @@ void present(const QString& baseName)
 {
     THelpViewer* window = viewer();
     window->ShowPage(baseName);
+    // A new window opens in the middle of the screen; one already open stays
+    // where the user has it.
+    if (!window->isVisible())
+        CenterForm(window, nullptr);
     window->show();
     window->raise();
     window->activateWindow();

@@ -1,5 +1,8 @@
 #include "platform/SymbolFonts.h"
 
+#include "platform/WingdingsUnicode.h"
+
+#include <bitset>
 #include <cstdint>
 #include <QFile>
 #include <QFontDatabase>
@@ -80,19 +83,54 @@ QString WingdingsFontFile()
     return Registered().File;
 }
 
+namespace {
+
+QString FaceKey(const QFont& Font)
+{
+    return Font.family().toLower() + QLatin1Char('/') + QString::number(Font.bold()) +
+           QString::number(Font.italic());
+}
+
+// The face that serves Font; the size does not change its characters, and
+// a small one loads fast.
+QRawFont RawFace(const QFont& Font)
+{
+    QFont probe(Font);
+    probe.setPixelSize(12);
+    return QRawFont::fromFont(probe);
+}
+
+// Which of the codes 0..255 the face serving Font has at its private-use
+// character: none for a face without a symbol character map.
+std::bitset<256> PrivateGlyphs(const QFont& Font)
+{
+    // Painting asks for every text drawn, so the answer is kept per face.
+    static QHash<QString, std::bitset<256>> known;
+    const QString key = FaceKey(Font);
+    const auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    std::bitset<256> glyphs;
+    if (IsSymbolFont(Font)) {
+        const QRawFont raw = RawFace(Font);
+        for (int code = 0; code < 256; ++code)
+            glyphs[code] = raw.supportsCharacter(QChar(char16_t(0xF000 + code)));
+    }
+    known.insert(key, glyphs);
+    return glyphs;
+}
+
+} // namespace
+
 bool IsSymbolFont(const QFont& Font)
 {
     // Painting asks for every text drawn, so the answer is kept per face.
     static QHash<QString, bool> known;
-    const QString key = Font.family().toLower() + QLatin1Char('/') + QString::number(Font.bold()) +
-                        QString::number(Font.italic());
+    const QString key = FaceKey(Font);
     const auto it = known.constFind(key);
     if (it != known.constEnd())
         return *it;
-    // The size does not change the character map; a small one loads fast.
-    QFont probe(Font);
-    probe.setPixelSize(12);
-    const QRawFont raw = QRawFont::fromFont(probe);
+    const QRawFont raw = RawFace(Font);
     const bool symbol = raw.isValid() && HasSymbolSubtable(raw.fontTable("cmap"));
     known.insert(key, symbol);
     return symbol;
@@ -105,6 +143,39 @@ QString SymbolCodes(QByteArrayView Codes)
     for (const char c : Codes)
         text.append(QChar(char16_t(0xF000 + static_cast<unsigned char>(c))));
     return text;
+}
+
+bool IsWingdingsFont(const QFont& Font)
+{
+    return Font.family().compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0;
+}
+
+QString WingdingsText(const QFont& Font, QByteArrayView Codes)
+{
+    const std::bitset<256> own = PrivateGlyphs(Font);
+    QString text;
+    text.reserve(Codes.size());
+    for (const char c : Codes) {
+        const int code = static_cast<unsigned char>(c);
+        const char32_t unicode = WingdingsUnicode(code);
+        if (own[code] || unicode == 0)
+            text.append(QChar(char16_t(0xF000 + code)));
+        else
+            text.append(QString::fromUcs4(&unicode, 1));
+    }
+    return text;
+}
+
+QFont DrawingFace(const QFont& Font)
+{
+    if (!IsWingdingsFont(Font))
+        return Font;
+    // Debian names the second face "Noto Sans Symbols2", other systems
+    // "Noto Sans Symbols 2"; a name not installed is passed over.
+    QFont face(Font);
+    face.setFamilies({QStringLiteral("Noto Sans Symbols2"), QStringLiteral("Noto Sans Symbols 2"),
+                      QStringLiteral("Noto Sans Symbols"), Font.family()});
+    return face;
 }
 
 } // namespace qm

@@ -1,7 +1,11 @@
 #include "platform/TColorDrop.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QColorDialog>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLayout>
 #include <QPainter>
 #include <QPixmap>
 
@@ -94,6 +98,7 @@ void TColorDrop::ItemActivated(int Index)
         return;
     m_color = chosen;
     ShowColor();
+    m_picked = true;
     emit ColorChanged(m_color);
 }
 
@@ -116,7 +121,23 @@ void TColorDrop::PickOther()
     }
     m_color = *picked;
     ShowColor();
+    m_picked = true;
     emit ColorChanged(m_color);
+}
+
+TColorDrop* TColorDrop::AddToFontDialog(QFontDialog& Dialog, TColor Color)
+{
+    auto* drop = new TColorDrop(&Dialog);
+    drop->setObjectName(QStringLiteral("ColorDrop"));
+    drop->SetColor(Color);
+    const QList<QGroupBox*> groups = Dialog.findChildren<QGroupBox*>();
+    const auto effects =
+        std::find_if(groups.begin(), groups.end(), [](QGroupBox* g) { return g->layout(); });
+    if (effects != groups.end())
+        (*effects)->layout()->addWidget(drop);
+    else if (Dialog.layout())
+        Dialog.layout()->addWidget(drop);
+    return drop;
 }
 
 } // namespace qm

@@ -16,6 +16,8 @@
 #include <optional>
 #include <QComboBox>
 
+class QFontDialog;
+
 namespace qm {
 
 // The colour dialog: the colour the user picks, preset to Current; nothing
@@ -30,6 +32,13 @@ public:
 
     TColor Color() const { return m_color; }
     void SetColor(TColor Value);
+    // True once the user has chosen a colour (ColorChanged was raised).
+    bool Picked() const { return m_picked; }
+
+    // Adds a drop-down preset to Color to a font dialog (Qt's own, not the
+    // native one), among its effects beside underline and strike-out: the
+    // font's colour is one of its effects.
+    static TColorDrop* AddToFontDialog(QFontDialog& Dialog, TColor Color);
 
     // The index of the "Custom" entry, -1 while there is none.
     int CustomIndex() const { return m_customIndex; }
@@ -55,6 +64,7 @@ private:
 
     TColor m_color = clBlack;
     int m_customIndex = -1;
+    bool m_picked = false;
 };
 
 } // namespace qm

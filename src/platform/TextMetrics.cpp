@@ -2,6 +2,7 @@
 
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
+#include "platform/SymbolFonts.h"
 
 #include <algorithm>
 #include <QFontMetrics>
@@ -42,7 +43,7 @@ TTextMetric TextMetricsOf(const QFont& Font)
 
 int TextWidthOf(const QFont& Font, const QString& Text)
 {
-    return QFontMetrics(Font).horizontalAdvance(Text);
+    return QFontMetrics(DrawingFace(Font)).horizontalAdvance(Text);
 }
 
 } // namespace qm

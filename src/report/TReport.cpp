@@ -2,6 +2,7 @@
 
 #include "platform/LineBreaks.h"
 #include "platform/Rounding.h"
+#include "platform/SymbolFonts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -657,7 +658,8 @@ TReport::TTextLayout& TReport::LayoutText(const QString& text, bool outline) con
         const QFontMetricsF fm(font);
         TTextLayout layout;
         layout.Key = key;
-        layout.Advance = text.isEmpty() ? 0 : fm.horizontalAdvance(text);
+        layout.Advance =
+            text.isEmpty() ? 0 : QFontMetricsF(DrawingFace(font)).horizontalAdvance(text);
         layout.Ascent = fm.ascent();
         layout.Descent = fm.descent();
         layout.UnderlinePos = fm.underlinePos();
@@ -669,7 +671,7 @@ TReport::TTextLayout& TReport::LayoutText(const QString& text, bool outline) con
     TTextLayout& front = m_textLayouts.front();
     if (outline && !front.HasOutline) {
         front.Outline.setFillRule(Qt::WindingFill);
-        front.Outline.addText(QPointF(0, front.Ascent), ReferenceFont(Font), text);
+        front.Outline.addText(QPointF(0, front.Ascent), DrawingFace(ReferenceFont(Font)), text);
         front.HasOutline = true;
     }
     // Long texts (only a damaged file has them) are not kept.
@@ -703,7 +705,7 @@ bool TReport::ShapeRuns(TTextLayout& layout, const QString& text) const
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator
             || c == QChar::ParagraphSeparator)
             return false;
-    QTextLayout shaper(text, ReferenceFont(Font));
+    QTextLayout shaper(text, DrawingFace(ReferenceFont(Font)));
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
@@ -863,7 +865,7 @@ void TReport::DrawShapedText(const TTextShape& shape, const QString& text, bool 
         m_painter->setWorldTransform(shape.Place, true);
         m_painter->setPen(color);
         m_painter->setBrush(Qt::NoBrush);
-        m_painter->setFont(ReferenceFont(Font));
+        m_painter->setFont(DrawingFace(ReferenceFont(Font)));
         m_painter->drawText(QPointF(0, shape.Ascent), text);
         m_painter->restore();
     } else if (!shape.Glyphs.isEmpty()) {
@@ -914,7 +916,7 @@ QString TReport::VisiblePart(double l, double t, double r, double b, double x, d
     double reach = 0;
     for (const QPointF corner : {QPointF(l, t), QPointF(r, t), QPointF(l, b), QPointF(r, b)})
         reach = std::max(reach, (corner.x() - x) * dx + (corner.y() - y) * dy);
-    const QFontMetricsF fm(ReferenceFont(Font));
+    const QFontMetricsF fm(DrawingFace(ReferenceFont(Font)));
     // Two lines' height beyond it covers glyphs reaching past their advance
     // (italics) and the kerning with the next character.
     const double limit = reach / scale + 2 * fm.height();

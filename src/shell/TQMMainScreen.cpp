@@ -361,6 +361,22 @@ void TQMMainScreen::buildMenus()
     connect(mnuDeleteObjects, &QAction::triggered, this,
             [this]() { LabelPanel->ClipboardCommand(TClipboardOp::Delete); });
     connect(mnuSelectAll, &QAction::triggered, this, [this]() { LabelPanel->SelectAll(); });
+    // The open menu offers the clipboard commands as the panel's menu does,
+    // only when they have something to act on; closed, it leaves them
+    // enabled, so their keys still reach the panel (which then does nothing).
+    const std::pair<QAction*, TClipboardOp> clipboardItems[] = {
+        {mnuCut, TClipboardOp::Cut},
+        {mnuCopy, TClipboardOp::Copy},
+        {mnuPaste, TClipboardOp::Paste},
+        {mnuDeleteObjects, TClipboardOp::Delete}};
+    connect(edit, &QMenu::aboutToShow, this, [this, clipboardItems]() {
+        for (const auto& [item, op] : clipboardItems)
+            item->setEnabled(LabelPanel->ClipboardCommandApplies(op));
+    });
+    connect(edit, &QMenu::aboutToHide, this, [clipboardItems]() {
+        for (const auto& [item, op] : clipboardItems)
+            item->setEnabled(true);
+    });
     mnuDefaultFont = edit->addAction(QStringLiteral("&Default Font - "));
     connect(mnuDefaultFont, &QAction::triggered, this, &TQMMainScreen::mnuDefaultFontClick);
     QMenu* change = edit->addMenu(QStringLiteral("Change Label Layout"));

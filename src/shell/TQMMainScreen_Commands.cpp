@@ -285,9 +285,12 @@ void TQMMainScreen::LabelPanelMouseMove(Qt::KeyboardModifiers, int X, int Y)
     }
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    // Inches at 96 pixels each, whatever the screen, taken at the current zoom.
-    CoordinateLeft->setText(QStringLiteral("Left: ") + locale.toString(left / 96.0, 'f', 2));
-    CoordinateTop->setText(QStringLiteral("Top: ") + locale.toString(top / 96.0, 'f', 2));
+    // Inches of the design: the panel shows an inch of the label as the
+    // screen's inch times the zoom.
+    const double perInch =
+        std::max(1e-3, double(qm::Screen().PixelsPerInch()) * double(LabelPanel->Zoom()));
+    CoordinateLeft->setText(QStringLiteral("Left: ") + locale.toString(left / perInch, 'f', 2));
+    CoordinateTop->setText(QStringLiteral("Top: ") + locale.toString(top / perInch, 'f', 2));
 }
 
 void TQMMainScreen::mnuDefaultFontClick()

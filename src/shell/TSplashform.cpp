@@ -1,6 +1,7 @@
 #include "shell/TSplashform.h"
 
 #include "platform/ButtonPictures.h"
+#include "platform/Version.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,9 +27,9 @@ TSplashform::TSplashform(QWidget* parent)
     big.setBold(true);
     title->setFont(big);
 
-    VersionLabel = new QLabel(QStringLiteral("Version 2.1c"), this);
+    VersionLabel = new QLabel(QStringLiteral("Version ") + QLatin1String(qm::kVersion), this);
     VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
-    PlatformLabel = new QLabel(QStringLiteral("32-bit version for Windows 95"), this);
+    PlatformLabel = new QLabel(QStringLiteral("for Linux"), this);
     PlatformLabel->setObjectName(QStringLiteral("PlatformLabel"));
 
     auto* line = new QFrame(this);

@@ -283,6 +283,9 @@ public:
     // Cut, copy, paste or delete applied to the selection, through
     // ClipboardFile. Paste is taken at most once a second.
     void ClipboardCommand(TClipboardOp Op);
+    // Whether Op has anything to act on: cut, copy and delete a selection,
+    // paste the clipboard file. The menus offer the commands only then.
+    bool ClipboardCommandApplies(TClipboardOp Op) const;
     // The same from one object's own menu: a selected object stands for the
     // whole selection; otherwise only Object is copied, cut or deleted.
     void ObjectClipboardCommand(TGGraphicControl* Object, TClipboardOp Op);

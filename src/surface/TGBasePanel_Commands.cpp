@@ -6,8 +6,10 @@
 // NotifyLabelChanged (the objects' own setters report as well).
 #include "surface/TGBasePanel.h"
 
+#include "document/TFont.h"
 #include "platform/Messages.h"
 #include "platform/SafeMath.h"
+#include "platform/TColorDrop.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 
@@ -69,15 +71,25 @@ void TGBasePanel::BuildPanelMenu()
     connect(menu, &QMenu::aboutToShow, this, [this]() { PanelMenuPopup(); });
 }
 
+bool TGBasePanel::ClipboardCommandApplies(TClipboardOp Op) const
+{
+    if (Op == TClipboardOp::Paste)
+        return QFile::exists(FClipboardFile);
+    return m_selectionFrame->Count() > 0;
+}
+
 void TGBasePanel::PanelMenuPopup()
 {
     const bool selection = m_selectionFrame->Count() > 0;
-    for (QAction* a : {m_items.BringToFront, m_items.SendToBack, m_items.Cut, m_items.Copy,
-                       m_items.Delete, m_items.AlignLeft, m_items.AlignRight, m_items.AlignTops,
-                       m_items.AlignBottoms, m_items.CenterVertically, m_items.CenterHorizontally,
-                       m_items.Font})
+    for (QAction* a : {m_items.BringToFront, m_items.SendToBack, m_items.AlignLeft,
+                       m_items.AlignRight, m_items.AlignTops, m_items.AlignBottoms,
+                       m_items.CenterVertically, m_items.CenterHorizontally, m_items.Font})
         a->setEnabled(selection);
-    m_items.Paste->setEnabled(QFile::exists(FClipboardFile));
+    for (const auto& [a, op] : {std::pair{m_items.Cut, TClipboardOp::Cut},
+                                {m_items.Copy, TClipboardOp::Copy},
+                                {m_items.Delete, TClipboardOp::Delete},
+                                {m_items.Paste, TClipboardOp::Paste}})
+        a->setEnabled(ClipboardCommandApplies(op));
     const bool anyObject = !LabelObjects().empty();
     m_items.LockAll->setEnabled(anyObject);
     m_items.UnlockAll->setEnabled(anyObject);
@@ -211,6 +223,9 @@ void TGBasePanel::FontCommand()
     QFontDialog dialog(FFont, window());
     dialog.setObjectName(QStringLiteral("FontDialog"));
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+    // Preset with the colour the panel's font gives new text; each object
+    // keeps its own colour unless the user picks one here.
+    const qm::TColorDrop* color = qm::TColorDrop::AddToFontDialog(dialog, qm::TFont().Color());
     m_fontDialog = &dialog;
     const bool accepted = dialog.exec() == QDialog::Accepted;
     m_fontDialog = nullptr;
@@ -218,10 +233,12 @@ void TGBasePanel::FontCommand()
         return;
     TDesignStep step(this, QStringLiteral("Font"));
     const QFont chosen = dialog.selectedFont();
+    const std::optional<qm::TColor> picked =
+        color->Picked() ? std::optional<qm::TColor>(color->Color()) : std::nullopt;
     const std::vector<TGGraphicControl*> selected =
         LabelObjectsOf(m_selectionFrame->SelectedObjects());
     for (TGGraphicControl* o : selected)
-        o->ApplyFont(chosen);
+        o->ApplyFont(chosen, picked);
     NotifyLabelChanged();
     Repaint();
 }

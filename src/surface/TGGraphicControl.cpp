@@ -251,7 +251,7 @@ void TGGraphicControl::FitBounds(int ALeft, int ATop, int AWidth, int AHeight)
 }
 
 void TGGraphicControl::UpdatePopupMenu(QMenu*) {}
-void TGGraphicControl::ApplyFont(const QFont&) {}
+void TGGraphicControl::ApplyFont(const QFont&, std::optional<qm::TColor>) {}
 void TGGraphicControl::NextLabel() {}
 void TGGraphicControl::ResetCounter() {}
 void TGGraphicControl::PrintObject(qm::TReport&, double, double) {}

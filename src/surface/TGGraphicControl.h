@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QFont>
 #include <QPoint>
 #include <QString>
@@ -136,8 +137,9 @@ public:
     virtual void BoundsChanged();
     // 2. The object menu is opening; Sender is ObjectMenu.
     virtual void UpdatePopupMenu(QMenu* Sender);
-    // 3. The panel's "Font" command gives the selected objects its font.
-    virtual void ApplyFont(const QFont& Font);
+    // 3. The panel's "Font" command gives the selected objects its font,
+    // and the colour when the user picked one (else each keeps its own).
+    virtual void ApplyFont(const QFont& Font, std::optional<qm::TColor> Color);
     // 4. One label was printed: counters advance.
     virtual void NextLabel();
     // 5. A print or preview run starts: counters return to their start value.
