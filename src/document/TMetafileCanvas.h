@@ -107,6 +107,9 @@ public:
     // 8-bit text in the selected font's character set; `bytesPerChar`, when
     // given, gets how many bytes each UTF-16 unit of the result came from.
     QString DecodeText(QByteArrayView bytes, std::vector<int>* bytesPerChar = nullptr) const;
+    // The same for a given character set (a font's face name is in its own).
+    static QString DecodeText(QByteArrayView bytes, int charset,
+                              std::vector<int>* bytesPerChar = nullptr);
     // Advances given a byte, summed to one a UTF-16 unit of decoded text.
     static std::vector<double> MergeAdvances(const std::vector<double>& perByte,
                                              const std::vector<int>& bytesPerChar);

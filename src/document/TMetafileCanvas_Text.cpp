@@ -41,10 +41,56 @@ QFont::StyleHint StyleHint(int pitchAndFamily)
     }
 }
 
+// The language tag of the installed CJK faces for a Far Eastern character
+// set; empty for the others.
+QLatin1String CjkLanguage(int charset)
+{
+    switch (charset) {
+    case 128: // Shift-JIS
+        return QLatin1String("JP");
+    case 129: // Hangul
+    case 130: // Johab
+        return QLatin1String("KR");
+    case 134: // GB 2312
+        return QLatin1String("SC");
+    case 136: // Big5
+        return QLatin1String("TC");
+    default:
+        return QLatin1String();
+    }
+}
+
+// For a Far Eastern character set whose face is not installed: the CJK face
+// of that language (mincho faces serif, fixed-pitch ones mono), so that
+// its text is drawn in one known face with the glyph forms of its language
+// rather than in whatever face fontconfig falls back to. Empty when that
+// face is not installed either.
+QString CjkFaceFor(const TMetafileFont& lf, bool serif, bool fixedPitch)
+{
+    const QLatin1String language = CjkLanguage(lf.CharSet);
+    if (language.isEmpty())
+        return {};
+    const QString face = lf.Face;
+    // Mincho, Ming and Song faces and Korean Batang and Gungsuh are serif.
+    static const QStringList serifNames{QStringLiteral("明朝"), QStringLiteral("明體"),
+                                        QStringLiteral("明体"), QStringLiteral("宋体"),
+                                        QStringLiteral("宋體"), QStringLiteral("바탕"),
+                                        QStringLiteral("궁서"), QStringLiteral("mincho"),
+                                        QStringLiteral("batang"), QStringLiteral("song")};
+    for (const QString& name : serifNames)
+        serif = serif || face.contains(name, Qt::CaseInsensitive);
+    const QString family = serif ? QStringLiteral("Noto Serif CJK %1")
+                           : fixedPitch ? QStringLiteral("Noto Sans Mono CJK %1")
+                                        : QStringLiteral("Noto Sans CJK %1");
+    const QString name = family.arg(language);
+    return QFontDatabase::hasFamily(name) ? name : QString();
+}
+
 // The face to draw with: the file's when it is installed, else the free
 // face metric-compatible with the Windows core font of its family (sans
 // serif unless the file says serif or fixed pitch), so that text keeps its
-// width where fontconfig would pick a wider face.
+// width where fontconfig would pick a wider face. Far Eastern text takes
+// the installed CJK face of its language.
 QString FaceFor(const TMetafileFont& lf)
 {
     if (!lf.Face.isEmpty() && QFontDatabase::hasFamily(lf.Face))
@@ -53,11 +99,15 @@ QString FaceFor(const TMetafileFont& lf)
         return lf.Face;
     const QString face = lf.Face.toLower();
     const int family = lf.PitchAndFamily & 0xF0;
-    if (family == 0x30 || (lf.PitchAndFamily & 3) == 1 || face.contains(QLatin1String("courier")) ||
+    const bool fixedPitch = (lf.PitchAndFamily & 3) == 1;
+    const bool serif = family == 0x10 || face.contains(QLatin1String("times")) ||
+                       (face.contains(QLatin1String("serif")) && !face.contains(QLatin1String("sans")));
+    if (const QString cjk = CjkFaceFor(lf, serif, fixedPitch); !cjk.isEmpty())
+        return cjk;
+    if (family == 0x30 || fixedPitch || face.contains(QLatin1String("courier")) ||
         face.contains(QLatin1String("mono")) || face.contains(QLatin1String("fixed")))
         return QStringLiteral("Liberation Mono");
-    if (family == 0x10 || face.contains(QLatin1String("times")) ||
-        (face.contains(QLatin1String("serif")) && !face.contains(QLatin1String("sans"))))
+    if (serif)
         return QStringLiteral("Liberation Serif");
     return QStringLiteral("Liberation Sans");
 }
@@ -66,11 +116,16 @@ QString FaceFor(const TMetafileFont& lf)
 
 QString TMetafileCanvas::DecodeText(QByteArrayView bytes, std::vector<int>* bytesPerChar) const
 {
+    return DecodeText(bytes, m_dc.Font.CharSet, bytesPerChar);
+}
+
+QString TMetafileCanvas::DecodeText(QByteArrayView bytes, int charset,
+                                    std::vector<int>* bytesPerChar)
+{
     if (bytesPerChar)
         bytesPerChar->clear();
     // Symbol fonts keep their byte values, Western fonts read Windows-1252,
     // and the other character sets their own Windows code page.
-    const int charset = m_dc.Font.CharSet;
     const char* codePage = nullptr;
     bool doubleByte = false;
     switch (charset) {
