@@ -87,6 +87,9 @@ struct TReport::TTextShape
     bool Empty = true;        // nothing to draw
     // The kept layout with the text's glyph runs, when it is drawn from them.
     TTextLayout* Layout = nullptr;
+    // The kept layout of a text with colour glyphs, drawn from its runs:
+    // the others as text or outlines, the colour ones as pictures.
+    TTextLayout* Mixed = nullptr;
     QRectF Ink;               // device pixels: where the glyphs can mark
     double DeviceFactor = 0;  // > 0: drawn in a device-size font, untransformed
 };
@@ -114,6 +117,17 @@ struct TReport::TTextLayout
     // to match, for level text drawn without a transform.
     double DeviceRunsPixels = 0;
     QList<QGlyphRun> DeviceRuns;
+    // A text with glyphs of a colour font (emoji): all its runs, shaped
+    // whatever the device, which of them are colour, and those drawn as
+    // pictures at ColourFactor device pixels per reference pixel in the
+    // pen ColourPen.
+    bool HasColourCheck = false;
+    QList<QGlyphRun> MixedRuns;
+    QList<bool> ColourRun;
+    double ColourFactor = 0;
+    QRgb ColourPen = 0;
+    QList<QImage> ColourPictures;
+    QList<QRectF> ColourBoxes; // reference pixels, one a colour run
 };
 
 namespace {
@@ -130,6 +144,36 @@ constexpr qsizetype kFirstPrefix = 32;
 // fixed-point range.
 constexpr double kShapedLineWidth = 1.0e7;
 constexpr std::size_t kKeptScaledFonts = 8;
+// The most pixels one picture of colour glyphs has; a larger one is drawn
+// at a lower resolution.
+constexpr double kMaxColourPixels = 4.0e6;
+// The most pixels of such pictures one run keeps for the labels after.
+constexpr qint64 kMaxKeptColourPixels = 16'000'000;
+
+// Whether a font draws its glyphs from colour bitmaps or colour layers
+// rather than outlines (the PDF writer cannot keep those as text). The
+// answer is kept per face.
+bool IsColourFont(const QRawFont& font)
+{
+    static QHash<QString, bool> known;
+    const QString key = font.familyName() + QChar(0x1F) + font.styleName();
+    const auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    // The small index tables, not the glyph data.
+    bool colour = false;
+    for (const char* table : {"CBLC", "COLR", "sbix", "SVG "})
+        colour = colour || !font.fontTable(table).isEmpty();
+    known.insert(key, colour);
+    return colour;
+}
+
+// Whether a text can hold a glyph from a colour font: emoji and the like lie
+// beyond the alphabets (keycaps end in U+20E3).
+bool MayHaveColourGlyphs(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x2000; });
+}
 } // namespace
 
 bool TReport::s_textCaching = true;
@@ -702,6 +746,13 @@ bool TReport::ShapeRuns(TTextLayout& layout, const QString& text) const
     if (layout.HasRuns)
         return !layout.Runs.isEmpty();
     layout.HasRuns = true;
+    ShapeLine(layout, text, &layout.Runs, &layout.InkBounds);
+    return !layout.Runs.isEmpty();
+}
+
+bool TReport::ShapeLine(const TTextLayout& layout, const QString& text, QList<QGlyphRun>* runs,
+                        QRectF* inkBounds) const
+{
     // Only what a line of plain text holds is shaped here: tabs, line and
     // paragraph separators and other control characters are laid out
     // differently by a text layout than by a single drawn line, so such a
@@ -744,13 +795,139 @@ bool TReport::ShapeRuns(TTextLayout& layout, const QString& text) const
         }
         run.setPositions(positions);
         run.setBoundingRect(run.boundingRect().translated(shift));
-        layout.Runs.append(run);
+        runs->append(run);
     }
     // A margin for what glyph boxes may leave out (hairlines, synthesized
     // bold and slant).
     const double margin = ReferencePixels * 0.05;
-    layout.InkBounds = ink.adjusted(-margin, -margin, margin, margin);
-    return !layout.Runs.isEmpty();
+    *inkBounds = ink.adjusted(-margin, -margin, margin, margin);
+    return !runs->isEmpty();
+}
+
+bool TReport::ShapeColourRuns(TTextLayout& layout, const QString& text) const
+{
+    if (layout.HasColourCheck)
+        return !layout.MixedRuns.isEmpty();
+    layout.HasColourCheck = true;
+    if (!MayHaveColourGlyphs(text))
+        return false;
+    QList<QGlyphRun> runs;
+    QRectF ink;
+    if (!ShapeLine(layout, text, &runs, &ink))
+        return false;
+    QList<bool> colour;
+    for (const QGlyphRun& run : runs)
+        colour.append(IsColourFont(run.rawFont()));
+    if (!colour.contains(true)) {
+        // Shaped all the same: kept for a device that draws the runs.
+        if (s_textCaching && !layout.HasRuns) {
+            layout.HasRuns = true;
+            layout.Runs = runs;
+            layout.InkBounds = ink;
+        }
+        return false;
+    }
+    layout.MixedRuns = runs;
+    layout.ColourRun = colour;
+    layout.InkBounds = ink;
+    return true;
+}
+
+QPainterPath TReport::PlainOutlines(const TTextLayout& layout) const
+{
+    QPainterPath outlines;
+    outlines.setFillRule(Qt::WindingFill);
+    for (qsizetype r = 0; r < layout.MixedRuns.size(); ++r) {
+        if (layout.ColourRun.value(r))
+            continue;
+        const QGlyphRun& run = layout.MixedRuns[r];
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            outlines.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i]));
+    }
+    return outlines;
+}
+
+void TReport::DrawColourRuns(const TTextShape& shape, const QColor& color)
+{
+    TTextLayout& layout = *shape.Mixed;
+    // Device pixels per reference pixel: the pictures have the device's
+    // resolution (the finer of its two), at most kMaxColourPixels each.
+    const double factor = InchesPerReferencePixel(Font) * std::max(m_xdpi, m_ydpi);
+    if (!(factor > 0))
+        return;
+    QList<QImage> pictures;
+    QList<QRectF> boxes;
+    if (layout.ColourFactor == factor && layout.ColourPen == color.rgba()) {
+        pictures = layout.ColourPictures;
+        boxes = layout.ColourBoxes;
+    } else {
+        std::vector<double> starts; // every glyph's place along the line
+        for (const QGlyphRun& run : layout.MixedRuns)
+            for (const QPointF& p : run.positions())
+                starts.push_back(p.x());
+        std::sort(starts.begin(), starts.end());
+        qint64 pixels = 0;
+        for (qsizetype r = 0; r < layout.MixedRuns.size(); ++r) {
+            const QGlyphRun& run = layout.MixedRuns[r];
+            const QList<QPointF> positions = run.positions();
+            if (!layout.ColourRun.value(r) || positions.isEmpty())
+                continue;
+            // From the run's first glyph to the next glyph after its last
+            // (or the line's end), the height of the line, and its glyphs'
+            // ink boxes: the shaped places hold where a bitmap face's ink
+            // boxes can be empty.
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            double left = positions.first().x(), last = left;
+            for (const QPointF& p : positions)
+                left = std::min(left, p.x()), last = std::max(last, p.x());
+            const auto next = std::upper_bound(starts.cbegin(), starts.cend(), last + 1e-6);
+            const double right = next == starts.cend() ? std::max(layout.Advance, last) : *next;
+            const QRectF line = run.boundingRect();
+            QRectF box(left, line.top(), right - left, line.height());
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+                box |= font.boundingRect(glyphs[i]).translated(positions[i]);
+            if (!(box.width() > 0 && box.height() > 0))
+                continue;
+            const double f =
+                std::min(factor, std::sqrt(kMaxColourPixels / (box.width() * box.height())));
+            const QSize size(std::max(1, int(std::ceil(box.width() * f))),
+                             std::max(1, int(std::ceil(box.height() * f))));
+            QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+            if (picture.isNull())
+                continue;
+            picture.fill(Qt::transparent);
+            // The shaped run itself, scaled by the painter.
+            QPainter painter(&picture);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                   QPainter::SmoothPixmapTransform);
+            painter.setPen(color);
+            painter.scale(f, f);
+            painter.translate(-box.topLeft());
+            painter.drawGlyphRun(QPointF(0, 0), run);
+            painter.end();
+            pixels += qint64(size.width()) * size.height();
+            pictures.append(picture);
+            boxes.append(QRectF(box.topLeft(), QSizeF(size) / f));
+        }
+        // Kept for the next label while the run's budget lasts.
+        if (m_colourPixelsKept + pixels <= kMaxKeptColourPixels) {
+            m_colourPixelsKept += pixels;
+            layout.ColourFactor = factor;
+            layout.ColourPen = color.rgba();
+            layout.ColourPictures = pictures;
+            layout.ColourBoxes = boxes;
+        }
+    }
+    m_painter->save();
+    m_painter->setWorldTransform(shape.Place, true);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        m_painter->drawImage(boxes[i], pictures[i]);
+    m_painter->restore();
 }
 
 const QList<QGlyphRun>& TReport::DeviceRuns(TTextLayout& layout, double factor) const
@@ -793,11 +970,22 @@ TReport::TTextShape TReport::ShapeText(double x, double y, const QString& text, 
     if (scale <= 0 || text.isEmpty())
         return shape;
     shape.Empty = false;
-    TTextLayout& fm = LayoutText(text, outlines);
+    // A text with colour glyphs is never turned into outlines as a whole:
+    // outlining a bitmap face's glyph leaves that face reporting wrong
+    // advances at the reference size from then on.
+    TTextLayout* layout = &LayoutText(text, outlines && text.size() > kLongestKeptText);
+    const bool mixed = ShapeColourRuns(*layout, text);
+    if (outlines && !mixed && !layout->HasOutline)
+        layout = &LayoutText(text, true);
+    TTextLayout& fm = *layout;
     const double advance = fm.Advance;
     shape.Ascent = fm.Ascent;
 
-    if (outlines)
+    if (mixed) {
+        shape.Mixed = &fm;
+        if (outlines)
+            shape.Glyphs = PlainOutlines(fm);
+    } else if (outlines)
         shape.Glyphs = fm.Outline;
     else if (ShapeRuns(fm, text))
         shape.Layout = &fm;
@@ -850,7 +1038,22 @@ void TReport::DrawShapedText(const TTextShape& shape, const QString& text, bool 
     if (fillCell && Brush.Style == TBrushStyle::bsSolid)
         m_painter->fillPath(shape.Cell, ColorToQColor(Brush.Color));
     const QColor color = ColorToQColor(Font.Color);
-    if (shape.Layout) {
+    if (shape.Mixed) {
+        // The text's plain glyphs as text (or outlines), its colour glyphs
+        // as pictures of them in their places.
+        if (WritesText()) {
+            SetTextPen(color);
+            m_painter->save();
+            m_painter->setWorldTransform(shape.Place, true);
+            for (qsizetype r = 0; r < shape.Mixed->MixedRuns.size(); ++r)
+                if (!shape.Mixed->ColourRun.value(r))
+                    m_painter->drawGlyphRun(QPointF(0, 0), shape.Mixed->MixedRuns[r]);
+            m_painter->restore();
+        } else if (!shape.Glyphs.isEmpty()) {
+            m_painter->fillPath(shape.Glyphs, color);
+        }
+        DrawColourRuns(shape, color);
+    } else if (shape.Layout) {
         // Shaped once for the run; the same glyphs at the same places as a
         // line drawn with the reference font.
         SetTextPen(color);
