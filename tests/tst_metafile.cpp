@@ -106,6 +106,7 @@ private slots:
     void cjkFaces_data();
     void cjkFaces();
     void cjkSample();
+    void colourGlyphsOnPaper();
     void hatchedBrush();
     void emfDrawing_data();
     void emfDrawing();
@@ -628,6 +629,52 @@ void TestMetafile::cjkSample()
     const QStringList faces = EmbeddedFaces(pdf);
     QVERIFY2(!faces.isEmpty() && faces.filter(QRegularExpression("^NotoSansCJKjp-")) == faces,
              qPrintable(faces.join(", ")));
+}
+
+void TestMetafile::colourGlyphsOnPaper()
+{
+    // Wide-character text with an emoji in a face that has none: on paper
+    // the emoji is a picture of its colour glyph between the words, which
+    // stay text.
+    if (!QFontDatabase::hasFamily(QStringLiteral("Noto Color Emoji")))
+        QSKIP("the colour emoji face (fonts-noto-color-emoji) is not installed");
+    const QString text = QStringLiteral("Party \U0001F389 Time");
+    QByteArray font(8, '\0');
+    font.append(
+        QByteArray(reinterpret_cast<const char*>(u"Liberation Sans"), 30).leftJustified(64, '\0'));
+    QByteArray chars(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    chars.append(QByteArray(chars.size() % 4, '\0'));
+    const QByteArray data =
+        TEmf()
+            .Add(82, {1, -30, 0, 0, 0, 400}, font) // EMR_EXTCREATEFONTINDIRECTW
+            .Select(1)
+            .Add(18, {1}) // transparent background
+            .Add(84, {0, 0, 0, 0, 1, 0, 0, 10, 10, text.size(), 76, 0, 0, 0, 0, 0, 0},
+                 chars) // EMR_EXTTEXTOUTW
+            .Bytes(400, 100);
+    QTemporaryDir dir;
+    const QString pdf = PlayedToPdf(data, dir.path());
+    const QString printed = PdfText(pdf);
+    QVERIFY2(printed.contains("Party") && printed.contains("Time"), qPrintable(printed));
+    QCOMPARE(printtest::PdfPictures(pdf).size(), 1);
+    // Four inches for 400 pixels: the text 0.3 inch high, an inch from the
+    // page's corner.
+    const QImage page = printtest::RasterisePdfPage(pdf, 1, dir.path());
+    const QRect band(300, 300, 1200, 150);
+    int colourful = 0;
+    const QRect colour = printtest::ColourBox(page, band, &colourful);
+    const QRect before = printtest::InkBox(page, QRect(300, 300, colour.left() - 300, 150));
+    const QRect after =
+        printtest::InkBox(page, QRect(colour.right() + 1, 300, 1500 - colour.right(), 150));
+    QVERIFY2(colourful > before.height() * before.height() / 4 && !before.isEmpty() &&
+                 !after.isEmpty(),
+             qPrintable(QString("%1 colour pixels in %2,%3 %4x%5")
+                            .arg(colourful)
+                            .arg(colour.x())
+                            .arg(colour.y())
+                            .arg(colour.width())
+                            .arg(colour.height())));
+    QVERIFY(colour.top() < before.bottom() && colour.bottom() > before.top());
 }
 
 void TestMetafile::hatchedBrush()

@@ -22,7 +22,6 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRegularExpression>
 
 using namespace qm;
 
@@ -672,10 +671,7 @@ private slots:
                  qPrintable(text));
         // One picture (its transparency a soft mask beside it), at the
         // printer's resolution.
-        const QStringList images =
-            printtest::RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                .filter(QRegularExpression(QStringLiteral("^\\s*\\d+\\s+\\d+\\s+image\\s")));
+        const QStringList images = printtest::PdfPictures(pdf);
         QVERIFY2(images.size() == 1, qPrintable(images.join(QLatin1Char('\n'))));
         const QStringList f = images.first().simplified().split(QLatin1Char(' '));
         QVERIFY2(std::abs(f.value(12).toInt() - dpi.width()) <= 3 &&
@@ -693,12 +689,7 @@ private slots:
             TLine m;
             const QRect band(printtest::Px(1.0), printtest::Px(1.0), printtest::Px(5.0),
                              printtest::Px(0.7));
-            for (int y = band.top(); y <= band.bottom() && !page.isNull(); ++y)
-                for (int x = band.left(); x <= band.right(); ++x) {
-                    const QColor c = QColor(page.pixel(x, y));
-                    if (c.saturation() > 120 && c.value() > 80)
-                        m.Colour |= QRect(x, y, 1, 1), ++m.Colourful;
-                }
+            m.Colour = printtest::ColourBox(page, band, &m.Colourful);
             if (m.Colour.isEmpty())
                 return m;
             m.Before = printtest::InkBox(

@@ -141,6 +141,10 @@ private:
     QPainterPath RegionToDevice(const QPainterPath& region, bool device);
     void BeginRop2();
     bool RasterDevice() const;
+    // Text with glyphs of a colour font drawn with its baseline from `at` on
+    // a device that keeps text as text: the colour runs as pictures at the
+    // device's resolution, the others as text. False when `s` has none.
+    bool DrawColourText(const QPointF& at, const QString& s, const QFont& font);
 
     QPainter& m_painter;
     QRectF m_target;

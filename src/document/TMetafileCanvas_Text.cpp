@@ -4,6 +4,7 @@
 #include "document/Cp1252.h"
 #include "document/TMetafileCanvas.h"
 #include "document/TMetafileReader.h"
+#include "platform/ColourGlyphs.h"
 #include "platform/SafeMath.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <iconv.h>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QtMath>
 
 namespace qm {
@@ -22,6 +24,8 @@ constexpr double DefaultFontPixels = 16;
 constexpr double MaxFontPixels = 256;
 // Above this height on the device, text is filled as outlines.
 constexpr double MaxCachedGlyphPixels = 128;
+// The most pixels one picture of colour glyphs has.
+constexpr double kMaxColourPixels = 1.0e6;
 
 QFont::StyleHint StyleHint(int pitchAndFamily)
 {
@@ -354,11 +358,13 @@ void TMetafileCanvas::Text(const QPointF& reference, const QString& text,
     // thousands of pixels would be gigabytes.
     const double devicePixels = height * std::sqrt(std::abs(m_base.determinant()));
     const bool outlines = devicePixels > MaxCachedGlyphPixels;
+    // Paper cannot hold a colour face's glyphs as text.
+    const bool colour = !outlines && !RasterDevice() && MayHaveColourGlyphs(text);
     QPainterPath outline;
     const auto draw = [&](const QPointF& at, const QString& s) {
         if (outlines)
             outline.addText(at, font, s);
-        else
+        else if (!colour || !DrawColourText(at, s, font))
             m_painter.drawText(at, s);
     };
     if (offsets.empty()) {
@@ -377,6 +383,46 @@ void TMetafileCanvas::Text(const QPointF& reference, const QString& text,
 
     if (updateCp && scaleX > 0)
         m_dc.Position = ref + QPointF(width / toLocal, 0);
+}
+
+bool TMetafileCanvas::DrawColourText(const QPointF& at, const QString& s, const QFont& font)
+{
+    QTextLayout shaper(s, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    shaper.setTextOption(option);
+    shaper.beginLayout();
+    QTextLine line = shaper.createLine();
+    if (!line.isValid()) {
+        shaper.endLayout();
+        return false;
+    }
+    line.setPosition(QPointF(0, 0));
+    shaper.endLayout();
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    if (std::none_of(runs.cbegin(), runs.cend(),
+                     [](const QGlyphRun& run) { return IsColourFont(run.rawFont()); }))
+        return false;
+    // Device pixels per font pixel: the painter holds the text's placement.
+    const double perPixel = std::sqrt(std::abs(m_painter.deviceTransform().determinant()));
+    const QPointF origin = at - QPointF(0, line.ascent());
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        if (!IsColourFont(runs[i].rawFont())) {
+            m_painter.drawGlyphRun(origin, runs[i]);
+            continue;
+        }
+        const QRectF box = ColourRunBox(runs, i, line.naturalTextWidth());
+        // Counted against the picture's budget for decoded pixels.
+        const double pixels = box.width() * box.height() * perPixel * perPixel;
+        if (!std::isfinite(pixels) || !SpendPixels(qint64(std::min(pixels, 1.0e12))))
+            continue;
+        QRectF drawn;
+        const QImage picture =
+            ColourRunPicture(runs[i], box, perPixel, kMaxColourPixels, m_dc.TextColor, &drawn);
+        if (!picture.isNull())
+            m_painter.drawImage(drawn.translated(origin), picture);
+    }
+    return true;
 }
 
 } // namespace qm

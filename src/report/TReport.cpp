@@ -1,5 +1,6 @@
 #include "report/TReport.h"
 
+#include "platform/ColourGlyphs.h"
 #include "platform/LineBreaks.h"
 #include "platform/Rounding.h"
 
@@ -150,30 +151,6 @@ constexpr double kMaxColourPixels = 4.0e6;
 // The most pixels of such pictures one run keeps for the labels after.
 constexpr qint64 kMaxKeptColourPixels = 16'000'000;
 
-// Whether a font draws its glyphs from colour bitmaps or colour layers
-// rather than outlines (the PDF writer cannot keep those as text). The
-// answer is kept per face.
-bool IsColourFont(const QRawFont& font)
-{
-    static QHash<QString, bool> known;
-    const QString key = font.familyName() + QChar(0x1F) + font.styleName();
-    const auto it = known.constFind(key);
-    if (it != known.constEnd())
-        return *it;
-    // The small index tables, not the glyph data.
-    bool colour = false;
-    for (const char* table : {"CBLC", "COLR", "sbix", "SVG "})
-        colour = colour || !font.fontTable(table).isEmpty();
-    known.insert(key, colour);
-    return colour;
-}
-
-// Whether a text can hold a glyph from a colour font: emoji and the like lie
-// beyond the alphabets (keycaps end in U+20E3).
-bool MayHaveColourGlyphs(const QString& text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x2000; });
-}
 } // namespace
 
 bool TReport::s_textCaching = true;
@@ -864,54 +841,19 @@ void TReport::DrawColourRuns(const TTextShape& shape, const QColor& color)
         pictures = layout.ColourPictures;
         boxes = layout.ColourBoxes;
     } else {
-        std::vector<double> starts; // every glyph's place along the line
-        for (const QGlyphRun& run : layout.MixedRuns)
-            for (const QPointF& p : run.positions())
-                starts.push_back(p.x());
-        std::sort(starts.begin(), starts.end());
         qint64 pixels = 0;
         for (qsizetype r = 0; r < layout.MixedRuns.size(); ++r) {
-            const QGlyphRun& run = layout.MixedRuns[r];
-            const QList<QPointF> positions = run.positions();
-            if (!layout.ColourRun.value(r) || positions.isEmpty())
+            if (!layout.ColourRun.value(r))
                 continue;
-            // From the run's first glyph to the next glyph after its last
-            // (or the line's end), the height of the line, and its glyphs'
-            // ink boxes: the shaped places hold where a bitmap face's ink
-            // boxes can be empty.
-            const QRawFont font = run.rawFont();
-            const QList<quint32> glyphs = run.glyphIndexes();
-            double left = positions.first().x(), last = left;
-            for (const QPointF& p : positions)
-                left = std::min(left, p.x()), last = std::max(last, p.x());
-            const auto next = std::upper_bound(starts.cbegin(), starts.cend(), last + 1e-6);
-            const double right = next == starts.cend() ? std::max(layout.Advance, last) : *next;
-            const QRectF line = run.boundingRect();
-            QRectF box(left, line.top(), right - left, line.height());
-            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
-                box |= font.boundingRect(glyphs[i]).translated(positions[i]);
-            if (!(box.width() > 0 && box.height() > 0))
-                continue;
-            const double f =
-                std::min(factor, std::sqrt(kMaxColourPixels / (box.width() * box.height())));
-            const QSize size(std::max(1, int(std::ceil(box.width() * f))),
-                             std::max(1, int(std::ceil(box.height() * f))));
-            QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+            QRectF drawn;
+            const QImage picture = ColourRunPicture(
+                layout.MixedRuns[r], ColourRunBox(layout.MixedRuns, r, layout.Advance), factor,
+                kMaxColourPixels, color, &drawn);
             if (picture.isNull())
                 continue;
-            picture.fill(Qt::transparent);
-            // The shaped run itself, scaled by the painter.
-            QPainter painter(&picture);
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                                   QPainter::SmoothPixmapTransform);
-            painter.setPen(color);
-            painter.scale(f, f);
-            painter.translate(-box.topLeft());
-            painter.drawGlyphRun(QPointF(0, 0), run);
-            painter.end();
-            pixels += qint64(size.width()) * size.height();
+            pixels += qint64(picture.width()) * picture.height();
             pictures.append(picture);
-            boxes.append(QRectF(box.topLeft(), QSizeF(size) / f));
+            boxes.append(drawn);
         }
         // Kept for the next label while the run's budget lasts.
         if (m_colourPixelsKept + pixels <= kMaxKeptColourPixels) {
