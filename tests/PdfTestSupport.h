@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <pwd.h>
+#include <QColor>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -157,6 +158,31 @@ inline QRect InkBox(const QImage& image, QRect area)
                 box |= QRect(x, y, 1, 1);
     }
     return box;
+}
+
+// The bounding box of strongly coloured pixels (a colour glyph's, not black
+// text's) inside area; `count` gets how many there are.
+inline QRect ColourBox(const QImage& image, QRect area, int* count)
+{
+    area &= image.rect();
+    QRect box;
+    *count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = QColor(image.pixel(x, y));
+            if (c.saturation() > 120 && c.value() > 80)
+                box |= QRect(x, y, 1, 1), ++*count;
+        }
+    return box;
+}
+
+// The pictures a PDF holds (pdfimages -list rows of type "image", not their
+// soft masks).
+inline QStringList PdfPictures(const QString& pdf)
+{
+    return RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+        .filter(QRegularExpression(QStringLiteral("^\\s*\\d+\\s+\\d+\\s+image\\s")));
 }
 
 // --- cups-pdf -------------------------------------------------------------------

@@ -21,9 +21,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QtEndian>
 
 using namespace qm;
@@ -101,6 +103,10 @@ private slots:
     void wmfDrawing_data();
     void wmfDrawing();
     void wmfText();
+    void cjkFaces_data();
+    void cjkFaces();
+    void cjkSample();
+    void colourGlyphsOnPaper();
     void hatchedBrush();
     void emfDrawing_data();
     void emfDrawing();
@@ -126,19 +132,23 @@ void TestMetafile::samples_data()
     QTest::addColumn<double>("maxDifference");
     QTest::addColumn<double>("minCovered");
     QTest::addColumn<double>("maxExtra");
-    // The limits are the same for all but three, whose references differ
+    // The limits are the same for all but four, whose references differ
     // from a GDI drawing in known ways: small text drawn a pixel apart
     // (63327, SimpleEMF), and a monochrome pattern brush the reference
     // leaves out, so its background stays blue-grey and its dots hollow where
-    // they are filled here (nested_wmf). empty-polygon-close draws white
-    // polygons on white: it shows that polygons without points play.
+    // they are filled here (nested_wmf). The reference of 60677 leaves out
+    // the hatches and the text in the boxes at its foot, which are drawn
+    // here: their Japanese as glyphs with the CJK face, as boxes without it
+    // (cjkSample checks its text where the reference has it).
+    // empty-polygon-close draws white polygons on white: it shows that
+    // polygons without points play.
     const auto row = [](const char* file, double difference = 12, double covered = 0.93,
                         double extra = 0.12) {
         QTest::newRow(file) << QString(file) << difference << covered << extra;
     };
     row("wmf/pillow-drawing.wmf");
     row("wmf/poi-santa.wmf");
-    row("wmf/poi-60677.wmf");
+    row("wmf/poi-60677.wmf", 12, 0.93, 0.16);
     row("wmf/poi-empty-polygon-close.wmf");
     row("wmf/poi-testException2.doc-2.wmf");
     row("emf/pillow-drawing.emf");
@@ -467,6 +477,204 @@ void TestMetafile::wmfText()
     QVERIFY(BlueIn(upward, QRect(20, 10, 32, 85)) > 100);
     QCOMPARE(BlueIn(upward, QRect(0, 0, 18, 100)), 0);
     QCOMPARE(BlueIn(upward, QRect(56, 0, 44, 100)), 0);
+}
+
+namespace {
+
+// A WMF with one line of text in a font of the given character set, pitch
+// and family bits and face name (the name and the text in the character
+// set's own code page).
+QByteArray FarEastText(int charset, int pitchAndFamily, const QByteArray& face,
+                       const QByteArray& text)
+{
+    QByteArray font;
+    Put16(font, -20), Put16(font, 0), Put16(font, 0), Put16(font, 0), Put16(font, 400);
+    font.append(QByteArray(3, '\0'));
+    font.append(char(charset));
+    font.append(QByteArray(3, '\0'));
+    font.append(char(pitchAndFamily));
+    font.append(face.leftJustified(32, '\0'));
+    QByteArray extra = text;
+    if (extra.size() % 2)
+        extra.append('\0');
+    Put16(extra, 10), Put16(extra, 10);
+    return TWmf()
+        .Window(0, 0, 400, 100)
+        .Add(0x02FB, {}, font)
+        .Select(0)
+        .Add(0x0102, {1})
+        .Add(0x0521, {int(text.size())}, extra)
+        .Placeable(400, 100);
+}
+
+// The picture played into a one-page PDF, four inches wide at 300 dpi
+// (its text small enough to be written as text); the file's path.
+QString PlayedToPdf(const QByteArray& data, const QString& folder)
+{
+    const QString pdf = folder + QStringLiteral("/played.pdf");
+    const QSize natural = MetafileFrameSize(data);
+    QPdfWriter writer(pdf);
+    writer.setResolution(300);
+    writer.setPageSize(QPageSize(QPageSize::Letter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    PlayMetafile(painter, data,
+                 QRectF(300, 300, 1200, 1200.0 * natural.height() / std::max(1, natural.width())));
+    return pdf;
+}
+
+// The base names of the faces embedded in a PDF (without the subset tag).
+QStringList EmbeddedFaces(const QString& pdf)
+{
+    QStringList faces;
+    const QStringList lines = printtest::RunTool("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        QString name = lines[i].section(' ', 0, 0);
+        name.remove(QRegularExpression("^[A-Z]{6}\\+"));
+        if (!faces.contains(name))
+            faces.append(name);
+    }
+    return faces;
+}
+
+// The PDF's text. The writer maps a glyph back to the lowest character that
+// has it, so a unified ideograph can come back as its Kangxi radical
+// (U+2F47 for U+65E5): compatibility forms are folded.
+QString PdfText(const QString& pdf)
+{
+    return printtest::RunTool("pdftotext", {pdf, "-"})
+        .normalized(QString::NormalizationForm_KC)
+        .simplified();
+}
+
+bool HasCjkFaces()
+{
+    return QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK JP"));
+}
+
+} // namespace
+
+void TestMetafile::cjkFaces_data()
+{
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<int>("pitchAndFamily");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QString>("embedded");
+    // Face names of Windows fonts no Linux machine has, so the player picks.
+    QTest::newRow("Japanese gothic") << 128 << 0x32 << "ＭＳ Ｐゴシック" << "日本語のテキスト"
+                                     << "CP932" << "NotoSansCJKjp-Regular";
+    QTest::newRow("Japanese mincho") << 128 << 0x11 << "ＭＳ 明朝" << "日本語のテキスト"
+                                     << "CP932" << "NotoSerifCJKjp-Regular";
+    QTest::newRow("Japanese fixed pitch") << 128 << 0x31 << "ＭＳ ゴシック" << "日本語のテキスト"
+                                          << "CP932" << "NotoSansMonoCJKjp-Regular";
+    QTest::newRow("Korean") << 129 << 0x22 << "굴림" << "한국어 텍스트" << "CP949"
+                            << "NotoSansCJKkr-Regular";
+    QTest::newRow("Simplified Chinese") << 134 << 0x02 << "宋体" << "简体中文文本" << "CP936"
+                                        << "NotoSerifCJKsc-Regular";
+    QTest::newRow("Traditional Chinese") << 136 << 0x22 << "微軟正黑體" << "繁體中文文字"
+                                         << "CP950" << "NotoSansCJKtc-Regular";
+}
+
+void TestMetafile::cjkFaces()
+{
+    // Far Eastern text in a face that is not installed is drawn in the
+    // installed CJK face of its language, and in that face alone: whatever
+    // other CJK faces the machine has, fontconfig's fallback does not choose.
+    if (!HasCjkFaces())
+        QSKIP("the CJK faces (fonts-noto-cjk) are not installed");
+    QFETCH(int, charset);
+    QFETCH(int, pitchAndFamily);
+    QFETCH(QString, face);
+    QFETCH(QString, text);
+    QFETCH(QString, codePage);
+    QFETCH(QString, embedded);
+    const auto encode = [&](const QString& s) {
+        QStringEncoder encoder(qPrintable(codePage));
+        QByteArray bytes = encoder.isValid() ? QByteArray(encoder(s)) : QByteArray();
+        return encoder.hasError() ? QByteArray() : bytes;
+    };
+    const QByteArray faceBytes = encode(face), textBytes = encode(text);
+    QVERIFY(!faceBytes.isEmpty() && !textBytes.isEmpty());
+    const QByteArray data = FarEastText(charset, pitchAndFamily, faceBytes, textBytes);
+    QTemporaryDir dir;
+    const QString pdf = PlayedToPdf(data, dir.path());
+    QCOMPARE(EmbeddedFaces(pdf), QStringList{embedded});
+    QCOMPARE(PdfText(pdf), text);
+}
+
+void TestMetafile::cjkSample()
+{
+    // The sample's Japanese title and column headings (Shift-JIS text in
+    // "ＭＳ Ｐゴシック") drawn with the CJK face have the reference's glyphs
+    // where they are; without the face they would be boxes.
+    if (!HasCjkFaces())
+        QSKIP("the CJK faces (fonts-noto-cjk) are not installed");
+    const QByteArray data = ReadFile(DataDir() + "wmf/poi-60677.wmf");
+    const QImage reference(DataDir() + "reference/poi-60677.wmf.png");
+    QVERIFY(!data.isEmpty() && !reference.isNull());
+    const QImage render = Render(data, reference.size());
+    const QRect headings(0, 0, reference.width(), 92);
+    const TComparison c = Compare(render.copy(headings), reference.copy(headings), 4);
+    qInfo("headings: mean difference %.1f, covered %.3f, extra %.3f", c.MeanDifference, c.Covered,
+          c.Extra);
+    QVERIFY2(c.Covered >= 0.9 && c.Extra <= 0.1,
+             qPrintable(QString("covered %1, extra %2").arg(c.Covered).arg(c.Extra)));
+
+    QTemporaryDir dir;
+    const QString pdf = PlayedToPdf(data, dir.path());
+    const QString title = QStringLiteral("航空情報高度化計画");
+    QVERIFY(PdfText(pdf).remove(' ').contains(title));
+    const QStringList faces = EmbeddedFaces(pdf);
+    QVERIFY2(!faces.isEmpty() && faces.filter(QRegularExpression("^NotoSansCJKjp-")) == faces,
+             qPrintable(faces.join(", ")));
+}
+
+void TestMetafile::colourGlyphsOnPaper()
+{
+    // Wide-character text with an emoji in a face that has none: on paper
+    // the emoji is a picture of its colour glyph between the words, which
+    // stay text.
+    if (!QFontDatabase::hasFamily(QStringLiteral("Noto Color Emoji")))
+        QSKIP("the colour emoji face (fonts-noto-color-emoji) is not installed");
+    const QString text = QStringLiteral("Party \U0001F389 Time");
+    QByteArray font(8, '\0');
+    font.append(
+        QByteArray(reinterpret_cast<const char*>(u"Liberation Sans"), 30).leftJustified(64, '\0'));
+    QByteArray chars(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    chars.append(QByteArray(chars.size() % 4, '\0'));
+    const QByteArray data =
+        TEmf()
+            .Add(82, {1, -30, 0, 0, 0, 400}, font) // EMR_EXTCREATEFONTINDIRECTW
+            .Select(1)
+            .Add(18, {1}) // transparent background
+            .Add(84, {0, 0, 0, 0, 1, 0, 0, 10, 10, text.size(), 76, 0, 0, 0, 0, 0, 0},
+                 chars) // EMR_EXTTEXTOUTW
+            .Bytes(400, 100);
+    QTemporaryDir dir;
+    const QString pdf = PlayedToPdf(data, dir.path());
+    const QString printed = PdfText(pdf);
+    QVERIFY2(printed.contains("Party") && printed.contains("Time"), qPrintable(printed));
+    QCOMPARE(printtest::PdfPictures(pdf).size(), 1);
+    // Four inches for 400 pixels: the text 0.3 inch high, an inch from the
+    // page's corner.
+    const QImage page = printtest::RasterisePdfPage(pdf, 1, dir.path());
+    const QRect band(300, 300, 1200, 150);
+    int colourful = 0;
+    const QRect colour = printtest::ColourBox(page, band, &colourful);
+    const QRect before = printtest::InkBox(page, QRect(300, 300, colour.left() - 300, 150));
+    const QRect after =
+        printtest::InkBox(page, QRect(colour.right() + 1, 300, 1500 - colour.right(), 150));
+    QVERIFY2(colourful > before.height() * before.height() / 4 && !before.isEmpty() &&
+                 !after.isEmpty(),
+             qPrintable(QString("%1 colour pixels in %2,%3 %4x%5")
+                            .arg(colourful)
+                            .arg(colour.x())
+                            .arg(colour.y())
+                            .arg(colour.width())
+                            .arg(colour.height())));
+    QVERIFY(colour.top() < before.bottom() && colour.bottom() > before.top());
 }
 
 void TestMetafile::hatchedBrush()

@@ -15,9 +15,11 @@
 #include "platform/Screen.h"
 #include "platform/TextMetrics.h"
 #include "report/TReport.h"
+#include "report/TReportPrinter.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -650,6 +652,98 @@ private slots:
         QVERIFY(!bytes.contains("DirectionShadow\x07\x0B" "sdDownRight"));
         QFile::remove(first);
         QFile::remove(second);
+    }
+
+    // An emoji in a caption prints as a picture of its colour glyph, in its
+    // place and at the printer's resolution; the words around it stay text.
+    // The preview's page stream shows the same, and a second run lays the
+    // line out as the first did (outlining a colour glyph once spoilt the
+    // face's advances for the rest of the process).
+    void emojiPrintsAsPicture()
+    {
+        if (!QFontDatabase::hasFamily(QStringLiteral("Noto Color Emoji")))
+            QSKIP("the colour emoji face (fonts-noto-color-emoji) is not installed");
+        TSurface s(500, 100);
+        TGPLabel* l = s.Add<TGPLabel>(10, 10, 480, 60);
+        l->Font().SetSize(24);
+        l->Font().SetColor(clBlack);
+        // U+1F389 PARTY POPPER: in no face the scripts install but the colour one.
+        l->SetCaption(QStringLiteral("Party \U0001F389 Time"));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("emoji.pdf"));
+        const auto printToPdf = [&] {
+            TReportPrinter printer;
+            printer.SetOutputFileName(pdf);
+            printer.SetPaperSize(PaperLetter);
+            printer.OnPrint = [&](TReport& r) { l->PrintObject(r, 1.0, 1.0); };
+            return printer.Execute() ? QSize(printer.XDPI(), printer.YDPI()) : QSize();
+        };
+        const QSize dpi = printToPdf();
+        QVERIFY(!dpi.isEmpty());
+
+        const QString text =
+            printtest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("Party")) && text.contains(QStringLiteral("Time")),
+                 qPrintable(text));
+        // One picture (its transparency a soft mask beside it), at the
+        // printer's resolution.
+        const QStringList images = printtest::PdfPictures(pdf);
+        QVERIFY2(images.size() == 1, qPrintable(images.join(QLatin1Char('\n'))));
+        const QStringList f = images.first().simplified().split(QLatin1Char(' '));
+        QVERIFY2(std::abs(f.value(12).toInt() - dpi.width()) <= 3 &&
+                     std::abs(f.value(13).toInt() - dpi.height()) <= 3,
+                 qPrintable(QStringLiteral("%1 at %2 dpi").arg(images.first()).arg(dpi.width())));
+
+        // Where the glyph's colours lie on a page read at 300 dpi, and the
+        // dark ink of the words before and after them.
+        struct TLine
+        {
+            QRect Colour, Before, After;
+            int Colourful = 0;
+        };
+        const auto measure = [](const QImage& page) {
+            TLine m;
+            const QRect band(printtest::Px(1.0), printtest::Px(1.0), printtest::Px(5.0),
+                             printtest::Px(0.7));
+            m.Colour = printtest::ColourBox(page, band, &m.Colourful);
+            if (m.Colour.isEmpty())
+                return m;
+            m.Before = printtest::InkBox(
+                page, QRect(band.left(), band.top(), m.Colour.left() - band.left(), band.height()));
+            m.After =
+                printtest::InkBox(page, QRect(m.Colour.right() + 1, band.top(),
+                                              band.right() - m.Colour.right(), band.height()));
+            return m;
+        };
+        const TLine paper = measure(printtest::RasterisePdfPage(pdf, 1, dir.path()));
+        const TLine streamed =
+            measure(PrintedPage([&](TReport& r) { l->PrintObject(r, 1.0, 1.0); }));
+        QVERIFY(!printToPdf().isEmpty());
+        const TLine again = measure(printtest::RasterisePdfPage(pdf, 1, dir.path()));
+        for (const auto& [m, where] :
+             {std::pair{paper, "paper"}, {streamed, "page stream"}, {again, "paper again"}}) {
+            const QString why = QStringLiteral("%1: %2 colour pixels in %3,%4 %5x%6")
+                                    .arg(where)
+                                    .arg(m.Colourful)
+                                    .arg(m.Colour.x())
+                                    .arg(m.Colour.y())
+                                    .arg(m.Colour.width())
+                                    .arg(m.Colour.height());
+            // About a square of the words' height in colour, on their line,
+            // between them, placed as on the first page.
+            QVERIFY2(m.Colourful > m.Before.height() * m.Before.height() / 4, qPrintable(why));
+            QVERIFY2(!m.Before.isEmpty() && !m.After.isEmpty(), qPrintable(why));
+            QVERIFY2(m.Colour.top() < m.Before.bottom() && m.Colour.bottom() > m.Before.top(),
+                     qPrintable(why));
+            QVERIFY2(m.Colour.height() > m.Before.height() / 2 &&
+                         m.Colour.height() < m.Before.height() * 2,
+                     qPrintable(why));
+            QVERIFY2(std::abs(m.Colour.left() - paper.Colour.left()) <= 3 &&
+                         std::abs(m.After.left() - paper.After.left()) <= 3,
+                     qPrintable(why + QStringLiteral(", the next word at %1, first at %2")
+                                          .arg(m.After.left())
+                                          .arg(paper.After.left())));
+        }
     }
 };
 

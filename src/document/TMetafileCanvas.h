@@ -109,6 +109,9 @@ public:
     // 8-bit text in the selected font's character set; `bytesPerChar`, when
     // given, gets how many bytes each UTF-16 unit of the result came from.
     QString DecodeText(QByteArrayView bytes, std::vector<int>* bytesPerChar = nullptr) const;
+    // The same for a given character set (a font's face name is in its own).
+    static QString DecodeText(QByteArrayView bytes, int charset,
+                              std::vector<int>* bytesPerChar = nullptr);
     // Advances given a byte, summed to one a UTF-16 unit of decoded text.
     static std::vector<double> MergeAdvances(const std::vector<double>& perByte,
                                              const std::vector<int>& bytesPerChar);
@@ -140,6 +143,10 @@ private:
     QPainterPath RegionToDevice(const QPainterPath& region, bool device);
     void BeginRop2();
     bool RasterDevice() const;
+    // Text with glyphs of a colour font drawn with its baseline from `at` on
+    // a device that keeps text as text: the colour runs as pictures at the
+    // device's resolution, the others as text. False when `s` has none.
+    bool DrawColourText(const QPointF& at, const QString& s, const QFont& font);
 
     QPainter& m_painter;
     QRectF m_target;

@@ -4,6 +4,7 @@
 #include "document/Cp1252.h"
 #include "document/TMetafileCanvas.h"
 #include "document/TMetafileReader.h"
+#include "platform/ColourGlyphs.h"
 #include "platform/SafeMath.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <iconv.h>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QtMath>
 
 namespace qm {
@@ -22,6 +24,8 @@ constexpr double DefaultFontPixels = 16;
 constexpr double MaxFontPixels = 256;
 // Above this height on the device, text is filled as outlines.
 constexpr double MaxCachedGlyphPixels = 128;
+// The most pixels one picture of colour glyphs has.
+constexpr double kMaxColourPixels = 1.0e6;
 
 QFont::StyleHint StyleHint(int pitchAndFamily)
 {
@@ -41,10 +45,56 @@ QFont::StyleHint StyleHint(int pitchAndFamily)
     }
 }
 
+// The language tag of the installed CJK faces for a Far Eastern character
+// set; empty for the others.
+QLatin1String CjkLanguage(int charset)
+{
+    switch (charset) {
+    case 128: // Shift-JIS
+        return QLatin1String("JP");
+    case 129: // Hangul
+    case 130: // Johab
+        return QLatin1String("KR");
+    case 134: // GB 2312
+        return QLatin1String("SC");
+    case 136: // Big5
+        return QLatin1String("TC");
+    default:
+        return QLatin1String();
+    }
+}
+
+// For a Far Eastern character set whose face is not installed: the CJK face
+// of that language (mincho faces serif, fixed-pitch ones mono), so that
+// its text is drawn in one known face with the glyph forms of its language
+// rather than in whatever face fontconfig falls back to. Empty when that
+// face is not installed either.
+QString CjkFaceFor(const TMetafileFont& lf, bool serif, bool fixedPitch)
+{
+    const QLatin1String language = CjkLanguage(lf.CharSet);
+    if (language.isEmpty())
+        return {};
+    const QString face = lf.Face;
+    // Mincho, Ming and Song faces and Korean Batang and Gungsuh are serif.
+    static const QStringList serifNames{QStringLiteral("明朝"), QStringLiteral("明體"),
+                                        QStringLiteral("明体"), QStringLiteral("宋体"),
+                                        QStringLiteral("宋體"), QStringLiteral("바탕"),
+                                        QStringLiteral("궁서"), QStringLiteral("mincho"),
+                                        QStringLiteral("batang"), QStringLiteral("song")};
+    for (const QString& name : serifNames)
+        serif = serif || face.contains(name, Qt::CaseInsensitive);
+    const QString family = serif ? QStringLiteral("Noto Serif CJK %1")
+                           : fixedPitch ? QStringLiteral("Noto Sans Mono CJK %1")
+                                        : QStringLiteral("Noto Sans CJK %1");
+    const QString name = family.arg(language);
+    return QFontDatabase::hasFamily(name) ? name : QString();
+}
+
 // The face to draw with: the file's when it is installed, else the free
 // face metric-compatible with the Windows core font of its family (sans
 // serif unless the file says serif or fixed pitch), so that text keeps its
-// width where fontconfig would pick a wider face.
+// width where fontconfig would pick a wider face. Far Eastern text takes
+// the installed CJK face of its language.
 QString FaceFor(const TMetafileFont& lf)
 {
     if (!lf.Face.isEmpty() && QFontDatabase::hasFamily(lf.Face))
@@ -53,11 +103,15 @@ QString FaceFor(const TMetafileFont& lf)
         return lf.Face;
     const QString face = lf.Face.toLower();
     const int family = lf.PitchAndFamily & 0xF0;
-    if (family == 0x30 || (lf.PitchAndFamily & 3) == 1 || face.contains(QLatin1String("courier")) ||
+    const bool fixedPitch = (lf.PitchAndFamily & 3) == 1;
+    const bool serif = family == 0x10 || face.contains(QLatin1String("times")) ||
+                       (face.contains(QLatin1String("serif")) && !face.contains(QLatin1String("sans")));
+    if (const QString cjk = CjkFaceFor(lf, serif, fixedPitch); !cjk.isEmpty())
+        return cjk;
+    if (family == 0x30 || fixedPitch || face.contains(QLatin1String("courier")) ||
         face.contains(QLatin1String("mono")) || face.contains(QLatin1String("fixed")))
         return QStringLiteral("Liberation Mono");
-    if (family == 0x10 || face.contains(QLatin1String("times")) ||
-        (face.contains(QLatin1String("serif")) && !face.contains(QLatin1String("sans"))))
+    if (serif)
         return QStringLiteral("Liberation Serif");
     return QStringLiteral("Liberation Sans");
 }
@@ -66,11 +120,16 @@ QString FaceFor(const TMetafileFont& lf)
 
 QString TMetafileCanvas::DecodeText(QByteArrayView bytes, std::vector<int>* bytesPerChar) const
 {
+    return DecodeText(bytes, m_dc.Font.CharSet, bytesPerChar);
+}
+
+QString TMetafileCanvas::DecodeText(QByteArrayView bytes, int charset,
+                                    std::vector<int>* bytesPerChar)
+{
     if (bytesPerChar)
         bytesPerChar->clear();
     // Symbol fonts keep their byte values, Western fonts read Windows-1252,
     // and the other character sets their own Windows code page.
-    const int charset = m_dc.Font.CharSet;
     const char* codePage = nullptr;
     bool doubleByte = false;
     switch (charset) {
@@ -299,11 +358,13 @@ void TMetafileCanvas::Text(const QPointF& reference, const QString& text,
     // thousands of pixels would be gigabytes.
     const double devicePixels = height * std::sqrt(std::abs(m_base.determinant()));
     const bool outlines = devicePixels > MaxCachedGlyphPixels;
+    // Paper cannot hold a colour face's glyphs as text.
+    const bool colour = !outlines && !RasterDevice() && MayHaveColourGlyphs(text);
     QPainterPath outline;
     const auto draw = [&](const QPointF& at, const QString& s) {
         if (outlines)
             outline.addText(at, font, s);
-        else
+        else if (!colour || !DrawColourText(at, s, font))
             m_painter.drawText(at, s);
     };
     if (offsets.empty()) {
@@ -322,6 +383,46 @@ void TMetafileCanvas::Text(const QPointF& reference, const QString& text,
 
     if (updateCp && scaleX > 0)
         m_dc.Position = ref + QPointF(width / toLocal, 0);
+}
+
+bool TMetafileCanvas::DrawColourText(const QPointF& at, const QString& s, const QFont& font)
+{
+    QTextLayout shaper(s, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    shaper.setTextOption(option);
+    shaper.beginLayout();
+    QTextLine line = shaper.createLine();
+    if (!line.isValid()) {
+        shaper.endLayout();
+        return false;
+    }
+    line.setPosition(QPointF(0, 0));
+    shaper.endLayout();
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    if (std::none_of(runs.cbegin(), runs.cend(),
+                     [](const QGlyphRun& run) { return IsColourFont(run.rawFont()); }))
+        return false;
+    // Device pixels per font pixel: the painter holds the text's placement.
+    const double perPixel = std::sqrt(std::abs(m_painter.deviceTransform().determinant()));
+    const QPointF origin = at - QPointF(0, line.ascent());
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        if (!IsColourFont(runs[i].rawFont())) {
+            m_painter.drawGlyphRun(origin, runs[i]);
+            continue;
+        }
+        const QRectF box = ColourRunBox(runs, i, line.naturalTextWidth());
+        // Counted against the picture's budget for decoded pixels.
+        const double pixels = box.width() * box.height() * perPixel * perPixel;
+        if (!std::isfinite(pixels) || !SpendPixels(qint64(std::min(pixels, 1.0e12))))
+            continue;
+        QRectF drawn;
+        const QImage picture =
+            ColourRunPicture(runs[i], box, perPixel, kMaxColourPixels, m_dc.TextColor, &drawn);
+        if (!picture.isNull())
+            m_painter.drawImage(drawn.translated(origin), picture);
+    }
+    return true;
 }
 
 } // namespace qm

@@ -406,7 +406,9 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
         QByteArrayView face = r.Bytes(24, 32);
         if (const qsizetype nul = face.indexOf('\0'); nul >= 0)
             face = face.first(nul);
-        f.Face = FromCp1252(face);
+        // The name is in the font's own character set ("ＭＳ 明朝" in Shift-JIS).
+        f.Face = f.CharSet == Gdi::SymbolCharset ? FromCp1252(face)
+                                                 : TMetafileCanvas::DecodeText(face, f.CharSet);
         CreateObject(std::move(o));
         break;
     }

@@ -1,5 +1,6 @@
 #include "report/TReport.h"
 
+#include "platform/ColourGlyphs.h"
 #include "platform/LineBreaks.h"
 #include "platform/Rounding.h"
 #include "platform/SymbolFonts.h"
@@ -88,6 +89,9 @@ struct TReport::TTextShape
     bool Empty = true;        // nothing to draw
     // The kept layout with the text's glyph runs, when it is drawn from them.
     TTextLayout* Layout = nullptr;
+    // The kept layout of a text with colour glyphs, drawn from its runs:
+    // the others as text or outlines, the colour ones as pictures.
+    TTextLayout* Mixed = nullptr;
     QRectF Ink;               // device pixels: where the glyphs can mark
     double DeviceFactor = 0;  // > 0: drawn in a device-size font, untransformed
 };
@@ -115,6 +119,17 @@ struct TReport::TTextLayout
     // to match, for level text drawn without a transform.
     double DeviceRunsPixels = 0;
     QList<QGlyphRun> DeviceRuns;
+    // A text with glyphs of a colour font (emoji): all its runs, shaped
+    // whatever the device, which of them are colour, and those drawn as
+    // pictures at ColourFactor device pixels per reference pixel in the
+    // pen ColourPen.
+    bool HasColourCheck = false;
+    QList<QGlyphRun> MixedRuns;
+    QList<bool> ColourRun;
+    double ColourFactor = 0;
+    QRgb ColourPen = 0;
+    QList<QImage> ColourPictures;
+    QList<QRectF> ColourBoxes; // reference pixels, one a colour run
 };
 
 namespace {
@@ -131,6 +146,12 @@ constexpr qsizetype kFirstPrefix = 32;
 // fixed-point range.
 constexpr double kShapedLineWidth = 1.0e7;
 constexpr std::size_t kKeptScaledFonts = 8;
+// The most pixels one picture of colour glyphs has; a larger one is drawn
+// at a lower resolution.
+constexpr double kMaxColourPixels = 4.0e6;
+// The most pixels of such pictures one run keeps for the labels after.
+constexpr qint64 kMaxKeptColourPixels = 16'000'000;
+
 } // namespace
 
 bool TReport::s_textCaching = true;
@@ -695,6 +716,13 @@ bool TReport::ShapeRuns(TTextLayout& layout, const QString& text) const
     if (layout.HasRuns)
         return !layout.Runs.isEmpty();
     layout.HasRuns = true;
+    ShapeLine(layout, text, &layout.Runs, &layout.InkBounds);
+    return !layout.Runs.isEmpty();
+}
+
+bool TReport::ShapeLine(const TTextLayout& layout, const QString& text, QList<QGlyphRun>* runs,
+                        QRectF* inkBounds) const
+{
     // Only what a line of plain text holds is shaped here: tabs, line and
     // paragraph separators and other control characters are laid out
     // differently by a text layout than by a single drawn line, so such a
@@ -737,13 +765,104 @@ bool TReport::ShapeRuns(TTextLayout& layout, const QString& text) const
         }
         run.setPositions(positions);
         run.setBoundingRect(run.boundingRect().translated(shift));
-        layout.Runs.append(run);
+        runs->append(run);
     }
     // A margin for what glyph boxes may leave out (hairlines, synthesized
     // bold and slant).
     const double margin = ReferencePixels * 0.05;
-    layout.InkBounds = ink.adjusted(-margin, -margin, margin, margin);
-    return !layout.Runs.isEmpty();
+    *inkBounds = ink.adjusted(-margin, -margin, margin, margin);
+    return !runs->isEmpty();
+}
+
+bool TReport::ShapeColourRuns(TTextLayout& layout, const QString& text) const
+{
+    if (layout.HasColourCheck)
+        return !layout.MixedRuns.isEmpty();
+    layout.HasColourCheck = true;
+    if (!MayHaveColourGlyphs(text))
+        return false;
+    QList<QGlyphRun> runs;
+    QRectF ink;
+    if (!ShapeLine(layout, text, &runs, &ink))
+        return false;
+    QList<bool> colour;
+    for (const QGlyphRun& run : runs)
+        colour.append(IsColourFont(run.rawFont()));
+    if (!colour.contains(true)) {
+        // Shaped all the same: kept for a device that draws the runs.
+        if (s_textCaching && !layout.HasRuns) {
+            layout.HasRuns = true;
+            layout.Runs = runs;
+            layout.InkBounds = ink;
+        }
+        return false;
+    }
+    layout.MixedRuns = runs;
+    layout.ColourRun = colour;
+    layout.InkBounds = ink;
+    return true;
+}
+
+QPainterPath TReport::PlainOutlines(const TTextLayout& layout) const
+{
+    QPainterPath outlines;
+    outlines.setFillRule(Qt::WindingFill);
+    for (qsizetype r = 0; r < layout.MixedRuns.size(); ++r) {
+        if (layout.ColourRun.value(r))
+            continue;
+        const QGlyphRun& run = layout.MixedRuns[r];
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            outlines.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i]));
+    }
+    return outlines;
+}
+
+void TReport::DrawColourRuns(const TTextShape& shape, const QColor& color)
+{
+    TTextLayout& layout = *shape.Mixed;
+    // Device pixels per reference pixel: the pictures have the device's
+    // resolution (the finer of its two), at most kMaxColourPixels each.
+    const double factor = InchesPerReferencePixel(Font) * std::max(m_xdpi, m_ydpi);
+    if (!(factor > 0))
+        return;
+    QList<QImage> pictures;
+    QList<QRectF> boxes;
+    if (layout.ColourFactor == factor && layout.ColourPen == color.rgba()) {
+        pictures = layout.ColourPictures;
+        boxes = layout.ColourBoxes;
+    } else {
+        qint64 pixels = 0;
+        for (qsizetype r = 0; r < layout.MixedRuns.size(); ++r) {
+            if (!layout.ColourRun.value(r))
+                continue;
+            QRectF drawn;
+            const QImage picture = ColourRunPicture(
+                layout.MixedRuns[r], ColourRunBox(layout.MixedRuns, r, layout.Advance), factor,
+                kMaxColourPixels, color, &drawn);
+            if (picture.isNull())
+                continue;
+            pixels += qint64(picture.width()) * picture.height();
+            pictures.append(picture);
+            boxes.append(drawn);
+        }
+        // Kept for the next label while the run's budget lasts.
+        if (m_colourPixelsKept + pixels <= kMaxKeptColourPixels) {
+            m_colourPixelsKept += pixels;
+            layout.ColourFactor = factor;
+            layout.ColourPen = color.rgba();
+            layout.ColourPictures = pictures;
+            layout.ColourBoxes = boxes;
+        }
+    }
+    m_painter->save();
+    m_painter->setWorldTransform(shape.Place, true);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        m_painter->drawImage(boxes[i], pictures[i]);
+    m_painter->restore();
 }
 
 const QList<QGlyphRun>& TReport::DeviceRuns(TTextLayout& layout, double factor) const
@@ -786,11 +905,22 @@ TReport::TTextShape TReport::ShapeText(double x, double y, const QString& text, 
     if (scale <= 0 || text.isEmpty())
         return shape;
     shape.Empty = false;
-    TTextLayout& fm = LayoutText(text, outlines);
+    // A text with colour glyphs is never turned into outlines as a whole:
+    // outlining a bitmap face's glyph leaves that face reporting wrong
+    // advances at the reference size from then on.
+    TTextLayout* layout = &LayoutText(text, outlines && text.size() > kLongestKeptText);
+    const bool mixed = ShapeColourRuns(*layout, text);
+    if (outlines && !mixed && !layout->HasOutline)
+        layout = &LayoutText(text, true);
+    TTextLayout& fm = *layout;
     const double advance = fm.Advance;
     shape.Ascent = fm.Ascent;
 
-    if (outlines)
+    if (mixed) {
+        shape.Mixed = &fm;
+        if (outlines)
+            shape.Glyphs = PlainOutlines(fm);
+    } else if (outlines)
         shape.Glyphs = fm.Outline;
     else if (ShapeRuns(fm, text))
         shape.Layout = &fm;
@@ -843,7 +973,22 @@ void TReport::DrawShapedText(const TTextShape& shape, const QString& text, bool 
     if (fillCell && Brush.Style == TBrushStyle::bsSolid)
         m_painter->fillPath(shape.Cell, ColorToQColor(Brush.Color));
     const QColor color = ColorToQColor(Font.Color);
-    if (shape.Layout) {
+    if (shape.Mixed) {
+        // The text's plain glyphs as text (or outlines), its colour glyphs
+        // as pictures of them in their places.
+        if (WritesText()) {
+            SetTextPen(color);
+            m_painter->save();
+            m_painter->setWorldTransform(shape.Place, true);
+            for (qsizetype r = 0; r < shape.Mixed->MixedRuns.size(); ++r)
+                if (!shape.Mixed->ColourRun.value(r))
+                    m_painter->drawGlyphRun(QPointF(0, 0), shape.Mixed->MixedRuns[r]);
+            m_painter->restore();
+        } else if (!shape.Glyphs.isEmpty()) {
+            m_painter->fillPath(shape.Glyphs, color);
+        }
+        DrawColourRuns(shape, color);
+    } else if (shape.Layout) {
         // Shaped once for the run; the same glyphs at the same places as a
         // line drawn with the reference font.
         SetTextPen(color);

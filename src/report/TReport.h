@@ -311,6 +311,17 @@ private:
     // Shapes text into the layout's glyph runs once; false when the text is
     // drawn as a line instead.
     bool ShapeRuns(TTextLayout& layout, const QString& text) const;
+    // The glyph runs of text on one line (baseline at the layout's ascent)
+    // and the box their ink lies in; false when it is not shaped so.
+    bool ShapeLine(const TTextLayout& layout, const QString& text, QList<QGlyphRun>* runs,
+                   QRectF* inkBounds) const;
+    // Shapes a text that has glyphs of a colour font into the layout's mixed
+    // runs once; false for a text without them.
+    bool ShapeColourRuns(TTextLayout& layout, const QString& text) const;
+    // The outlines of a mixed layout's runs that are not colour.
+    QPainterPath PlainOutlines(const TTextLayout& layout) const;
+    // The colour runs of a mixed text as pictures at the device's resolution.
+    void DrawColourRuns(const TTextShape& shape, const QColor& color);
     // The layout's runs in a font `factor` times the reference size.
     const QList<QGlyphRun>& DeviceRuns(TTextLayout& layout, double factor) const;
     QRawFont ScaledFont(const QRawFont& font, double pixels) const;
@@ -347,6 +358,7 @@ private:
         QRawFont Scaled;
     };
     mutable std::vector<TScaledFont> m_scaledFonts; // the last few, oldest first
+    qint64 m_colourPixelsKept = 0; // of the pictures of colour glyphs in the layouts
     static bool s_textCaching;
 };
 
