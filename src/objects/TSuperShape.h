@@ -248,4 +248,13 @@ private:
     QImage m_texture;
     int m_gradientBuilds = 0;
     int m_solidBuilds = 0;
+    // The star's corners from its centre for the last size and settings: a
+    // paint asks for them for the shadow, the clip and the outline.
+    struct TStarOffsets
+    {
+        std::int64_t W = -1, H = -1;
+        int Vectors = 0, InPercent = 0, StartAngle = 0;
+        std::vector<std::pair<std::int64_t, std::int64_t>> Offsets;
+    };
+    mutable TStarOffsets m_starOffsets;
 };

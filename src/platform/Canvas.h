@@ -243,6 +243,7 @@ private:
     std::vector<QPoint> StrokePixels(const std::vector<QPoint>& pixels);
     void FillRegion(const QRegion& region); // logical coordinates, pen mode applies
     void PlotPixels(const std::vector<QPoint>& pixels, TColor color, TPenMode mode);
+    void PlotSpans(const std::vector<QRect>& spans, TColor color, TPenMode mode);
 
     QImage& m_image;
     QPainter m_painter;
