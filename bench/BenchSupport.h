@@ -37,8 +37,9 @@ inline TRun Waited(pid_t Pid, const QElapsedTimer& Clock)
     return run;
 }
 
-// One qmtool process, timed, with its own peak resident memory.
-inline TRun RunTool(const QString& tool, const QStringList& args, const QString& home)
+// One qmtool process, timed, with its own peak resident memory; with a
+// limit (seconds) a process still running then is stopped and fails.
+inline TRun RunTool(const QString& tool, const QStringList& args, const QString& home, unsigned limit = 0)
 {
     std::vector<QByteArray> bytes{QFile::encodeName(tool)};
     for (const QString& a : args)
@@ -58,6 +59,8 @@ inline TRun RunTool(const QString& tool, const QStringList& args, const QString&
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (freopen("/dev/null", "w", stdout) == nullptr)
             _exit(126);
+        if (limit > 0)
+            alarm(limit); // kept across exec: the tool is stopped by it
         execv(argv[0], argv.data());
         _exit(127);
     }
