@@ -341,7 +341,12 @@ int main(int argc, char** argv)
         std::printf("100,000 mixed objects (%.1f MiB file):\n", QFileInfo(mixed).size() / 1048576.0);
         for (const TTool& tool : tools) {
             const qm::bench::TRun r = Dump(tool, mixed, dir.path());
-            std::printf("  %-6s read %s, peak memory %.1f MiB\n", tool.Name, qPrintable(Seconds(r)), r.PeakKiB / 1024.0);
+            // Read and written back, without the dump's JSON.
+            const qm::bench::TRun w = qm::bench::RunTool(
+                tool.Path, {QStringLiteral("resave"), mixed, dir.filePath(QStringLiteral("resaved.qm"))}, dir.path(),
+                Limit());
+            std::printf("  %-6s dump %s (peak memory %.1f MiB), resave %s (%.1f MiB)\n", tool.Name,
+                        qPrintable(Seconds(r)), r.PeakKiB / 1024.0, qPrintable(Seconds(w)), w.PeakKiB / 1024.0);
         }
     }
 
