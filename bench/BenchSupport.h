@@ -3,6 +3,8 @@
 // and its own peak resident memory, and reading another program's output.
 
 #include <cstdio>
+#include <memory>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -80,6 +82,17 @@ TRun RunChild(F Work)
     if (pid == 0)
         _exit(Work() ? 0 : 1);
     return Waited(pid, clock);
+}
+
+// The benchmark's application, on the offscreen platform unless another is
+// asked for, named as the program is (so it finds its files as qmtool does).
+inline std::unique_ptr<QApplication> BenchApplication(int& argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
+    return app;
 }
 
 // The benchmark's command line: the qmtool to run, then the numbers to run

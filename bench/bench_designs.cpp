@@ -287,10 +287,7 @@ void ComparePrints(const std::vector<TTool>& tools, const char* title, const QSt
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
+    const auto app = qm::bench::BenchApplication(argc, argv);
     QString path;
     std::vector<int> unused;
     if (!qm::bench::ToolArguments("bench_designs QMTOOL", {}, path, unused))
