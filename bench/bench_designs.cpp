@@ -357,7 +357,7 @@ int main(int argc, char** argv)
         const QString texts = dir.filePath(QStringLiteral("texts.qm"));
         WriteCounterDesign(counters, 10, true, 200);
         WriteCounterDesign(texts, 10, false, 200);
-        ComparePrints(tools, "10 counters beside 200 shapes against 10 texts beside them", counters, texts, 10, 40, dir);
+        ComparePrints(tools, "10 counters beside 200 shapes against 10 texts beside them", counters, texts, 10, 100, dir);
         const QString gradient = dir.filePath(QStringLiteral("gradient.qm"));
         const QString solid = dir.filePath(QStringLiteral("solid.qm"));
         WriteStarDesign(gradient, true);

@@ -90,17 +90,6 @@ std::vector<QRect> PixelSpans(const std::vector<QPoint>& pixels)
     return SpansOf(SortedByRows(pixels));
 }
 
-// Builds a region from pixels in any order (duplicates allowed).
-QRegion RegionFromPixels(const std::vector<QPoint>& pixels)
-{
-    if (pixels.empty())
-        return QRegion();
-    const std::vector<QRect> rects = PixelSpans(pixels);
-    QRegion region;
-    region.setRects(rects.data(), int(rects.size()));
-    return region;
-}
-
 // A region of one horizontal span per row; span(y) gives first and last column
 // inclusive, or first > last for an empty row.
 template <typename SpanFn> QRegion RegionFromSpans(int t, int b, SpanFn span)
@@ -635,7 +624,7 @@ void TCanvas::PlotSpans(const std::vector<QRect>& spans, TColor color, TPenMode 
         m_painter.fillRect(span, c);
 }
 
-std::vector<QPoint> TCanvas::StrokePixels(const std::vector<QPoint>& pixels)
+std::vector<QPoint> TCanvas::StrokePixels(const std::vector<QPoint>& pixels, QRegion* covered)
 {
     // Each pixel once, in walking order: mix modes such as XOR must not touch
     // a pixel twice within one figure.
@@ -651,9 +640,15 @@ std::vector<QPoint> TCanvas::StrokePixels(const std::vector<QPoint>& pixels)
         if (keep[i])
             unique.push_back(pixels[i]);
 
+    const std::vector<QRect> spans = SpansOf(sorted);
+    if (covered) {
+        *covered = QRegion();
+        if (!spans.empty())
+            covered->setRects(spans.data(), int(spans.size()));
+    }
     const std::vector<int> pattern = DashPattern(Pen.Style);
     if (pattern.empty()) {
-        PlotSpans(SpansOf(sorted), Pen.Color, Pen.Mode);
+        PlotSpans(spans, Pen.Color, Pen.Mode);
         return unique;
     }
     std::vector<QPoint> on, off;
@@ -784,9 +779,12 @@ void TCanvas::DrawClosedFigure(int l, int t, int r, int b, const QRegion& region
         strokeWide(WidePenBox(l, t, r, b));
         return;
     }
-    // A one-pixel pen is laid pixel by pixel, so XOR and dotted outlines are exact.
-    FillRegion(region.subtracted(RegionFromPixels(outline)));
-    StrokePixels(outline);
+    // A one-pixel pen is laid pixel by pixel, so XOR and dotted outlines are
+    // exact. The fill leaves the outline's pixels out, so the two touch
+    // different pixels and the order does not matter.
+    QRegion covered;
+    StrokePixels(outline, &covered);
+    FillRegion(region.subtracted(covered));
 }
 
 void TCanvas::RoundRect(int l, int t, int r, int b, int ew, int eh)
@@ -835,8 +833,9 @@ void TCanvas::Polygon(const QPolygon& given)
         AppendSegment(outline, points[i], points[(i + 1) % points.size()]);
     if (outline.empty())
         outline.push_back(points[0]);
-    FillRegion(region.subtracted(RegionFromPixels(outline)));
-    StrokePixels(outline);
+    QRegion covered; // the fill leaves the outline's pixels out
+    StrokePixels(outline, &covered);
+    FillRegion(region.subtracted(covered));
 }
 
 void TCanvas::FillRect(int l, int t, int r, int b)
