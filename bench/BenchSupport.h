@@ -41,7 +41,8 @@ inline TRun Waited(pid_t Pid, const QElapsedTimer& Clock)
 
 // One qmtool process, timed, with its own peak resident memory; with a
 // limit (seconds) a process still running then is stopped and fails.
-inline TRun RunTool(const QString& tool, const QStringList& args, const QString& home, unsigned limit = 0)
+inline TRun RunTool(const QString& tool, const QStringList& args, const QString& home,
+                    unsigned limit = 0)
 {
     std::vector<QByteArray> bytes{QFile::encodeName(tool)};
     for (const QString& a : args)

@@ -104,37 +104,43 @@ TGGraphicControl* Picture(qm::TComponent& owner, int w, int h)
 const std::vector<TKind>& Kinds()
 {
     static const std::vector<TKind> kinds{
-        {"shape", [](qm::TComponent& o, int i) -> TGGraphicControl* {
+        {"shape",
+         [](qm::TComponent& o, int i) -> TGGraphicControl* {
              auto* s = new TGLabelShapes(&o);
              s->SetShape(TShapeType(i % 6));
              return s;
          }},
-        {"line", [](qm::TComponent& o, int i) -> TGGraphicControl* {
+        {"line",
+         [](qm::TComponent& o, int i) -> TGGraphicControl* {
              auto* l = new TGLineShape(&o);
              l->SetLineStyle(TLineStyle(i % 4));
              return l;
          }},
         {"transparent text", [](qm::TComponent& o, int i) { return Text(o, i, true); }},
         {"opaque text", [](qm::TComponent& o, int i) { return Text(o, i, false); }},
-        {"counter", [](qm::TComponent& o, int i) -> TGGraphicControl* {
+        {"counter",
+         [](qm::TComponent& o, int i) -> TGGraphicControl* {
              auto* c = new TGCounterLabel(&o);
              c->SetStartingnumber(i);
              return c;
          }},
-        {"symbol", [](qm::TComponent& o, int) -> TGGraphicControl* {
+        {"symbol",
+         [](qm::TComponent& o, int) -> TGGraphicControl* {
              auto* s = new TGSymbolLabel(&o);
              s->SetCaption(QStringLiteral("l"));
              return s;
          }},
         {"multi-line text", [](qm::TComponent& o, int) { return Address(o); }},
         {"picture", [](qm::TComponent& o, int) { return Picture(o, 24, 16); }},
-        {"supershape", [](qm::TComponent& o, int i) -> TGGraphicControl* { return Star(o, i % 2 == 0); }},
+        {"supershape",
+         [](qm::TComponent& o, int i) -> TGGraphicControl* { return Star(o, i % 2 == 0); }},
     };
     return kinds;
 }
 
 // A label file of the default layout holding what Fill puts on the panel.
-void WriteFile(const QString& fileName, const std::function<void(qm::TComponent&, TGQuillmarkPanel&)>& Fill)
+void WriteFile(const QString& fileName,
+               const std::function<void(qm::TComponent&, TGQuillmarkPanel&)>& Fill)
 {
     qm::TComponent owner;
     TGQuillmarkPanel panel(&owner);
@@ -228,7 +234,8 @@ int Limit()
 QString Seconds(const qm::bench::TRun& run)
 {
     if (run.Status != 0)
-        return run.Seconds >= Limit() - 0.5 ? QStringLiteral("over %1 s").arg(Limit()) : QStringLiteral("failed");
+        return run.Seconds >= Limit() - 0.5 ? QStringLiteral("over %1 s").arg(Limit())
+                                            : QStringLiteral("failed");
     return QStringLiteral("%1 s").arg(run.Seconds, 0, 'f', 3);
 }
 
@@ -237,11 +244,13 @@ qm::bench::TRun Dump(const TTool& tool, const QString& file, const QString& home
     return qm::bench::RunTool(tool.Path, {QStringLiteral("dump"), file}, home, Limit());
 }
 
-qm::bench::TRun Print(const TTool& tool, const QString& file, int sheets, const QString& pdf, const QString& home)
+qm::bench::TRun Print(const TTool& tool, const QString& file, int sheets, const QString& pdf,
+                      const QString& home)
 {
     return qm::bench::RunTool(tool.Path,
-                              {QStringLiteral("print"), file, QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"),
-                               QString::number(sheets * 30), QStringLiteral("--nudge"), QStringLiteral("0,0,0,0")},
+                              {QStringLiteral("print"), file, QStringLiteral("--pdf"), pdf,
+                               QStringLiteral("--labels"), QString::number(sheets * 30),
+                               QStringLiteral("--nudge"), QStringLiteral("0,0,0,0")},
                               home, Limit());
 }
 
@@ -275,11 +284,12 @@ void ComparePrints(const std::vector<TTool>& tools, const char* title, const QSt
         const TSheets s = PrintSheets(tool, subject, a, b, dir);
         const TSheets r = PrintSheets(tool, reference, a, b, dir);
         const double sm = s.PerSheetMs(a, b), rm = r.PerSheetMs(a, b);
-        std::printf("  %-6s %8.2f ms against %8.2f ms: x%.2f; %d sheets %s against %s, PDF %.1f KiB against "
+        std::printf("  %-6s %8.2f ms against %8.2f ms: x%.2f; %d sheets %s against %s, PDF %.1f "
+                    "KiB against "
                     "%.1f KiB: x%.2f\n",
-                    tool.Name, sm, rm, sm > 0 && rm > 0 ? sm / rm : 0.0, b, qPrintable(Seconds(s.Long)),
-                    qPrintable(Seconds(r.Long)), s.LongPdf / 1024.0, r.LongPdf / 1024.0,
-                    r.LongPdf > 0 ? double(s.LongPdf) / r.LongPdf : 0.0);
+                    tool.Name, sm, rm, sm > 0 && rm > 0 ? sm / rm : 0.0, b,
+                    qPrintable(Seconds(s.Long)), qPrintable(Seconds(r.Long)), s.LongPdf / 1024.0,
+                    r.LongPdf / 1024.0, r.LongPdf > 0 ? double(s.LongPdf) / r.LongPdf : 0.0);
     }
 }
 
@@ -319,8 +329,9 @@ int main(int argc, char** argv)
                 const qm::bench::TRun a = Dump(tools[t], small, dir.path());
                 const qm::bench::TRun b = Dump(tools[t], large, dir.path());
                 tenThousand[t].push_back(b.Status ? -1 : b.Seconds);
-                std::printf("  %-17s %-6s 1,000: %s, 10,000: %s (%.1f MiB)", kind.Name, tools[t].Name,
-                            qPrintable(Seconds(a)), qPrintable(Seconds(b)), b.PeakKiB / 1024.0);
+                std::printf("  %-17s %-6s 1,000: %s, 10,000: %s (%.1f MiB)", kind.Name,
+                            tools[t].Name, qPrintable(Seconds(a)), qPrintable(Seconds(b)),
+                            b.PeakKiB / 1024.0);
                 if (a.Status == 0 && b.Status == 0)
                     std::printf(", x%.1f", b.Seconds / a.Seconds);
                 std::printf("\n");
@@ -329,21 +340,26 @@ int main(int argc, char** argv)
         for (std::size_t t = 0; t < tools.size(); ++t) {
             const double transparent = tenThousand[t][2], opaque = tenThousand[t][3];
             if (transparent > 0 && opaque > 0)
-                std::printf("  %-6s 10,000 opaque texts against transparent ones: x%.2f\n", tools[t].Name,
-                            opaque / transparent);
+                std::printf("  %-6s 10,000 opaque texts against transparent ones: x%.2f\n",
+                            tools[t].Name, opaque / transparent);
         }
         const QString mixed = dir.filePath(QStringLiteral("mixed.qm"));
         const std::vector<TKind>& kinds = Kinds();
-        WriteObjects(mixed, 100000, [&](qm::TComponent& o, int i) { return kinds[std::size_t(i) % kinds.size()].Create(o, i); });
-        std::printf("100,000 mixed objects (%.1f MiB file):\n", QFileInfo(mixed).size() / 1048576.0);
+        WriteObjects(mixed, 100000, [&](qm::TComponent& o, int i) {
+            return kinds[std::size_t(i) % kinds.size()].Create(o, i);
+        });
+        std::printf("100,000 mixed objects (%.1f MiB file):\n",
+                    QFileInfo(mixed).size() / 1048576.0);
         for (const TTool& tool : tools) {
             const qm::bench::TRun r = Dump(tool, mixed, dir.path());
             // Read and written back, without the dump's JSON.
             const qm::bench::TRun w = qm::bench::RunTool(
-                tool.Path, {QStringLiteral("resave"), mixed, dir.filePath(QStringLiteral("resaved.qm"))}, dir.path(),
-                Limit());
+                tool.Path,
+                {QStringLiteral("resave"), mixed, dir.filePath(QStringLiteral("resaved.qm"))},
+                dir.path(), Limit());
             std::printf("  %-6s dump %s (peak memory %.1f MiB), resave %s (%.1f MiB)\n", tool.Name,
-                        qPrintable(Seconds(r)), r.PeakKiB / 1024.0, qPrintable(Seconds(w)), w.PeakKiB / 1024.0);
+                        qPrintable(Seconds(r)), r.PeakKiB / 1024.0, qPrintable(Seconds(w)),
+                        w.PeakKiB / 1024.0);
         }
     }
 
@@ -352,22 +368,26 @@ int main(int argc, char** argv)
         const QString plain = dir.filePath(QStringLiteral("plain.qm"));
         WriteCounterDesign(counter, 1, true, 0);
         WriteCounterDesign(plain, 1, false, 0);
-        ComparePrints(tools, "a box and a counter against a box and a text", counter, plain, 100, 1000, dir);
+        ComparePrints(tools, "a box and a counter against a box and a text", counter, plain, 100,
+                      1000, dir);
         const QString counters = dir.filePath(QStringLiteral("counters.qm"));
         const QString texts = dir.filePath(QStringLiteral("texts.qm"));
         WriteCounterDesign(counters, 10, true, 200);
         WriteCounterDesign(texts, 10, false, 200);
-        ComparePrints(tools, "10 counters beside 200 shapes against 10 texts beside them", counters, texts, 10, 100, dir);
+        ComparePrints(tools, "10 counters beside 200 shapes against 10 texts beside them", counters,
+                      texts, 10, 100, dir);
         const QString gradient = dir.filePath(QStringLiteral("gradient.qm"));
         const QString solid = dir.filePath(QStringLiteral("solid.qm"));
         WriteStarDesign(gradient, true);
         WriteStarDesign(solid, false);
-        ComparePrints(tools, "a gradient star with a shadow against a solid one", gradient, solid, 100, 1000, dir);
+        ComparePrints(tools, "a gradient star with a shadow against a solid one", gradient, solid,
+                      100, 1000, dir);
         const QString heavy = dir.filePath(QStringLiteral("heavy.qm"));
         const QString bench = dir.filePath(QStringLiteral("bench.qm"));
         WriteHeavyDesign(heavy, false);
         WriteHeavyDesign(bench, true);
-        ComparePrints(tools, "the heavy design against the benchmark design", heavy, bench, 100, 1000, dir);
+        ComparePrints(tools, "the heavy design against the benchmark design", heavy, bench, 100,
+                      1000, dir);
     }
     return 0;
 }

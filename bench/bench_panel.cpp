@@ -2,7 +2,8 @@
 // 150 % zoom, and with 2,000 objects at 100 % (a quarter of them gradient
 // stars with shadows, the rest shapes, lines and texts), what one step of a
 // selection drag costs (time and whether the backing image was composed
-// again), and what a huge multi-line text costs on the screen and on paper. Run it with `cmake --build build
+// again), and what a huge multi-line text costs on the screen and on paper. Run it with `cmake
+// --build build
 // --target bench`; it prints figures and asserts nothing.
 #include "objects/LabelObjects.h"
 #include "objects/TGLabelShapes.h"
@@ -10,8 +11,8 @@
 #include "objects/TGMultiLineLabel.h"
 #include "objects/TGPLabel.h"
 #include "objects/TSuperShape.h"
-#include "report/TReportFiler.h"
 #include "platform/Component.h"
+#include "report/TReportFiler.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 
@@ -110,8 +111,8 @@ int main(int argc, char** argv)
         manyClock.start();
         for (int i = 0; i < rounds; ++i)
             big.Repaint();
-        std::printf("full repaint, 2000 objects (500 gradient stars) at 100%% (%dx%d): %.2f ms\n", big.width(),
-                    big.height(), double(manyClock.nsecsElapsed()) / 1e6 / rounds);
+        std::printf("full repaint, 2000 objects (500 gradient stars) at 100%% (%dx%d): %.2f ms\n",
+                    big.width(), big.height(), double(manyClock.nsecsElapsed()) / 1e6 / rounds);
     }
 
     // One object selected and dragged: each pointer step draws the XOR

@@ -8,23 +8,23 @@
 #include "SurfaceTestSupport.h"
 #include "TestSupport.h"
 
+#include "document/TFineTuning.h"
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
-#include "document/TFineTuning.h"
 #include "objects/LabelObjects.h"
 #include "objects/TGCounterLabel.h"
-#include "objects/TGPLabel.h"
-#include "objects/TGLabelShapes.h"
 #include "objects/TGetCounter.h"
+#include "objects/TGLabelShapes.h"
+#include "objects/TGPLabel.h"
 #include "platform/HelpViewer.h"
 #include "platform/Screen.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"
 #include "platform/TSpinEdit.h"
 #include "platform/WhatsThis.h"
+#include "printing/TPrintJob.h"
 #include "report/TReport.h"
 #include "report/TReportPrinter.h"
-#include "printing/TPrintJob.h"
 #include "tool/PrintCommand.h"
 
 #include <climits>
@@ -704,11 +704,14 @@ private slots:
         QStringList texts;
         for (const QString& w : words)
             texts << w.section(QLatin1Char(' '), 0, 0);
-        for (const char* expected : {"98", "99", "100", "103", "8", "9", "10", "13", "998", "999", "1000", "1003"})
-            QVERIFY2(texts.contains(QLatin1String(expected)), qPrintable(texts.join(QLatin1Char(' '))));
+        for (const char* expected :
+             {"98", "99", "100", "103", "8", "9", "10", "13", "998", "999", "1000", "1003"})
+            QVERIFY2(texts.contains(QLatin1String(expected)),
+                     qPrintable(texts.join(QLatin1Char(' '))));
         QCOMPARE(texts.count(QStringLiteral("Fixed")), 6);
         // Once the run is over, the panel is composed at its next paint.
-        QVERIFY(QTest::qWaitFor([&] { return s.panel.ComposeCount() > 0 && !s.panel.RepaintsDeferred(); }));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return s.panel.ComposeCount() > 0 && !s.panel.RepaintsDeferred(); }));
     }
 };
 

@@ -470,7 +470,8 @@ private slots:
         TComponent owner;
         TControlHost panel;
         QCOMPARE(Failure([&] { TGLabelObjectFiler().ReadObjects(&owner, &panel, file); }),
-                 QStringLiteral("The file holds more than 100,000 objects, the most one design can have"));
+                 QStringLiteral(
+                     "The file holds more than 100,000 objects, the most one design can have"));
         QCOMPARE(owner.ComponentCount(), int(TReader::MaxObjectsPerRead));
         QCOMPARE(Notes(panel.Controls(panel.ControlCount() - 1))->LoadedCalls, 1);
     }

@@ -217,7 +217,8 @@ private slots:
                                       .toObject()
                                       .value(QStringLiteral("properties"))
                                       .toObject();
-        QCOMPARE(QSize(props.value(QStringLiteral("Width")).toInt(), props.value(QStringLiteral("Height")).toInt()),
+        QCOMPARE(QSize(props.value(QStringLiteral("Width")).toInt(),
+                       props.value(QStringLiteral("Height")).toInt()),
                  size);
         QCOMPARE(props.value(QStringLiteral("Transparent")).toString(),
                  transparent ? QStringLiteral("True") : QStringLiteral("False"));

@@ -19,9 +19,9 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QSet>
 #include <QMenu>
 #include <QPainter>
+#include <QSet>
 
 #include <memory>
 
@@ -702,7 +702,8 @@ private slots:
         add(110, 90, 77, clNavy, clWhite);
         int kept = -1;
         const auto draw = [&](TReport& r) {
-            for (const QPointF origin : {QPointF(0.5, 0.5), QPointF(4.0, 6.0), QPointF(7.9, 10.4)}) {
+            for (const QPointF origin :
+                 {QPointF(0.5, 0.5), QPointF(4.0, 6.0), QPointF(7.9, 10.4)}) {
                 for (const auto& s : stars)
                     s->PrintObject(r, origin.x(), origin.y());
                 if (origin.x() == 4.0)
@@ -763,7 +764,8 @@ private slots:
                                     .arg(q, 8, 16)
                                     .arg(p, 8, 16);
                 }
-            return count == 0 ? QString() : QString::number(count) + QStringLiteral(" pixels differ") + first;
+            return count == 0 ? QString()
+                              : QString::number(count) + QStringLiteral(" pixels differ") + first;
         };
         // Recorded: the bands' pixels exactly, but for a level at the edges.
         QCOMPARE(differences(banded, shared, 1, 1), QString());
@@ -785,8 +787,9 @@ private slots:
         const QString sharedPdf = pdf(true, QStringLiteral("shared.pdf"));
         QVERIFY(!bandedPdf.isEmpty() && !sharedPdf.isEmpty());
         QSet<QString> objects;
-        const QStringList rows = printtest::RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), sharedPdf})
-                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList rows =
+            printtest::RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), sharedPdf})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& row : rows.mid(2))
             objects.insert(row.simplified().section(QLatin1Char(' '), 10, 10));
         // The second label's four stars and the first's twin draw no image of their own.
@@ -799,11 +802,13 @@ private slots:
         const auto crop = [&](const QString& file) {
             const QString prefix = WorkDir().filePath(QFileInfo(file).completeBaseName());
             printtest::RunTool(QStringLiteral("pdftoppm"),
-                               {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-x"), QStringLiteral("280"),
-                                QStringLiteral("-y"), QStringLiteral("280"), QStringLiteral("-W"), QStringLiteral("1300"),
-                                QStringLiteral("-H"), QStringLiteral("1300"), QStringLiteral("-png"),
+                               {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-x"),
+                                QStringLiteral("280"), QStringLiteral("-y"), QStringLiteral("280"),
+                                QStringLiteral("-W"), QStringLiteral("1300"), QStringLiteral("-H"),
+                                QStringLiteral("1300"), QStringLiteral("-png"),
                                 QStringLiteral("-singlefile"), file, prefix});
-            const QImage image = QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+            const QImage image =
+                QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
             QFile::remove(prefix + QStringLiteral(".png"));
             return image;
         };

@@ -40,7 +40,8 @@ TComponent* ResolveReference(TComponent* Owner, const QString& Name)
 QString TReader::TooManyObjectsMessage()
 {
     return QString::fromLatin1(StreamMessages::TooManyObjects)
-        .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(MaxObjectsPerRead)));
+        .arg(QLocale(QLocale::English, QLocale::UnitedStates)
+                 .toString(qlonglong(MaxObjectsPerRead)));
 }
 
 std::vector<TGraphicControl*> TReader::TakeComponents(TComponent* Owner, TControlHost* Parent,

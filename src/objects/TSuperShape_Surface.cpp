@@ -336,8 +336,8 @@ void TSuperShape::PrintGradient(qm::TReport& Report)
                 Report.FillRectPixels(dx, dy + qm::MulDiv(i, H, 256), dx + W,
                                       dy + qm::MulDiv(i + 1, H, 256));
             else
-                Report.FillRectPixels(dx + qm::MulDiv(i, W, 256), dy, dx + qm::MulDiv(i + 1, W, 256),
-                                      dy + H);
+                Report.FillRectPixels(dx + qm::MulDiv(i, W, 256), dy,
+                                      dx + qm::MulDiv(i + 1, W, 256), dy + H);
         }
         return;
     }

@@ -61,7 +61,8 @@ std::vector<TPlaced> SortedByRows(const std::vector<QPoint>& pixels)
         out[next[std::size_t(pixels[i].y() - top)]++] = TPlaced{pixels[i].y(), pixels[i].x(), i};
     for (std::size_t r = 0; r + 1 < start.size(); ++r)
         if (start[r + 1] - start[r] > 1)
-            std::sort(out.begin() + std::ptrdiff_t(start[r]), out.begin() + std::ptrdiff_t(start[r + 1]), before);
+            std::sort(out.begin() + std::ptrdiff_t(start[r]),
+                      out.begin() + std::ptrdiff_t(start[r + 1]), before);
     return out;
 }
 
