@@ -3,6 +3,8 @@
 // and its own peak resident memory, and reading another program's output.
 
 #include <cstdio>
+#include <memory>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,8 +39,10 @@ inline TRun Waited(pid_t Pid, const QElapsedTimer& Clock)
     return run;
 }
 
-// One qmtool process, timed, with its own peak resident memory.
-inline TRun RunTool(const QString& tool, const QStringList& args, const QString& home)
+// One qmtool process, timed, with its own peak resident memory; with a
+// limit (seconds) a process still running then is stopped and fails.
+inline TRun RunTool(const QString& tool, const QStringList& args, const QString& home,
+                    unsigned limit = 0)
 {
     std::vector<QByteArray> bytes{QFile::encodeName(tool)};
     for (const QString& a : args)
@@ -58,6 +62,8 @@ inline TRun RunTool(const QString& tool, const QStringList& args, const QString&
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (freopen("/dev/null", "w", stdout) == nullptr)
             _exit(126);
+        if (limit > 0)
+            alarm(limit); // kept across exec: the tool is stopped by it
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -77,6 +83,17 @@ TRun RunChild(F Work)
     if (pid == 0)
         _exit(Work() ? 0 : 1);
     return Waited(pid, clock);
+}
+
+// The benchmark's application, on the offscreen platform unless another is
+// asked for, named as the program is (so it finds its files as qmtool does).
+inline std::unique_ptr<QApplication> BenchApplication(int& argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
+    return app;
 }
 
 // The benchmark's command line: the qmtool to run, then the numbers to run

@@ -1,14 +1,18 @@
 // Prints how long a full repaint of the design panel takes with 200 objects at
-// 150 % zoom, and what one step of a selection drag costs (time and whether
-// the backing image was composed again), and what a huge multi-line text
-// costs on the screen and on paper. Run it with `cmake --build build
+// 150 % zoom, and with 2,000 objects at 100 % (a quarter of them gradient
+// stars with shadows, the rest shapes, lines and texts), what one step of a
+// selection drag costs (time and whether the backing image was composed
+// again), and what a huge multi-line text costs on the screen and on paper. Run it with `cmake
+// --build build
 // --target bench`; it prints figures and asserts nothing.
 #include "objects/LabelObjects.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
 #include "objects/TGMultiLineLabel.h"
-#include "report/TReportFiler.h"
+#include "objects/TGPLabel.h"
+#include "objects/TSuperShape.h"
 #include "platform/Component.h"
+#include "report/TReportFiler.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 
@@ -56,6 +60,60 @@ int main(int argc, char** argv)
     const double repaintMs = double(t.nsecsElapsed()) / 1e6 / rounds;
     std::printf("full repaint, 200 objects at 150%% (%dx%d): %.2f ms\n", panel.width(), panel.height(),
                 repaintMs);
+
+    {
+        // 2,000 objects at 100 %, a quarter of them gradient stars.
+        qm::TComponent many;
+        TGQuillmarkPanel big(&many);
+        big.SetDrawOutline(true);
+        big.resize(576, 384);
+        big.show();
+        for (int i = 0; i < 2000; ++i) {
+            TGGraphicControl* o = nullptr;
+            switch (i % 4) {
+            case 0: {
+                auto* star = new TSuperShape(&many);
+                star->SetShape(gstStar);
+                star->SetSurfaceType(stGradientFill);
+                star->SetBackColor(qm::clRed);
+                star->SetGradientToColor(qm::clYellow);
+                star->SetFillDirection(TFillDirection(i % 3));
+                star->SetShadowOrient(soLowerRight);
+                o = star;
+                break;
+            }
+            case 1: {
+                auto* s = new TGLabelShapes(&many);
+                s->SetShape(TShapeType((i / 4) % 6));
+                o = s;
+                break;
+            }
+            case 2: {
+                auto* l = new TGLineShape(&many);
+                l->SetLineStyle(TLineStyle((i / 4) % 4));
+                o = l;
+                break;
+            }
+            default: {
+                auto* text = new TGPLabel(&many);
+                text->SetCaption(QStringLiteral("Item %1").arg(i));
+                o = text;
+                break;
+            }
+            }
+            o->SetParent(&big);
+            o->SetBounds((i * 37) % 520, (i * 23) % 340, 30 + i % 40, 24 + i % 30);
+            o->Loaded();
+        }
+        QCoreApplication::processEvents();
+        big.Repaint(); // the first paint lays the texts out
+        QElapsedTimer manyClock;
+        manyClock.start();
+        for (int i = 0; i < rounds; ++i)
+            big.Repaint();
+        std::printf("full repaint, 2000 objects (500 gradient stars) at 100%% (%dx%d): %.2f ms\n",
+                    big.width(), big.height(), double(manyClock.nsecsElapsed()) / 1e6 / rounds);
+    }
 
     // One object selected and dragged: each pointer step draws the XOR
     // outline straight into the backing image.

@@ -8,18 +8,23 @@
 #include "SurfaceTestSupport.h"
 #include "TestSupport.h"
 
+#include "document/TFineTuning.h"
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
 #include "objects/LabelObjects.h"
 #include "objects/TGCounterLabel.h"
 #include "objects/TGetCounter.h"
+#include "objects/TGLabelShapes.h"
+#include "objects/TGPLabel.h"
 #include "platform/HelpViewer.h"
 #include "platform/Screen.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"
 #include "platform/TSpinEdit.h"
 #include "platform/WhatsThis.h"
+#include "printing/TPrintJob.h"
 #include "report/TReport.h"
+#include "report/TReportPrinter.h"
 #include "tool/PrintCommand.h"
 
 #include <climits>
@@ -653,6 +658,72 @@ private slots:
             QVERIFY2(inked > 1000, qPrintable(QStringLiteral("page %1: %2 dark pixels").arg(page).arg(inked)));
             QVERIFY2(differing == 0, qPrintable(QStringLiteral("page %1: %2 pixels differ").arg(page).arg(differing)));
         }
+    }
+
+    // After each label the counters step on and ask for a repaint. During the
+    // run that only marks the panel, even a shown one: it is not composed
+    // once per label, and the texts print at the same places as when it is
+    // (the panel composed after each label, as it was before), the numbers
+    // growing by a digit, turned, opaque, beside a plain text and shapes.
+    void runDoesNotComposePanel()
+    {
+        TSurface s(260, 100);
+        const auto add = [&](int x, int y, int w, int h, int start, int angle) {
+            auto* c = s.Add<TGCounterLabel>(x, y, w, h);
+            c->SetName(QStringLiteral("Component%1").arg(s.owner.ComponentCount()));
+            c->SetStartingnumber(start);
+            c->SetRepeatEach(1);
+            c->SetAngle(angle);
+            return c;
+        };
+        add(4, 4, 40, 20, 98, 0);
+        add(150, 2, 30, 90, 8, 90)->SetTransparent(false);
+        auto* opaque = add(60, 40, 30, 20, 998, 0);
+        opaque->SetTransparent(false);
+        opaque->SetBackColor(clYellow);
+        auto* plain = s.Add<TGPLabel>(4, 70, 100, 20);
+        plain->SetCaption(QStringLiteral("Fixed"));
+        for (int i = 0; i < 20; ++i)
+            s.Add<TGLabelShapes>(200 + i, 10 + 2 * i, 30, 20);
+        s.Image();
+        TPrintJob job;
+        job.SetGeometry(printtest::GridLayout(3, 2), TFineTuning{});
+        job.LabelsToPrint = 6;
+        const auto print = [&](const QString& name, bool composeEachLabel) {
+            s.panel.ResetCounters();
+            const QString pdf = File(name);
+            TReportPrinter report;
+            report.SetOutputFileName(pdf);
+            report.SetPaperSize(PaperLetter);
+            const quint64 composed = s.panel.ComposeCount();
+            const bool stop = false;
+            report.OnPrint = [&](TReport& r) {
+                job.PrintLabels(r, s.panel, stop, [&] {
+                    if (composeEachLabel)
+                        s.panel.Image();
+                });
+            };
+            const bool done = report.Execute();
+            return std::make_pair(done ? pdf : QString(), s.panel.ComposeCount() - composed);
+        };
+        const auto [composedRun, composes] = print(QStringLiteral("composed.pdf"), true);
+        const auto [run, runComposes] = print(QStringLiteral("deferred.pdf"), false);
+        QVERIFY(!composedRun.isEmpty() && !run.isEmpty());
+        QCOMPARE(composes, quint64(6));
+        QCOMPARE(runComposes, quint64(0));
+        const QStringList words = PdfWordBoxes(run);
+        QCOMPARE(PdfWordBoxes(composedRun), words);
+        QStringList texts;
+        for (const QString& w : words)
+            texts << w.section(QLatin1Char(' '), 0, 0);
+        for (const char* expected :
+             {"98", "99", "100", "103", "8", "9", "10", "13", "998", "999", "1000", "1003"})
+            QVERIFY2(texts.contains(QLatin1String(expected)),
+                     qPrintable(texts.join(QLatin1Char(' '))));
+        QCOMPARE(texts.count(QStringLiteral("Fixed")), 6);
+        // Once the run is over, the panel is composed at its next paint.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return s.panel.ComposeCount() > 0 && !s.panel.RepaintsDeferred(); }));
     }
 };
 

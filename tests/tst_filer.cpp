@@ -504,18 +504,28 @@ private slots:
     }
 
     // A file of more objects than any design holds is refused before it can
-    // exhaust memory; the objects read up to the limit stay, finished.
+    // exhaust memory, with a message of its own that names the limit; the
+    // objects read up to the limit stay, finished. A file at the limit reads.
     void tooManyObjects()
     {
         QByteArray bytes("\x01");
         {
             TComponent owner;
             auto* s = new TTestShapes(&owner);
-            for (int i = 0; i <= int(TReader::MaxObjectsPerRead); ++i) {
+            for (int i = 0; i < int(TReader::MaxObjectsPerRead); ++i) {
                 s->SetName(QStringLiteral("G%1").arg(i));
                 TWriter w(bytes);
                 w.PutComponent(*s);
             }
+            const QString full = Path("full.tmp");
+            WriteBytes(full, bytes + QByteArray(1, '\0'));
+            TComponent fullOwner;
+            TControlHost fullPanel;
+            QCOMPARE(int(TGLabelObjectFiler().ReadObjects(&fullOwner, &fullPanel, full).size()),
+                     int(TReader::MaxObjectsPerRead));
+            s->SetName(QStringLiteral("Extra"));
+            TWriter w(bytes);
+            w.PutComponent(*s);
         }
         bytes.append('\0');
         const QString file = Path("many.tmp");
@@ -523,7 +533,8 @@ private slots:
         TComponent owner;
         TControlHost panel;
         QCOMPARE(Failure([&] { TGLabelObjectFiler().ReadObjects(&owner, &panel, file); }),
-                 QStringLiteral("Stream read error"));
+                 QStringLiteral(
+                     "The file holds more than 100,000 objects, the most one design can have"));
         QCOMPARE(owner.ComponentCount(), int(TReader::MaxObjectsPerRead));
         QCOMPARE(Notes(panel.Controls(panel.ControlCount() - 1))->LoadedCalls, 1);
     }

@@ -182,6 +182,57 @@ private slots:
         QCOMPARE(QColor(image.pixel(8, 18)), QColor(Qt::white));  // where a mark would stand
     }
 
+    // Reading lays no text out, whatever its kind: a turned or opaque text
+    // keeps the size it was stored with, in the dump and in the file resaved.
+    void readKeepsStoredSizes_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<bool>("transparent");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("opaque, up") << 90 << false << QSize(30, 90);
+        QTest::newRow("opaque, down, wide") << 270 << false << QSize(90, 30);
+        QTest::newRow("opaque, level, tall") << 0 << false << QSize(40, 70);
+        QTest::newRow("transparent, up") << 90 << true << QSize(30, 90);
+    }
+    void readKeepsStoredSizes()
+    {
+        QFETCH(int, angle);
+        QFETCH(bool, transparent);
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Turned.QM"));
+        {
+            qm::RegisterLabelObjects();
+            qm::TComponent owner;
+            qm::TControlHost panel;
+            auto* text = new TGPLabel(&owner);
+            text->SetName(QStringLiteral("Component0"));
+            text->SetParent(&panel);
+            text->SetCaption(QStringLiteral("Up"));
+            text->SetAngle(angle);
+            text->SetTransparent(transparent);
+            text->SetBounds(20, 4, size.width(), size.height());
+            qm::TGLabelObjectFiler().WriteLabelFile(&panel, file, qm::DefaultLabelLayout());
+        }
+        const TRun dump = qmtool({QStringLiteral("dump"), file});
+        QCOMPARE(dump.exitCode, 0);
+        const QJsonObject props = QJsonDocument::fromJson(dump.out)
+                                      .object()
+                                      .value(QStringLiteral("objects"))
+                                      .toArray()[0]
+                                      .toObject()
+                                      .value(QStringLiteral("properties"))
+                                      .toObject();
+        QCOMPARE(QSize(props.value(QStringLiteral("Width")).toInt(),
+                       props.value(QStringLiteral("Height")).toInt()),
+                 size);
+        QCOMPARE(props.value(QStringLiteral("Transparent")).toString(),
+                 transparent ? QStringLiteral("True") : QStringLiteral("False"));
+        const QString copy = dir.filePath(QStringLiteral("Copy.QM"));
+        QCOMPARE(qmtool({QStringLiteral("resave"), file, copy}).exitCode, 0);
+        QCOMPARE(ReadBytes(copy), ReadBytes(file));
+    }
+
     // Counters and symbols: dump shows their own properties, resave writes
     // them back byte for byte, render shows the number and the symbol.
     void countersAndSymbols()

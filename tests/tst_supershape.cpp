@@ -14,11 +14,14 @@
 #include "objects/TSuperShape.h"
 #include "platform/Directories.h"
 #include "platform/Screen.h"
+#include "report/TReportFiler.h"
 #include "report/TReportPrinter.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
+#include <QSet>
 
 #include <memory>
 
@@ -673,6 +676,161 @@ private slots:
                 grey += Near(page.pixel(x, y), qRgb(128, 128, 128), 12);
         QVERIFY(grey > 20);
         QCOMPARE(page.pixel(305, 305), qRgb(255, 255, 255)); // outside the star
+    }
+
+    // A gradient prints as one image per run for each distinct gradient and
+    // size, shared by every label, with the pixels the 256 filled bands give:
+    // on a recorded page at 300 and 600 dpi, and in a PDF read back at its
+    // own resolution. The design holds two equal stars (one image), a larger
+    // one and one of other colours, and a shadow; it prints on three labels,
+    // the last partly off the sheet (its images hold only the rows on it).
+    void printedGradientMatchesBands_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("direction");
+        QTest::newRow("300 dpi, down") << 300 << int(gdDown);
+        QTest::newRow("300 dpi, left") << 300 << int(gdLeft);
+        QTest::newRow("600 dpi, up") << 600 << int(gdUp);
+        QTest::newRow("600 dpi, right") << 600 << int(gdRight);
+    }
+    void printedGradientMatchesBands()
+    {
+        QFETCH(int, dpi);
+        QFETCH(int, direction);
+        std::vector<std::unique_ptr<TSuperShape>> stars;
+        const auto add = [&](int l, int t, int side, TColor from, TColor to) {
+            auto s = std::make_unique<TSuperShape>();
+            s->SetBounds(l, t, side, side);
+            s->SetShape(gstStar);
+            s->SetSurfaceType(stGradientFill);
+            s->SetBackColor(from);
+            s->SetGradientToColor(to);
+            s->SetFillDirection(TFillDirection(direction));
+            s->SetOutlineStyle(TPenStyle::psClear);
+            stars.push_back(std::move(s));
+            return stars.back().get();
+        };
+        add(0, 0, 77, clRed, clYellow)->SetShadowOrient(soLowerRight);
+        add(90, 0, 77, clRed, clYellow);
+        add(0, 90, 101, clRed, clYellow);
+        add(110, 90, 77, clNavy, clWhite);
+        int kept = -1;
+        const auto draw = [&](TReport& r) {
+            for (const QPointF origin :
+                 {QPointF(0.5, 0.5), QPointF(4.0, 6.0), QPointF(7.9, 10.4)}) {
+                for (const auto& s : stars)
+                    s->PrintObject(r, origin.x(), origin.y());
+                if (origin.x() == 4.0)
+                    kept = r.RunImages().Count();
+            }
+        };
+        const auto recorded = [&](bool shared) {
+            TSuperShape::SetSharedGradients(shared);
+            TReportFiler report(dpi);
+            report.SetPaperSize(PaperLetter);
+            report.OnPrint = draw;
+            report.Execute();
+            TSuperShape::SetSharedGradients(true);
+            return printtest::ReplayPage(*report.Stream(), 0);
+        };
+        const QImage banded = recorded(false);
+        QCOMPARE(kept, 0);
+        const QImage shared = recorded(true);
+        // Three images for two labels: the two equal stars share one, on both.
+        QCOMPARE(kept, 3);
+        QCOMPARE(shared.size(), banded.size());
+        int inked = 0;
+        for (int y = 0; y < banded.height(); ++y)
+            for (int x = 0; x < banded.width(); ++x)
+                inked += banded.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY2(inked > dpi * dpi / 2, qPrintable(QString::number(inked)));
+        // The pixels away from a figure's edge that differ by Inside levels
+        // or more in a channel, and those at an edge that differ by more
+        // than Edge levels (the clip's antialiasing blends an image a level
+        // apart from a fill): how many, and the first with both colours.
+        const auto differences = [](const QImage& a, const QImage& b, int inside, int edgeLevels) {
+            const auto levels = [](QRgb p, QRgb q) {
+                return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                 std::abs(qBlue(p) - qBlue(q))});
+            };
+            // Inside a gradient neighbours are a level or so apart; at an edge
+            // (the paper, the shadow) far more.
+            const auto edge = [&](int x, int y) {
+                for (int v = std::max(0, y - 1); v <= std::min(a.height() - 1, y + 1); ++v)
+                    for (int u = std::max(0, x - 1); u <= std::min(a.width() - 1, x + 1); ++u)
+                        if (levels(a.pixel(u, v), a.pixel(x, y)) > 4)
+                            return true;
+                return false;
+            };
+            int count = 0;
+            QString first;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    if (p == q)
+                        continue;
+                    if (levels(p, q) < inside || (edge(x, y) && levels(p, q) <= edgeLevels))
+                        continue;
+                    if (count++ == 0)
+                        first = QStringLiteral(", first at %1,%2: %3 for %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(q, 8, 16)
+                                    .arg(p, 8, 16);
+                }
+            return count == 0 ? QString()
+                              : QString::number(count) + QStringLiteral(" pixels differ") + first;
+        };
+        // Recorded: the bands' pixels exactly, but for a level at the edges.
+        QCOMPARE(differences(banded, shared, 1, 1), QString());
+
+        // The PDF: one image object per distinct gradient and size, drawn
+        // for every star on the sheet.
+        const auto pdf = [&](bool shared, const QString& name) {
+            TSuperShape::SetSharedGradients(shared);
+            const QString file = WorkDir().filePath(name);
+            TReportPrinter printer;
+            printer.SetOutputFileName(file);
+            printer.SetPaperSize(PaperLetter);
+            printer.OnPrint = draw;
+            const bool done = printer.Execute();
+            TSuperShape::SetSharedGradients(true);
+            return done ? file : QString();
+        };
+        const QString bandedPdf = pdf(false, QStringLiteral("banded.pdf"));
+        const QString sharedPdf = pdf(true, QStringLiteral("shared.pdf"));
+        QVERIFY(!bandedPdf.isEmpty() && !sharedPdf.isEmpty());
+        QSet<QString> objects;
+        const QStringList rows =
+            printtest::RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), sharedPdf})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& row : rows.mid(2))
+            objects.insert(row.simplified().section(QLatin1Char(' '), 10, 10));
+        // The second label's four stars and the first's twin draw no image of their own.
+        QVERIFY2(objects.size() >= 3 && objects.size() <= rows.size() - 2 - 5,
+                 qPrintable(rows.join(QLatin1Char('\n'))));
+        // Read back at 600 dpi as a printer would, the first label: inside
+        // the figures a level apart at most (the viewer places images and
+        // fills on its own grid); at their edges it antialiases an image
+        // under a clip otherwise than a fill, so only the inside is compared.
+        const auto crop = [&](const QString& file) {
+            const QString prefix = WorkDir().filePath(QFileInfo(file).completeBaseName());
+            printtest::RunTool(QStringLiteral("pdftoppm"),
+                               {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-x"),
+                                QStringLiteral("280"), QStringLiteral("-y"), QStringLiteral("280"),
+                                QStringLiteral("-W"), QStringLiteral("1300"), QStringLiteral("-H"),
+                                QStringLiteral("1300"), QStringLiteral("-png"),
+                                QStringLiteral("-singlefile"), file, prefix});
+            const QImage image =
+                QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+            QFile::remove(prefix + QStringLiteral(".png"));
+            return image;
+        };
+        const QImage a = crop(bandedPdf), b = crop(sharedPdf);
+        QVERIFY(!a.isNull());
+        QCOMPARE(b.size(), a.size());
+        QCOMPARE(differences(a, b, 2, 255), QString());
+        QVERIFY(QFileInfo(sharedPdf).size() * 4 < QFileInfo(bandedPdf).size());
     }
 
     // What a new user draws: a star with a red-to-yellow gradient pointing up

@@ -44,6 +44,8 @@ inline constexpr const char* InvalidPropertyPath = "Invalid property path";
 inline constexpr const char* PropertyReadOnly = "Property is read-only";
 inline constexpr const char* InvalidPropertyValue = "Invalid property value";
 inline constexpr const char* StreamReadError = "Stream read error";
+inline constexpr const char* TooManyObjects =
+    "The file holds more than %1 objects, the most one design can have";
 inline constexpr const char* ErrorReading = "Error reading %1.%2: %3";
 inline constexpr const char* BitmapNotValid = "Bitmap image is not valid";
 inline constexpr const char* AncestorNotFound = "Ancestor for '%1' not found";

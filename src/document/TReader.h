@@ -45,8 +45,10 @@ struct TPropInfo;
 class TReader
 {
 public:
-    // The most objects one read creates.
-    static constexpr std::size_t MaxObjectsPerRead = 10000;
+    // The most objects one read creates; a file with more is refused with
+    // TooManyObjectsMessage (a file of its own kind, not a damaged one).
+    static constexpr std::size_t MaxObjectsPerRead = 100000;
+    static QString TooManyObjectsMessage();
 
     // Proposed name (from the record) -> the name the object gets.
     using TNamingHook = std::function<QString(TComponent& Object, const QString& ProposedName)>;

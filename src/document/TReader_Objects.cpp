@@ -8,9 +8,11 @@
 #include "document/TClassRegistry.h"
 #include "document/TStreamable.h"
 #include "platform/Component.h"
+#include "platform/ControlHost.h"
 #include "platform/GraphicControl.h"
 
 #include <algorithm>
+#include <QLocale>
 #include <stdexcept>
 
 namespace qm {
@@ -35,6 +37,13 @@ TComponent* ResolveReference(TComponent* Owner, const QString& Name)
 
 } // namespace
 
+QString TReader::TooManyObjectsMessage()
+{
+    return QString::fromLatin1(StreamMessages::TooManyObjects)
+        .arg(QLocale(QLocale::English, QLocale::UnitedStates)
+                 .toString(qlonglong(MaxObjectsPerRead)));
+}
+
 std::vector<TGraphicControl*> TReader::TakeComponents(TComponent* Owner, TControlHost* Parent,
                                                       const TObjectHook& Hook)
 {
@@ -42,12 +51,15 @@ std::vector<TGraphicControl*> TReader::TakeComponents(TComponent* Owner, TContro
         throw std::invalid_argument("TReader::TakeComponents needs an owner");
     m_read.clear();
     m_fixups.clear();
+    // Setters that ask for a repaint only mark the panel: a read lays nothing
+    // out, so it keeps every stored size and costs the same for every kind.
+    const TDeferredRepaints quiet(Parent);
     try {
         while (PeekTag() != TValueType::ValueNull) {
             // No design holds anywhere near this many objects; a file that
             // does is refused before it can exhaust memory.
             if (m_read.size() >= MaxObjectsPerRead)
-                Fail(StreamMessages::StreamReadError);
+                throw EStreamError(TooManyObjectsMessage());
             ReadRecord(Owner, Parent, Hook);
         }
     } catch (...) {

@@ -78,6 +78,11 @@ public:
     static constexpr int kMaxPrintedTiles = 4096;
     // The most pixels of the bitmap a printed texture is composed into.
     static constexpr qint64 kMaxPrintBitmapPixels = qint64(16) << 20;
+    // On paper a gradient prints as one image per run shared by every label;
+    // off, it prints as 256 filled bands, each label anew. The pixels are the
+    // same. For comparisons.
+    static void SetSharedGradients(bool On) { s_sharedGradients = On; }
+    static bool SharedGradients() { return s_sharedGradients; }
 
     explicit TSuperShape(qm::TComponent* AOwner = nullptr);
     ~TSuperShape() override;
@@ -179,6 +184,7 @@ public:
     float LabelOriginYInches = 0.0f;
 
 private:
+    static bool s_sharedGradients;
     // TSuperShape_Surface.cpp
     void BuildGradientBitmap();
     void BuildSolidBitmap();
@@ -242,4 +248,13 @@ private:
     QImage m_texture;
     int m_gradientBuilds = 0;
     int m_solidBuilds = 0;
+    // The star's corners from its centre for the last size and settings: a
+    // paint asks for them for the shadow, the clip and the outline.
+    struct TStarOffsets
+    {
+        std::int64_t W = -1, H = -1;
+        int Vectors = 0, InPercent = 0, StartAngle = 0;
+        std::vector<std::pair<std::int64_t, std::int64_t>> Offsets;
+    };
+    mutable TStarOffsets m_starOffsets;
 };

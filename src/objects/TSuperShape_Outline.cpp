@@ -84,18 +84,26 @@ QPolygon TSuperShape::StarCorners(const qm::TRect& R) const
     const std::int64_t H = std::int64_t(R.Bottom) - R.Top;
     const std::int64_t cx = R.Left + W / 2;
     const std::int64_t cy = R.Top + H / 2;
-    const long double Q = static_cast<long double>(std::min(W / 2, H / 2) - 4);
-    const long double inner = Q * (100 - FInVectorPercent) * 0.01L;
-    const long double pi = 3.14159265358979323846264338327950288L;
-    QPolygon points;
-    for (int k = 0; k < n; ++k) {
-        const long double degrees = 360.0L / n * k - FStartingAngle;
-        const long double a = degrees * pi / 180.0L;
-        const long double radius = k % 2 == 0 ? Q : inner;
-        const double x = static_cast<double>(std::cos(a) * radius);
-        const double y = static_cast<double>(std::sin(a) * radius);
-        points << QPoint(qm::ClampCoord(qm::Round(x) + cx), qm::ClampCoord(qm::Round(y) + cy));
+    TStarOffsets& o = m_starOffsets;
+    if (o.W != W || o.H != H || o.Vectors != n || o.InPercent != FInVectorPercent ||
+        o.StartAngle != FStartingAngle) {
+        o = TStarOffsets{W, H, n, FInVectorPercent, FStartingAngle, {}};
+        const long double Q = static_cast<long double>(std::min(W / 2, H / 2) - 4);
+        const long double inner = Q * (100 - FInVectorPercent) * 0.01L;
+        const long double pi = 3.14159265358979323846264338327950288L;
+        for (int k = 0; k < n; ++k) {
+            const long double degrees = 360.0L / n * k - FStartingAngle;
+            const long double a = degrees * pi / 180.0L;
+            const long double radius = k % 2 == 0 ? Q : inner;
+            const double x = static_cast<double>(std::cos(a) * radius);
+            const double y = static_cast<double>(std::sin(a) * radius);
+            o.Offsets.emplace_back(qm::Round(x), qm::Round(y));
+        }
     }
+    QPolygon points;
+    points.reserve(n);
+    for (const auto& [x, y] : o.Offsets)
+        points << QPoint(qm::ClampCoord(x + cx), qm::ClampCoord(y + cy));
     return points;
 }
 

@@ -9,9 +9,12 @@
 // solid block are tiled through a pattern brush, so a small texture on a
 // large object costs one fill rather than thousands of copies.
 //
-// On paper every label recomputes the device rectangle; the gradient is drawn
-// as 256 bands straight onto the report, running the same way as on screen
-// and ending at the figure's bottom edge, so paper matches the screen.
+// On paper every label recomputes the device rectangle. The gradient's 256
+// bands run the same way as on screen and end at the figure's bottom edge, so
+// paper matches the screen; they print as one image of a pixel per device row
+// (column) on the sheet, each the colour of its band, stretched across the
+// figure. The run makes that image once for each distinct gradient and size
+// and every label draws the same one (TRunImages), so a PDF holds it once.
 #include "objects/TSuperShape.h"
 
 #include "document/GraphicData.h"
@@ -64,7 +67,24 @@ QRgb BandColor(const TRamp& Ramp, int i)
     return qRgb(channel(0), channel(8), channel(16));
 }
 
+// Rows (columns) First..Last-1 of a ramp over Extent rows: the band ranges
+// partition the rows, and each row takes the colour of its band.
+std::vector<QRgb> BandLine(const TRamp& Ramp, int Extent, int First, int Last)
+{
+    std::vector<QRgb> line(std::size_t(std::max(0, Last - First)));
+    for (int i = 0; i < 256; ++i) {
+        const int from = std::max(qm::MulDiv(i, Extent, 256), First);
+        const int to = std::min(qm::MulDiv(i + 1, Extent, 256), Last);
+        if (from >= to)
+            continue;
+        std::fill(line.begin() + (from - First), line.begin() + (to - First), BandColor(Ramp, i));
+    }
+    return line;
+}
+
 } // namespace
+
+bool TSuperShape::s_sharedGradients = true;
 
 QRect TSuperShape::VisibleArea() const
 {
@@ -104,17 +124,7 @@ void TSuperShape::BuildGradientBitmap()
     const int extent = ramp.Horizontal ? Height() : Width();
     const int first = ramp.Horizontal ? area.top() : area.left();
     const int last = ramp.Horizontal ? area.bottom() : area.right();
-    // The band ranges partition the object's rows (columns); each one the
-    // bitmap covers takes the colour of its band.
-    std::vector<QRgb> line(std::size_t(last - first + 1));
-    for (int i = 0; i < 256; ++i) {
-        const int from = std::max(qm::MulDiv(i, extent, 256), first);
-        const int to = std::min(qm::MulDiv(i + 1, extent, 256), last + 1);
-        if (from >= to)
-            continue;
-        const QRgb c = BandColor(ramp, i);
-        std::fill(line.begin() + (from - first), line.begin() + (to - first), c);
-    }
+    const std::vector<QRgb> line = BandLine(ramp, extent, first, last + 1);
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         if (ramp.Horizontal)
@@ -324,16 +334,56 @@ void TSuperShape::PrintGradient(qm::TReport& Report)
     const TRamp ramp = RampFor(FFillDirection, FBackColor, FGradientToColor);
     const int dx = dev.left() - UnprintableX;
     const int dy = dev.top() - UnprintableY;
-    for (int i = 0; i < 256; ++i) {
-        const QRgb c = BandColor(ramp, i);
-        Report.SetBrush(qm::RGBColor(qRed(c), qGreen(c), qBlue(c)), qm::TBrushStyle::bsSolid);
-        if (ramp.Horizontal)
-            Report.FillRectPixels(dx, dy + qm::MulDiv(i, H, 256), dx + W,
-                                  dy + qm::MulDiv(i + 1, H, 256));
-        else
-            Report.FillRectPixels(dx + qm::MulDiv(i, W, 256), dy, dx + qm::MulDiv(i + 1, W, 256),
-                                  dy + H);
+    if (!s_sharedGradients) {
+        for (int i = 0; i < 256; ++i) {
+            const QRgb c = BandColor(ramp, i);
+            Report.SetBrush(qm::RGBColor(qRed(c), qGreen(c), qBlue(c)), qm::TBrushStyle::bsSolid);
+            if (ramp.Horizontal)
+                Report.FillRectPixels(dx, dy + qm::MulDiv(i, H, 256), dx + W,
+                                      dy + qm::MulDiv(i + 1, H, 256));
+            else
+                Report.FillRectPixels(dx + qm::MulDiv(i, W, 256), dy,
+                                      dx + qm::MulDiv(i + 1, W, 256), dy + H);
+        }
+        return;
     }
+    // Only the rows (columns) on the sheet are made and drawn; across the
+    // ramp every pixel of a row is the same, so one pixel is stretched.
+    const std::int64_t pageW = std::int64_t(std::ceil(Report.PageWidth() * Report.XDPI()));
+    const std::int64_t pageH = std::int64_t(std::ceil(Report.PageHeight() * Report.YDPI()));
+    const int extent = ramp.Horizontal ? H : W;
+    const std::int64_t along = ramp.Horizontal ? dy : dx;
+    const std::int64_t alongSheet = ramp.Horizontal ? pageH : pageW;
+    const int first = int(std::clamp<std::int64_t>(-along, 0, extent));
+    const int last = int(std::clamp<std::int64_t>(alongSheet - along, first, extent));
+    const std::int64_t across = ramp.Horizontal ? dx : dy;
+    const std::int64_t acrossSheet = ramp.Horizontal ? pageW : pageH;
+    const std::int64_t from = std::max<std::int64_t>(across, 0);
+    const std::int64_t to = std::min<std::int64_t>(across + (ramp.Horizontal ? W : H), acrossSheet);
+    if (last <= first || to <= from)
+        return;
+    QByteArray key("gradient:");
+    key += QByteArray::number(BandColor(ramp, 0)) + ',' + QByteArray::number(BandColor(ramp, 255)) +
+           (ramp.Horizontal ? ",rows," : ",columns,") + QByteArray::number(extent) + ',' +
+           QByteArray::number(first) + ',' + QByteArray::number(last);
+    const QImage& image = Report.RunImages().Image(key, [&] {
+        QImage made = ramp.Horizontal ? QImage(1, last - first, QImage::Format_RGB32)
+                                      : QImage(last - first, 1, QImage::Format_RGB32);
+        if (made.isNull())
+            return made; // out of memory: the figure stays unfilled
+        const std::vector<QRgb> line = BandLine(ramp, extent, first, last);
+        for (int k = 0; k < last - first; ++k)
+            made.setPixel(ramp.Horizontal ? 0 : k, ramp.Horizontal ? k : 0, line[std::size_t(k)]);
+        return made;
+    });
+    if (image.isNull())
+        return;
+    const double xr = Report.XDPI(), yr = Report.YDPI();
+    const double a0 = double(along + first), a1 = double(along + last);
+    if (ramp.Horizontal)
+        Report.StretchBitmap(double(from) / xr, a0 / yr, double(to) / xr, a1 / yr, image);
+    else
+        Report.StretchBitmap(a0 / xr, double(from) / yr, a1 / xr, double(to) / yr, image);
 }
 
 void TSuperShape::BoundsChanged()

@@ -12,7 +12,6 @@
 #include <numbers>
 #include <QPainterPath>
 #include <QTransform>
-#include <set>
 #include <utility>
 
 namespace qm {
@@ -21,30 +20,76 @@ namespace {
 
 constexpr double kEps = 1e-9;
 
-// Builds a region from pixels in any order (duplicates allowed).
-QRegion RegionFromPixels(std::vector<QPoint> pixels)
+struct TPlaced
 {
+    int Y;
+    int X;
+    std::size_t Index; // in walking order
+};
+
+// Pixels ordered by row, then column, then walking order. Outlines hold a
+// few pixels a row, so they are bucketed by row and each row sorted on its
+// own; a sparse set spread over very many rows is sorted whole.
+std::vector<TPlaced> SortedByRows(const std::vector<QPoint>& pixels)
+{
+    std::vector<TPlaced> out(pixels.size());
     if (pixels.empty())
-        return QRegion();
-    std::sort(pixels.begin(), pixels.end(), [](const QPoint& a, const QPoint& b) {
-        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
-    });
+        return out;
+    int top = pixels[0].y(), bottom = top;
+    for (const QPoint& p : pixels) {
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    const auto before = [](const TPlaced& a, const TPlaced& b) {
+        if (a.Y != b.Y)
+            return a.Y < b.Y;
+        return a.X != b.X ? a.X < b.X : a.Index < b.Index;
+    };
+    const std::int64_t rows = std::int64_t(bottom) - top + 1;
+    if (rows > std::int64_t(pixels.size()) * 8 + 4096) {
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            out[i] = TPlaced{pixels[i].y(), pixels[i].x(), i};
+        std::sort(out.begin(), out.end(), before);
+        return out;
+    }
+    std::vector<std::size_t> start(std::size_t(rows) + 1, 0);
+    for (const QPoint& p : pixels)
+        ++start[std::size_t(p.y() - top) + 1];
+    for (std::size_t r = 1; r < start.size(); ++r)
+        start[r] += start[r - 1];
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        out[next[std::size_t(pixels[i].y() - top)]++] = TPlaced{pixels[i].y(), pixels[i].x(), i};
+    for (std::size_t r = 0; r + 1 < start.size(); ++r)
+        if (start[r + 1] - start[r] > 1)
+            std::sort(out.begin() + std::ptrdiff_t(start[r]),
+                      out.begin() + std::ptrdiff_t(start[r + 1]), before);
+    return out;
+}
+
+// Pixels sorted by SortedByRows (duplicates allowed) as spans of neighbours
+// in a row, top to bottom and left to right, so each pixel is in one span once.
+std::vector<QRect> SpansOf(const std::vector<TPlaced>& sorted)
+{
     std::vector<QRect> rects;
     std::size_t i = 0;
-    while (i < pixels.size()) {
-        const int y = pixels[i].y();
-        int start = pixels[i].x();
+    while (i < sorted.size()) {
+        const int y = sorted[i].Y;
+        const int start = sorted[i].X;
         int end = start;
         ++i;
-        while (i < pixels.size() && pixels[i].y() == y && pixels[i].x() <= end + 1) {
-            end = std::max(end, pixels[i].x());
+        while (i < sorted.size() && sorted[i].Y == y && sorted[i].X <= end + 1) {
+            end = std::max(end, sorted[i].X);
             ++i;
         }
         rects.emplace_back(start, y, end - start + 1, 1);
     }
-    QRegion region;
-    region.setRects(rects.data(), int(rects.size()));
-    return region;
+    return rects;
+}
+
+std::vector<QRect> PixelSpans(const std::vector<QPoint>& pixels)
+{
+    return SpansOf(SortedByRows(pixels));
 }
 
 // A region of one horizontal span per row; span(y) gives first and last column
@@ -577,26 +622,47 @@ void TCanvas::PlotPixels(const std::vector<QPoint>& pixels, TColor color, TPenMo
 {
     if (pixels.empty() || mode == TPenMode::pmNop || !m_painter.isActive())
         return;
-    ApplyMode(mode);
-    m_painter.setBrush(Qt::NoBrush);
-    for (const QPoint& p : pixels)
-        m_painter.fillRect(QRect(p.x(), p.y(), 1, 1), ColorToQColor(color));
+    PlotSpans(PixelSpans(pixels), color, mode);
 }
 
-std::vector<QPoint> TCanvas::StrokePixels(const std::vector<QPoint>& pixels)
+void TCanvas::PlotSpans(const std::vector<QRect>& spans, TColor color, TPenMode mode)
+{
+    if (spans.empty() || mode == TPenMode::pmNop || !m_painter.isActive())
+        return;
+    ApplyMode(mode);
+    m_painter.setBrush(Qt::NoBrush);
+    // Runs of neighbours in a row are filled as one span, which touches each
+    // pixel once as single fills would.
+    const QColor c = ColorToQColor(color);
+    for (const QRect& span : spans)
+        m_painter.fillRect(span, c);
+}
+
+std::vector<QPoint> TCanvas::StrokePixels(const std::vector<QPoint>& pixels, QRegion* covered)
 {
     // Each pixel once, in walking order: mix modes such as XOR must not touch
     // a pixel twice within one figure.
+    // Equal pixels side by side, the first walked first; only that one is kept.
+    const std::vector<TPlaced> sorted = SortedByRows(pixels);
+    std::vector<char> keep(pixels.size(), 0);
+    for (std::size_t k = 0; k < sorted.size(); ++k)
+        if (k == 0 || sorted[k].X != sorted[k - 1].X || sorted[k].Y != sorted[k - 1].Y)
+            keep[sorted[k].Index] = 1;
     std::vector<QPoint> unique;
     unique.reserve(pixels.size());
-    std::set<std::pair<int, int>> seen;
-    for (const QPoint& p : pixels)
-        if (seen.insert({p.x(), p.y()}).second)
-            unique.push_back(p);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        if (keep[i])
+            unique.push_back(pixels[i]);
 
+    const std::vector<QRect> spans = SpansOf(sorted);
+    if (covered) {
+        *covered = QRegion();
+        if (!spans.empty())
+            covered->setRects(spans.data(), int(spans.size()));
+    }
     const std::vector<int> pattern = DashPattern(Pen.Style);
     if (pattern.empty()) {
-        PlotPixels(unique, Pen.Color, Pen.Mode);
+        PlotSpans(spans, Pen.Color, Pen.Mode);
         return unique;
     }
     std::vector<QPoint> on, off;
@@ -727,9 +793,12 @@ void TCanvas::DrawClosedFigure(int l, int t, int r, int b, const QRegion& region
         strokeWide(WidePenBox(l, t, r, b));
         return;
     }
-    // A one-pixel pen is laid pixel by pixel, so XOR and dotted outlines are exact.
-    FillRegion(region.subtracted(RegionFromPixels(outline)));
-    StrokePixels(outline);
+    // A one-pixel pen is laid pixel by pixel, so XOR and dotted outlines are
+    // exact. The fill leaves the outline's pixels out, so the two touch
+    // different pixels and the order does not matter.
+    QRegion covered;
+    StrokePixels(outline, &covered);
+    FillRegion(region.subtracted(covered));
 }
 
 void TCanvas::RoundRect(int l, int t, int r, int b, int ew, int eh)
@@ -778,8 +847,9 @@ void TCanvas::Polygon(const QPolygon& given)
         AppendSegment(outline, points[i], points[(i + 1) % points.size()]);
     if (outline.empty())
         outline.push_back(points[0]);
-    FillRegion(region.subtracted(RegionFromPixels(outline)));
-    StrokePixels(outline);
+    QRegion covered; // the fill leaves the outline's pixels out
+    StrokePixels(outline, &covered);
+    FillRegion(region.subtracted(covered));
 }
 
 void TCanvas::FillRect(int l, int t, int r, int b)

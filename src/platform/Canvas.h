@@ -239,10 +239,12 @@ private:
                           const std::vector<QPoint>& outline,
                           const std::function<void(const QRectF&)>& strokeWide);
     // Walks the figure outline through these pixels (logical coordinates),
-    // applying the dash pattern; returns them for fills that must skip them.
-    std::vector<QPoint> StrokePixels(const std::vector<QPoint>& pixels);
+    // applying the dash pattern; returns them, and when asked the region
+    // they cover, for fills that must skip them.
+    std::vector<QPoint> StrokePixels(const std::vector<QPoint>& pixels, QRegion* covered = nullptr);
     void FillRegion(const QRegion& region); // logical coordinates, pen mode applies
     void PlotPixels(const std::vector<QPoint>& pixels, TColor color, TPenMode mode);
+    void PlotSpans(const std::vector<QRect>& spans, TColor color, TPenMode mode);
 
     QImage& m_image;
     QPainter m_painter;

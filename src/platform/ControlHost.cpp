@@ -143,8 +143,27 @@ void TControlHost::Invalidate()
 
 void TControlHost::Repaint()
 {
+    if (m_deferredRepaints > 0 || !isVisible() || window()->isMinimized()) {
+        Invalidate();
+        return;
+    }
     Compose();
     repaint();
+}
+
+TDeferredRepaints::TDeferredRepaints(TControlHost* Host) : m_host(Host)
+{
+    if (m_host)
+        ++m_host->m_deferredRepaints;
+}
+
+TDeferredRepaints::~TDeferredRepaints()
+{
+    if (!m_host || --m_host->m_deferredRepaints > 0)
+        return;
+    // The paints shown while held may have left an older image on screen.
+    if (m_host->m_dirty)
+        m_host->update();
 }
 
 const QImage& TControlHost::Image()
@@ -233,7 +252,8 @@ void TControlHost::ControlRemoved(TGraphicControl*) {}
 
 void TControlHost::paintEvent(QPaintEvent* event)
 {
-    if (m_dirty || m_image.size() != size())
+    // While repaints are deferred the image of the right size is shown as it is.
+    if (m_image.size() != size() || (m_dirty && m_deferredRepaints == 0))
         Compose();
     if (m_image.isNull())
         return;

@@ -8,6 +8,12 @@
 // DrawDirect draws straight into the image and shows that area at once, so
 // outlines that follow the pointer (XOR) need no recomposing.
 //
+// Repaint composes and shows at once only a host that is on screen and not
+// held by a TDeferredRepaints (a read, a print run): otherwise it marks the
+// image like Invalidate. Nobody sees such a composition, and the controls'
+// paints lay out and may resize them, which a read must not do. While held, a
+// paint shows the image as it is; the first paint after the hold composes.
+//
 // Input: a mouse event goes to the control holding the capture, else to the
 // control HitTest names, else to the topmost visible and enabled control under
 // the point, else to the host's own handlers (HostMouseDown and so on). A left
@@ -22,6 +28,7 @@
 
 #include <functional>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -56,7 +63,8 @@ public:
     void SetHostCursor(TCursorId Cursor);
 
     void Invalidate();
-    void Repaint(); // compose now and show at once
+    void Repaint(); // compose now and show at once, when on screen and not deferred
+    bool RepaintsDeferred() const { return m_deferredRepaints > 0; }
     // How often the backing image was composed (benchmarks read it).
     quint64 ComposeCount() const { return m_composeCount; }
     // The composed backing image (composed first if it is out of date).
@@ -91,6 +99,7 @@ protected:
 
 private:
     friend class TGraphicControl;
+    friend class TDeferredRepaints;
     void InsertControl(TGraphicControl* Control);
     void RemoveControl(TGraphicControl* Control);
     TGraphicControl* Route(QPoint P);
@@ -98,6 +107,7 @@ private:
     void UpdateCursor();
     void Compose();
     quint64 m_composeCount = 0;
+    int m_deferredRepaints = 0;
 
     std::vector<TGraphicControl*> m_controls; // not owned
     TGraphicControl* m_capture = nullptr;
@@ -109,6 +119,20 @@ private:
     bool m_cursorShown = false;
     QImage m_image;
     bool m_dirty = true;
+};
+
+// While alive, repaints of Host only mark it for composing at its next paint
+// (see TControlHost). Holds nest; a host that goes first is let go.
+class TDeferredRepaints
+{
+public:
+    explicit TDeferredRepaints(TControlHost* Host);
+    ~TDeferredRepaints();
+    TDeferredRepaints(const TDeferredRepaints&) = delete;
+    TDeferredRepaints& operator=(const TDeferredRepaints&) = delete;
+
+private:
+    QPointer<TControlHost> m_host;
 };
 
 } // namespace qm

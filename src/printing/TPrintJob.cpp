@@ -4,6 +4,7 @@
 #include "document/TLabelLayout.h"
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
+#include "platform/ControlHost.h"
 #include "report/TReport.h"
 #include "surface/TGBasePanel.h"
 
@@ -103,6 +104,9 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
     // Without a selected position the loop would never place a label.
     if (!AnyChecked())
         return 0;
+    // The counters' step asks for a repaint after every label; the panel is
+    // composed once the run is over, not for each label.
+    const TDeferredRepaints quiet(&Panel);
     int c = -1;
     int r = 0;
     int i = 0;

@@ -234,6 +234,13 @@ bool TReport::Execute()
     m_page = 0;
     m_penPos = QPointF();
     m_clipStack.clear();
+    m_runImages.Clear();
+    // The images of a run go with it, however it ends.
+    struct TForget
+    {
+        TRunImages& Images;
+        ~TForget() { Images.Clear(); }
+    } forget{m_runImages};
 
     QPainter* painter = OpenDocument(); // raises EReportError when the device fails
     m_printing = true;

@@ -53,6 +53,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
+#include "report/TRunImages.h"
 
 #include <functional>
 #include <list>
@@ -179,6 +180,9 @@ public:
     // refreshes the status.
     void NewPage();
     int CurrentPage() const { return m_page; }
+
+    // Images made once in this run and shared by every label (see TRunImages).
+    TRunImages& RunImages() { return m_runImages; }
 
     // --- Device facts ---------------------------------------------------------
     int XDPI() const { return m_xdpi; }
@@ -348,6 +352,7 @@ private:
     QPointF m_penPos;                      // inches
     std::vector<QPainterPath> m_clipStack; // device pixels
     QPointer<QLabel> m_statusLabel;
+    TRunImages m_runImages;
     mutable std::list<TTextLayout> m_textLayouts; // most recent first
     mutable QHash<QString, std::list<TTextLayout>::iterator> m_textIndex; // by Key
     mutable std::unique_ptr<TTextLayout> m_spareLayout; // a long text's, not kept
