@@ -60,10 +60,10 @@ int main(int argc, char** argv)
     big.LabelHeight = 4;
     big.NumberAcross = 2;
     big.NumberDown = 2;
-    big.TopMargin = 0.75;
-    big.LeftMargin = 0.5;
-    big.HorizontalPitch = 3.75;
-    big.VerticalPitch = 4.25;
+    big.TopMargin = 0.7;
+    big.LeftMargin = 0.3;
+    big.HorizontalPitch = 3.7;
+    big.VerticalPitch = 4.3;
     big.PageWidth = 8.5;
     big.PageHeight = 11;
     big.CentreGapAcross = 0;
