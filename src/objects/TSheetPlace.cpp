@@ -5,8 +5,9 @@
 #include "platform/Screen.h"
 #include "report/TReport.h"
 
-TSheetPlace::TSheetPlace(qm::TReport& Report, double X, double Y, int Left, int Top)
-    : m_report(Report), m_x(X), m_y(Y), m_left(Left), m_top(Top), m_ppi(qm::Screen().PixelsPerInch()),
+TSheetPlace::TSheetPlace(qm::TReport& Report, double X, double Y, int Left, int Top, TInchOrigin Origin)
+    : m_report(Report), m_x(X), m_y(Y), m_singleX(float(X)), m_singleY(float(Y)),
+      m_single(Origin == TInchOrigin::Single), m_left(Left), m_top(Top), m_ppi(qm::Screen().PixelsPerInch()),
       m_scaleX(float(Report.XDPI() / m_ppi)), m_scaleY(float(Report.YDPI() / m_ppi)),
       m_unprintableX(int(qm::Trunc(Report.LeftWaste() * Report.XDPI()))),
       m_unprintableY(int(qm::Trunc(Report.TopWaste() * Report.YDPI()))),

@@ -22,13 +22,20 @@ class TReport;
 class TSheetPlace
 {
 public:
-    TSheetPlace(qm::TReport& Report, double X, double Y, int Left, int Top);
+    // The label's corner in single precision for the figures drawn in inches.
+    enum class TInchOrigin { Double, Single };
+
+    // Origin: the supershape has always placed its figures in inches from the
+    // label's corner in single precision (its device-pixel figures and every
+    // other object's in double); at the edges of a pixel that shows.
+    TSheetPlace(qm::TReport& Report, double X, double Y, int Left, int Top,
+                TInchOrigin Origin = TInchOrigin::Double);
 
     qm::TReport& Report() const { return m_report; }
 
     // An object pixel coordinate as inches from the sheet's corner.
-    double XInches(double Px) const { return m_x + (double(m_left) + Px) / m_ppi; }
-    double YInches(double Py) const { return m_y + (double(m_top) + Py) / m_ppi; }
+    double XInches(double Px) const { return (m_single ? double(m_singleX) : m_x) + (double(m_left) + Px) / m_ppi; }
+    double YInches(double Py) const { return (m_single ? double(m_singleY) : m_y) + (double(m_top) + Py) / m_ppi; }
     // An object pixel length as inches.
     double Inches(double Px) const { return Px / m_ppi; }
 
@@ -59,7 +66,9 @@ private:
     double CornerInches(const TFigure& Figure, double x1, double y1, double x2, double y2) const;
 
     qm::TReport& m_report;
-    double m_x, m_y;
+    double m_x, m_y;           // the label's corner
+    float m_singleX, m_singleY; // the same in single precision
+    bool m_single;
     int m_left, m_top;
     double m_ppi;
     float m_scaleX, m_scaleY;
