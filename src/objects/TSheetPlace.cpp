@@ -1,5 +1,6 @@
 #include "objects/TSheetPlace.h"
 
+#include "document/TFont.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
 #include "platform/Screen.h"
@@ -32,6 +33,16 @@ double TSheetPlace::CornerInches(const TFigure& Figure, double x1, double y1, do
     const qm::TRect& b = Figure.Box;
     const double side = b.Bottom - b.Top < b.Right - b.Left ? x2 - x1 : y2 - y1;
     return Figure.CornerPercent * 0.01 * side;
+}
+
+void TSheetPlace::SetFont(qm::TReport& Report, const qm::TFont& Font, int Points)
+{
+    Report.SetFont(Font.Name(), Points);
+    const qm::TFontStyles style = Font.Style();
+    Report.Font.Bold = style.Contains(qm::TFontStyle::fsBold);
+    Report.Font.Italic = style.Contains(qm::TFontStyle::fsItalic);
+    Report.Font.Underline = style.Contains(qm::TFontStyle::fsUnderline);
+    Report.Font.StrikeOut = style.Contains(qm::TFontStyle::fsStrikeOut);
 }
 
 void TSheetPlace::Draw(const TFigure& Figure) const

@@ -16,8 +16,9 @@
 #include <QRect>
 
 namespace qm {
+class TFont;
 class TReport;
-}
+} // namespace qm
 
 class TSheetPlace
 {
@@ -46,6 +47,10 @@ public:
     static int PenFromPixels(int Pixels);
     // ...or the pixel count taken as hundredths as it stands.
     static int PenAsHundredths(int Pixels);
+
+    // The report's font for a text in Font at Points, its styles included
+    // (underline and strike-out print as the screen shows them).
+    static void SetFont(qm::TReport& Report, const qm::TFont& Font, int Points);
 
     void Draw(const TFigure& Figure) const;
     void PushClip(const TFigure& Figure) const;
