@@ -177,10 +177,12 @@ int main(int argc, char** argv)
         m->Font().SetSize(7 + i * 2);
         place(m, 4 + i * 85, 262, 80, 50);
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         auto* p = new TGImage(&owner);
         qm::TPicture picture;
-        if (i == 3 && argc > 3) {
+        if (i == 4) {
+            // no picture: the screen shows the frame
+        } else if (i == 3 && argc > 3) {
             QFile f(QString::fromLocal8Bit(argv[3]));
             if (f.open(QIODevice::ReadOnly))
                 picture.SetMetafile(f.readAll());
@@ -189,7 +191,7 @@ int main(int argc, char** argv)
         }
         p->SetPicture(picture);
         p->SetStretch(i % 2 == 0);
-        place(p, 4 + i * 60, 318, 50 + i * 2, 36);
+        place(p, 4 + i * 60 - (i == 4 ? 230 : 0), 318 + (i == 4 ? 40 : 0), 50 + i * 2, 26);
     }
     const QString label = QString::fromLocal8Bit(argv[1]);
     const QString transfer = QString::fromLocal8Bit(argv[2]);

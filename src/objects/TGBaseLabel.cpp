@@ -8,7 +8,6 @@
 #include "objects/TextMenus.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
-#include "platform/Screen.h"
 #include "platform/SymbolFonts.h"
 #include "platform/TColorDrop.h"
 #include "platform/TDialogButtonBar.h"
