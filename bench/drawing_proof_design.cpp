@@ -37,9 +37,11 @@ QByteArray Bitmap(int w, int h)
     return qm::EncodeBitmap(image);
 }
 
-const qm::TPenStyle kPenStyles[] = {qm::TPenStyle::psSolid, qm::TPenStyle::psDash, qm::TPenStyle::psDot,
-                                    qm::TPenStyle::psDashDot, qm::TPenStyle::psClear};
-const qm::TColor kColors[] = {qm::clRed, qm::clBlue, qm::clGreen, qm::clYellow, qm::clBlack, qm::clWhite};
+const qm::TPenStyle kPenStyles[] = {qm::TPenStyle::psSolid, qm::TPenStyle::psDash,
+                                    qm::TPenStyle::psDot, qm::TPenStyle::psDashDot,
+                                    qm::TPenStyle::psClear};
+const qm::TColor kColors[] = {qm::clRed,    qm::clBlue,  qm::clGreen,
+                              qm::clYellow, qm::clBlack, qm::clWhite};
 
 } // namespace
 
@@ -131,11 +133,13 @@ int main(int argc, char** argv)
     for (int i = 0; i < 8; ++i) {
         auto* t = new TGPLabel(&owner);
         t->SetCaption(QStringLiteral("Quill %1 gy").arg(i));
-        t->Font().SetName(i % 2 ? QStringLiteral("Liberation Serif") : QStringLiteral("Liberation Sans"));
+        t->Font().SetName(i % 2 ? QStringLiteral("Liberation Serif")
+                                : QStringLiteral("Liberation Sans"));
         t->Font().SetSize(i == 7 ? 72 : 8 + 3 * i);
         t->Font().SetColor(kColors[(i + 1) % 5]);
         if (i % 3 == 1)
-            t->Font().SetStyle(qm::TFontStyles{qm::TFontStyle::fsBold, qm::TFontStyle::fsUnderline});
+            t->Font().SetStyle(
+                qm::TFontStyles{qm::TFontStyle::fsBold, qm::TFontStyle::fsUnderline});
         t->SetTransparent(i % 2 == 0);
         t->SetBackColor(kColors[(i + 3) % 6]);
         t->SetAlignment(TAlignment(i % 3));
@@ -169,7 +173,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 3; ++i) {
         auto* m = new TGMultiLineLabel(&owner);
         qm::TStringList lines;
-        lines.SetLines({QStringLiteral("Ms. Jane Example"), QStringLiteral("12 Sample Street, a longer line"),
+        lines.SetLines({QStringLiteral("Ms. Jane Example"),
+                        QStringLiteral("12 Sample Street, a longer line"),
                         QStringLiteral("Springfield 12345")});
         m->SetItems(lines);
         m->SetAlignment(TAlignment(i));

@@ -1,6 +1,5 @@
 #include "objects/TFigure.h"
 
-
 TFigure TFigure::Shape(TKind Kind, const qm::TRect& Box, int Corner, int CornerPercent)
 {
     TFigure f;

@@ -16,7 +16,14 @@
 class TFigure
 {
 public:
-    enum class TKind { Rectangle, RoundRect, Ellipse, Polygon, Line };
+    enum class TKind
+    {
+        Rectangle,
+        RoundRect,
+        Ellipse,
+        Polygon,
+        Line
+    };
 
     TKind Kind = TKind::Rectangle;
     qm::TRect Box;

@@ -3,9 +3,9 @@
 #include "document/Cp1252.h"
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
+#include "objects/TextMenus.h"
 #include "objects/TGFont3DEffects.h"
 #include "objects/TSheetPlace.h"
-#include "objects/TextMenus.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
 #include "platform/SymbolFonts.h"
@@ -437,8 +437,8 @@ void TGBaseLabel::Paint(qm::TCanvas& Canvas)
     for (int i = 0, n = Layers(layers); i < n; ++i) {
         const TTextLayer& layer = layers[std::size_t(i)];
         Canvas.FontColor = layer.Color;
-        Canvas.TextRect(layer.Rect.Left, layer.Rect.Top, layer.Rect.Right, layer.Rect.Bottom, layer.Origin.x(),
-                        layer.Origin.y(), text);
+        Canvas.TextRect(layer.Rect.Left, layer.Rect.Top, layer.Rect.Right, layer.Rect.Bottom,
+                        layer.Origin.x(), layer.Origin.y(), text);
     }
     Canvas.FontEscapement = 0;
 }
@@ -463,7 +463,8 @@ void TGBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
         // canvas's fill stops before them: paper ends a pixel earlier.
         Report.SetPen(FBackColor, qm::TPenStyle::psClear, 0, qm::TPenMode::pmCopy);
         Report.SetBrush(FBackColor, qm::TBrushStyle::bsSolid);
-        place.Draw(TFigure::Shape(TFigure::TKind::Rectangle, qm::TRect{0, 0, Width() - 1, Height() - 1}));
+        place.Draw(
+            TFigure::Shape(TFigure::TKind::Rectangle, qm::TRect{0, 0, Width() - 1, Height() - 1}));
     }
     TSheetPlace::SetFont(Report, FFont, FFont.Size());
     Report.Font.Rotation = FAngle;
@@ -476,7 +477,8 @@ void TGBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
         // layer, so the glyphs' overhang there is not cut.
         Report.TextRect(place.XInches(layer.Rect.Left) - 0.03, place.YInches(layer.Rect.Top) - 0.03,
                         place.XInches(layer.Rect.Right), place.YInches(layer.Rect.Bottom),
-                        place.XInches(layer.Origin.x()), place.YInches(layer.Origin.y()), FLaidOutText);
+                        place.XInches(layer.Origin.x()), place.YInches(layer.Origin.y()),
+                        FLaidOutText);
     }
     Report.Font.Rotation = 0;
 }

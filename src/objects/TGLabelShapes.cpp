@@ -3,9 +3,9 @@
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "objects/ShapeMenus.h"
+#include "objects/TSheetPlace.h"
 #include "platform/SafeMath.h"
 #include "platform/TColorDrop.h"
-#include "objects/TSheetPlace.h"
 #include "report/TReport.h"
 
 #include <QAction>
@@ -173,8 +173,8 @@ void TGLabelShapes::PrintObject(qm::TReport& Report, double X, double Y)
 {
     const TSheetPlace place(Report, X, Y, Left(), Top());
     // The report keeps the outline at least one device pixel wide.
-    Report.SetPen(FPen.Color(), FPen.Style(), TSheetPlace::PenFromPixels(DrawnPenWidth(FPen.Width())),
-                  FPen.Mode());
+    Report.SetPen(FPen.Color(), FPen.Style(),
+                  TSheetPlace::PenFromPixels(DrawnPenWidth(FPen.Width())), FPen.Mode());
     Report.SetBrush(FBrush.Color(), FBrush.Style());
     place.Draw(Figure());
 }

@@ -123,7 +123,8 @@ void TGLineShape::Paint(qm::TCanvas& Canvas)
         auto end = [&](int v) { return qm::ClampCoord(std::int64_t(v) - p + 1 + h); };
         const QPoint to = line.Points[1];
         line.Points[0] = QPoint(h, h);
-        line.Points[1] = FLineStyle == stHorizontal ? QPoint(end(to.x()), h) : QPoint(h, end(to.y()));
+        line.Points[1] =
+            FLineStyle == stHorizontal ? QPoint(end(to.x()), h) : QPoint(h, end(to.y()));
     }
     line.PaintOn(Canvas);
 }
@@ -131,7 +132,8 @@ void TGLineShape::Paint(qm::TCanvas& Canvas)
 void TGLineShape::PrintObject(qm::TReport& Report, double X, double Y)
 {
     const TSheetPlace place(Report, X, Y, Left(), Top());
-    Report.SetPen(FPen.Color(), FPen.Style(), TSheetPlace::PenAsHundredths(FPen.Width()), qm::TPenMode::pmCopy);
+    Report.SetPen(FPen.Color(), FPen.Style(), TSheetPlace::PenAsHundredths(FPen.Width()),
+                  qm::TPenMode::pmCopy);
     // On paper every line moves down by half its pen, the pixels taken as
     // they stand, and keeps its length; the rising line is drawn from its
     // lower end, where its dashes start.

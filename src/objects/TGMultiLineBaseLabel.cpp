@@ -2,8 +2,8 @@
 
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
-#include "objects/TSheetPlace.h"
 #include "objects/TextMenus.h"
+#include "objects/TSheetPlace.h"
 #include "platform/ControlHost.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"

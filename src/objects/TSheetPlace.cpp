@@ -6,13 +6,16 @@
 #include "platform/Screen.h"
 #include "report/TReport.h"
 
-TSheetPlace::TSheetPlace(qm::TReport& Report, double X, double Y, int Left, int Top, TInchOrigin Origin)
+TSheetPlace::TSheetPlace(qm::TReport& Report, double X, double Y, int Left, int Top,
+                         TInchOrigin Origin)
     : m_report(Report), m_x(X), m_y(Y), m_singleX(float(X)), m_singleY(float(Y)),
-      m_single(Origin == TInchOrigin::Single), m_left(Left), m_top(Top), m_ppi(qm::Screen().PixelsPerInch()),
-      m_scaleX(float(Report.XDPI() / m_ppi)), m_scaleY(float(Report.YDPI() / m_ppi)),
+      m_single(Origin == TInchOrigin::Single), m_left(Left), m_top(Top),
+      m_ppi(qm::Screen().PixelsPerInch()), m_scaleX(float(Report.XDPI() / m_ppi)),
+      m_scaleY(float(Report.YDPI() / m_ppi)),
       m_unprintableX(int(qm::Trunc(Report.LeftWaste() * Report.XDPI()))),
       m_unprintableY(int(qm::Trunc(Report.TopWaste() * Report.YDPI()))),
-      m_originX(qm::ClampCoord(qm::Trunc(Report.XDPI() * X))), m_originY(qm::ClampCoord(qm::Trunc(Report.YDPI() * Y)))
+      m_originX(qm::ClampCoord(qm::Trunc(Report.XDPI() * X))),
+      m_originY(qm::ClampCoord(qm::Trunc(Report.YDPI() * Y)))
 {
 }
 
@@ -26,7 +29,8 @@ int TSheetPlace::PenAsHundredths(int Pixels)
     return qm::SatNeg(Pixels);
 }
 
-double TSheetPlace::CornerInches(const TFigure& Figure, double x1, double y1, double x2, double y2) const
+double TSheetPlace::CornerInches(const TFigure& Figure, double x1, double y1, double x2,
+                                 double y2) const
 {
     if (Figure.CornerPercent <= 0)
         return Inches(Figure.Corner);
@@ -48,7 +52,8 @@ void TSheetPlace::SetFont(qm::TReport& Report, const qm::TFont& Font, int Points
 void TSheetPlace::Draw(const TFigure& Figure) const
 {
     const qm::TRect& b = Figure.Box;
-    const double x1 = XInches(b.Left), y1 = YInches(b.Top), x2 = XInches(b.Right), y2 = YInches(b.Bottom);
+    const double x1 = XInches(b.Left), y1 = YInches(b.Top), x2 = XInches(b.Right),
+                 y2 = YInches(b.Bottom);
     switch (Figure.Kind) {
     case TFigure::TKind::Rectangle:
         m_report.Rectangle(x1, y1, x2, y2);
@@ -74,7 +79,8 @@ void TSheetPlace::Draw(const TFigure& Figure) const
 void TSheetPlace::PushClip(const TFigure& Figure) const
 {
     const qm::TRect& b = Figure.Box;
-    const double x1 = XInches(b.Left), y1 = YInches(b.Top), x2 = XInches(b.Right), y2 = YInches(b.Bottom);
+    const double x1 = XInches(b.Left), y1 = YInches(b.Top), x2 = XInches(b.Right),
+                 y2 = YInches(b.Bottom);
     switch (Figure.Kind) {
     case TFigure::TKind::Rectangle:
         m_report.PushClipRect(x1, y1, x2, y2);
@@ -99,8 +105,10 @@ QPolygon TSheetPlace::DevicePolygon(const QPolygon& Points) const
 {
     QPolygon device;
     for (const QPoint& p : Points) {
-        const std::int64_t x = qm::Trunc((double(m_left) + p.x()) * double(m_scaleX)) + m_originX - m_unprintableX;
-        const std::int64_t y = qm::Trunc((double(m_top) + p.y()) * double(m_scaleY)) + m_originY - m_unprintableY;
+        const std::int64_t x =
+            qm::Trunc((double(m_left) + p.x()) * double(m_scaleX)) + m_originX - m_unprintableX;
+        const std::int64_t y =
+            qm::Trunc((double(m_top) + p.y()) * double(m_scaleY)) + m_originY - m_unprintableY;
         device << QPoint(qm::ClampCoord(x), qm::ClampCoord(y));
     }
     return device;

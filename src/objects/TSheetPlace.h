@@ -24,7 +24,11 @@ class TSheetPlace
 {
 public:
     // The label's corner in single precision for the figures drawn in inches.
-    enum class TInchOrigin { Double, Single };
+    enum class TInchOrigin
+    {
+        Double,
+        Single
+    };
 
     // Origin: the supershape has always placed its figures in inches from the
     // label's corner in single precision (its device-pixel figures and every
@@ -35,8 +39,14 @@ public:
     qm::TReport& Report() const { return m_report; }
 
     // An object pixel coordinate as inches from the sheet's corner.
-    double XInches(double Px) const { return (m_single ? double(m_singleX) : m_x) + (double(m_left) + Px) / m_ppi; }
-    double YInches(double Py) const { return (m_single ? double(m_singleY) : m_y) + (double(m_top) + Py) / m_ppi; }
+    double XInches(double Px) const
+    {
+        return (m_single ? double(m_singleX) : m_x) + (double(m_left) + Px) / m_ppi;
+    }
+    double YInches(double Py) const
+    {
+        return (m_single ? double(m_singleY) : m_y) + (double(m_top) + Py) / m_ppi;
+    }
     // An object pixel length as inches.
     double Inches(double Px) const { return Px / m_ppi; }
 
@@ -71,7 +81,7 @@ private:
     double CornerInches(const TFigure& Figure, double x1, double y1, double x2, double y2) const;
 
     qm::TReport& m_report;
-    double m_x, m_y;           // the label's corner
+    double m_x, m_y;            // the label's corner
     float m_singleX, m_singleY; // the same in single precision
     bool m_single;
     int m_left, m_top;

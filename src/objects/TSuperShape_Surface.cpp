@@ -17,8 +17,8 @@
 // and every label draws the same one (TRunImages), so a PDF holds it once.
 #include "objects/TSuperShape.h"
 
-#include "objects/TSheetPlace.h"
 #include "document/GraphicData.h"
+#include "objects/TSheetPlace.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
 #include "report/TReport.h"
