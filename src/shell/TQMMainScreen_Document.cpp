@@ -28,6 +28,9 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -298,6 +301,52 @@ void TQMMainScreen::OpenRequestedFile(const QString& FileName)
     if (!CheckSaveNeeded())
         return;
     OpenFile(QFileInfo(FileName).absoluteFilePath());
+}
+
+QString TQMMainScreen::DroppedLabelFile(const QList<QUrl>& Files)
+{
+    for (const QUrl& url : Files)
+        if (url.isLocalFile() && HasLabelExtension(url.toLocalFile()))
+            return QFileInfo(url.toLocalFile()).absoluteFilePath();
+    return QString();
+}
+
+namespace {
+
+// A drag over the window is taken when it carries a label file; anything
+// else is refused without a word (the design panel takes pictures).
+bool TakeLabelDrag(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls() || TQMMainScreen::DroppedLabelFile(data->urls()).isEmpty()) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+} // namespace
+
+void TQMMainScreen::dragEnterEvent(QDragEnterEvent* event)
+{
+    TakeLabelDrag(event);
+}
+
+void TQMMainScreen::dragMoveEvent(QDragMoveEvent* event)
+{
+    TakeLabelDrag(event);
+}
+
+void TQMMainScreen::dropEvent(QDropEvent* event)
+{
+    if (!TakeLabelDrag(event))
+        return;
+    // The save question is a modal box: it waits until the drag has ended,
+    // so the program the file came from is not held up by it.
+    const QString file = DroppedLabelFile(event->mimeData()->urls());
+    qm::PostCall(this, [this, file]() { OpenRequestedFile(file); });
 }
 
 void TQMMainScreen::RecentFileClick(const QString& FileName)
