@@ -49,8 +49,8 @@ int usage(QTextStream& err, int status = 2)
            "  paths             the application, user and label directories\n"
            "A FILE named *.qm is a label file, any other a transfer file; --transfer after\n"
            "the command reads FILE as a transfer file whatever its name.\n"
-           "  --version         the version\n"
-           "  --help            this list\n";
+           "  --help            this list\n"
+           "  --version         the version\n";
     return status;
 }
 
