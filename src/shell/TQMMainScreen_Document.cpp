@@ -13,6 +13,7 @@
 #include "layouts/TSelectTemplate.h"
 #include "layouts/TUserEditLabelLayout.h"
 #include "platform/Directories.h"
+#include "platform/FileDrops.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
@@ -314,17 +315,12 @@ QString TQMMainScreen::DroppedLabelFile(const QList<QUrl>& Files)
 namespace {
 
 // A drag over the window is taken when it carries a label file; anything
-// else is refused without a word (the design panel takes pictures).
+// else is refused (the design panel takes pictures).
 bool TakeLabelDrag(QDropEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (!data || !data->hasUrls() || TQMMainScreen::DroppedLabelFile(data->urls()).isEmpty()) {
-        event->ignore();
-        return false;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return true;
+    return qm::TakeFileDrag(event, [](const QList<QUrl>& urls) {
+        return !TQMMainScreen::DroppedLabelFile(urls).isEmpty();
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "surface/TGQuillmarkPanel.h"
 
+#include "platform/FileDrops.h"
 #include "platform/GraphicControl.h"
 #include "surface/TGGraphicControl.h"
 
@@ -51,18 +52,12 @@ TLPanelState ToolForFile(const QString& FileName)
     return psPointing;
 }
 
-// A drag is taken only when it carries a file some tool takes; the copy
-// action, since the file stays where it is.
+// A drag is taken only when it carries a file some tool takes.
 bool TakeDrag(QDropEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (!data || !data->hasUrls() || TGQuillmarkPanel::DroppableFiles(data->urls()).isEmpty()) {
-        event->ignore();
-        return false;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return true;
+    return TakeFileDrag(event, [](const QList<QUrl>& urls) {
+        return !TGQuillmarkPanel::DroppableFiles(urls).isEmpty();
+    });
 }
 
 } // namespace
