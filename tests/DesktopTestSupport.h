@@ -38,19 +38,20 @@ inline QImage FromXwd(const QByteArray& bytes)
         for (quint32 x = 0; x < width; ++x) {
             const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + start +
                             qint64(y) * bytesPerLine + 4 * x;
-            const quint32 v = byteOrder == 0 ? quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16
-                                             : quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+            const quint32 v = byteOrder == 0
+                                  ? quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16
+                                  : quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
             image.setPixel(int(x), int(y), 0xFF000000u | v);
         }
     return image;
 }
 
-
 class TXSession
 {
 public:
     // The tools the session needs.
-    static constexpr const char* Tools[] = {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xwd"};
+    static constexpr const char* Tools[] = {"Xvfb",  "openbox",  "xdotool",
+                                            "xprop", "xwininfo", "xwd"};
 
     // The programs' environment on the display: xcb, Home as QUILLMARK_HOME,
     // HOME and config folder, no printer (the start shows its notice), no
@@ -79,13 +80,13 @@ public:
             return QStringLiteral("Xvfb cannot start: no free display number");
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"), QStringLiteral("96"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                       {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
+                        QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QElapsedTimer t;
         t.start();
-        while (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)) && t.elapsed() < 10000 &&
-               m_server.state() != QProcess::NotRunning)
+        while (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)) &&
+               t.elapsed() < 10000 && m_server.state() != QProcess::NotRunning)
             QTest::qWait(50);
         if (m_server.state() == QProcess::NotRunning || t.elapsed() >= 10000)
             return QStringLiteral("Xvfb cannot start here");
@@ -106,8 +107,9 @@ public:
         // The socket can be there before the server answers: wait until it
         // does, so the window manager finds a server to manage.
         t.restart();
-        while (!X(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-len"), QStringLiteral("1")})
-               && t.elapsed() < 10000)
+        while (!X(QStringLiteral("xprop"),
+                  {QStringLiteral("-root"), QStringLiteral("-len"), QStringLiteral("1")}) &&
+               t.elapsed() < 10000)
             QTest::qWait(100);
 
         m_windowManager.setProcessEnvironment(Env);
@@ -120,9 +122,11 @@ public:
         for (int attempt = 0; attempt < 3 && !managed; ++attempt) {
             m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
             t.restart();
-            while (!managed && t.elapsed() < 30000 && m_windowManager.state() != QProcess::NotRunning) {
-                const auto check = X(QStringLiteral("xprop"),
-                                     {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            while (!managed && t.elapsed() < 30000 &&
+                   m_windowManager.state() != QProcess::NotRunning) {
+                const auto check =
+                    X(QStringLiteral("xprop"),
+                      {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
                 managed = check && check->contains(QLatin1String("window id"));
                 if (!managed)
                     QTest::qWait(100);
@@ -187,9 +191,10 @@ public:
         QElapsedTimer t;
         t.start();
         for (;;) {
-            const auto found = X(QStringLiteral("xdotool"),
-                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                  QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
+            const auto found =
+                X(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                   QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
             if (found && !found->isEmpty())
                 return found->section(QLatin1Char('\n'), 0, 0);
             if (t.elapsed() >= ms)

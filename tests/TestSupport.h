@@ -6,12 +6,14 @@
 #include "platform/Directories.h"
 #include "platform/Screen.h"
 
+#include <functional>
+#include <memory>
 #include <QApplication>
-#include <QFile>
 #include <QDialog>
+#include <QDropEvent>
+#include <QFile>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QDropEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -20,8 +22,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
-#include <functional>
-#include <memory>
 
 namespace qmtest {
 

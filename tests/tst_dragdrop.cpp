@@ -4,9 +4,9 @@
 // browser loads becomes a picture object at the drop point on the design
 // panel, at its own size (smaller where the label is smaller), as one step
 // that Undo takes back; anything else is refused, and nothing says a word.
-#include "TestSupport.h"
 #include "MetafileTestSupport.h"
 #include "ShellTestSupport.h"
+#include "TestSupport.h"
 
 #include "document/TPicture.h"
 #include "objects/PictureFile.h"
@@ -91,14 +91,18 @@ private slots:
         QTest::addColumn<QSize>("size"); // empty: the size the image browser's load gives
         QVERIFY(m_files.isValid());
         const QString dir = m_files.path();
-        QTest::newRow("BMP") << Source(QStringLiteral("pictures/bmp/bmpsuite-g-rgb24.bmp")) << QSize(127, 64);
-        QTest::newRow("PNG") << MakePicture(dir, QStringLiteral("a.png"), 40, 30, "PNG") << QSize(40, 30);
+        QTest::newRow("BMP") << Source(QStringLiteral("pictures/bmp/bmpsuite-g-rgb24.bmp"))
+                             << QSize(127, 64);
+        QTest::newRow("PNG") << MakePicture(dir, QStringLiteral("a.png"), 40, 30, "PNG")
+                             << QSize(40, 30);
         QTest::newRow("JPEG, upper-case name")
             << MakePicture(dir, QStringLiteral("PHOTO.JPG"), 36, 24, "JPEG") << QSize(36, 24);
         // Objects are at least 15 pixels high.
-        QTest::newRow("GIF") << Source(QStringLiteral("pictures/gif/made-4x2-transparent.gif")) << QSize(10, 15);
+        QTest::newRow("GIF") << Source(QStringLiteral("pictures/gif/made-4x2-transparent.gif"))
+                             << QSize(10, 15);
         const QString wmf = QDir(dir).filePath(QStringLiteral("c.wmf"));
-        qmtest::WriteBytes(wmf, metafiletest::TWmf().Window(0, 0, 80, 40).Rect(10, 10, 70, 30).Placeable(80, 40));
+        qmtest::WriteBytes(
+            wmf, metafiletest::TWmf().Window(0, 0, 80, 40).Rect(10, 10, 70, 30).Placeable(80, 40));
         QTest::newRow("WMF") << wmf << QSize(80, 40);
         const QString emf = QDir(dir).filePath(QStringLiteral("d.emf"));
         qmtest::WriteBytes(emf, metafiletest::TEmf().Rect(5, 5, 60, 30).Bytes(70, 35));
@@ -171,11 +175,12 @@ private slots:
         // The default label is 254 x 96 pixels at 100 %.
         QTest::newRow("wider than the label, dropped right")
             << QSize(600, 150) << 1 << 1.0f << QPoint(200, 50) << QRect(0, 32, 254, 64);
-        QTest::newRow("taller than the label") << QSize(100, 200) << 1 << 1.0f << QPoint(10, 10)
-                                               << QRect(10, 0, 48, 96);
-        QTest::newRow("at 150 %") << QSize(40, 30) << 1 << 1.5f << QPoint(12, 9) << QRect(12, 9, 60, 45);
-        QTest::newRow("three at once, each a little further") << QSize(40, 30) << 3 << 1.0f << QPoint(2, 3)
-                                                              << QRect(2, 3, 40, 30);
+        QTest::newRow("taller than the label")
+            << QSize(100, 200) << 1 << 1.0f << QPoint(10, 10) << QRect(10, 0, 48, 96);
+        QTest::newRow("at 150 %") << QSize(40, 30) << 1 << 1.5f << QPoint(12, 9)
+                                  << QRect(12, 9, 60, 45);
+        QTest::newRow("three at once, each a little further")
+            << QSize(40, 30) << 3 << 1.0f << QPoint(2, 3) << QRect(2, 3, 40, 30);
     }
     void picturesAreFittedToTheLabel()
     {
@@ -186,8 +191,8 @@ private slots:
         QFETCH(QRect, shown);
         QStringList files;
         for (int i = 0; i < count; ++i)
-            files << MakePicture(m_files.path(), QStringLiteral("fit%1.png").arg(i), picture.width(),
-                                 picture.height(), "PNG");
+            files << MakePicture(m_files.path(), QStringLiteral("fit%1.png").arg(i),
+                                 picture.width(), picture.height(), "PNG");
         qmtest::TBoxWatcher boxes;
         auto w = qmtest::StartMainWindow();
         TGQuillmarkPanel* panel = w->LabelPanel;
@@ -220,11 +225,13 @@ private slots:
         const QString fake = QDir(dir).filePath(QStringLiteral("fake.png"));
         qmtest::WriteBytes(fake, "not a picture either\n");
         QTest::newRow("a text file") << QStringList{text} << false;
-        QTest::newRow("a web address") << QStringList{QStringLiteral("https://example.org/a.png")} << false;
+        QTest::newRow("a web address")
+            << QStringList{QStringLiteral("https://example.org/a.png")} << false;
         QTest::newRow("a folder") << QStringList{dir} << false;
         QTest::newRow("no picture inside") << QStringList{fake} << true;
         QTest::newRow("a damaged bitmap")
-            << QStringList{Source(QStringLiteral("pictures/bmp/bmpsuite-b-badpalettesize.bmp"))} << true;
+            << QStringList{Source(QStringLiteral("pictures/bmp/bmpsuite-b-badpalettesize.bmp"))}
+            << true;
     }
     void otherFilesAreRefusedSilently()
     {
@@ -260,10 +267,10 @@ private slots:
             << QStringLiteral("shelf.qm") << true << false << int(QMessageBox::No) << true;
         QTest::newRow("on the tool bar, changes not saved")
             << QStringLiteral("shelf.qm") << false << true << int(QMessageBox::No) << true;
-        QTest::newRow("changes, Cancel") << QStringLiteral("shelf.qm") << true << true
-                                         << int(QMessageBox::Cancel) << false;
-        QTest::newRow("upper-case name") << QStringLiteral("SHELF.QM") << true << false << int(QMessageBox::No)
-                                         << true;
+        QTest::newRow("changes, Cancel")
+            << QStringLiteral("shelf.qm") << true << true << int(QMessageBox::Cancel) << false;
+        QTest::newRow("upper-case name")
+            << QStringLiteral("SHELF.QM") << true << false << int(QMessageBox::No) << true;
     }
     void labelFileOpensAfterTheSaveQuestion()
     {
@@ -300,7 +307,8 @@ private slots:
             QCOMPARE(int(w->LabelPanel->LabelObjects().size()), before);
             QVERIFY(w->ChangesMade);
         }
-        QCOMPARE(boxes.Texts.mid(seen), changed ? QStringList{QStringLiteral("Save changes?")} : QStringList());
+        QCOMPARE(boxes.Texts.mid(seen),
+                 changed ? QStringList{QStringLiteral("Save changes?")} : QStringList());
         w->SetChangesMade(false);
     }
 };

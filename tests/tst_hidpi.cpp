@@ -106,11 +106,13 @@ private slots:
         const QPixmap shot = panel.grab();
         QCOMPARE(shot.devicePixelRatio(), m_ratio);
         const QImage sharp = shot.toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(sharp.size(), QSize(int(std::ceil(254 * m_ratio - 1e-9)), int(std::ceil(96 * m_ratio - 1e-9))));
+        QCOMPARE(sharp.size(),
+                 QSize(int(std::ceil(254 * m_ratio - 1e-9)), int(std::ceil(96 * m_ratio - 1e-9))));
         // The design itself is in the panel's own pixels, as at 1x.
         QCOMPARE(panel.size(), QSize(254, 96));
         QCOMPARE(text->BoundsRect(), TextBounds);
-        const QImage enlarged = plain.scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage enlarged =
+            plain.scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
 
         // Along the glyphs the two differ: the sharp picture has ink where
         // the enlarged one's blocks are white and the other way round, on
@@ -124,7 +126,8 @@ private slots:
                 differing += std::abs(qGray(sharp.pixel(x, y)) - qGray(enlarged.pixel(x, y))) > 60;
             }
         QVERIFY2(inked > 200, qPrintable(QString::number(inked)));
-        QVERIFY2(differing > inked / 10, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(inked)));
+        QVERIFY2(differing > inked / 10,
+                 qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(inked)));
         // ... and yet the text stands where it stands at 1x, within a pixel.
         const QRectF sharpInk = InkBox(sharp, TextBounds, m_ratio);
         const QRectF plainInk = InkBox(plain, TextBounds, 1.0);
@@ -133,8 +136,14 @@ private slots:
                      std::abs(sharpInk.right() - plainInk.right()) <= 1.5 &&
                      std::abs(sharpInk.bottom() - plainInk.bottom()) <= 1.5,
                  qPrintable(QStringLiteral("%1,%2 %3x%4 against %5,%6 %7x%8")
-                                .arg(sharpInk.left()).arg(sharpInk.top()).arg(sharpInk.width()).arg(sharpInk.height())
-                                .arg(plainInk.left()).arg(plainInk.top()).arg(plainInk.width()).arg(plainInk.height())));
+                                .arg(sharpInk.left())
+                                .arg(sharpInk.top())
+                                .arg(sharpInk.width())
+                                .arg(sharpInk.height())
+                                .arg(plainInk.left())
+                                .arg(plainInk.top())
+                                .arg(plainInk.width())
+                                .arg(plainInk.height())));
 
         // The filled rectangle covers its pixels enlarged: inside the same,
         // and its edges on the device pixels the enlarged edges fall on.
@@ -144,7 +153,9 @@ private slots:
             for (int x = int(around.left() * m_ratio); x < int(around.right() * m_ratio); ++x)
                 mismatched += Inked(sharp.pixel(x, y)) != Inked(enlarged.pixel(x, y));
         // At a fractional ratio an edge may fall a device pixel either way.
-        const int edge = m_ratio == std::floor(m_ratio) ? 0 : int(2 * (Filled.width() + Filled.height()) * m_ratio);
+        const int edge = m_ratio == std::floor(m_ratio)
+                             ? 0
+                             : int(2 * (Filled.width() + Filled.height()) * m_ratio);
         QVERIFY2(mismatched <= edge, qPrintable(QString::number(mismatched)));
     }
 
@@ -163,16 +174,22 @@ private slots:
             QVERIFY2(!icon.isNull(), qPrintable(name));
             const int size = icon.availableSizes().value(0).width();
             QVERIFY2(size == ToolPictureSize || size == ButtonBarPictureSize, qPrintable(name));
-            const QImage one = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-            const QImage two = icon.pixmap(QSize(size, size), 2.0).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage one = icon.pixmap(QSize(size, size), 1.0)
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32);
+            const QImage two = icon.pixmap(QSize(size, size), 2.0)
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(one.size(), QSize(size, size));
             QCOMPARE(two.size(), QSize(2 * size, 2 * size));
-            const QImage enlarged = one.scaled(two.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QImage enlarged =
+                one.scaled(two.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
             int differing = 0;
             for (int y = 0; y < two.height(); ++y)
                 for (int x = 0; x < two.width(); ++x)
                     differing += two.pixel(x, y) != enlarged.pixel(x, y);
-            QVERIFY2(differing > 2 * size, qPrintable(QStringLiteral("%1: %2").arg(name).arg(differing)));
+            QVERIFY2(differing > 2 * size,
+                     qPrintable(QStringLiteral("%1: %2").arg(name).arg(differing)));
         }
     }
 };

@@ -12,8 +12,8 @@
 // Each part skips, saying why, where its tools are missing or, for the
 // package, where it cannot install (not root, or a Quillmark package that
 // is not this test's is installed).
-#include "TestSupport.h"
 #include "DesktopTestSupport.h"
+#include "TestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
@@ -84,7 +84,8 @@ QByteArray ShelfLabel()
     frame->SetShape(stRoundRect);
     frame->Pen().SetWidth(2);
     frame->SetBounds(6, 6, 242, 84);
-    const std::pair<const char*, int> lines[] = {{"Shelf 14: Stationery", -22}, {"Room B2, second floor", -15}};
+    const std::pair<const char*, int> lines[] = {{"Shelf 14: Stationery", -22},
+                                                 {"Room B2, second floor", -15}};
     for (int i = 0; i < 2; ++i) {
         auto* text = new TGPLabel(&owner);
         text->SetName(QStringLiteral("Special%1").arg(i + 2));
@@ -101,13 +102,14 @@ QByteArray ShelfLabel()
 void WriteLabelFiles(const QString& dir)
 {
     const QByteArray withObjects = ShelfLabel();
-    const QByteArray empty =
-        qmtest::ReadBytes(QDir(qEnvironmentVariable("QM_TEST_DATA")).filePath(QStringLiteral("labels/empty.qm")));
+    const QByteArray empty = qmtest::ReadBytes(
+        QDir(qEnvironmentVariable("QM_TEST_DATA")).filePath(QStringLiteral("labels/empty.qm")));
     qmtest::WriteBytes(QDir(dir).filePath(QStringLiteral("shelf.qm")), withObjects);
     qmtest::WriteBytes(QDir(dir).filePath(QStringLiteral("SHELF.QM")), withObjects);
     qmtest::WriteBytes(QDir(dir).filePath(QStringLiteral("design")), withObjects);
     qmtest::WriteBytes(QDir(dir).filePath(QStringLiteral("blank")), empty);
-    qmtest::WriteBytes(QDir(dir).filePath(QStringLiteral("notes.txt")), "Shelf labels for the office\n");
+    qmtest::WriteBytes(QDir(dir).filePath(QStringLiteral("notes.txt")),
+                       "Shelf labels for the office\n");
 }
 
 } // namespace
@@ -125,13 +127,18 @@ class TestInstall : public QObject
         env.insert(QStringLiteral("XDG_DATA_DIRS"), share + QStringLiteral(":/usr/share"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_work.filePath(QStringLiteral("nodata")));
         const std::pair<const char*, QString> expected[] = {
-            {"shelf.qm", LabelType}, {"SHELF.QM", LabelType}, {"design", LabelType},
-            {"blank", LabelType},    {"notes.txt", QStringLiteral("text/plain")}};
+            {"shelf.qm", LabelType},
+            {"SHELF.QM", LabelType},
+            {"design", LabelType},
+            {"blank", LabelType},
+            {"notes.txt", QStringLiteral("text/plain")}};
         for (const auto& [name, type] : expected) {
-            const TRun r = Run(QStringLiteral("mimetype"),
-                               {QStringLiteral("--brief"), QDir(dir).filePath(QLatin1String(name))}, env);
+            const TRun r =
+                Run(QStringLiteral("mimetype"),
+                    {QStringLiteral("--brief"), QDir(dir).filePath(QLatin1String(name))}, env);
             QCOMPARE(r.Status, 0);
-            QVERIFY2(r.Out.trimmed() == type, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), r.Out)));
+            QVERIFY2(r.Out.trimmed() == type,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), r.Out)));
         }
     }
 
@@ -150,12 +157,14 @@ private slots:
 
     void installTreePassesTheDesktopTools()
     {
-        const QString missing = Missing({QStringLiteral("desktop-file-validate"), QStringLiteral("appstreamcli"),
-                                         QStringLiteral("update-mime-database"), QStringLiteral("mimetype")});
+        const QString missing =
+            Missing({QStringLiteral("desktop-file-validate"), QStringLiteral("appstreamcli"),
+                     QStringLiteral("update-mime-database"), QStringLiteral("mimetype")});
         if (!missing.isEmpty())
-            QSKIP(qPrintable(missing + QStringLiteral(" is not installed (scripts/packages.txt lists "
-                                                      "desktop-file-utils, appstream, shared-mime-info "
-                                                      "and libfile-mimeinfo-perl)")));
+            QSKIP(qPrintable(missing +
+                             QStringLiteral(" is not installed (scripts/packages.txt lists "
+                                            "desktop-file-utils, appstream, shared-mime-info "
+                                            "and libfile-mimeinfo-perl)")));
         const QString prefix = m_work.filePath(QStringLiteral("prefix"));
         const TRun install = Run(QStringLiteral(QM_CMAKE_COMMAND),
                                  {QStringLiteral("--install"), QStringLiteral(QM_BUILD_DIR),
@@ -173,14 +182,16 @@ private slots:
         CheckDesktopEntry(share.filePath(QStringLiteral("applications/quillmark.desktop")));
 
         // Both pictures at every size, each as large as its folder says.
-        for (const QString& icon :
-             {QStringLiteral("apps/quillmark"), QStringLiteral("mimetypes/application-x-quillmark-label")}) {
-            const QString svg = share.filePath(QStringLiteral("icons/hicolor/scalable/%1.svg").arg(icon));
+        for (const QString& icon : {QStringLiteral("apps/quillmark"),
+                                    QStringLiteral("mimetypes/application-x-quillmark-label")}) {
+            const QString svg =
+                share.filePath(QStringLiteral("icons/hicolor/scalable/%1.svg").arg(icon));
             QImageReader vector(svg);
             QVERIFY2(vector.canRead(), qPrintable(svg));
             QCOMPARE(vector.size(), QSize(512, 512));
             for (int size : IconSizes) {
-                const QString png = share.filePath(QStringLiteral("icons/hicolor/%1x%1/%2.png").arg(size).arg(icon));
+                const QString png = share.filePath(
+                    QStringLiteral("icons/hicolor/%1x%1/%2.png").arg(size).arg(icon));
                 const QImage image(png);
                 QVERIFY2(!image.isNull(), qPrintable(png));
                 QCOMPARE(image.size(), QSize(size, size));
@@ -189,17 +200,22 @@ private slots:
         }
 
         // The software centre's description, with the project's version.
-        const QString metainfo = share.filePath(QStringLiteral("metainfo/org.quillmark.Quillmark.metainfo.xml"));
-        const TRun valid = Run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                                                               QStringLiteral("--no-color"), metainfo});
+        const QString metainfo =
+            share.filePath(QStringLiteral("metainfo/org.quillmark.Quillmark.metainfo.xml"));
+        const TRun valid = Run(QStringLiteral("appstreamcli"),
+                               {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                QStringLiteral("--no-color"), metainfo});
         QVERIFY2(valid.Status == 0, qPrintable(valid.Out + valid.Err));
         const QString text = QString::fromUtf8(qmtest::ReadBytes(metainfo));
-        QVERIFY(text.contains(QStringLiteral("<release version=\"%1\"").arg(QStringLiteral(QM_PROJECT_VERSION))));
-        QVERIFY(text.contains(QStringLiteral("<launchable type=\"desktop-id\">quillmark.desktop</launchable>")));
+        QVERIFY(text.contains(
+            QStringLiteral("<release version=\"%1\"").arg(QStringLiteral(QM_PROJECT_VERSION))));
+        QVERIFY(text.contains(
+            QStringLiteral("<launchable type=\"desktop-id\">quillmark.desktop</launchable>")));
         QVERIFY(text.contains(QStringLiteral("/screenshots/main-window.png</image>")));
 
         // The label file's type, by name and by content.
-        const TRun database = Run(QStringLiteral("update-mime-database"), {share.filePath(QStringLiteral("mime"))});
+        const TRun database =
+            Run(QStringLiteral("update-mime-database"), {share.filePath(QStringLiteral("mime"))});
         QVERIFY2(database.Status == 0, qPrintable(database.Err));
         const QString labels = m_work.filePath(QStringLiteral("labels"));
         QVERIFY(QDir().mkpath(labels));
@@ -209,44 +225,56 @@ private slots:
         // The installed programs find their data in the prefix.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        const TRun paths = Run(prefix + QStringLiteral("/bin/qmtool"), {QStringLiteral("paths")}, env);
+        const TRun paths =
+            Run(prefix + QStringLiteral("/bin/qmtool"), {QStringLiteral("paths")}, env);
         QCOMPARE(paths.Status, 0);
-        QVERIFY2(paths.Out.startsWith(QStringLiteral("application %1/quillmark/\n").arg(share.absolutePath())),
+        QVERIFY2(paths.Out.startsWith(
+                     QStringLiteral("application %1/quillmark/\n").arg(share.absolutePath())),
                  qPrintable(paths.Out));
-        const TRun version = Run(prefix + QStringLiteral("/bin/quillmark"), {QStringLiteral("--version")});
-        QCOMPARE(version.Out, QStringLiteral("quillmark %1\n").arg(QStringLiteral(QM_PROJECT_VERSION)));
+        const TRun version =
+            Run(prefix + QStringLiteral("/bin/quillmark"), {QStringLiteral("--version")});
+        QCOMPARE(version.Out,
+                 QStringLiteral("quillmark %1\n").arg(QStringLiteral(QM_PROJECT_VERSION)));
     }
 
     void debianPackageInstallsOpensAndGoes()
     {
-        const QString missing =
-            Missing({QStringLiteral("dpkg"), QStringLiteral("dpkg-deb"), QStringLiteral("dpkg-shlibdeps"),
-                     QStringLiteral("cpack"), QStringLiteral("xdg-open"), QStringLiteral("mimetype"),
-                     QStringLiteral("desktop-file-validate")});
+        const QString missing = Missing({QStringLiteral("dpkg"), QStringLiteral("dpkg-deb"),
+                                         QStringLiteral("dpkg-shlibdeps"), QStringLiteral("cpack"),
+                                         QStringLiteral("xdg-open"), QStringLiteral("mimetype"),
+                                         QStringLiteral("desktop-file-validate")});
         if (!missing.isEmpty())
-            QSKIP(qPrintable(missing + QStringLiteral(" is not installed (scripts/packages.txt lists dpkg-dev, "
-                                                      "xdg-utils, libfile-mimeinfo-perl and desktop-file-utils)")));
+            QSKIP(qPrintable(
+                missing +
+                QStringLiteral(" is not installed (scripts/packages.txt lists dpkg-dev, "
+                               "xdg-utils, libfile-mimeinfo-perl and desktop-file-utils)")));
         if (geteuid() != 0)
             QSKIP("installing a package needs root");
         // One run at a time on this machine installs the package.
         QLockFile lock(QDir::temp().filePath(QStringLiteral("quillmark-package-test.lock")));
         lock.setStaleLockTime(0);
         QVERIFY(lock.tryLock(10 * 60 * 1000));
-        const TRun status = Run(QStringLiteral("dpkg-query"), {QStringLiteral("-W"), QStringLiteral("-f=${Status}"),
-                                                              QStringLiteral("quillmark")});
-        if (status.Out.contains(QLatin1String("installed")) && !status.Out.contains(QLatin1String("not-installed")))
+        const TRun status =
+            Run(QStringLiteral("dpkg-query"), {QStringLiteral("-W"), QStringLiteral("-f=${Status}"),
+                                               QStringLiteral("quillmark")});
+        if (status.Out.contains(QLatin1String("installed")) &&
+            !status.Out.contains(QLatin1String("not-installed")))
             QSKIP("a quillmark package is installed already; this test leaves it alone");
 
         const QString out = m_work.filePath(QStringLiteral("deb"));
         const TRun build = Run(QStringLiteral(QM_SOURCE_DIR "/scripts/package.sh"),
-                               {QStringLiteral("--build-dir"), QStringLiteral(QM_BUILD_DIR), QStringLiteral("--output"), out},
+                               {QStringLiteral("--build-dir"), QStringLiteral(QM_BUILD_DIR),
+                                QStringLiteral("--output"), out},
                                {}, 180000);
         QVERIFY2(build.Status == 0, qPrintable(build.Err));
         const QString deb = build.Out.trimmed().section(QLatin1Char('\n'), -1);
         QVERIFY2(QFileInfo(deb).isFile(), qPrintable(deb));
-        const TRun depends = Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
+        const TRun depends =
+            Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
         // From dpkg-shlibdeps: the Qt libraries with their versions.
-        QVERIFY2(QRegularExpression(QStringLiteral("libqt6widgets6 \\(>= [0-9.]+\\)")).match(depends.Out).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("libqt6widgets6 \\(>= [0-9.]+\\)"))
+                     .match(depends.Out)
+                     .hasMatch(),
                  qPrintable(depends.Out));
         QVERIFY(depends.Out.contains(QLatin1String("libc6 (>=")));
 
@@ -270,12 +298,16 @@ private slots:
         QVERIFY2(install.Status == 0, qPrintable(install.Out + install.Err));
         installed = true;
 
-        const TRun version = Run(QStringLiteral("/usr/bin/quillmark"), {QStringLiteral("--version")});
-        QCOMPARE(version.Out, QStringLiteral("quillmark %1\n").arg(QStringLiteral(QM_PROJECT_VERSION)));
+        const TRun version =
+            Run(QStringLiteral("/usr/bin/quillmark"), {QStringLiteral("--version")});
+        QCOMPARE(version.Out,
+                 QStringLiteral("quillmark %1\n").arg(QStringLiteral(QM_PROJECT_VERSION)));
         QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
         offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        const TRun paths = Run(QStringLiteral("/usr/bin/qmtool"), {QStringLiteral("paths")}, offscreen);
-        QVERIFY2(paths.Out.startsWith(QStringLiteral("application /usr/share/quillmark/\n")), qPrintable(paths.Out));
+        const TRun paths =
+            Run(QStringLiteral("/usr/bin/qmtool"), {QStringLiteral("paths")}, offscreen);
+        QVERIFY2(paths.Out.startsWith(QStringLiteral("application /usr/share/quillmark/\n")),
+                 qPrintable(paths.Out));
         CheckDesktopEntry(QStringLiteral("/usr/share/applications/quillmark.desktop"));
         // The package's triggers brought the label file's type into the
         // system's database.
@@ -291,11 +323,13 @@ private slots:
         const TRun purge = dpkg({QStringLiteral("--purge"), QStringLiteral("quillmark")});
         QVERIFY2(purge.Status == 0, qPrintable(purge.Out + purge.Err));
         installed = false;
-        for (const char* file : {"/usr/bin/quillmark", "/usr/bin/qmtool", "/usr/share/quillmark",
-                                 "/usr/share/applications/quillmark.desktop", "/usr/share/mime/packages/quillmark.xml",
-                                 "/usr/share/icons/hicolor/scalable/apps/quillmark.svg"})
+        for (const char* file :
+             {"/usr/bin/quillmark", "/usr/bin/qmtool", "/usr/share/quillmark",
+              "/usr/share/applications/quillmark.desktop", "/usr/share/mime/packages/quillmark.xml",
+              "/usr/share/icons/hicolor/scalable/apps/quillmark.svg"})
             QVERIFY2(!QFileInfo::exists(QLatin1String(file)), file);
-        const TRun gone = Run(QStringLiteral("mimetype"), {QStringLiteral("--brief"), QDir(labels).filePath("shelf.qm")});
+        const TRun gone = Run(QStringLiteral("mimetype"),
+                              {QStringLiteral("--brief"), QDir(labels).filePath("shelf.qm")});
         QVERIFY(!gone.Out.contains(LabelType));
     }
 
@@ -326,19 +360,23 @@ private:
         // The start's notice (there is no printer), then the file's window.
         const QString notice = session.WaitForWindow(QStringLiteral("Information"), 30000);
         QVERIFY2(!notice.isEmpty(), "xdg-open started no Quillmark");
-        QVERIFY(session.X(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), notice}));
-        QVERIFY(session.X(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY(session.X(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowactivate"), QStringLiteral("--sync"), notice}));
+        QVERIFY(session.X(QStringLiteral("xdotool"),
+                          {QStringLiteral("key"), QStringLiteral("Return")}));
         QString window = session.WaitForWindow(QStringLiteral("Quillmark - shelf.qm"), 15000);
         QVERIFY2(!window.isEmpty(), "no window of shelf.qm");
 
         // A second file goes to the window that is there.
         QProcess second;
         second.setProcessEnvironment(env);
-        second.start(QStringLiteral("xdg-open"), {QDir(labels).filePath(QStringLiteral("SHELF.QM"))});
+        second.start(QStringLiteral("xdg-open"),
+                     {QDir(labels).filePath(QStringLiteral("SHELF.QM"))});
         window = session.WaitForWindow(QStringLiteral("Quillmark - SHELF.QM"), 15000);
         QVERIFY2(!window.isEmpty(), "the running window did not open the second file");
-        const auto windows = session.X(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                 QStringLiteral("--name"), QStringLiteral("^Quillmark")});
+        const auto windows = session.X(QStringLiteral("xdotool"),
+                                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--name"), QStringLiteral("^Quillmark")});
         QVERIFY(windows);
         QCOMPARE(windows->split(QLatin1Char('\n')).size(), 1);
 
@@ -351,9 +389,11 @@ private:
         QVERIFY(QDir().mkpath(screenshots));
         QVERIFY(shot.save(screenshots + QStringLiteral("/main-window.png")));
 
-        QVERIFY(session.X(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
         QVERIFY(session.X(QStringLiteral("xdotool"),
-                          {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")}));
+                          {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
+        QVERIFY(session.X(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")}));
         QVERIFY(session.WaitUntilGone(QStringLiteral("Quillmark - SHELF.QM"), 15000));
         opener.waitForFinished(5000);
         second.waitForFinished(5000);

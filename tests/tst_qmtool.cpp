@@ -334,14 +334,16 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("expected"); // the whole output, or a line of it
         const QString version = QStringLiteral(QM_PROJECT_VERSION);
-        QTest::newRow("qmtool --version") << "qmtool" << QStringList{"--version"} << "qmtool " + version + "\n";
-        QTest::newRow("qmtool --help") << "qmtool" << QStringList{"--help"} << "  --version         the version";
-        QTest::newRow("quillmark --version") << "quillmark" << QStringList{"--version"}
-                                             << "quillmark " + version + "\n";
-        QTest::newRow("quillmark -v, after a file") << "quillmark" << QStringList{"a.qm", "-v"}
-                                                    << "quillmark " + version + "\n";
-        QTest::newRow("quillmark --help") << "quillmark" << QStringList{"--help"}
-                                          << "Usage: quillmark [OPTION] [FILE.qm...]";
+        QTest::newRow("qmtool --version")
+            << "qmtool" << QStringList{"--version"} << "qmtool " + version + "\n";
+        QTest::newRow("qmtool --help")
+            << "qmtool" << QStringList{"--help"} << "  --version         the version";
+        QTest::newRow("quillmark --version")
+            << "quillmark" << QStringList{"--version"} << "quillmark " + version + "\n";
+        QTest::newRow("quillmark -v, after a file")
+            << "quillmark" << QStringList{"a.qm", "-v"} << "quillmark " + version + "\n";
+        QTest::newRow("quillmark --help")
+            << "quillmark" << QStringList{"--help"} << "Usage: quillmark [OPTION] [FILE.qm...]";
     }
     void versionAndHelp()
     {
@@ -353,7 +355,8 @@ private slots:
         // No display to connect to: a program that tried would fail.
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), program == QLatin1String("quillmark") ? "xcb" : "offscreen");
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   program == QLatin1String("quillmark") ? "xcb" : "offscreen");
         p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, args);
         QVERIFY(p.waitForFinished(30000));

@@ -8,8 +8,8 @@
 // print preview opens again where it was, at its size. Skips, saying why,
 // where Xvfb, openbox or the X tools are missing or the X server cannot
 // start.
-#include "TestSupport.h"
 #include "DesktopTestSupport.h"
+#include "TestSupport.h"
 
 #include "platform/IniFile.h"
 
@@ -62,7 +62,10 @@ class TestStartPlacement : public QObject
         return m_session.X(tool, args, timeoutMs);
     }
     QImage Shot(const QString& window) { return m_session.Shot(window); }
-    QString WaitForWindow(const QString& title, int ms) { return m_session.WaitForWindow(title, ms); }
+    QString WaitForWindow(const QString& title, int ms)
+    {
+        return m_session.WaitForWindow(title, ms);
+    }
 
     // A window's outer frame on the screen (client area and frame).
     QRect OuterFrame(const QString& window)

@@ -392,8 +392,9 @@ private slots:
         } else if (command == QLatin1String("tool")) {
             Draw(*w, (*w).*k.Tool, QRect(110, 60, 35, 20), k.Drop);
         } else if (command == QLatin1String("drop")) {
-            const QString picture = QDir(qEnvironmentVariable("QM_TEST_DATA"))
-                                        .filePath(QStringLiteral("pictures/bmp/bmpsuite-g-rgb24.bmp"));
+            const QString picture =
+                QDir(qEnvironmentVariable("QM_TEST_DATA"))
+                    .filePath(QStringLiteral("pictures/bmp/bmpsuite-g-rgb24.bmp"));
             QVERIFY(qmtest::DropUrls(w.get(), panel->mapTo(w.get(), QPoint(110, 60)),
                                      {QUrl::fromLocalFile(picture)}));
         } else if (command == QLatin1String("layout")) {

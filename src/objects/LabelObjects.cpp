@@ -1,8 +1,8 @@
 #include "objects/LabelObjects.h"
 
 #include "document/TClassRegistry.h"
-#include "objects/TGCounterLabel.h"
 #include "objects/PictureFile.h"
+#include "objects/TGCounterLabel.h"
 #include "objects/TGImage.h"
 #include "objects/TGImageBrowser.h"
 #include "objects/TGLabelShapes.h"
@@ -10,8 +10,8 @@
 #include "objects/TGMultiLineLabel.h"
 #include "objects/TGPLabel.h"
 #include "objects/TGSymbolLabel.h"
-#include "platform/SymbolFonts.h"
 #include "objects/TSuperShape.h"
+#include "platform/SymbolFonts.h"
 #include "surface/TGQuillmarkPanel.h"
 
 namespace qm {

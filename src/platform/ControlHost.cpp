@@ -150,7 +150,8 @@ void TControlHost::Repaint()
 
 bool TControlHost::ImageOutOfDate() const
 {
-    return m_dirty || m_image.size() != DeviceSize() || m_image.devicePixelRatio() != devicePixelRatioF();
+    return m_dirty || m_image.size() != DeviceSize() ||
+           m_image.devicePixelRatio() != devicePixelRatioF();
 }
 
 QSize TControlHost::DeviceSize() const

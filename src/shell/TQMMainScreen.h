@@ -13,12 +13,12 @@
 #include "document/TLabelLayout.h"
 #include "shell/TUndoHistory.h"
 
-#include <QList>
-#include <QUrl>
+#include <memory>
 #include <QFontDialog>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
-#include <memory>
+#include <QUrl>
 
 class QAction;
 class QButtonGroup;

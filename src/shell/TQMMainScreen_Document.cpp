@@ -18,22 +18,22 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
 #include "platform/WindowPlacement.h"
-#include "surface/TFullSizeZoom.h"
 #include "shell/TMRUFileList.h"
+#include "surface/TFullSizeZoom.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
-#include <QDropEvent>
-#include <QUrl>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 
 namespace {
 

@@ -2,8 +2,8 @@
 // window (handing it the label file named on its command line) and ends
 // before it makes any window of its own.
 #include "platform/Cursors.h"
-#include "platform/Messages.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Messages.h"
 #include "platform/SingleInstance.h"
 #include "platform/TApplication.h"
 #include "shell/CommandLine.h"

@@ -40,7 +40,8 @@ public:
         // Owner, sized at zoom 100 %, or nullptr when the file holds nothing
         // the tool can show (read errors included; nothing is shown then).
         QStringList FilePatterns;
-        std::function<TGGraphicControl*(qm::TComponent* Owner, const QString& FileName)> CreateFromFile;
+        std::function<TGGraphicControl*(qm::TComponent* Owner, const QString& FileName)>
+            CreateFromFile;
     };
 
     explicit TGQuillmarkPanel(qm::TComponent* Owner, QWidget* parent = nullptr);
