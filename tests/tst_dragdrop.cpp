@@ -4,9 +4,12 @@
 // browser loads becomes a picture object at the drop point on the design
 // panel, at its own size (smaller where the label is smaller), as one step
 // that Undo takes back; anything else is refused, and nothing says a word.
+// The same with the real program under a window manager, the files dragged
+// from another program over X (the drag source helper).
 #include "MetafileTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
+#include "DesktopTestSupport.h"
 
 #include "document/TPicture.h"
 #include "objects/PictureFile.h"
@@ -16,6 +19,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QImage>
 #include <QPainter>
 #include <QToolButton>
@@ -310,6 +316,105 @@ private slots:
         QCOMPARE(boxes.Texts.mid(seen),
                  changed ? QStringList{QStringLiteral("Save changes?")} : QStringList());
         w->SetChangesMade(false);
+    }
+
+    // The real program under openbox, files dragged to it from another
+    // program over X: a picture onto the label becomes a picture there, a
+    // text file is refused, a label file dropped on the tool bar opens after
+    // the save question.
+    void dragsFromAnotherProgram()
+    {
+        QTemporaryDir home;
+        qmtest::TXSession session;
+        bool skip = false;
+        const QString why = session.Start(home.path(), skip);
+        if (skip)
+            QSKIP(qPrintable(why));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const QString picture = QDir(m_files.path()).filePath(QStringLiteral("red.png"));
+        QImage red(40, 30, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(picture));
+        const QString text = QDir(m_files.path()).filePath(QStringLiteral("list.txt"));
+        qmtest::WriteBytes(text, "a list\n");
+        const QString label = QDir(m_files.path()).filePath(QStringLiteral("address.qm"));
+        QFile::remove(label);
+        QVERIFY(QFile::copy(Source(QStringLiteral("labels/multiline.qm")), label));
+
+        QProcess app;
+        app.setProcessEnvironment(session.Env);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(QStringLiteral(QM_QUILLMARK_EXE), {});
+        auto closeApp = qScopeGuard([&] {
+            app.kill();
+            app.waitForFinished();
+        });
+        auto xdotool = [&](const QStringList& args) { return session.X(QStringLiteral("xdotool"), args); };
+        const QString notice = session.WaitForWindow(QStringLiteral("Information"), 20000);
+        QVERIFY2(!notice.isEmpty(), "no start notice (no printer) appeared");
+        QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), notice}));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        const QString window = session.WaitForWindow(QStringLiteral("Quillmark"), 5000);
+        QVERIFY(!window.isEmpty());
+        QTest::qWait(300);
+        // A window's corner on the screen (its client area, as xwininfo tells).
+        auto corner = [&](const QString& w) {
+            const auto info = session.X(QStringLiteral("xwininfo"), {QStringLiteral("-id"), w});
+            auto value = [&](const char* key) {
+                return QRegularExpression(QLatin1String(key) + QStringLiteral(":\\s+(-?\\d+)"))
+                    .match(info.value_or(QString()))
+                    .captured(1)
+                    .toInt();
+            };
+            return QPoint(value("Absolute upper-left X"), value("Absolute upper-left Y"));
+        };
+        const QPoint client = corner(window);
+
+        // Drags File from the source's window to At (client coordinates);
+        // what the source was told became of it.
+        auto drag = [&](const QString& file, QPoint at) -> QString {
+            QProcess source;
+            source.setProcessEnvironment(session.Env);
+            source.start(QStringLiteral(QM_DRAG_SOURCE_EXE), {file});
+            const QString from = session.WaitForWindow(QStringLiteral("Drag source"), 10000);
+            if (from.isEmpty())
+                return QStringLiteral("no drag source");
+            const QPoint start = corner(from) + QPoint(80, 60);
+            auto move = [&](QPoint p) {
+                xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+                QTest::qWait(80);
+            };
+            move(start);
+            xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+            for (int i = 1; i <= 6; ++i)
+                move(start + QPoint(10 * i, 5 * i));
+            move(client + at - QPoint(3, 3));
+            move(client + at);
+            QTest::qWait(200);
+            xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+            source.waitForReadyRead(10000);
+            const QString done = QString::fromUtf8(source.readAllStandardOutput()).trimmed();
+            source.waitForFinished(10000);
+            return done;
+        };
+
+        // The label at 100 % lies at the panel's corner in the scroll box
+        // below the tool bar (client 22, 108).
+        QCOMPARE(drag(picture, QPoint(60, 140)), QStringLiteral("copy"));
+        QTest::qWait(300);
+        QCOMPARE(QColor(session.Shot(window).pixel(80, 155)), QColor(Qt::red));
+        QCOMPARE(drag(text, QPoint(150, 160)), QStringLiteral("ignore"));
+
+        // The picture is a change: the label file dropped on the tool bar
+        // asks first, and opens once the answer is No.
+        QCOMPARE(drag(label, QPoint(300, 68)), QStringLiteral("copy"));
+        const QString save = session.WaitForWindow(QStringLiteral("Save"), 10000);
+        QVERIFY2(!save.isEmpty(), "no save question");
+        QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), save}));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("n")}));
+        QVERIFY(!session.WaitForWindow(QStringLiteral("Quillmark - address.qm"), 10000).isEmpty());
+        QTest::qWait(300);
+        QVERIFY(QColor(session.Shot(window).pixel(80, 155)) != QColor(Qt::red));
     }
 };
 
