@@ -203,6 +203,17 @@ public:
         }
     }
 
+    // Waits up to Ms for the window whose whole title is Title, makes it the
+    // active one and presses Key there (an xdotool key name); false when the
+    // window did not come or did not take the key.
+    bool PressIn(const QString& title, const QString& key, int ms)
+    {
+        const QString window = WaitForWindow(title, ms);
+        return !window.isEmpty() &&
+               X(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}) &&
+               X(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+    }
+
     // True once no visible window has the whole title Title, within Ms.
     bool WaitUntilGone(const QString& title, int ms)
     {

@@ -350,10 +350,8 @@ private slots:
             app.waitForFinished();
         });
         auto xdotool = [&](const QStringList& args) { return session.X(QStringLiteral("xdotool"), args); };
-        const QString notice = session.WaitForWindow(QStringLiteral("Information"), 20000);
-        QVERIFY2(!notice.isEmpty(), "no start notice (no printer) appeared");
-        QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), notice}));
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY2(session.PressIn(QStringLiteral("Information"), QStringLiteral("Return"), 20000),
+                 "no start notice (no printer) appeared");
         const QString window = session.WaitForWindow(QStringLiteral("Quillmark"), 5000);
         QVERIFY(!window.isEmpty());
         QTest::qWait(300);
@@ -408,10 +406,7 @@ private slots:
         // The picture is a change: the label file dropped on the tool bar
         // asks first, and opens once the answer is No.
         QCOMPARE(drag(label, QPoint(300, 68)), QStringLiteral("copy"));
-        const QString save = session.WaitForWindow(QStringLiteral("Save"), 10000);
-        QVERIFY2(!save.isEmpty(), "no save question");
-        QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), save}));
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("n")}));
+        QVERIFY2(session.PressIn(QStringLiteral("Save"), QStringLiteral("n"), 10000), "no save question");
         QVERIFY(!session.WaitForWindow(QStringLiteral("Quillmark - address.qm"), 10000).isEmpty());
         QTest::qWait(300);
         QVERIFY(QColor(session.Shot(window).pixel(80, 155)) != QColor(Qt::red));

@@ -358,12 +358,8 @@ private:
         opener.setProcessEnvironment(env);
         opener.start(QStringLiteral("xdg-open"), {first});
         // The start's notice (there is no printer), then the file's window.
-        const QString notice = session.WaitForWindow(QStringLiteral("Information"), 30000);
-        QVERIFY2(!notice.isEmpty(), "xdg-open started no Quillmark");
-        QVERIFY(session.X(QStringLiteral("xdotool"),
-                          {QStringLiteral("windowactivate"), QStringLiteral("--sync"), notice}));
-        QVERIFY(session.X(QStringLiteral("xdotool"),
-                          {QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY2(session.PressIn(QStringLiteral("Information"), QStringLiteral("Return"), 30000),
+                 "xdg-open started no Quillmark");
         QString window = session.WaitForWindow(QStringLiteral("Quillmark - shelf.qm"), 15000);
         QVERIFY2(!window.isEmpty(), "no window of shelf.qm");
 
