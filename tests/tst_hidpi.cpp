@@ -6,8 +6,10 @@
 // per inch: the text stands where it stands at 1x and a filled rectangle
 // covers exactly its enlarged pixels. The tool bar's pictures have a version
 // drawn at twice the size. The 1x picture is the design rendered by qmtool
-// without scaling.
+// without scaling, and, under a window manager, the real program
+// photographed by the X server at 1x.
 #include "TestSupport.h"
+#include "DesktopTestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QProcess>
+#include <QScopeGuard>
 
 using namespace qm;
 
@@ -67,10 +70,9 @@ private slots:
         QVERIFY(m_dir.isValid());
     }
 
-    void panelIsDrawnAtDevicePixels()
+    // The design: a text and a filled rectangle on the default label.
+    QString WriteDesign(TComponent& owner, TGQuillmarkPanel& panel)
     {
-        TComponent owner;
-        TGQuillmarkPanel panel(&owner);
         panel.resize(254, 96);
         auto* text = new TGPLabel(&owner);
         text->SetName(QStringLiteral("Special1"));
@@ -86,6 +88,65 @@ private slots:
         box->SetBounds(Filled.x(), Filled.y(), Filled.width(), Filled.height());
         const QString file = QDir(m_dir.path()).filePath(QStringLiteral("hidpi.qm"));
         TGLabelObjectFiler().WriteLabelFile(&panel, file, DefaultLabelLayout());
+        return file;
+    }
+
+    // The design drawn at Ratio device pixels to the pixel (Sharp) against
+    // the same at 1x (Plain), enlarged: they differ along the glyphs, the
+    // text stands where it stands at 1x, and the filled rectangle covers its
+    // pixels enlarged.
+    static void CompareWithEnlarged(const QImage& sharp, const QImage& plain, qreal ratio)
+    {
+        const QImage enlarged = plain.scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        // Along the glyphs the two differ: the sharp picture has ink where
+        // the enlarged one's blocks are white and the other way round, on
+        // a good part of the text's edge pixels.
+        int differing = 0, inked = 0;
+        const QRect textArea(int(TextBounds.left() * ratio), int(TextBounds.top() * ratio),
+                             int(TextBounds.width() * ratio), int(TextBounds.height() * ratio));
+        for (int y = textArea.top(); y <= textArea.bottom(); ++y)
+            for (int x = textArea.left(); x <= textArea.right(); ++x) {
+                inked += Inked(sharp.pixel(x, y));
+                differing += std::abs(qGray(sharp.pixel(x, y)) - qGray(enlarged.pixel(x, y))) > 60;
+            }
+        QVERIFY2(inked > 200, qPrintable(QString::number(inked)));
+        QVERIFY2(differing > inked / 10,
+                 qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(inked)));
+        // ... and yet the text stands where it stands at 1x, within a pixel.
+        const QRectF sharpInk = InkBox(sharp, TextBounds, ratio);
+        const QRectF plainInk = InkBox(plain, TextBounds, 1.0);
+        QVERIFY2(std::abs(sharpInk.left() - plainInk.left()) <= 1.0 &&
+                     std::abs(sharpInk.top() - plainInk.top()) <= 1.0 &&
+                     std::abs(sharpInk.right() - plainInk.right()) <= 1.5 &&
+                     std::abs(sharpInk.bottom() - plainInk.bottom()) <= 1.5,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 against %5,%6 %7x%8")
+                                .arg(sharpInk.left())
+                                .arg(sharpInk.top())
+                                .arg(sharpInk.width())
+                                .arg(sharpInk.height())
+                                .arg(plainInk.left())
+                                .arg(plainInk.top())
+                                .arg(plainInk.width())
+                                .arg(plainInk.height())));
+
+        // The filled rectangle: inside the same, and its edges on the
+        // device pixels the enlarged edges fall on.
+        int mismatched = 0;
+        const QRect around = Filled.adjusted(-3, -3, 3, 3);
+        for (int y = int(around.top() * ratio); y < int(around.bottom() * ratio); ++y)
+            for (int x = int(around.left() * ratio); x < int(around.right() * ratio); ++x)
+                mismatched += Inked(sharp.pixel(x, y)) != Inked(enlarged.pixel(x, y));
+        // At a fractional ratio an edge may fall a device pixel either way.
+        const int edge =
+            ratio == std::floor(ratio) ? 0 : int(2 * (Filled.width() + Filled.height()) * ratio);
+        QVERIFY2(mismatched <= edge, qPrintable(QString::number(mismatched)));
+    }
+
+    void panelIsDrawnAtDevicePixels()
+    {
+        TComponent owner;
+        TGQuillmarkPanel panel(&owner);
+        const QString file = WriteDesign(owner, panel);
 
         // The same design at one pixel to the pixel.
         const QString png = QDir(m_dir.path()).filePath(QStringLiteral("1x.png"));
@@ -110,53 +171,56 @@ private slots:
                  QSize(int(std::ceil(254 * m_ratio - 1e-9)), int(std::ceil(96 * m_ratio - 1e-9))));
         // The design itself is in the panel's own pixels, as at 1x.
         QCOMPARE(panel.size(), QSize(254, 96));
-        QCOMPARE(text->BoundsRect(), TextBounds);
-        const QImage enlarged =
-            plain.scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QCOMPARE(panel.LabelObjects().front()->BoundsRect(), TextBounds);
+        CompareWithEnlarged(sharp, plain, m_ratio);
+    }
 
-        // Along the glyphs the two differ: the sharp picture has ink where
-        // the enlarged one's blocks are white and the other way round, on
-        // a good part of the text's edge pixels.
-        int differing = 0, inked = 0;
-        const QRect textArea(int(TextBounds.left() * m_ratio), int(TextBounds.top() * m_ratio),
-                             int(TextBounds.width() * m_ratio), int(TextBounds.height() * m_ratio));
-        for (int y = textArea.top(); y <= textArea.bottom(); ++y)
-            for (int x = textArea.left(); x <= textArea.right(); ++x) {
-                inked += Inked(sharp.pixel(x, y));
-                differing += std::abs(qGray(sharp.pixel(x, y)) - qGray(enlarged.pixel(x, y))) > 60;
-            }
-        QVERIFY2(inked > 200, qPrintable(QString::number(inked)));
-        QVERIFY2(differing > inked / 10,
-                 qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(inked)));
-        // ... and yet the text stands where it stands at 1x, within a pixel.
-        const QRectF sharpInk = InkBox(sharp, TextBounds, m_ratio);
-        const QRectF plainInk = InkBox(plain, TextBounds, 1.0);
-        QVERIFY2(std::abs(sharpInk.left() - plainInk.left()) <= 1.0 &&
-                     std::abs(sharpInk.top() - plainInk.top()) <= 1.0 &&
-                     std::abs(sharpInk.right() - plainInk.right()) <= 1.5 &&
-                     std::abs(sharpInk.bottom() - plainInk.bottom()) <= 1.5,
-                 qPrintable(QStringLiteral("%1,%2 %3x%4 against %5,%6 %7x%8")
-                                .arg(sharpInk.left())
-                                .arg(sharpInk.top())
-                                .arg(sharpInk.width())
-                                .arg(sharpInk.height())
-                                .arg(plainInk.left())
-                                .arg(plainInk.top())
-                                .arg(plainInk.width())
-                                .arg(plainInk.height())));
-
-        // The filled rectangle covers its pixels enlarged: inside the same,
-        // and its edges on the device pixels the enlarged edges fall on.
-        int mismatched = 0;
-        const QRect around = Filled.adjusted(-3, -3, 3, 3);
-        for (int y = int(around.top() * m_ratio); y < int(around.bottom() * m_ratio); ++y)
-            for (int x = int(around.left() * m_ratio); x < int(around.right() * m_ratio); ++x)
-                mismatched += Inked(sharp.pixel(x, y)) != Inked(enlarged.pixel(x, y));
-        // At a fractional ratio an edge may fall a device pixel either way.
-        const int edge = m_ratio == std::floor(m_ratio)
-                             ? 0
-                             : int(2 * (Filled.width() + Filled.height()) * m_ratio);
-        QVERIFY2(mismatched <= edge, qPrintable(QString::number(mismatched)));
+    // The real program under a window manager, photographed by the X server
+    // at QT_SCALE_FACTOR 1 and 2 with the design open: the window is twice
+    // the size, and the label in the 2x photograph against the 1x one
+    // enlarged compares as above. Once, in the 2x run.
+    void screenshotsAtOneAndTwice()
+    {
+        if (m_ratio != 2.0)
+            QSKIP("photographed once, in the run at twice the scale");
+        TComponent owner;
+        TGQuillmarkPanel panel(&owner);
+        const QString file = WriteDesign(owner, panel);
+        QTemporaryDir home;
+        qmtest::TXSession session;
+        bool skip = false;
+        const QString why = session.Start(home.path(), skip);
+        if (skip)
+            QSKIP(qPrintable(why));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QImage shots[2];
+        for (int scale : {1, 2}) {
+            // Each a first start, so both windows take the first start's size.
+            QTemporaryDir own;
+            QProcessEnvironment env = session.Env;
+            env.insert(QStringLiteral("QUILLMARK_HOME"), own.path());
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+            QProcess app;
+            app.setProcessEnvironment(env);
+            app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            app.start(QStringLiteral(QM_QUILLMARK_EXE), {file});
+            auto end = qScopeGuard([&] {
+                app.kill();
+                app.waitForFinished();
+            });
+            QVERIFY2(session.PressIn(QStringLiteral("Information"), QStringLiteral("Return"), 20000),
+                     "no start notice (no printer) appeared");
+            const QString window = session.WaitForWindow(QStringLiteral("Quillmark - hidpi.qm"), 10000);
+            QVERIFY(!window.isEmpty());
+            QTest::qWait(500);
+            shots[scale - 1] = session.Shot(window);
+            QVERIFY(!shots[scale - 1].isNull());
+        }
+        QCOMPARE(shots[1].size(), shots[0].size() * 2);
+        // The label at 100 % lies at the panel's corner, client 22, 108 at 1x.
+        const QImage plain = shots[0].copy(QRect(22, 108, 254, 96));
+        const QImage sharp = shots[1].copy(QRect(44, 216, 508, 192));
+        CompareWithEnlarged(sharp, plain, 2.0);
     }
 
     // Every tool bar and button bar picture has a version at twice its size
