@@ -367,6 +367,24 @@ private slots:
         else
             QVERIFY2(out.split(QLatin1Char('\n')).contains(expected), qPrintable(out));
     }
+
+    // An option quillmark does not know ends it with a word on stderr and
+    // status 2, before any window; Qt's own options are not taken for one.
+    void unknownOptionIsRefused()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent/cups.sock"));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/quillmark"),
+                {QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--frobnicate")});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("quillmark: unknown option --frobnicate\n")), qPrintable(err));
+        QVERIFY(!err.contains(QLatin1String("-style")));
+    }
 };
 
 QM_TEST_MAIN(TestQmtool)
