@@ -233,3 +233,14 @@ private:
 };
 
 } // namespace qmtest
+
+// Starts Session with Home as the programs' home, or skips the test, saying
+// why, where this machine cannot (no tools, no X server), or fails it.
+#define QM_START_X_SESSION(Session, Home)                                                         \
+    do {                                                                                           \
+        bool skip_ = false;                                                                        \
+        const QString why_ = (Session).Start((Home), skip_);                                       \
+        if (skip_)                                                                                 \
+            QSKIP(qPrintable(why_));                                                               \
+        QVERIFY2(why_.isEmpty(), qPrintable(why_));                                                \
+    } while (false)

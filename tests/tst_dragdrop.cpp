@@ -326,11 +326,7 @@ private slots:
     {
         QTemporaryDir home;
         qmtest::TXSession session;
-        bool skip = false;
-        const QString why = session.Start(home.path(), skip);
-        if (skip)
-            QSKIP(qPrintable(why));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QM_START_X_SESSION(session, home.path());
         const QString picture = QDir(m_files.path()).filePath(QStringLiteral("red.png"));
         QImage red(40, 30, QImage::Format_RGB32);
         red.fill(Qt::red);

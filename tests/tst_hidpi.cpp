@@ -188,11 +188,7 @@ private slots:
         const QString file = WriteDesign(owner, panel);
         QTemporaryDir home;
         qmtest::TXSession session;
-        bool skip = false;
-        const QString why = session.Start(home.path(), skip);
-        if (skip)
-            QSKIP(qPrintable(why));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QM_START_X_SESSION(session, home.path());
         QImage shots[2];
         for (int scale : {1, 2}) {
             // Each a first start, so both windows take the first start's size.

@@ -174,11 +174,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        bool skip = false;
-        const QString why = m_session.Start(m_home.path(), skip);
-        if (skip)
-            QSKIP(qPrintable(why));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QM_START_X_SESSION(m_session, m_home.path());
     }
 
     void cleanupTestCase() { m_session.Stop(); }
