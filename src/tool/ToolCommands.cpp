@@ -14,6 +14,7 @@
 #include "platform/Directories.h"
 #include "platform/GraphicControl.h"
 #include "platform/Screen.h"
+#include "platform/Version.h"
 #include "printing/TPrintJob.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGQuillmarkPanel.h"
@@ -32,7 +33,7 @@ namespace qmtool {
 
 namespace {
 
-int usage(QTextStream& err)
+int usage(QTextStream& err, int status = 2)
 {
     err << "usage: qmtool COMMAND [ARGS]\n"
            "commands:\n"
@@ -54,8 +55,9 @@ int usage(QTextStream& err)
            "  paths             the application, user and label directories\n"
            "A FILE named *.qm is a label file, any other a transfer file; --transfer after\n"
            "the command reads FILE as a transfer file whatever its name.\n"
+           "  --help            this list\n"
            "  --version         the version\n";
-    return 2;
+    return status;
 }
 
 // A label or transfer file read into a hidden design panel, as the program
@@ -299,8 +301,10 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     qm::RegisterLabelObjects();
     const QString command = args.first();
     try {
+        if (command == QLatin1String("--help") || command == QLatin1String("-h"))
+            return usage(out, 0);
         if (command == QLatin1String("--version")) {
-            out << "qmtool 2.1c\n";
+            out << "qmtool " << qm::kVersion << "\n";
             return 0;
         }
         if (command == QLatin1String("paths") && args.size() == 1) {
