@@ -395,9 +395,15 @@ private slots:
         QCOMPARE(perMaker.value("Online Labels"), 192);
         QCOMPARE(perMaker.value("Cable Label Co"), 1);
 
+        // The licence notice travels with the catalogue: beside it, and in
+        // the help page of the template dialog, which names the file.
         const QString licence = ApplicationDirectory() + QStringLiteral("LICENSE-templates.txt");
-        QCOMPARE(ReadBytes(licence), ReadBytes(SourceFile("LICENSE-templates.txt")));
-        QVERIFY(ReadBytes(licence).contains("Permission is hereby granted, free of charge"));
+        const QByteArray notice = ReadBytes(SourceFile("LICENSE-templates.txt"));
+        QVERIFY(notice.contains("Permission is hereby granted, free of charge"));
+        QCOMPARE(ReadBytes(licence), notice);
+        const QByteArray help = ReadBytes(ApplicationDirectory() + QStringLiteral("help/1048.html"));
+        QVERIFY(help.contains(notice.trimmed()));
+        QVERIFY(help.contains("<code>LICENSE-templates.txt</code>"));
     }
 
     // Stocks of several makers as the built catalogue holds them: counts,
