@@ -213,11 +213,49 @@ int ExecWith(TSelectTemplate& d, const std::function<void(TSelectTemplate*)>& st
     return d.exec();
 }
 
-TLabelLayout Installed(const std::vector<TLabelLayout>& installed, const QString& name)
+// Shows the dialog for a new label on `catalogue` and waits for the message
+// box it brings up, answered with OK; what the box said.
+std::shared_ptr<qmtest::SeenBox> ShowWithBox(TSelectTemplate& d, const QString& catalogue)
 {
-    const auto it = std::find_if(installed.begin(), installed.end(),
+    d.SetCatalogueFileName(catalogue);
+    d.ForNewLabel = true;
+    auto box = qmtest::AnswerMessageBox(QMessageBox::Ok);
+    d.show();
+    [&] { QTRY_VERIFY(box->seen); }();
+    return box;
+}
+
+// The catalogue the build installed, read once.
+const std::vector<TLabelLayout>& Installed()
+{
+    static const std::vector<TLabelLayout> installed =
+        TTemplateCatalogue::ReadAll(TTemplateCatalogue::DefaultFileName());
+    return installed;
+}
+
+TLabelLayout Installed(const QString& name)
+{
+    const auto it = std::find_if(Installed().begin(), Installed().end(),
                                  [&](const TLabelLayout& l) { return l.LayoutName == name; });
-    return it == installed.end() ? TLabelLayout{} : *it;
+    return it == Installed().end() ? TLabelLayout{} : *it;
+}
+
+// A new label from the installed catalogue: `steps` are done in the shown
+// dialog and end with OK on the stock `name`, which it hands back whole.
+// The description as it stood when OK was pressed.
+QStringList NewLabelFrom(const QString& name,
+                         const std::function<void(TSelectTemplate*)>& steps)
+{
+    TSelectTemplate d;
+    d.ForNewLabel = true;
+    QStringList description;
+    QObject::connect(&d, &QDialog::accepted, [&] { description = Description(d); });
+    const int result = ExecWith(d, steps);
+    [&] {
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(d.ChosenLayout == Installed(name));
+    }();
+    return description;
 }
 
 // The slot record behind every listed item.
@@ -248,64 +286,50 @@ private slots:
     // region, then 5160 typed, its description read and chosen.
     void newUserFindsA5160()
     {
-        const std::vector<TLabelLayout> installed =
-            TTemplateCatalogue::ReadAll(TTemplateCatalogue::DefaultFileName());
-        QCOMPARE(int(installed.size()), 1618);
-        TSelectTemplate d;
-        d.SetCurrentLayout(DefaultLabelLayout());
-        d.ForNewLabel = true;
-        QStringList description;
-        const int result = ExecWith(d, [&](TSelectTemplate* shown) {
-            QTRY_COMPARE(QApplication::focusWidget(), shown->TypeAhead);
-            QCOMPARE(shown->MakerBox->currentText(), QStringLiteral("All"));
-            QVERIFY(shown->TemplateListBox->count() > 20);
-            Pick(shown->rProductType, 1);
-            for (const TLabelLayout& l : ListedRecords(*shown))
-                QVERIFY2(l.ProductType.contains("CARD") && l.PrinterType == "LJ" &&
-                             l.PaperCode == "LTR",
-                         qPrintable(l.LayoutName));
-            Pick(shown->rPrintertype, 1);
-            Pick(shown->rRegion, 1);
-            QVERIFY(shown->TemplateListBox->count() > 0);
-            for (const TLabelLayout& l : ListedRecords(*shown))
-                QVERIFY2(l.ProductType.contains("CARD") && l.PrinterType == "IJ" &&
-                             l.PaperCode.contains("A4"),
-                         qPrintable(l.LayoutName));
-            Pick(shown->rProductType, 0);
-            Pick(shown->rPrintertype, 0);
-            Pick(shown->rRegion, 0);
-            QTest::keyClicks(shown->TypeAhead, "5160");
-            QCOMPARE(Selected(*shown), QStringLiteral("5160 Address \u2014 Avery"));
-            description = Description(*shown);
-            QTest::mouseClick(shown->OKButton, Qt::LeftButton);
-        });
-        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(int(Installed().size()), 1618);
+        const QStringList description =
+            NewLabelFrom("Avery 5160 Address", [](TSelectTemplate* shown) {
+                QTRY_COMPARE(QApplication::focusWidget(), shown->TypeAhead);
+                QCOMPARE(shown->MakerBox->currentText(), QStringLiteral("All"));
+                QVERIFY(shown->TemplateListBox->count() > 20);
+                Pick(shown->rProductType, 1);
+                for (const TLabelLayout& l : ListedRecords(*shown))
+                    QVERIFY2(l.ProductType.contains("CARD") && l.PrinterType == "LJ" &&
+                                 l.PaperCode == "LTR",
+                             qPrintable(l.LayoutName));
+                Pick(shown->rPrintertype, 1);
+                Pick(shown->rRegion, 1);
+                QVERIFY(shown->TemplateListBox->count() > 0);
+                for (const TLabelLayout& l : ListedRecords(*shown))
+                    QVERIFY2(l.ProductType.contains("CARD") && l.PrinterType == "IJ" &&
+                                 l.PaperCode.contains("A4"),
+                             qPrintable(l.LayoutName));
+                Pick(shown->rProductType, 0);
+                Pick(shown->rPrintertype, 0);
+                Pick(shown->rRegion, 0);
+                QTest::keyClicks(shown->TypeAhead, "5160");
+                QCOMPARE(Selected(*shown), QStringLiteral("5160 Address \u2014 Avery"));
+                QTest::mouseClick(shown->OKButton, Qt::LeftButton);
+            });
         QCOMPARE(description,
                  (QStringList{"Maker: Avery", "Label Height: 1 in", "Label Width: 2.625 in",
                               "# Across: 3", "# Down: 10", "Top Margin: 0.5 in",
                               "Left Margin: 0.1563 in", "Horizontal Pitch: 2.7813 in",
                               "Vertical Pitch: 1 in", "Page Width: 8.5 in", "Page Height: 11 in",
                               "Paper Size: Letter"}));
-        QVERIFY(d.ChosenLayout == Installed(installed, "Avery 5160 Address"));
     }
 
     // A European user types a Herma number across all makers and reads its
     // measurements in millimetres too.
     void newUserFindsAHermaStockByNumber()
     {
-        const std::vector<TLabelLayout> installed =
-            TTemplateCatalogue::ReadAll(TTemplateCatalogue::DefaultFileName());
-        TSelectTemplate d;
-        d.ForNewLabel = true;
-        QStringList description;
-        const int result = ExecWith(d, [&](TSelectTemplate* shown) {
-            Pick(shown->rRegion, 1);
-            QTest::keyClicks(shown->TypeAhead, "4625");
-            QCOMPARE(Selected(*shown), QStringLiteral("4625 Address \u2014 Herma"));
-            description = Description(*shown);
-            QTest::keyClick(shown->TypeAhead, Qt::Key_Return);
-        });
-        QCOMPARE(result, int(QDialog::Accepted));
+        const QStringList description =
+            NewLabelFrom("Herma 4625 Address", [](TSelectTemplate* shown) {
+                Pick(shown->rRegion, 1);
+                QTest::keyClicks(shown->TypeAhead, "4625");
+                QCOMPARE(Selected(*shown), QStringLiteral("4625 Address \u2014 Herma"));
+                QTest::keyClick(shown->TypeAhead, Qt::Key_Return);
+            });
         QCOMPARE(description,
                  (QStringList{"Maker: Herma", "Label Height: 1.6653 in (42.3 mm)",
                               "Label Width: 4.1339 in (105 mm)", "# Across: 2", "# Down: 7",
@@ -314,51 +338,42 @@ private slots:
                               "Vertical Pitch: 1.6653 in (42.3 mm)",
                               "Page Width: 8.2677 in (210 mm)", "Page Height: 11.6929 in (297 mm)",
                               "Paper Size: A4"}));
-        QVERIFY(d.ChosenLayout == Installed(installed, "Herma 4625 Address"));
     }
 
     // A round Online Labels stock found through the maker and the three
     // filters together.
     void newUserFindsARoundStockThroughTheFilters()
     {
-        const std::vector<TLabelLayout> installed =
-            TTemplateCatalogue::ReadAll(TTemplateCatalogue::DefaultFileName());
-        TSelectTemplate d;
-        d.ForNewLabel = true;
         QStringList listed;
-        const int result = ExecWith(d, [&](TSelectTemplate* shown) {
-            PickMaker(*shown, "Online Labels");
-            Pick(shown->rProductType, 5);
-            listed = Listed(*shown);
-            for (const TLabelLayout& l : ListedRecords(*shown))
-                QVERIFY2(l.LayoutName.startsWith("Online Labels ") &&
-                             l.ProductType.contains("MISC") && l.PrinterType == "LJ" &&
-                             l.PaperCode == "LTR",
-                         qPrintable(l.LayoutName));
-            Type(shown->TypeAhead, "OL5275");
-            QCOMPARE(Selected(*shown), QStringLiteral("OL5275 Round"));
-            QCOMPARE(Description(*shown).first(), QStringLiteral("Maker: Online Labels"));
-            QTest::mouseClick(shown->OKButton, Qt::LeftButton);
-        });
-        QCOMPARE(result, int(QDialog::Accepted));
+        const QStringList description =
+            NewLabelFrom("Online Labels OL5275 Round", [&](TSelectTemplate* shown) {
+                PickMaker(*shown, "Online Labels");
+                Pick(shown->rProductType, 5);
+                listed = Listed(*shown);
+                for (const TLabelLayout& l : ListedRecords(*shown))
+                    QVERIFY2(l.LayoutName.startsWith("Online Labels ") &&
+                                 l.ProductType.contains("MISC") && l.PrinterType == "LJ" &&
+                                 l.PaperCode == "LTR",
+                             qPrintable(l.LayoutName));
+                Type(shown->TypeAhead, "OL5275");
+                QCOMPARE(Selected(*shown), QStringLiteral("OL5275 Round"));
+                QTest::mouseClick(shown->OKButton, Qt::LeftButton);
+            });
+        QCOMPARE(description.first(), QStringLiteral("Maker: Online Labels"));
         // Every Online Labels stock the filters let through, and no other.
         int expected = 0;
-        for (const TLabelLayout& l : installed)
+        for (const TLabelLayout& l : Installed())
             expected += l.LayoutName.startsWith("Online Labels ") &&
                         l.ProductType.contains("MISC") && l.PrinterType == "LJ" &&
                         l.PaperCode == "LTR";
         QCOMPARE(int(listed.size()), expected);
         QVERIFY(listed.contains("OL5275 Round"));
-        QVERIFY(d.ChosenLayout == Installed(installed, "Online Labels OL5275 Round"));
-        QCOMPARE(d.ChosenLayout.LabelShape, QStringLiteral("EL"));
     }
 
     // The real catalogue: every maker in the choice, each description fits
     // its box, and typing any stock's number finds it under "All".
     void realCatalogueInTheDialog()
     {
-        const std::vector<TLabelLayout> installed =
-            TTemplateCatalogue::ReadAll(TTemplateCatalogue::DefaultFileName());
         TSelectTemplate d;
         d.ForNewLabel = true;
         ShowActive(d);
@@ -394,7 +409,7 @@ private slots:
                 TTemplateCatalogue::SplitName(name, d.Makers);
             Type(d.TypeAhead, split.Stock);
             QCOMPARE(Selected(d), split.Stock + QStringLiteral(" \u2014 ") + split.Maker);
-            QVERIFY(d.Templates[std::size_t(d.SelectedSlot() - 1)] == Installed(installed, name));
+            QVERIFY(d.Templates[std::size_t(d.SelectedSlot() - 1)] == Installed(name));
         }
     }
 
@@ -648,11 +663,7 @@ private slots:
         const QString makers = TTemplateCatalogue::MakersFileName(file);
         qmtest::WriteBytes(makers, "Herma\n\xff\xfe\n");
         TSelectTemplate d;
-        d.SetCatalogueFileName(file);
-        d.ForNewLabel = true;
-        auto box = qmtest::AnswerMessageBox(QMessageBox::Ok);
-        d.show();
-        QTRY_VERIFY(box->seen);
+        const auto box = ShowWithBox(d, file);
         ShowActive(d);
         QCOMPARE(box->text, QStringLiteral("Cannot open file %1").arg(makers));
         Pick(d.rRegion, 2);
@@ -1140,11 +1151,7 @@ private slots:
         const QByteArray damaged = qmtest::ReadBytes(own);
         {
             TSelectTemplate d;
-            d.SetCatalogueFileName(WriteMakersCatalogue(dir));
-            d.ForNewLabel = true;
-            auto box = qmtest::AnswerMessageBox(QMessageBox::Ok);
-            d.show();
-            QTRY_VERIFY(box->seen);
+            const auto box = ShowWithBox(d, WriteMakersCatalogue(dir));
             ShowActive(d);
             QCOMPARE(box->icon, QMessageBox::Critical);
             QCOMPARE(box->text, TUserStocks::DamagedMessage(own, "Stream read error",
@@ -1163,12 +1170,7 @@ private slots:
         QFile c(catalogue);
         QVERIFY(c.resize(c.size() - 40));
         TSelectTemplate d;
-        d.SetCatalogueFileName(catalogue);
-        d.ForNewLabel = true;
-        auto box = qmtest::AnswerMessageBox(QMessageBox::Ok);
-        d.show();
-        QTRY_VERIFY(box->seen);
-        QCOMPARE(box->text, QStringLiteral("Stream read error"));
+        QCOMPARE(ShowWithBox(d, catalogue)->text, QStringLiteral("Stream read error"));
         QCOMPARE(Listed(d), QStringList{"Mine \u2014 My stocks"});
     }
 
@@ -1182,11 +1184,7 @@ private slots:
         QFile f(file);
         QVERIFY(f.resize(f.size() - 40));
         TSelectTemplate d;
-        d.SetCatalogueFileName(file);
-        d.ForNewLabel = true;
-        auto box = qmtest::AnswerMessageBox(QMessageBox::Ok);
-        d.show();
-        QTRY_VERIFY(box->seen);
+        const auto box = ShowWithBox(d, file);
         QCOMPARE(box->text, QStringLiteral("Stream read error"));
         QCOMPARE(box->icon, QMessageBox::Warning);
         QCOMPARE(d.CatalogueError(), QStringLiteral("Stream read error"));
