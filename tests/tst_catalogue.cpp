@@ -34,8 +34,9 @@ using qmtest::WriteBytes;
 QString TablePath()
 {
     const QString named = qEnvironmentVariable("QM_CATALOGUE_TABLE");
-    return named.isEmpty() ? QStringLiteral(QM_TEST_SOURCE_DATA "/../../data/catalogue/all-stock.tsv")
-                           : named;
+    return named.isEmpty()
+               ? QStringLiteral(QM_TEST_SOURCE_DATA "/../../data/catalogue/all-stock.tsv")
+               : named;
 }
 
 // The other files of the catalogue's source folder.
@@ -219,8 +220,8 @@ private slots:
                                                   << "Herman"
                                                   << "n 12 Round";
         QTest::newRow("no known maker: six characters") << "Acme 5160 Address"
-                                                         << "Acme 5"
-                                                         << "160 Address";
+                                                        << "Acme 5"
+                                                        << "160 Address";
         QTest::newRow("the maker alone") << "Herma"
                                          << "Herma"
                                          << "";
@@ -230,8 +231,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, maker);
         QFETCH(QString, stock);
-        const QStringList makers{"Herma", "Online", "Online Labels", "Online Labels Pro",
-                                 "Cable Label Co", "APLI", "Apli"};
+        const QStringList makers{"Herma",          "Online", "Online Labels", "Online Labels Pro",
+                                 "Cable Label Co", "APLI",   "Apli"};
         const TTemplateCatalogue::TStockName split = TTemplateCatalogue::SplitName(name, makers);
         QCOMPARE(split.Maker, maker);
         QCOMPARE(split.Stock, stock);
@@ -246,9 +247,10 @@ private slots:
         QTest::newRow("two words") << "Online Labels OL100 Address" << QString();
         QTest::newRow("no listed maker") << "Zweckform 3475 Address"
                                          << "does not begin with one of the makers";
-        QTest::newRow("maker not followed by a blank")
-            << "HermaX 4625" << "does not begin with one of the makers";
-        QTest::newRow("the maker alone") << "Herma " << "does not begin with one of the makers";
+        QTest::newRow("maker not followed by a blank") << "HermaX 4625"
+                                                       << "does not begin with one of the makers";
+        QTest::newRow("the maker alone") << "Herma "
+                                         << "does not begin with one of the makers";
         QTest::newRow("a maker of four letters needs no six") << "Hama 50432 CD/DVD" << QString();
     }
     void tableMakers()
@@ -279,8 +281,8 @@ private slots:
                                << QString();
         QTest::newRow("empty line") << QByteArray("Herma\n\nSigel\n")
                                     << QStringList{"Herma", "Sigel"} << "line 2 () is not";
-        QTest::newRow("blank at the end") << QByteArray("Herma \nSigel\n")
-                                          << QStringList{"Sigel"} << "line 1 (Herma ) is not";
+        QTest::newRow("blank at the end")
+            << QByteArray("Herma \nSigel\n") << QStringList{"Sigel"} << "line 1 (Herma ) is not";
         QTest::newRow("a tab") << QByteArray("He\trma\n") << QStringList{} << "is not a maker";
         QTest::newRow("too long") << QByteArray(41, 'M') << QStringList{} << "is not a maker";
         QTest::newRow("twice") << QByteArray("Herma\nHerma\n") << QStringList{"Herma"}
@@ -401,7 +403,8 @@ private slots:
         const QByteArray notice = ReadBytes(SourceFile("LICENSE-templates.txt"));
         QVERIFY(notice.contains("Permission is hereby granted, free of charge"));
         QCOMPARE(ReadBytes(licence), notice);
-        const QByteArray help = ReadBytes(ApplicationDirectory() + QStringLiteral("help/1048.html"));
+        const QByteArray help =
+            ReadBytes(ApplicationDirectory() + QStringLiteral("help/1048.html"));
         QVERIFY(help.contains(notice.trimmed()));
         QVERIFY(help.contains("<code>LICENSE-templates.txt</code>"));
     }
@@ -415,15 +418,15 @@ private slots:
         QTest::addColumn<QList<int>>("counts");
         QTest::addColumn<QList<double>>("gaps");
         QTest::addColumn<QString>("paperShape");
-        QTest::newRow("Avery Letter") << "Avery 5160 Address"
-                                      << QList<double>{1.0, 2.625, 0.5, 0.1563, 2.7813, 1.0}
-                                      << QList<int>{3, 10} << QList<double>{0, 0} << "LTR RR";
+        QTest::newRow("Avery Letter")
+            << "Avery 5160 Address" << QList<double>{1.0, 2.625, 0.5, 0.1563, 2.7813, 1.0}
+            << QList<int>{3, 10} << QList<double>{0, 0} << "LTR RR";
         QTest::newRow("Avery A4") << "Avery L7160 Address"
                                   << QList<double>{1.5, 2.5194, 0.6097, 0.2944, 2.6, 1.5}
                                   << QList<int>{3, 7} << QList<double>{0, 0} << "A4 RR";
-        QTest::newRow("Herma, no margins") << "Herma 4625 Address"
-                                           << QList<double>{1.6653, 4.1339, 0, 0, 4.1339, 1.6653}
-                                           << QList<int>{2, 7} << QList<double>{0, 0} << "A4 SR";
+        QTest::newRow("Herma, no margins")
+            << "Herma 4625 Address" << QList<double>{1.6653, 4.1339, 0, 0, 4.1339, 1.6653}
+            << QList<int>{2, 7} << QList<double>{0, 0} << "A4 SR";
         QTest::newRow("Online Labels, round")
             << "Online Labels OL5275 Round" << QList<double>{0.75, 0.75, 0.656, 0.625, 0.813, 0.813}
             << QList<int>{9, 12} << QList<double>{0, 0} << "LTR EL";
@@ -431,8 +434,9 @@ private slots:
             << "Online Labels OL100 Address" << QList<double>{1.32, 4.0, 0.88, 0.1525, 4.195, 1.32}
             << QList<int>{2, 7} << QList<double>{0, 0} << "LTR RR";
         QTest::newRow("Sigel, two groups down")
-            << "Sigel LA 505 CD/DVD" << QList<double>{4.6063, 4.6063, 0.7874, 1.7717, 4.6063, 4.6063}
-            << QList<int>{1, 2} << QList<double>{0, 0.8661} << "A4 EL";
+            << "Sigel LA 505 CD/DVD"
+            << QList<double>{4.6063, 4.6063, 0.7874, 1.7717, 4.6063, 4.6063} << QList<int>{1, 2}
+            << QList<double>{0, 0.8661} << "A4 EL";
         QTest::newRow("Staples, two groups across")
             << "Staples EU BC Supreme Business Card"
             << QList<double>{2.1654, 3.3465, 0.3937, 0.5906, 3.3465, 2.1654} << QList<int>{2, 5}
@@ -594,9 +598,9 @@ private slots:
         const QString makers = SourceFile("makers.txt");
         QString stdOut;
         QString stdErr;
-        QCOMPARE(RunTool({"catalogue", "build", TablePath(), out, "--makers", makers}, stdOut,
-                         stdErr),
-                 0);
+        QCOMPARE(
+            RunTool({"catalogue", "build", TablePath(), out, "--makers", makers}, stdOut, stdErr),
+            0);
         QCOMPARE(stdOut, QStringLiteral("1618 records written to %1\n59 makers written to %2\n")
                              .arg(out, dir.filePath("QM2TPL.makers")));
         QCOMPARE(ReadBytes(out), ReadBytes(BuiltCatalogue()));
@@ -654,9 +658,8 @@ private slots:
         const QString out = dir.filePath("QM2TPL.dat");
         QString stdOut;
         QString stdErr;
-        QCOMPARE(RunTool({"catalogue", "build", SourceFile("label-stock.tsv"), out}, stdOut,
-                         stdErr),
-                 0);
+        QCOMPARE(
+            RunTool({"catalogue", "build", SourceFile("label-stock.tsv"), out}, stdOut, stdErr), 0);
         QCOMPARE(stdOut, QStringLiteral("300 records written to %1\n").arg(out));
         QVERIFY(!QFile::exists(dir.filePath("QM2TPL.makers")));
         const std::vector<TLabelLayout> old = TTemplateCatalogue::ReadAll(out);

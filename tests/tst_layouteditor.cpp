@@ -278,11 +278,11 @@ private slots:
                 f = f->parentWidget();
             visited << f->objectName();
         }
-        QCOMPARE(visited, (QStringList{"elblHeight", "eHorizPitch", "eVertPitch", "enbracross",
-                                       "enbrdown", "eleftmarg", "etopmarg", "epapersize",
-                                       "eLabelShape", "SaveAsStockButton", "OKButton",
-                                       "Cancelbutton", "Helpbutton", "MouseHelpButton",
-                                       "Inchesbutton", "elblwidth"}));
+        QCOMPARE(visited,
+                 (QStringList{"elblHeight", "eHorizPitch", "eVertPitch", "enbracross", "enbrdown",
+                              "eleftmarg", "etopmarg", "epapersize", "eLabelShape",
+                              "SaveAsStockButton", "OKButton", "Cancelbutton", "Helpbutton",
+                              "MouseHelpButton", "Inchesbutton", "elblwidth"}));
     }
 
     void opening_data()
@@ -891,7 +891,8 @@ private slots:
         QTest::newRow("empty, then cancelled")
             << "1" << QStringList{""} << QStringList{"Please type a name for the stock."};
         QTest::newRow("a blank at the end")
-            << "1" << QStringList{"Shelf "} << QStringList{"The name must not begin or end with a blank."};
+            << "1" << QStringList{"Shelf "}
+            << QStringList{"The name must not begin or end with a blank."};
         QTest::newRow("beyond Windows-1252")
             << "1" << QStringList{QStringLiteral("Etykieta \u0119")}
             << QStringList{"The name holds characters that label files cannot store."};
@@ -939,9 +940,8 @@ private slots:
         TStockAnswers answers({"New"});
         QTest::mouseClick(d.SaveAsStockButton, Qt::LeftButton);
         QCOMPARE(answers.Captions, QStringList{});
-        QCOMPARE(answers.Boxes,
-                 QStringList{TUserStocks::DamagedMessage(file, "Stream read error",
-                                                         "The stock was not saved.")});
+        QCOMPARE(answers.Boxes, QStringList{TUserStocks::DamagedMessage(
+                                    file, "Stream read error", "The stock was not saved.")});
         QCOMPARE(answers.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
         QCOMPARE(qmtest::ReadBytes(file), damaged);
         QVERIFY(d.isVisible());

@@ -243,8 +243,7 @@ TLabelLayout Installed(const QString& name)
 // A new label from the installed catalogue: `steps` are done in the shown
 // dialog and end with OK on the stock `name`, which it hands back whole.
 // The description as it stood when OK was pressed.
-QStringList NewLabelFrom(const QString& name,
-                         const std::function<void(TSelectTemplate*)>& steps)
+QStringList NewLabelFrom(const QString& name, const std::function<void(TSelectTemplate*)>& steps)
 {
     TSelectTemplate d;
     d.ForNewLabel = true;
@@ -330,14 +329,14 @@ private slots:
                 QCOMPARE(Selected(*shown), QStringLiteral("4625 Address \u2014 Herma"));
                 QTest::keyClick(shown->TypeAhead, Qt::Key_Return);
             });
-        QCOMPARE(description,
-                 (QStringList{"Maker: Herma", "Label Height: 1.6653 in (42.3 mm)",
-                              "Label Width: 4.1339 in (105 mm)", "# Across: 2", "# Down: 7",
-                              "Top Margin: 0 in (0 mm)", "Left Margin: 0 in (0 mm)",
-                              "Horizontal Pitch: 4.1339 in (105 mm)",
-                              "Vertical Pitch: 1.6653 in (42.3 mm)",
-                              "Page Width: 8.2677 in (210 mm)", "Page Height: 11.6929 in (297 mm)",
-                              "Paper Size: A4"}));
+        QCOMPARE(
+            description,
+            (QStringList{"Maker: Herma", "Label Height: 1.6653 in (42.3 mm)",
+                         "Label Width: 4.1339 in (105 mm)", "# Across: 2", "# Down: 7",
+                         "Top Margin: 0 in (0 mm)", "Left Margin: 0 in (0 mm)",
+                         "Horizontal Pitch: 4.1339 in (105 mm)",
+                         "Vertical Pitch: 1.6653 in (42.3 mm)", "Page Width: 8.2677 in (210 mm)",
+                         "Page Height: 11.6929 in (297 mm)", "Paper Size: A4"}));
     }
 
     // A round Online Labels stock found through the maker and the three
@@ -381,16 +380,17 @@ private slots:
         QCOMPARE(makers.takeFirst(), QStringLiteral("All"));
         QCOMPARE(makers.size(), 59);
         QVERIFY(makers.contains("Online Labels") && makers.contains("Cable Label Co"));
-        QVERIFY(std::is_sorted(makers.begin(), makers.end(), [](const QString& a, const QString& b) {
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-        }));
+        QVERIFY(
+            std::is_sorted(makers.begin(), makers.end(), [](const QString& a, const QString& b) {
+                return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+            }));
         Pick(d.rProductType, 6);
         Pick(d.rPrintertype, 2);
         Pick(d.rRegion, 2);
         QCOMPARE(d.TemplateListBox->count(), 1618);
         const QFontMetrics fm(d.LabelDesc->font());
-        const int room = d.LabelDesc->viewport()->width() -
-                         2 * int(d.LabelDesc->document()->documentMargin());
+        const int room =
+            d.LabelDesc->viewport()->width() - 2 * int(d.LabelDesc->document()->documentMargin());
         int widest = 0;
         for (int row = 0; row < d.TemplateListBox->count(); ++row) {
             d.TemplateListBox->setCurrentRow(row);
@@ -459,12 +459,20 @@ private slots:
         QCOMPARE(d.Helpbutton->text(), QStringLiteral("Help"));
         QVERIFY(d.MouseHelpButton->text().isEmpty() && !d.MouseHelpButton->icon().isNull());
         // Every control stands inside the client area, above the button bar.
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{d.rProductType, d.rPrintertype, d.rRegion, d.TypeAhead,
-                                             d.TemplateListBox, d.GroupBox1})
+        for (QWidget* w : std::initializer_list<QWidget*>{d.rProductType, d.rPrintertype, d.rRegion,
+                                                          d.MakerLabel, d.MakerBox, d.TypeAhead,
+                                                          d.TemplateListBox, d.GroupBox1})
             QVERIFY2(QRect(0, 0, 506, d.Panel1->y()).contains(w->geometry()),
                      qPrintable(w->objectName()));
         QCOMPARE(d.Panel1->geometry().bottom(), 329);
+        // The maker's caption shows whole and takes the keyboard to its choice.
+        QCOMPARE(d.MakerLabel->text(), QStringLiteral("&Maker"));
+        QVERIFY(d.MakerLabel->width() >= d.MakerLabel->sizeHint().width());
+        QCOMPARE(MakerChoices(d), QStringList{"All"});
+        QTest::keyClick(&d, Qt::Key_M, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.MakerBox));
+        // No stocks of the user's own: no button to delete one.
+        QVERIFY(!d.DeleteStockButton->isVisible());
         // The description has room for its eleven lines.
         const QFontMetrics fm(d.LabelDesc->font());
         QVERIFY(d.LabelDesc->height() >= 11 * fm.lineSpacing());
@@ -499,17 +507,17 @@ private slots:
         // A catalogue without makers beside it: names split after six characters.
         QCOMPARE(MakerChoices(d), (QStringList{"All", "Avery"}));
         QCOMPARE(d.MakerBox->currentText(), QStringLiteral("All"));
-        QCOMPARE(Listed(d), WithAvery({"1234 lower a4", "1235 Address", "5160 Address",
-                                       "5161 Address"}));
+        QCOMPARE(Listed(d),
+                 WithAvery({"1234 lower a4", "1235 Address", "5160 Address", "5161 Address"}));
         Pick(d.rProductType, 6);
         Pick(d.rPrintertype, 2);
         Pick(d.rRegion, 2);
         // Alphabetical without regard to case; the empty slot is not listed.
-        const QStringList all{"1234 lower a4",     "1235 Address",    "3263 Postcard",
-                              "5066 File Folder",  "5096 Diskette",   "5160 Address",
-                              "5161 Address",      "5202 File Tabs",  "5371 Business Card",
-                              "5388 Index Card",   "8160 Address",    "9999 Blank Code",
-                              "cd Disc",           "L7160 Address"};
+        const QStringList all{"1234 lower a4",    "1235 Address",   "3263 Postcard",
+                              "5066 File Folder", "5096 Diskette",  "5160 Address",
+                              "5161 Address",     "5202 File Tabs", "5371 Business Card",
+                              "5388 Index Card",  "8160 Address",   "9999 Blank Code",
+                              "cd Disc",          "L7160 Address"};
         QCOMPARE(Listed(d), WithAvery(all));
         // Each click refilters and selects the first item.
         QCOMPARE(Selected(d), QStringLiteral("1234 lower a4 \u2014 Avery"));
@@ -529,23 +537,24 @@ private slots:
         const QString dash = QStringLiteral(" \u2014 ");
         QTest::newRow("all of everything")
             << "All" << QList<int>{6, 2, 2}
-            << QStringList{"160 Card" + dash + "Acme 5",      "4625 Address" + dash + "Herma",
-                           "5160 Address" + dash + "Avery",   "5160 Address" + dash + "Herma",
-                           "LA 505 CD/DVD" + dash + "Sigel",  "OL100 Address" + dash + "Online Labels",
-                           "OL5275 Round" + dash + "Online Labels"};
+            << QStringList{
+                   "160 Card" + dash + "Acme 5",           "4625 Address" + dash + "Herma",
+                   "5160 Address" + dash + "Avery",        "5160 Address" + dash + "Herma",
+                   "LA 505 CD/DVD" + dash + "Sigel",       "OL100 Address" + dash + "Online Labels",
+                   "OL5275 Round" + dash + "Online Labels"};
         QTest::newRow("address, laser, all regions, all makers")
             << "All" << QList<int>{0, 0, 2}
             << QStringList{"4625 Address" + dash + "Herma", "5160 Address" + dash + "Avery",
                            "5160 Address" + dash + "Herma",
                            "OL100 Address" + dash + "Online Labels"};
-        QTest::newRow("two words, address") << "Online Labels" << QList<int>{0, 0, 0}
-                                            << QStringList{"OL100 Address"};
-        QTest::newRow("two words, miscellaneous") << "Online Labels" << QList<int>{5, 0, 0}
-                                                  << QStringList{"OL5275 Round"};
+        QTest::newRow("two words, address")
+            << "Online Labels" << QList<int>{0, 0, 0} << QStringList{"OL100 Address"};
+        QTest::newRow("two words, miscellaneous")
+            << "Online Labels" << QList<int>{5, 0, 0} << QStringList{"OL5275 Round"};
         QTest::newRow("two words, all") << "Online Labels" << QList<int>{6, 2, 2}
                                         << QStringList{"OL100 Address", "OL5275 Round"};
-        QTest::newRow("one word, European") << "Herma" << QList<int>{6, 2, 1}
-                                            << QStringList{"4625 Address", "5160 Address"};
+        QTest::newRow("one word, European")
+            << "Herma" << QList<int>{6, 2, 1} << QStringList{"4625 Address", "5160 Address"};
         QTest::newRow("one word, United States") << "Herma" << QList<int>{6, 2, 0} << QStringList{};
         QTest::newRow("inkjet") << "Sigel" << QList<int>{6, 1, 2} << QStringList{"LA 505 CD/DVD"};
         QTest::newRow("laser leaves out the inkjet stock")
@@ -576,8 +585,9 @@ private slots:
                      qPrintable(l.LayoutName));
         if (!listed.isEmpty()) {
             QCOMPARE(Selected(d), listed.first());
-            QCOMPARE(Description(d).first(), "Maker: " + MakerOf(d.Templates[std::size_t(
-                                                             d.SelectedSlot() - 1)].LayoutName));
+            QCOMPARE(Description(d).first(),
+                     "Maker: " +
+                         MakerOf(d.Templates[std::size_t(d.SelectedSlot() - 1)].LayoutName));
         }
     }
 
@@ -622,11 +632,10 @@ private slots:
                                       << "A4" << false << "Herma"
                                       << "5160 Address"
                                       << "5160 Address";
-        QTest::newRow("a maker the catalogue lacks")
-            << "Zweckform 3475 Address"
-            << "A4" << false << "All"
-            << "Zweckform 3475 Address"
-            << "";
+        QTest::newRow("a maker the catalogue lacks") << "Zweckform 3475 Address"
+                                                     << "A4" << false << "All"
+                                                     << "Zweckform 3475 Address"
+                                                     << "";
         QTest::newRow("new label: All") << "Herma 5160 Address"
                                         << "A4" << true << "All"
                                         << ""
@@ -884,24 +893,24 @@ private slots:
         QTest::addColumn<int>("lines");
         QTest::newRow("Letter") << "5160"
                                 << "Label Height: 1 in" << false << "Paper Size: Letter" << 12;
-        QTest::newRow("Letter landscape") << "5371"
-                                          << "Label Height: 1 in" << false
-                                          << "Paper Size: Letter Landscape" << 12;
+        QTest::newRow("Letter landscape")
+            << "5371"
+            << "Label Height: 1 in" << false << "Paper Size: Letter Landscape" << 12;
         QTest::newRow("A4") << "L7160"
                             << "Label Height: 1 in (25.4 mm)" << true << "Paper Size: A4" << 12;
-        QTest::newRow("A4 landscape") << "3263"
-                                      << "Label Height: 1 in (25.4 mm)" << true
-                                      << "Paper Size: A4 Landscape" << 12;
+        QTest::newRow("A4 landscape")
+            << "3263"
+            << "Label Height: 1 in (25.4 mm)" << true << "Paper Size: A4 Landscape" << 12;
         QTest::newRow("A5") << "5096"
                             << "Label Height: 1 in (25.4 mm)" << true << "Paper Size: A5" << 12;
         QTest::newRow("no code") << "9999"
                                  << "Label Height: 1 in" << false << "Page Height: 11 in" << 11;
-        QTest::newRow("a code in lower case") << "1234"
-                                              << "Label Height: 1 in" << false
-                                              << "Page Height: 11 in" << 11;
-        QTest::newRow("fifteen digits") << "5161"
-                                        << "Label Height: 0.333333333333333 in" << false
-                                        << "Paper Size: Letter" << 12;
+        QTest::newRow("a code in lower case")
+            << "1234"
+            << "Label Height: 1 in" << false << "Page Height: 11 in" << 11;
+        QTest::newRow("fifteen digits")
+            << "5161"
+            << "Label Height: 0.333333333333333 in" << false << "Paper Size: Letter" << 12;
     }
     void description()
     {
@@ -925,16 +934,25 @@ private slots:
         QCOMPARE(text[0], QStringLiteral("Maker: Avery"));
         QCOMPARE(text[1], height);
         QCOMPARE(text.last(), last);
-        const QStringList inches{"Label Width: 2.625 in", "# Across: 3", "# Down: 10",
-                                 "Top Margin: 0.5 in", "Left Margin: 0.1875 in",
-                                 "Horizontal Pitch: 2.75 in", "Vertical Pitch: 1 in",
-                                 "Page Width: 8.5 in", "Page Height: 11 in"};
+        const QStringList inches{"Label Width: 2.625 in",
+                                 "# Across: 3",
+                                 "# Down: 10",
+                                 "Top Margin: 0.5 in",
+                                 "Left Margin: 0.1875 in",
+                                 "Horizontal Pitch: 2.75 in",
+                                 "Vertical Pitch: 1 in",
+                                 "Page Width: 8.5 in",
+                                 "Page Height: 11 in"};
         // Tenths of a millimetre rounded as written: 2.75 in is 69.85 mm.
-        const QStringList millimetres{
-            "Label Width: 2.625 in (66.7 mm)", "# Across: 3",      "# Down: 10",
-            "Top Margin: 0.5 in (12.7 mm)",    "Left Margin: 0.1875 in (4.8 mm)",
-            "Horizontal Pitch: 2.75 in (69.9 mm)", "Vertical Pitch: 1 in (25.4 mm)",
-            "Page Width: 8.5 in (215.9 mm)",   "Page Height: 11 in (279.4 mm)"};
+        const QStringList millimetres{"Label Width: 2.625 in (66.7 mm)",
+                                      "# Across: 3",
+                                      "# Down: 10",
+                                      "Top Margin: 0.5 in (12.7 mm)",
+                                      "Left Margin: 0.1875 in (4.8 mm)",
+                                      "Horizontal Pitch: 2.75 in (69.9 mm)",
+                                      "Vertical Pitch: 1 in (25.4 mm)",
+                                      "Page Width: 8.5 in (215.9 mm)",
+                                      "Page Height: 11 in (279.4 mm)"};
         QCOMPARE(text.mid(2, 9), metric ? millimetres : inches);
     }
 
@@ -1035,7 +1053,8 @@ private slots:
         d.ForNewLabel = true;
         ShowActive(d);
         QCOMPARE(d.TemplateListBox->count(), 10000);
-        QCOMPARE(d.TemplateListBox->item(9999)->text(), QStringLiteral("10000 Address \u2014 Avery"));
+        QCOMPARE(d.TemplateListBox->item(9999)->text(),
+                 QStringLiteral("10000 Address \u2014 Avery"));
         QCOMPARE(int(d.Templates.size()), 10000);
         QCOMPARE(d.Templates[9999].LayoutName, QStringLiteral("Avery 10000 Address"));
         QVERIFY(d.CatalogueError().isEmpty());
@@ -1258,6 +1277,13 @@ private slots:
             {d.TemplateListBox, "Click here to select the label template you wish to use"},
             {d.TypeAhead, "Type in the number of the label here to search (i..e for Avery 5160 "
                           "labels type in 5160)"},
+            {d.MakerBox, "Click here to list the stocks of one maker only, or of all makers; your "
+                         "own stocks are under \"My stocks\""},
+            {d.MakerLabel,
+             "Click here to list the stocks of one maker only, or of all makers; your "
+             "own stocks are under \"My stocks\""},
+            {d.DeleteStockButton,
+             "Click to delete the selected stock of your own from \"My stocks\""},
         };
         for (const auto& [control, text] : texts)
             QCOMPARE(d.WhatsThis().TextFor(control), text);

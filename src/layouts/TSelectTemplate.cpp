@@ -235,8 +235,7 @@ bool TSelectTemplate::eventFilter(QObject* Watched, QEvent* Event)
     // The Delete key in the list deletes a stock of the user's own.
     if (Watched == TemplateListBox && Event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Delete &&
-        static_cast<QKeyEvent*>(Event)->modifiers() == Qt::NoModifier &&
-        OwnStock(SelectedSlot())) {
+        static_cast<QKeyEvent*>(Event)->modifiers() == Qt::NoModifier && OwnStock(SelectedSlot())) {
         DeleteStockButtonClick();
         return true;
     }
@@ -285,7 +284,8 @@ void TSelectTemplate::FormActivate()
                 : qm::TTemplateCatalogue::SplitName(CurrentName, Makers);
         if (own || Makers.contains(name.Maker))
             currentStock = name.Stock;
-        makerItem = std::max(0, MakerBox->findText(name.Maker, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        makerItem =
+            std::max(0, MakerBox->findText(name.Maker, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     if (preset) {
         // The click handlers do nothing yet: Initializing is still true.
@@ -425,7 +425,7 @@ bool TSelectTemplate::OwnStock(int Slot) const
 QString TSelectTemplate::MakerOf(int Slot) const
 {
     return Slot >= 1 && std::size_t(Slot) <= m_facts.size() ? m_facts[std::size_t(Slot - 1)].Maker
-                                                             : QString();
+                                                            : QString();
 }
 
 void TSelectTemplate::FilterTemplates()

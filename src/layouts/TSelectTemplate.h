@@ -119,7 +119,8 @@ public:
     // file in the application directory unless set before.
     QString CatalogueFileName() const;
     void SetCatalogueFileName(const QString& FileName);
-    // The reader's message when the catalogue could not be read, else empty.
+    // The reader's message when the catalogue (or the makers file beside
+    // it) could not be read, else empty.
     QString CatalogueError() const { return m_catalogueError; }
     // The message shown when the user's stocks could not be read, else empty.
     QString UserStocksError() const { return m_userStocksError; }
@@ -165,10 +166,10 @@ private:
     struct TSlotFacts
     {
         QString Maker;
-        QString Stock;    // the listed text under one maker
+        QString Stock;     // the listed text under one maker
         QString WithMaker; // the listed text under "All"
-        QString Product;  // upper-cased
-        QString Printer;  // upper-cased
+        QString Product;   // upper-cased
+        QString Printer;   // upper-cased
         bool Own = false;
     };
 

@@ -9,8 +9,8 @@
 #include "platform/Directories.h"
 #include "platform/FileWrite.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -93,8 +93,9 @@ template <typename TStore> int ReadList(QByteArrayView Bytes, TStore Store)
 bool MakerName(const QString& Maker)
 {
     return !Maker.isEmpty() && Maker.size() <= TTemplateCatalogue::MaxMakerLength &&
-           Maker.trimmed() == Maker &&
-           std::none_of(Maker.begin(), Maker.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+           Maker.trimmed() == Maker && std::none_of(Maker.begin(), Maker.end(), [](QChar c) {
+               return c.category() == QChar::Other_Control;
+           });
 }
 
 } // namespace

@@ -537,6 +537,5 @@ void TUserEditLabelLayout::SaveAsStockButtonClick()
         }
         break;
     }
-    qm::ShowInformation(
-        QStringLiteral("The stock \"%1\" is saved in My stocks.").arg(name));
+    qm::ShowInformation(QStringLiteral("The stock \"%1\" is saved in My stocks.").arg(name));
 }

@@ -83,17 +83,16 @@ QString TUserStocks::LayoutName(const QString& Name)
 
 QString TUserStocks::StockName(const QString& LayoutName)
 {
-    return LayoutName.startsWith(MakerPrefix()) ? LayoutName.mid(MakerPrefix().size())
-                                                : LayoutName;
+    return LayoutName.startsWith(MakerPrefix()) ? LayoutName.mid(MakerPrefix().size()) : LayoutName;
 }
 
 TLabelLayout TUserStocks::MakeStock(const TLabelLayout& Layout, const QString& Name)
 {
     TLabelLayout l = Layout;
     l.LayoutName = LayoutName(Name);
-    for (double* length : {&l.LabelHeight, &l.LabelWidth, &l.TopMargin, &l.LeftMargin,
-                           &l.HorizontalPitch, &l.VerticalPitch, &l.PageWidth, &l.PageHeight,
-                           &l.CentreGapAcross, &l.CentreGapDown})
+    for (double* length :
+         {&l.LabelHeight, &l.LabelWidth, &l.TopMargin, &l.LeftMargin, &l.HorizontalPitch,
+          &l.VerticalPitch, &l.PageWidth, &l.PageHeight, &l.CentreGapAcross, &l.CentreGapDown})
         *length = TenThousandths(*length);
     l.PrinterType.clear();
     l.ProductType.clear();

@@ -7,8 +7,8 @@
 #include "document/StreamError.h"
 #include "layouts/TTemplateCatalogue.h"
 
-#include <QCoreApplication>
 #include <cstdint>
+#include <QCoreApplication>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
