@@ -120,10 +120,11 @@ public:
     void CancelbuttonClick();
     void SaveAsStockButtonClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
     // Ok's closing, held back while "Save as Stock…" runs Ok's checks.
     void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildForm();
