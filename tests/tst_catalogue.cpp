@@ -165,9 +165,9 @@ private slots:
         QTest::newRow("duplicate name")
             << Header + Line() + Line()
             << "line 3 (Avery 5160 Address): the name occurs more than once";
+        // Texts beyond Windows-1252 are stored as UTF-8.
         QTest::newRow("outside Windows-1252")
-            << Header + Line(0, QStringLiteral("Avery 5160 Adr\u0119ss"))
-            << "LayoutName holds characters that label files cannot store";
+            << Header + Line(0, QStringLiteral("Avery 5160 Adr\u0119ss")) << "";
         QTest::newRow("not UTF-8") << Header + QByteArray("Avery 5160 \xff\xfe") + Line().mid(18)
                                    << "the table is not valid UTF-8";
         QTest::newRow("empty") << QByteArray() << "the table is empty";

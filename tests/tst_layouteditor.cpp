@@ -845,14 +845,17 @@ private slots:
         QFileInfo info(file);
         QCOMPARE(int(info.permissions() & (QFile::ReadGroup | QFile::ReadOther)), 0);
 
-        // The same name again: kept when the user says No and names another.
+        // The same name again: kept when the user says No and names another,
+        // here one that needs more than 8-bit text.
         {
-            TStockAnswers answers({"Shelf labels", "Shelf labels 2"}, {QMessageBox::No});
+            TStockAnswers answers({"Shelf labels", QStringLiteral("P\u00f3\u0142ka 2")},
+                                  {QMessageBox::No});
             QTest::mouseClick(d.SaveAsStockButton, Qt::LeftButton);
             QCOMPARE(answers.Boxes,
                      (QStringList{"My stocks already hold a stock named \"Shelf labels\". Replace "
                                   "it?",
-                                  "The stock \"Shelf labels 2\" is saved in My stocks."}));
+                                  QStringLiteral("The stock \"P\u00f3\u0142ka 2\" is saved in My "
+                                                 "stocks.")}));
             QCOMPARE(answers.Prefilled, (QStringList{"", "Shelf labels"}));
         }
         BackTo(d);
@@ -870,6 +873,7 @@ private slots:
         QCOMPARE(stocks[0].LayoutName, QStringLiteral("My stocks Shelf labels"));
         QCOMPARE(stocks[0].LabelWidth, 3.0);
         QCOMPARE(stocks[1].LabelWidth, 2.65);
+        QCOMPARE(stocks[1].LayoutName, QStringLiteral("My stocks P\u00f3\u0142ka 2"));
 
         // Ok still takes the layout as ever.
         ClickOk(d);
@@ -893,9 +897,6 @@ private slots:
         QTest::newRow("a blank at the end")
             << "1" << QStringList{"Shelf "}
             << QStringList{"The name must not begin or end with a blank."};
-        QTest::newRow("beyond Windows-1252")
-            << "1" << QStringList{QStringLiteral("Etykieta \u0119")}
-            << QStringList{"The name holds characters that label files cannot store."};
     }
     void stockRefused()
     {

@@ -1,12 +1,12 @@
 #include "layouts/TTemplateCatalogue.h"
 
-#include "document/Cp1252.h"
 #include "document/LayoutRecord.h"
 #include "document/StreamError.h"
 #include "document/StreamFormat.h"
 #include "document/TReader.h"
 #include "document/TWriter.h"
 #include "platform/Directories.h"
+#include "platform/FileRead.h"
 #include "platform/FileWrite.h"
 
 #include <QDir>
@@ -36,19 +36,11 @@ const QStringList& LabelShapes()
     return shapes;
 }
 
-bool Representable(const QString& Text)
-{
-    return FromCp1252(ToCp1252(Text)) == Text;
-}
-
 void CheckText(QStringList& Problems, const char* Field, const QString& Text, int Max)
 {
     if (Text.size() > Max)
         Problems
             << QStringLiteral("%1 is longer than %2 characters").arg(QLatin1String(Field)).arg(Max);
-    if (!Representable(Text))
-        Problems << QStringLiteral("%1 holds characters that label files cannot store")
-                        .arg(QLatin1String(Field));
 }
 
 // The bytes of an existing plain file of at most MaxSize bytes; "Cannot open
@@ -56,15 +48,10 @@ void CheckText(QStringList& Problems, const char* Field, const QString& Text, in
 // name could block or never end.
 QByteArray ReadPlainFile(const QString& FileName, qint64 MaxSize)
 {
-    const QFileInfo info(FileName);
-    QFile file(FileName);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly) || file.size() > MaxSize)
+    const qm::TRegularFile file = qm::ReadRegularFile(FileName, MaxSize);
+    if (!file.Ok || file.TooLarge)
         throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
-    // Read with a bound of its own: the size reported may not be the size read.
-    const QByteArray bytes = file.read(MaxSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxSize)
-        throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
-    return bytes;
+    return file.Bytes;
 }
 
 // Reads the list in Bytes, handing record n (from 0) to Store(n), which

@@ -1,6 +1,5 @@
 #include "layouts/TUserStocks.h"
 
-#include "document/Cp1252.h"
 #include "document/StreamError.h"
 #include "document/StreamFormat.h"
 #include "platform/Directories.h"
@@ -70,9 +69,6 @@ QString TUserStocks::NameProblem(const QString& Name)
     if (std::any_of(Name.begin(), Name.end(),
                     [](QChar c) { return c.category() == QChar::Other_Control; }))
         return QStringLiteral("The name must not hold tabs or line breaks.");
-    // Layouts are stored in 8-bit text; a character it lacks would be lost.
-    if (FromCp1252(ToCp1252(Name)) != Name)
-        return QStringLiteral("The name holds characters that label files cannot store.");
     return QString();
 }
 
