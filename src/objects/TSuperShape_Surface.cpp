@@ -320,8 +320,11 @@ void TSuperShape::PrintGradient(const TSheetPlace& Place)
     if (dev.isEmpty())
         return;
     Report.SetPen(qm::clBlack, qm::TPenStyle::psSolid, -1, qm::TPenMode::pmCopy);
-    // The ramp spans the object's device rectangle, so it ends where the
-    // figure ends, and runs the same way as on screen.
+    // The same ramp as the screen's (RampFor), drawn differently: the screen
+    // copies the bitmap built in the object's pixels, paper fills the device
+    // rectangle at the printer's resolution, as one image a run shares among
+    // its labels (or as 256 bands, SetSharedGradients). The ramp spans the
+    // object's device rectangle, so it ends where the figure ends.
     const int W = qm::ClampCoord(std::int64_t(dev.width()) + 1);
     const int H = qm::ClampCoord(std::int64_t(dev.height()) + 1);
     const TRamp ramp = RampFor(FFillDirection, FBackColor, FGradientToColor);
