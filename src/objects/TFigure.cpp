@@ -35,42 +35,35 @@ TFigure TFigure::WithBox(const qm::TRect& NewBox) const
 
 void TFigure::PaintOn(qm::TCanvas& Canvas) const
 {
-    switch (Kind) {
-    case TKind::Rectangle:
-        Canvas.Rectangle(Box.Left, Box.Top, Box.Right, Box.Bottom);
-        break;
-    case TKind::RoundRect:
-        Canvas.RoundRect(Box.Left, Box.Top, Box.Right, Box.Bottom, Corner, Corner);
-        break;
-    case TKind::Ellipse:
-        Canvas.Ellipse(Box.Left, Box.Top, Box.Right, Box.Bottom);
-        break;
-    case TKind::Polygon:
-        Canvas.Polygon(Points);
-        break;
-    case TKind::Line:
-        Canvas.MoveTo(Points[0].x(), Points[0].y());
-        Canvas.LineTo(Points[1].x(), Points[1].y());
-        break;
-    }
+    OnCanvas(Canvas, false);
 }
 
 void TFigure::ClipOn(qm::TCanvas& Canvas) const
 {
+    OnCanvas(Canvas, true);
+}
+
+void TFigure::OnCanvas(qm::TCanvas& Canvas, bool Clip) const
+{
+    const int l = Box.Left, t = Box.Top, r = Box.Right, b = Box.Bottom;
     switch (Kind) {
     case TKind::Rectangle:
-        Canvas.PushClipRect(Box.Left, Box.Top, Box.Right, Box.Bottom);
+        Clip ? Canvas.PushClipRect(l, t, r, b) : Canvas.Rectangle(l, t, r, b);
         break;
     case TKind::RoundRect:
-        Canvas.PushClipRoundRect(Box.Left, Box.Top, Box.Right, Box.Bottom, Corner, Corner);
+        Clip ? Canvas.PushClipRoundRect(l, t, r, b, Corner, Corner) : Canvas.RoundRect(l, t, r, b, Corner, Corner);
         break;
     case TKind::Ellipse:
-        Canvas.PushClipEllipse(Box.Left, Box.Top, Box.Right, Box.Bottom);
+        Clip ? Canvas.PushClipEllipse(l, t, r, b) : Canvas.Ellipse(l, t, r, b);
         break;
     case TKind::Polygon:
-        Canvas.PushClipPolygon(Points, Qt::WindingFill);
+        Clip ? Canvas.PushClipPolygon(Points, Qt::WindingFill) : Canvas.Polygon(Points);
         break;
     case TKind::Line:
-        break; // a line encloses nothing
+        if (Clip)
+            break; // a line encloses nothing
+        Canvas.MoveTo(Points[0].x(), Points[0].y());
+        Canvas.LineTo(Points[1].x(), Points[1].y());
+        break;
     }
 }

@@ -44,4 +44,7 @@ public:
 
     void PaintOn(qm::TCanvas& Canvas) const;
     void ClipOn(qm::TCanvas& Canvas) const;
+
+private:
+    void OnCanvas(qm::TCanvas& Canvas, bool Clip) const;
 };

@@ -51,53 +51,43 @@ void TSheetPlace::SetFont(qm::TReport& Report, const qm::TFont& Font, int Points
 
 void TSheetPlace::Draw(const TFigure& Figure) const
 {
-    const qm::TRect& b = Figure.Box;
-    const double x1 = XInches(b.Left), y1 = YInches(b.Top), x2 = XInches(b.Right),
-                 y2 = YInches(b.Bottom);
-    switch (Figure.Kind) {
-    case TFigure::TKind::Rectangle:
-        m_report.Rectangle(x1, y1, x2, y2);
-        break;
-    case TFigure::TKind::RoundRect: {
-        const double c = CornerInches(Figure, x1, y1, x2, y2);
-        m_report.RoundRect(x1, y1, x2, y2, c, c);
-        break;
-    }
-    case TFigure::TKind::Ellipse:
-        m_report.Ellipse(x1, y1, x2, y2);
-        break;
-    case TFigure::TKind::Polygon:
-        m_report.PolygonPixels(DevicePolygon(Figure.Points));
-        break;
-    case TFigure::TKind::Line:
-        m_report.MoveTo(XInches(Figure.Points[0].x()), YInches(Figure.Points[0].y()));
-        m_report.LineTo(XInches(Figure.Points[1].x()), YInches(Figure.Points[1].y()));
-        break;
-    }
+    Apply(Figure, false);
 }
 
 void TSheetPlace::PushClip(const TFigure& Figure) const
 {
+    Apply(Figure, true);
+}
+
+void TSheetPlace::Apply(const TFigure& Figure, bool Clip) const
+{
+    qm::TReport& k = m_report;
     const qm::TRect& b = Figure.Box;
-    const double x1 = XInches(b.Left), y1 = YInches(b.Top), x2 = XInches(b.Right),
-                 y2 = YInches(b.Bottom);
+    const double x1 = XInches(b.Left), y1 = YInches(b.Top), x2 = XInches(b.Right), y2 = YInches(b.Bottom);
     switch (Figure.Kind) {
     case TFigure::TKind::Rectangle:
-        m_report.PushClipRect(x1, y1, x2, y2);
+        Clip ? k.PushClipRect(x1, y1, x2, y2) : k.Rectangle(x1, y1, x2, y2);
         break;
     case TFigure::TKind::RoundRect: {
         const double c = CornerInches(Figure, x1, y1, x2, y2);
-        m_report.PushClipRoundRect(x1, y1, x2, y2, c, c);
+        Clip ? k.PushClipRoundRect(x1, y1, x2, y2, c, c) : k.RoundRect(x1, y1, x2, y2, c, c);
         break;
     }
     case TFigure::TKind::Ellipse:
-        m_report.PushClipEllipse(x1, y1, x2, y2);
+        Clip ? k.PushClipEllipse(x1, y1, x2, y2) : k.Ellipse(x1, y1, x2, y2);
         break;
     case TFigure::TKind::Polygon:
-        m_report.PushClipPolygonPixels(DevicePolygon(Figure.Points));
+        if (Clip)
+            k.PushClipPolygonPixels(DevicePolygon(Figure.Points));
+        else
+            k.PolygonPixels(DevicePolygon(Figure.Points));
         break;
     case TFigure::TKind::Line:
-        break; // a line encloses nothing
+        if (Clip)
+            break; // a line encloses nothing
+        k.MoveTo(XInches(Figure.Points[0].x()), YInches(Figure.Points[0].y()));
+        k.LineTo(XInches(Figure.Points[1].x()), YInches(Figure.Points[1].y()));
+        break;
     }
 }
 

@@ -79,6 +79,7 @@ public:
 private:
     // The corner ellipse of a rounded figure whose box lies at x1..y2 inches.
     double CornerInches(const TFigure& Figure, double x1, double y1, double x2, double y2) const;
+    void Apply(const TFigure& Figure, bool Clip) const;
 
     qm::TReport& m_report;
     double m_x, m_y;            // the label's corner
