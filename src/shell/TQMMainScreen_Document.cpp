@@ -16,6 +16,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
+#include "platform/ScopedValue.h"
 #include "platform/WindowPlacement.h"
 #include "surface/TFullSizeZoom.h"
 #include "shell/TMRUFileList.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QTreeView>
+#include <optional>
 
 namespace {
 
@@ -86,7 +88,9 @@ void TQMMainScreen::OpenLabelFile(const QString& Name)
     // open file again) or an entry of the recent-file list, both of which
     // change below.
     const QString FileName = Name;
-    Busy = true;
+    // Busy while the file is read: until the release below, and on any way
+    // out before it.
+    std::optional<qm::TScopedValue<bool>> busy(std::in_place, Busy, true);
     LabelPanel->ClearObjects();
     TFullSizeZoom fullSize(LabelPanel);
     bool opened = false;
@@ -119,7 +123,7 @@ void TQMMainScreen::OpenLabelFile(const QString& Name)
         AddRecentFile(FileName);
     SetChangesMade(false);
     qm::ProcessMessages();
-    Busy = false;
+    busy.reset();
     SetButtons();
     fullSize.Restore();
     LabelPanel->Repaint();
