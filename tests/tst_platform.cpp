@@ -39,8 +39,8 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QVBoxLayout>
-#include <stdexcept>
 #include <QWhatsThis>
+#include <stdexcept>
 
 #include <algorithm>
 #include <atomic>

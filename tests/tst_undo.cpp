@@ -312,8 +312,8 @@ class TestUndo : public QObject
             for (int r = 0; r < int(std::size(Rows)); ++r) {
                 const QString kinds = QString::fromLatin1(Rows[r].Kinds);
                 const QString command = QString::fromLatin1(Rows[r].Command);
-                if (OnlyCommands
-                    && (command == QLatin1String("drag") || command == QLatin1String("nudge") || !*Rows[r].Step))
+                if (OnlyCommands && (command == QLatin1String("drag") ||
+                                     command == QLatin1String("nudge") || !*Rows[r].Step))
                     continue;
                 if (kinds == QLatin1String("*") || kinds.split(QLatin1Char(',')).contains(QLatin1String(Kinds[k].Name)))
                     QTest::addRow("%s: %s", Kinds[k].Name, Rows[r].Command) << k << r;
@@ -523,8 +523,9 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(w->UndoHistory().StepCount(), steps);
         QCOMPARE(w->mnuUndo->text(), undoText);
-        const auto drag = std::find_if(std::begin(Rows), std::end(Rows),
-                                       [](const TRow& r) { return QLatin1String(r.Command) == QLatin1String("drag"); });
+        const auto drag = std::find_if(std::begin(Rows), std::end(Rows), [](const TRow& r) {
+            return QLatin1String(r.Command) == QLatin1String("drag");
+        });
         QVERIFY(drag != std::end(Rows));
         Click(panel, QPoint(240, 90)); // the empty panel: nothing selected
         RunRowCommand(*w, Kinds[0], *drag);

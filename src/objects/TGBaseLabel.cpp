@@ -532,7 +532,8 @@ void TGBaseLabel::BuildObjectMenu()
         NotifyChanged();
     });
     menu.addSeparator();
-    MenuCommand(menu.addAction(QStringLiteral("Background Color")), [this]() { BackgroundColorClick(); });
+    MenuCommand(menu.addAction(QStringLiteral("Background Color")),
+                [this]() { BackgroundColorClick(); });
     TransparentItem = menu.addAction(QStringLiteral("Transparent"));
     TransparentItem->setCheckable(true);
     TransparentItem->setChecked(FTransparent);

@@ -128,9 +128,9 @@ void TGLabelShapes::BuildObjectMenu()
         QMenu* rounding = menu.addMenu(QStringLiteral("Degree of Rounding"));
         for (int perc = 20; perc <= 80; perc += 10)
             MenuCommand(rounding->addAction(QStringLiteral("%1 %").arg(perc)), [this, perc]() {
-                                 SetRoundPerc(perc);
-                                 NotifyChanged();
-                             });
+                SetRoundPerc(perc);
+                NotifyChanged();
+            });
     }
 }
 

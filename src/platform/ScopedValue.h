@@ -10,11 +10,11 @@
 
 namespace qm {
 
-template <typename T>
-class TScopedValue
+template <typename T> class TScopedValue
 {
 public:
-    TScopedValue(T& Variable, T Value) : m_variable(Variable), m_previous(std::exchange(Variable, std::move(Value)))
+    TScopedValue(T& Variable, T Value)
+        : m_variable(Variable), m_previous(std::exchange(Variable, std::move(Value)))
     {
     }
     ~TScopedValue() { m_variable = std::move(m_previous); }

@@ -14,9 +14,9 @@
 #include "platform/ScopedValue.h"
 #include "platform/Screen.h"
 #include "platform/WhatsThis.h"
+#include "platform/WindowPlacement.h"
 #include "shell/TMRUFileList.h"
 #include "shell/TSplashform.h"
-#include "platform/WindowPlacement.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 

@@ -18,10 +18,11 @@
 #include "platform/Messages.h"
 #include "platform/ScopedValue.h"
 #include "platform/WindowPlacement.h"
-#include "surface/TFullSizeZoom.h"
 #include "shell/TMRUFileList.h"
+#include "surface/TFullSizeZoom.h"
 #include "surface/TGQuillmarkPanel.h"
 
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,6 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QTreeView>
-#include <optional>
 
 namespace {
 
