@@ -732,11 +732,23 @@ void TestMetafile::fuzzFinds_data()
     // A filled path of 537 béziers mapped a million pixels wide: flattened
     // and rasterised at that size it took half a minute.
     QTest::newRow("huge bezier path filled") << "huge-bezier-path-fill.emf";
+    // A symbol-set font without a face name: Qt's picture recording crashed
+    // on the nameless font the player made (Print Preview went down with it).
+    QTest::newRow("symbol font without a face") << "symbol-font-without-face.wmf";
     QTest::newRow("a sample of the corpus") << "corpus";
 }
 
 void TestMetafile::fuzzFinds()
 {
+    // Each file is drawn on screen and printed into the report kit's page
+    // stream, whose page is then replayed as the preview shows it.
+    const auto printed = [](const QByteArray& data) {
+        (void)printtest::PrintedPage([&](TReport& report) {
+            report.StretchMetafile(1, 1, 3, 2.5, [&](QPainter& painter, const QRectF& target) {
+                (void)PlayMetafile(painter, data, target);
+            });
+        });
+    };
     QFETCH(QString, file);
     if (file == "corpus") {
         // A sample of the fuzzer's corpus: damaged and odd files of every
@@ -744,14 +756,18 @@ void TestMetafile::fuzzFinds()
         const QDir dir(DataDir() + "fuzz/corpus");
         const QStringList files = dir.entryList(QDir::Files);
         QVERIFY(files.size() >= 20);
-        for (const QString& f : files)
-            (void)Render(ReadFile(dir.filePath(f)), QSize(64, 48));
+        for (const QString& f : files) {
+            const QByteArray data = ReadFile(dir.filePath(f));
+            (void)Render(data, QSize(64, 48));
+            printed(data);
+        }
         return;
     }
     const QByteArray data = ReadFile(DataDir() + "fuzz/" + file);
     QVERIFY(!data.isEmpty());
     (void)Render(data, QSize(48, 40));
     (void)Render(data, QSize(400, 300));
+    printed(data);
 }
 
 void TestMetafile::recordBudget()

@@ -73,7 +73,10 @@ void Exercise(TGQuillmarkPanel& panel, qm::TLabelLayout layout)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(*argc, *argv);
+    // Never destroyed: a static application object went down after the
+    // statics its destructor still uses, a crash at exit that made every
+    // run look like a finding.
+    new QApplication(*argc, *argv);
     qm::RegisterLabelObjects();
     return 0;
 }
