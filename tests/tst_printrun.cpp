@@ -60,14 +60,14 @@ TToolRun Print(const QStringList& args)
 // A label file: a black rectangle near the label's corner and, with a
 // caption, a probe that prints it as text below its own small box.
 void WriteLabelFile(const QString& fileName, const TLabelLayout& layout,
-                    const QString& caption = QString())
+                    const QString& caption = QString(), const QRect& bounds = QRect(4, 4, 40, 20))
 {
     TComponent owner;
     TGQuillmarkPanel panel(&owner);
     auto* box = new TGLabelShapes(&owner);
     box->SetName(QStringLiteral("Component1"));
     box->SetParent(&panel);
-    box->SetBounds(4, 4, 40, 20);
+    box->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     box->Brush().SetColor(clBlack);
     box->Loaded();
     if (!caption.isEmpty()) {
@@ -337,6 +337,38 @@ private slots:
             InkBox(raster[0], QRect(Px(0.5 + 60 / 96.0), Px(0.5 + 13 / 96.0), Px(1.5), Px(0.3)));
         QVERIFY2(!textInk.isEmpty() && textInk.top() - Px(0.5 + 12 / 96.0) < Px(0.1),
                  "caption below the probe");
+    }
+
+    // A rectangle three times as wide and twice as high as its label (2 x 1
+    // inch, 0.5 inch apart both ways) prints up to the middle of the gaps
+    // and never onto the neighbouring labels.
+    void objectsStayInTheirCells()
+    {
+        const QString design = File(QStringLiteral("wide.qm"));
+        const QString pdf = File(QStringLiteral("wide.pdf"));
+        WriteLabelFile(design, GridLayout(2, 2), QString(), QRect(4, 4, 3 * 96, 2 * 96));
+        const TToolRun run = Print({design, "--pdf", pdf, "--nudge", "0,0,0,0"});
+        QCOMPARE(run.Status, 0);
+        const std::vector<QImage> raster = RasterisePdf(pdf, m_dir.path());
+        QCOMPARE(raster.size(), std::size_t(1));
+        // The first label's ink, up to where its neighbours begin (3 inches
+        // across, 2 down): it stops a quarter inch past the label's edges.
+        const QRect first = InkBox(raster[0], QRect(0, 0, Px(3.0), Px(2.0)));
+        const QRect cell(QPoint(Px(0.5 + 4 / 96.0), Px(0.5 + 4 / 96.0)),
+                         QPoint(Px(2.75) - 1, Px(1.75) - 1));
+        QVERIFY2(std::abs(first.left() - cell.left()) <= 2 && std::abs(first.top() - cell.top()) <= 2 &&
+                     std::abs(first.right() - cell.right()) <= 1 &&
+                     std::abs(first.bottom() - cell.bottom()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 to %3,%4")
+                                .arg(first.left())
+                                .arg(first.top())
+                                .arg(first.right())
+                                .arg(first.bottom())));
+        // The last label's cell reaches as far past its outer edges.
+        const QRect last = InkBox(raster[0], QRect(Px(3.0), Px(2.0), Px(5.5), Px(9)));
+        QVERIFY2(std::abs(last.right() - (Px(5.25) - 1)) <= 1 &&
+                     std::abs(last.bottom() - (Px(3.25) - 1)) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(last.right()).arg(last.bottom())));
     }
 
     void errors_data()

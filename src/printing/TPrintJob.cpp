@@ -7,7 +7,9 @@
 #include "report/TReport.h"
 #include "surface/TGBasePanel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qm {
 
@@ -59,6 +61,8 @@ void TPrintJob::SetGeometry(const TLabelLayout& Layout, const TFineTuning& FineT
     HorizontalPitch = l.HorizontalPitch + FineTuning.HorizontalSpacing * NudgeStep;
     CentreGapAcross = l.CentreGapAcross;
     CentreGapDown = l.CentreGapDown;
+    LabelWidth = l.LabelWidth;
+    LabelHeight = l.LabelHeight;
     HalfAcross = NumberAcross / 2;
     HalfDown = NumberDown / 2;
     Selected.assign(std::size_t(PositionCount()), true);
@@ -97,6 +101,29 @@ QPointF TPrintJob::LabelOrigin(int Column, int Row) const
     return QPointF(x, y);
 }
 
+QRectF TPrintJob::LabelCell(int Column, int Row) const
+{
+    const QPointF origin = LabelOrigin(Column, Row);
+    const auto margin = [](double gap) { return std::max(TextClipMargin, gap / 2); };
+    // The free space between this label and the one before and after it
+    // along one axis; a side without a neighbour takes the regular gap.
+    const auto sides = [&](int index, int count, double pitch, double size, double at,
+                           auto originOf) {
+        const double regular = count > 1 ? pitch - size : 0;
+        const double before = index > 0 ? at - (originOf(index - 1) + size) : regular;
+        const double after = index + 1 < count ? originOf(index + 1) - (at + size) : regular;
+        return std::pair(margin(before), margin(after));
+    };
+    const auto [left, right] =
+        sides(Column, NumberAcross, HorizontalPitch, LabelWidth, origin.x(),
+              [&](int c) { return LabelOrigin(c, Row).x(); });
+    const auto [top, bottom] =
+        sides(Row, NumberDown, VerticalPitch, LabelHeight, origin.y(),
+              [&](int r) { return LabelOrigin(Column, r).y(); });
+    return QRectF(QPointF(origin.x() - left, origin.y() - top),
+                  QPointF(origin.x() + LabelWidth + right, origin.y() + LabelHeight + bottom));
+}
+
 int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop,
                            const std::function<void()>& AfterLabel) const
 {
@@ -124,7 +151,10 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
         Report.SetBrush(clBlack, TBrushStyle::bsClear);
         Report.SetPen(clBlack, TPenStyle::psSolid, -1, TPenMode::pmCopy);
         Report.SetFont(QStringLiteral("Arial"), 8);
+        const QRectF cell = LabelCell(c, r);
+        Report.PushClipRect(cell.left(), cell.top(), cell.right(), cell.bottom());
         Panel.PrintLabel(Report, origin.x(), origin.y());
+        Report.PopClip();
         Panel.AdvanceCounters();
         if (AfterLabel)
             AfterLabel();
