@@ -25,6 +25,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TNumEdit.h"
 #include "platform/TSpinButton.h"
+#include "platform/TSpinEdit.h"
 #include "shell/TMRUFileList.h"
 #include "shell/TQMMainScreen.h"
 #include "surface/TGQuillmarkPanel.h"
@@ -241,6 +242,9 @@ std::function<void(QDialog*)> chooseTemplate(const QString& number, int productI
 }
 
 // Enters a label size in inches (or keeps the dialog's values) and confirms.
+// A given width comes with one label across and a given height with one
+// down, so that large labels still fit on the sheet (else the dialog would
+// ask about the labels off it).
 std::function<void(QDialog*)> chooseUserLayout(const QString& width = {},
                                                const QString& height = {})
 {
@@ -248,8 +252,13 @@ std::function<void(QDialog*)> chooseUserLayout(const QString& width = {},
         auto* u = qobject_cast<TUserEditLabelLayout*>(d);
         QVERIFY(u);
         QCOMPARE(u->windowTitle(), QStringLiteral("User Defined Label Layout"));
+        const QString across = width.isEmpty() ? QString() : QStringLiteral("1");
+        const QString down = height.isEmpty() ? QString() : QStringLiteral("1");
         for (auto [edit, text] :
-             {std::pair{u->elblwidth, width}, std::pair{u->elblHeight, height}}) {
+             {std::pair<QLineEdit*, QString>{u->enbracross->Edit(), across},
+              std::pair<QLineEdit*, QString>{u->enbrdown->Edit(), down},
+              std::pair<QLineEdit*, QString>{u->elblwidth, width},
+              std::pair<QLineEdit*, QString>{u->elblHeight, height}}) {
             if (text.isEmpty())
                 continue;
             QTest::mouseClick(edit, Qt::LeftButton);

@@ -371,6 +371,42 @@ private slots:
                  qPrintable(QStringLiteral("%1,%2").arg(last.right()).arg(last.bottom())));
     }
 
+    // Labels that run past the sheet are not printed and not counted: one
+    // sheet of 2 x 10 at a 2.2-inch pitch on Letter is eight labels.
+    void labelsOffTheSheet_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<TPositionsPerPage>("pages");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("one sheet") << QStringList{} << TPositionsPerPage{AllBut(8, {})}
+                                   << "8 labels on 1 page to ";
+        QTest::newRow("20 labels") << QStringList{"--labels", "20"}
+                                   << TPositionsPerPage{AllBut(8, {}), AllBut(8, {}), AllBut(4, {})}
+                                   << "20 labels on 3 pages to ";
+    }
+    void labelsOffTheSheet()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(TPositionsPerPage, pages);
+        QFETCH(QString, said);
+        TLabelLayout l = GridLayout(2, 10);
+        l.LabelWidth = l.LabelHeight = 2;
+        l.HorizontalPitch = 3;
+        l.VerticalPitch = 2.2f;
+        const QString design = File(QStringLiteral("off-sheet.qm"));
+        const QString pdf = File(QStringLiteral("off-sheet.pdf"));
+        WriteLabelFile(design, l);
+        const TToolRun run = Print(QStringList{design, "--pdf", pdf, "--nudge", "0,0,0,0"} + options);
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.Out, said + pdf + QLatin1Char('\n'));
+        const std::vector<QImage> raster = RasterisePdf(pdf, m_dir.path());
+        QCOMPARE(raster.size(), pages.size());
+        for (std::size_t k = 0; k < pages.size(); ++k)
+            QCOMPARE(InkedPositions(raster[k], l), pages[k]);
+        // Nothing at all below the last row that fits.
+        QVERIFY(InkBox(raster[0], QRect(0, Px(0.5 + 3 * 2.2 + 2), Px(8.5), Px(2.5))).isEmpty());
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("args");

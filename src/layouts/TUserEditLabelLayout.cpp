@@ -419,8 +419,22 @@ void TUserEditLabelLayout::OkButtonClick()
     const int shape = eLabelShape->currentIndex();
     if (shape >= 0 && shape < int(std::size(ShapeCodes)))
         LabelShape = QLatin1String(ShapeCodes[shape]);
-    if (ValidLabel())
+    if (ValidLabel() && KeepLabelsOffSheet())
         accept();
+}
+
+bool TUserEditLabelLayout::KeepLabelsOffSheet()
+{
+    const qint64 positions = qint64(NumberAcross) * NumberDown;
+    const qint64 off = positions - qm::LabelsOnSheet(qm::DocumentPrecision(ResultLayout()));
+    if (off <= 0)
+        return true;
+    return qm::ShowQuestion(
+        QStringLiteral("%1 of the %2 labels run past the edge of the sheet and will not be "
+                       "printed.\r\nKeep this layout?")
+            .arg(off)
+            .arg(positions),
+        QStringLiteral("Labels Off the Sheet"));
 }
 
 bool TUserEditLabelLayout::ValidLabel()

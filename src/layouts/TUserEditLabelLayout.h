@@ -112,6 +112,9 @@ public:
     void elblHeightExit();
     void OkButtonClick();
     bool ValidLabel();
+    // When labels run past the sheet: says how many would not print and
+    // asks whether to keep the layout; true to keep it.
+    bool KeepLabelsOffSheet();
     void CancelbuttonClick();
 
 protected:

@@ -46,6 +46,8 @@ QString TPrintJob::LayoutProblem(const TLabelLayout& Layout)
                           (Layout.NumberDown < 2 || Layout.VerticalPitch > 0);
     if (!positive)
         return QStringLiteral("The label layout's measurements are not valid.");
+    if (LabelsOnSheet(DocumentPrecision(Layout)) < 1)
+        return QStringLiteral("No label of the label layout lies on the sheet.");
     return QString();
 }
 
@@ -66,6 +68,9 @@ void TPrintJob::SetGeometry(const TLabelLayout& Layout, const TFineTuning& FineT
     HalfAcross = NumberAcross / 2;
     HalfDown = NumberDown / 2;
     Selected.assign(std::size_t(PositionCount()), true);
+    OnSheet.assign(Selected.size(), false);
+    for (int i = 0; i < PositionCount(); ++i)
+        OnSheet[std::size_t(i)] = LabelOnSheet(l, i % NumberAcross, i / NumberAcross);
 }
 
 int TPrintJob::PositionCount() const
@@ -79,7 +84,8 @@ int TPrintJob::PositionCount() const
 bool TPrintJob::IsSelected(int Index) const
 {
     return Index >= 0 && Index < PositionCount() && std::size_t(Index) < Selected.size() &&
-           Selected[std::size_t(Index)];
+           Selected[std::size_t(Index)] && std::size_t(Index) < OnSheet.size() &&
+           OnSheet[std::size_t(Index)];
 }
 
 bool TPrintJob::AnyChecked() const

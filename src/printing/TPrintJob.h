@@ -21,6 +21,9 @@
 // Each label draws clipped to its cell (LabelCell), so an object that
 // reaches past the label's edge never prints onto a neighbouring label.
 //
+// Positions whose label runs past the sheet's edge are never printed,
+// selected or not (OnSheet; LabelOnSheet of the layout).
+//
 // The selection table has one flag per position of the layout
 // (NumberAcross x NumberDown, index column + row x NumberAcross); layouts
 // without positions, with more than MaxPositions or with lengths that are
@@ -65,18 +68,21 @@ struct TPrintJob
     int HalfAcross = 0;
     int HalfDown = 0;
     std::vector<bool> Selected;
+    std::vector<bool> OnSheet; // per position: the label lies wholly on the sheet
 
     // Empty when the layout can be printed, else the message that says why not.
     static QString LayoutProblem(const TLabelLayout& Layout);
 
     // Positions, margins, pitches and gaps from the layout with the
     // fine-tuning added; HalfAcross and HalfDown. The selection is sized to
-    // the layout with every position selected. The layout must have passed
-    // LayoutProblem.
+    // the layout with every position selected; OnSheet from the layout as
+    // it stands (fine-tuning only corrects where the printer puts it). The
+    // layout must have passed LayoutProblem.
     void SetGeometry(const TLabelLayout& Layout, const TFineTuning& FineTuning);
 
     // NumberAcross x NumberDown (0 when either is not positive).
     int PositionCount() const;
+    // Selected and on the sheet.
     bool IsSelected(int Index) const;
     // At least one position of the sheet is selected.
     bool AnyChecked() const;
