@@ -292,14 +292,6 @@ QByteArray RegionRecordParams(int l, int t, int r, int b)
     return x;
 }
 
-QByteArray StretchDib(const QByteArray& dib, int srcW, int srcH, QRect dest, quint32 rop)
-{
-    QByteArray x;
-    Put32(x, rop), Put16(x, 0), Put16(x, srcH), Put16(x, srcW), Put16(x, 0), Put16(x, 0);
-    Put16(x, dest.height()), Put16(x, dest.width()), Put16(x, dest.y()), Put16(x, dest.x());
-    return x + dib;
-}
-
 } // namespace
 
 void TestMetafile::wmfDrawing_data()

@@ -6,18 +6,33 @@
 #include "document/TWmfPlayer.h"
 
 #include <cmath>
+#include <QImage>
 #include <QPainter>
 
 namespace qm {
 
-bool PlayMetafile(QPainter& painter, const QByteArray& data, const QRectF& target)
+bool PlayMetafile(QPainter& painter, const QByteArray& data, const QRectF& target,
+                  TMetafileWork* work, const TBitmapStore* bitmaps)
 {
+    if (work)
+        *work = TMetafileWork{};
     if (!painter.isActive() || !target.isValid() || !std::isfinite(target.width()) ||
         !std::isfinite(target.height()))
         return false;
     if (IsEnhancedMetafile(data))
-        return TEmfPlayer::Play(painter, data, target);
-    return TWmfPlayer::Play(painter, data, target);
+        return TEmfPlayer::Play(painter, data, target, work, bitmaps);
+    return TWmfPlayer::Play(painter, data, target, work, bitmaps);
+}
+
+qint64 MetafileWeight(const QByteArray& data)
+{
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(Qt::transparent);
+    QPainter painter(&pixel);
+    TMetafileWork work;
+    if (!PlayMetafile(painter, data, QRectF(0, 0, 1, 1), &work))
+        return 0;
+    return work.Records + work.BitmapPixels / 64;
 }
 
 QSize MetafileFrameSize(const QByteArray& data)

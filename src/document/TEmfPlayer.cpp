@@ -1,4 +1,5 @@
 #include "document/TEmfPlayer.h"
+#include "document/MetafilePlayer.h"
 
 #include "document/MetafileDib.h"
 #include "document/TMetafileCanvas.h"
@@ -210,7 +211,8 @@ TMetafileObject StockObjectFor(quint32 index)
 
 } // namespace
 
-bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target)
+bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target,
+                      TMetafileWork* work, const TBitmapStore* bitmaps)
 {
     TMetafileReader reader(data);
     if (reader.Kind() != TMetafileKind::Emf)
@@ -246,10 +248,14 @@ bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& t
     if (frame.width() <= 0 || frame.height() <= 0)
         return false;
     TMetafileCanvas canvas(painter, target, frame, false, perMm);
+    if (bitmaps)
+        canvas.KeepBitmaps(*bitmaps, data);
     TEmfPlayer player(canvas);
     TMetafileRecord record;
     while (reader.Next(&record))
         player.Record(record);
+    if (work)
+        *work = TMetafileWork{reader.RecordsRead(), canvas.PixelsSpent()};
     return true;
 }
 

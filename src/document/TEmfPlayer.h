@@ -6,6 +6,7 @@
 // reference device, is what fills the target. EMF+ records, which travel in
 // comments, are skipped: dual files carry the same picture as GDI records.
 
+#include "document/MetafilePlayer.h"
 #include "document/TMetafileDC.h"
 
 #include <QByteArray>
@@ -23,7 +24,8 @@ class TEmfPlayer
 {
 public:
     // False, drawing nothing, when the data is no enhanced metafile.
-    static bool Play(QPainter& painter, const QByteArray& data, const QRectF& target);
+    static bool Play(QPainter& painter, const QByteArray& data, const QRectF& target,
+                     TMetafileWork* work = nullptr, const TBitmapStore* bitmaps = nullptr);
 
 private:
     explicit TEmfPlayer(TMetafileCanvas& canvas) : m_canvas(canvas) {}

@@ -830,6 +830,38 @@ void TMetafileCanvas::InvertRegion(const QPainterPath& region, bool device)
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+void TMetafileCanvas::KeepBitmaps(const TBitmapStore& store, QByteArrayView data)
+{
+    m_bitmaps = &store;
+    m_data = data;
+}
+
+QImage TMetafileCanvas::KeptBitmap(QByteArrayView info, QByteArrayView bits, int usage,
+                                   bool keepAlpha, const std::function<QImage()>& decode)
+{
+    const auto within = [this](QByteArrayView part) {
+        return part.data() >= m_data.data() &&
+               part.data() + part.size() <= m_data.data() + m_data.size();
+    };
+    if (!m_bitmaps || !*m_bitmaps || !within(info) || !within(bits))
+        return decode();
+    QByteArray key = QByteArray::number(info.data() - m_data.data());
+    key += ':' + QByteArray::number(info.size()) + ':' +
+           QByteArray::number(bits.data() - m_data.data()) + ':' +
+           QByteArray::number(bits.size()) + ':' + QByteArray::number(usage) +
+           (keepAlpha ? ":a" : "");
+    bool decoded = false;
+    QImage image = (*m_bitmaps)(key, [&] {
+        decoded = true;
+        return decode();
+    });
+    // A bitmap kept from an earlier play costs this play what decoding it
+    // would, so every play draws the same bitmaps.
+    if (!decoded && !image.isNull() && !SpendPixels(qint64(image.width()) * image.height()))
+        return QImage();
+    return image;
+}
+
 bool TMetafileCanvas::SpendPixels(qint64 pixels)
 {
     if (pixels < 0 || pixels > kMetafileMaxTotalPixels - m_pixelsSpent)

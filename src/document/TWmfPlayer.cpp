@@ -1,4 +1,5 @@
 #include "document/TWmfPlayer.h"
+#include "document/MetafilePlayer.h"
 
 #include "document/Cp1252.h"
 #include "document/MetafileDib.h"
@@ -194,7 +195,8 @@ QRectF TWmfPlayer::Frame(TMetafileReader& reader)
     return QRectF(org, ext).normalized();
 }
 
-bool TWmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target)
+bool TWmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target,
+                      TMetafileWork* work, const TBitmapStore* bitmaps)
 {
     TMetafileReader reader(data);
     if (reader.Kind() != TMetafileKind::Wmf && reader.Kind() != TMetafileKind::PlaceableWmf)
@@ -203,10 +205,14 @@ bool TWmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& t
     if (frame.isEmpty())
         frame = QRectF(0, 0, 1000, 1000); // a file without a window: an arbitrary square
     TMetafileCanvas canvas(painter, target, frame, true);
+    if (bitmaps)
+        canvas.KeepBitmaps(*bitmaps, data);
     TWmfPlayer player(canvas);
     TMetafileRecord record;
     while (reader.Next(&record))
         player.Record(record);
+    if (work)
+        *work = TMetafileWork{reader.RecordsRead(), canvas.PixelsSpent()};
     return true;
 }
 

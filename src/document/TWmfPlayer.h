@@ -5,6 +5,7 @@
 // the placeable header's bounding box, or for a plain file the window the
 // file sets up first.
 
+#include "document/MetafilePlayer.h"
 #include "document/TMetafileDC.h"
 
 #include <QByteArray>
@@ -23,7 +24,8 @@ class TWmfPlayer
 {
 public:
     // False, drawing nothing, when the data is no Windows metafile.
-    static bool Play(QPainter& painter, const QByteArray& data, const QRectF& target);
+    static bool Play(QPainter& painter, const QByteArray& data, const QRectF& target,
+                     TMetafileWork* work = nullptr, const TBitmapStore* bitmaps = nullptr);
     // The frame in the file's logical units; empty when the file gives none.
     static QRectF Frame(TMetafileReader& reader);
 

@@ -136,6 +136,10 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
     // Without a selected position the loop would never place a label.
     if (!AnyChecked())
         return 0;
+    int perSheet = 0;
+    for (int k = 0; k < PositionCount(); ++k)
+        perSheet += IsSelected(k);
+    Report.CopiesPerPage = std::max(1, std::min(perSheet, LabelsToPrint));
     int c = -1;
     int r = 0;
     int i = 0;
