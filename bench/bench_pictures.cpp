@@ -23,8 +23,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QtEndian>
+#include <QTextStream>
 
 namespace {
 
@@ -42,7 +42,8 @@ void Put32(QByteArray& b, qint64 v)
     b.append(c, 4);
 }
 
-void Record(QByteArray& records, int function, const QList<int>& params, const QByteArray& extra = {})
+void Record(QByteArray& records, int function, const QList<int>& params,
+            const QByteArray& extra = {})
 {
     Put32(records, 3 + params.size() + (extra.size() + 1) / 2);
     Put16(records, function);
@@ -159,16 +160,17 @@ int main(int argc, char** argv)
         const qm::bench::TRun reference = Print(design, pdf, false);
         const qint64 referenceBytes = QFileInfo(pdf).size();
         if (shared.Status != 0 || reference.Status != 0) {
-            std::printf("%s: a run failed (status %d, %d)\n", c.Name, shared.Status, reference.Status);
+            std::printf("%s: a run failed (status %d, %d)\n", c.Name, shared.Status,
+                        reference.Status);
             continue;
         }
-        std::printf("%-28s (%lld bytes): shared %6.2f s %7ld MiB PDF %8lld KiB | reference %6.2f s "
-                    "%7ld MiB PDF %8lld KiB | time x%.2f, memory x%.2f\n",
-                    c.Name, static_cast<long long>(c.Metafile.size()), shared.Seconds,
-                    shared.PeakKiB / 1024, static_cast<long long>(sharedBytes / 1024),
-                    reference.Seconds, reference.PeakKiB / 1024,
-                    static_cast<long long>(referenceBytes / 1024), shared.Seconds / reference.Seconds,
-                    double(shared.PeakKiB) / double(reference.PeakKiB));
+        std::printf(
+            "%-28s (%lld bytes): shared %6.2f s %7ld MiB PDF %8lld KiB | reference %6.2f s "
+            "%7ld MiB PDF %8lld KiB | time x%.2f, memory x%.2f\n",
+            c.Name, static_cast<long long>(c.Metafile.size()), shared.Seconds,
+            shared.PeakKiB / 1024, static_cast<long long>(sharedBytes / 1024), reference.Seconds,
+            reference.PeakKiB / 1024, static_cast<long long>(referenceBytes / 1024),
+            shared.Seconds / reference.Seconds, double(shared.PeakKiB) / double(reference.PeakKiB));
     }
     return 0;
 }

@@ -254,11 +254,10 @@ std::function<void(QDialog*)> chooseUserLayout(const QString& width = {},
         QCOMPARE(u->windowTitle(), QStringLiteral("User Defined Label Layout"));
         const QString across = width.isEmpty() ? QString() : QStringLiteral("1");
         const QString down = height.isEmpty() ? QString() : QStringLiteral("1");
-        for (auto [edit, text] :
-             {std::pair<QLineEdit*, QString>{u->enbracross->Edit(), across},
-              std::pair<QLineEdit*, QString>{u->enbrdown->Edit(), down},
-              std::pair<QLineEdit*, QString>{u->elblwidth, width},
-              std::pair<QLineEdit*, QString>{u->elblHeight, height}}) {
+        for (auto [edit, text] : {std::pair<QLineEdit*, QString>{u->enbracross->Edit(), across},
+                                  std::pair<QLineEdit*, QString>{u->enbrdown->Edit(), down},
+                                  std::pair<QLineEdit*, QString>{u->elblwidth, width},
+                                  std::pair<QLineEdit*, QString>{u->elblHeight, height}}) {
             if (text.isEmpty())
                 continue;
             QTest::mouseClick(edit, Qt::LeftButton);

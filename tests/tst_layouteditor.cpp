@@ -477,8 +477,8 @@ private slots:
         TUserEditLabelLayout d;
         Open(d, DocumentPrecision(DefaultLabelLayout()));
         // 2 x 10 labels of 2 x 2 inches at a 2.2-inch pitch: four rows fit on Letter.
-        const QStringList edits{"elblHeight", "2",   "elblwidth", "2",   "eHorizPitch", "3",
-                                "eVertPitch", "2.2", "enbracross", "2", "enbrdown",    "10",
+        const QStringList edits{"elblHeight", "2",   "elblwidth",  "2",  "eHorizPitch", "3",
+                                "eVertPitch", "2.2", "enbracross", "2",  "enbrdown",    "10",
                                 "eleftmarg",  "0.5", "etopmarg",   "0.5"};
         for (qsizetype i = 0; i + 1 < edits.size(); i += 2)
             Enter(EditOf(d, edits[i]), edits[i + 1]);
@@ -486,8 +486,9 @@ private slots:
             qmtest::TBoxWatcher boxes(QMessageBox::No);
             QTest::mouseClick(d.OKButton, Qt::LeftButton);
             QCOMPARE(boxes.Texts.size(), 1);
-            QCOMPARE(boxes.Texts[0], QStringLiteral("12 of the 20 labels run past the edge of the "
-                                                    "sheet and will not be printed.\nKeep this layout?"));
+            QCOMPARE(boxes.Texts[0],
+                     QStringLiteral("12 of the 20 labels run past the edge of the "
+                                    "sheet and will not be printed.\nKeep this layout?"));
             QCOMPARE(boxes.Captions[0], QStringLiteral("Labels Off the Sheet"));
             QVERIFY(d.isVisible());
         }

@@ -359,7 +359,8 @@ private slots:
         const QRect first = InkBox(raster[0], QRect(0, 0, Px(3.0), Px(2.0)));
         const QRect cell(QPoint(Px(0.5 + 4 / 96.0), Px(0.5 + 4 / 96.0)),
                          QPoint(Px(2.75) - 1, Px(1.75) - 1));
-        QVERIFY2(std::abs(first.left() - cell.left()) <= 2 && std::abs(first.top() - cell.top()) <= 2 &&
+        QVERIFY2(std::abs(first.left() - cell.left()) <= 2 &&
+                     std::abs(first.top() - cell.top()) <= 2 &&
                      std::abs(first.right() - cell.right()) <= 1 &&
                      std::abs(first.bottom() - cell.bottom()) <= 1,
                  qPrintable(QStringLiteral("%1,%2 to %3,%4")
@@ -381,8 +382,8 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<TPositionsPerPage>("pages");
         QTest::addColumn<QString>("said");
-        QTest::newRow("one sheet") << QStringList{} << TPositionsPerPage{AllBut(8, {})}
-                                   << "8 labels on 1 page to ";
+        QTest::newRow("one sheet")
+            << QStringList{} << TPositionsPerPage{AllBut(8, {})} << "8 labels on 1 page to ";
         QTest::newRow("20 labels") << QStringList{"--labels", "20"}
                                    << TPositionsPerPage{AllBut(8, {}), AllBut(8, {}), AllBut(4, {})}
                                    << "20 labels on 3 pages to ";
@@ -399,7 +400,8 @@ private slots:
         const QString design = File(QStringLiteral("off-sheet.qm"));
         const QString pdf = File(QStringLiteral("off-sheet.pdf"));
         WriteLabelFile(design, l);
-        const TToolRun run = Print(QStringList{design, "--pdf", pdf, "--nudge", "0,0,0,0"} + options);
+        const TToolRun run =
+            Print(QStringList{design, "--pdf", pdf, "--nudge", "0,0,0,0"} + options);
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Out, said + pdf + QLatin1Char('\n'));
         const std::vector<QImage> raster = RasterisePdf(pdf, m_dir.path());
@@ -421,7 +423,7 @@ private slots:
         QTest::addColumn<int>("records");
         QTest::addColumn<int>("bitmap"); // side of a red bitmap drawn over the square
         QTest::addColumn<int>("across");
-        QTest::addColumn<int>("pictures"); // copies of the picture on the label
+        QTest::addColumn<int>("pictures");   // copies of the picture on the label
         QTest::addColumn<int>("imageWidth"); // of the one image the PDF holds; 0: none
         const int device = qRound(0.75 * TReportPrinter().XDPI()); // the object is 0.75 inch
         // 60 labels a sheet: the budget is 2,000,000 records a page.
@@ -515,7 +517,8 @@ private slots:
         QCOMPARE(objects.size(), imageWidth ? 1 : 0);
         if (imageWidth)
             QCOMPARE(widths, QSet<int>{imageWidth});
-        QCOMPARE(run.Out.section(QLatin1Char(' '), 0, 0).toInt(), layout.NumberAcross * layout.NumberDown);
+        QCOMPARE(run.Out.section(QLatin1Char(' '), 0, 0).toInt(),
+                 layout.NumberAcross * layout.NumberDown);
         if (!imageWidth || pictures > 1)
             return; // vectors, as the other tests check them (a million are slow to rasterise)
         // Every label shows the red square where the design has it.

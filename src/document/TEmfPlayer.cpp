@@ -1,5 +1,4 @@
 #include "document/TEmfPlayer.h"
-#include "document/MetafilePlayer.h"
 
 #include "document/MetafileDib.h"
 #include "document/TMetafileCanvas.h"

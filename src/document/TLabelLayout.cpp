@@ -103,10 +103,12 @@ int LabelsOnSheet(const TLabelLayout& layout)
     // A column fits or not whatever the row, and a row whatever the column.
     int columns = 0;
     for (int c = 0; c < std::min(layout.NumberAcross, kMaxCountedAlongAxis); ++c)
-        columns += WithinSheet(LabelRectangle(layout, c, 0).Left, layout.LabelWidth, layout.PageWidth);
+        columns +=
+            WithinSheet(LabelRectangle(layout, c, 0).Left, layout.LabelWidth, layout.PageWidth);
     int rows = 0;
     for (int r = 0; r < std::min(layout.NumberDown, kMaxCountedAlongAxis); ++r)
-        rows += WithinSheet(LabelRectangle(layout, 0, r).Top, layout.LabelHeight, layout.PageHeight);
+        rows +=
+            WithinSheet(LabelRectangle(layout, 0, r).Top, layout.LabelHeight, layout.PageHeight);
     return columns * rows;
 }
 

@@ -847,9 +847,8 @@ QImage TMetafileCanvas::KeptBitmap(QByteArrayView info, QByteArrayView bits, int
         return decode();
     QByteArray key = QByteArray::number(info.data() - m_data.data());
     key += ':' + QByteArray::number(info.size()) + ':' +
-           QByteArray::number(bits.data() - m_data.data()) + ':' +
-           QByteArray::number(bits.size()) + ':' + QByteArray::number(usage) +
-           (keepAlpha ? ":a" : "");
+           QByteArray::number(bits.data() - m_data.data()) + ':' + QByteArray::number(bits.size()) +
+           ':' + QByteArray::number(usage) + (keepAlpha ? ":a" : "");
     bool decoded = false;
     QImage image = (*m_bitmaps)(key, [&] {
         decoded = true;

@@ -1,5 +1,4 @@
 #include "document/TWmfPlayer.h"
-#include "document/MetafilePlayer.h"
 
 #include "document/Cp1252.h"
 #include "document/MetafileDib.h"

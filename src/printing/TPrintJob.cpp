@@ -120,12 +120,10 @@ QRectF TPrintJob::LabelCell(int Column, int Row) const
         const double after = index + 1 < count ? originOf(index + 1) - (at + size) : regular;
         return std::pair(margin(before), margin(after));
     };
-    const auto [left, right] =
-        sides(Column, NumberAcross, HorizontalPitch, LabelWidth, origin.x(),
-              [&](int c) { return LabelOrigin(c, Row).x(); });
-    const auto [top, bottom] =
-        sides(Row, NumberDown, VerticalPitch, LabelHeight, origin.y(),
-              [&](int r) { return LabelOrigin(Column, r).y(); });
+    const auto [left, right] = sides(Column, NumberAcross, HorizontalPitch, LabelWidth, origin.x(),
+                                     [&](int c) { return LabelOrigin(c, Row).x(); });
+    const auto [top, bottom] = sides(Row, NumberDown, VerticalPitch, LabelHeight, origin.y(),
+                                     [&](int r) { return LabelOrigin(Column, r).y(); });
     return QRectF(QPointF(origin.x() - left, origin.y() - top),
                   QPointF(origin.x() + LabelWidth + right, origin.y() + LabelHeight + bottom));
 }
