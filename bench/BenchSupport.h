@@ -3,6 +3,7 @@
 // and its own peak resident memory, and reading another program's output.
 
 #include <cstdio>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +16,25 @@
 #include <vector>
 
 namespace qm::bench {
+
+// The benchmarks' application: on the offscreen platform unless told
+// otherwise, named as the program is (its folders follow the name).
+class TApplication : public QApplication
+{
+public:
+    TApplication(int& argc, char** argv) : QApplication(Offscreen(argc), argv)
+    {
+        setApplicationName(QStringLiteral("Quillmark"));
+    }
+
+private:
+    static int& Offscreen(int& argc)
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+};
 
 struct TRun
 {

@@ -136,10 +136,7 @@ qm::bench::TRun Print(const QString& design, const QString& pdf, bool shared)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
+    qm::bench::TApplication app(argc, argv);
     qm::RegisterLabelObjects();
     QTemporaryDir dir;
     qputenv("QUILLMARK_HOME", QFile::encodeName(dir.path()));

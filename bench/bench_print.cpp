@@ -94,10 +94,7 @@ bool DrawFloor(const QString& pdf, int sheets)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
+    qm::bench::TApplication app(argc, argv);
     QString tool;
     std::vector<int> sheets;
     if (!qm::bench::ToolArguments("bench_print QMTOOL [SHEETS...]", {10, 100, 1000}, tool, sheets))

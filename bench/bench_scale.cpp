@@ -75,10 +75,7 @@ struct TFigures
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
+    qm::bench::TApplication app(argc, argv);
     QString tool;
     std::vector<int> counts;
     if (!qm::bench::ToolArguments("bench_scale QMTOOL [COUNT...]", {1000, 10000}, tool, counts))
