@@ -107,6 +107,8 @@ private slots:
     void hostile_data();
     void hostile();
     void cutOffSamples();
+    void sharedImageMatchesVectors_data();
+    void sharedImageMatchesVectors();
     void fuzzFinds_data();
     void fuzzFinds();
     void recordBudget();
@@ -712,6 +714,50 @@ void TestMetafile::cutOffSamples()
             (void)Render(data.left(cut), QSize(24, 24));
         (void)Render(data.chopped(1), QSize(24, 24));
     }
+}
+
+void TestMetafile::sharedImageMatchesVectors_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("blits, clips and text") << "wmf/poi-60677.wmf";
+    QTest::newRow("pattern brushes and text") << "wmf/poi-testException2.doc-2.wmf";
+    QTest::newRow("bit blit and a monochrome brush") << "emf/poi-nested_wmf.emf";
+}
+
+void TestMetafile::sharedImageMatchesVectors()
+{
+    // A picture too heavy to print as vectors on every label is printed as
+    // the run's shared image: it shows what the vectors show, raster
+    // operations drawn by paper's rules, and is made once for the run.
+    QFETCH(QString, file);
+    const QByteArray data = ReadFile(DataDir() + file);
+    const QSize natural = MetafileFrameSize(data);
+    QVERIFY(!natural.isEmpty());
+    const QSizeF inches(2, 2.0 * natural.height() / natural.width());
+    const QRect box(QPoint(printtest::Dpi, printtest::Dpi), (inches * printtest::Dpi).toSize());
+    int plays = 0;
+    const auto print = [&](qint64 weight) {
+        return printtest::PrintedPage([&](TReport& report) {
+            for (int copy = 0; copy < 2; ++copy)
+                report.StretchMetafile(1, 1, 1 + inches.width(), 1 + inches.height(),
+                                       [&](QPainter& painter, const QRectF& target) {
+                                           ++plays;
+                                           QVERIFY(PlayMetafile(painter, data, target));
+                                       },
+                                       "picture", weight);
+        });
+    };
+    const QImage vectors = print(1);
+    QCOMPARE(plays, 2);
+    plays = 0;
+    const QImage shared = print(TReport::MetafileImageBudget + 1);
+    QCOMPARE(plays, 1);
+    const TComparison c = Compare(shared.copy(box), vectors.copy(box), 4);
+    QVERIFY2(c.Covered > 0.97 && c.Extra < 0.03 && c.MeanDifference < 6,
+             qPrintable(QString("covered %1, extra %2, difference %3")
+                            .arg(c.Covered)
+                            .arg(c.Extra)
+                            .arg(c.MeanDifference)));
 }
 
 void TestMetafile::fuzzFinds_data()

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QLabel>
+#include <QPicture>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QPageSize>
@@ -692,8 +693,15 @@ void TReport::StretchMetafile(double x1, double y1, double x2, double y2,
         if (out.isNull())
             return QImage();
         out.fill(Qt::transparent);
+        // Recorded first and then replayed into the image: the picture is
+        // drawn for a vector device, with paper's rules for raster
+        // operations, so the image shows what the vectors would print.
+        QPicture recorded;
+        QPainter recorder(&recorded);
+        draw(recorder, QRectF(QPointF(0, 0), QSizeF(made)));
+        recorder.end();
         QPainter painter(&out);
-        draw(painter, QRectF(QPointF(0, 0), QSizeF(made)));
+        recorded.play(&painter);
         painter.end();
         return out;
     });
