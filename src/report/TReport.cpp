@@ -9,12 +9,12 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QLabel>
-#include <QPicture>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
+#include <QPicture>
 #include <QTextBoundaryFinder>
 #include <QtMath>
 
