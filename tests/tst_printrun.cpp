@@ -387,6 +387,10 @@ private slots:
         QTest::newRow("20 labels") << QStringList{"--labels", "20"}
                                    << TPositionsPerPage{AllBut(8, {}), AllBut(8, {}), AllBut(4, {})}
                                    << "20 labels on 3 pages to ";
+        // Every label below the sheet: refused with its message, no PDF.
+        QTest::newRow("none on the sheet")
+            << QStringList{} << TPositionsPerPage{}
+            << "No label of the label layout lies on the sheet.\n";
     }
     void labelsOffTheSheet()
     {
@@ -397,11 +401,20 @@ private slots:
         l.LabelWidth = l.LabelHeight = 2;
         l.HorizontalPitch = 3;
         l.VerticalPitch = 2.2f;
+        if (pages.empty())
+            l.TopMargin = 11;
         const QString design = File(QStringLiteral("off-sheet.qm"));
         const QString pdf = File(QStringLiteral("off-sheet.pdf"));
+        QFile::remove(pdf);
         WriteLabelFile(design, l);
         const TToolRun run =
             Print(QStringList{design, "--pdf", pdf, "--nudge", "0,0,0,0"} + options);
+        if (pages.empty()) {
+            QCOMPARE(run.Status, 1);
+            QCOMPARE(run.Err, said);
+            QVERIFY(!QFile::exists(pdf));
+            return;
+        }
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Out, said + pdf + QLatin1Char('\n'));
         const std::vector<QImage> raster = RasterisePdf(pdf, m_dir.path());
