@@ -295,6 +295,18 @@ private slots:
         QCOMPARE(p.D->Selected, onSheet);
         p.ClickPosition(9);
         QVERIFY(!p.D->Selected[9]);
+        // The picture hatches the positions that would not print.
+        const QImage picture = p.Picture();
+        const auto grey = [&](int i) {
+            const TRect r = p.D->LabelRects[std::size_t(i)];
+            int n = 0;
+            for (int y = r.Top + 2; y < r.Bottom - 2; ++y)
+                for (int x = r.Left + 2; x < r.Right - 2; ++x)
+                    n += picture.pixel(x, y) == QColor(Qt::gray).rgb();
+            return n;
+        };
+        QCOMPARE(grey(7), 0);
+        QVERIFY(grey(8) > 20 && grey(9) > 20);
         QTest::mouseClick(p.D->Selectnone, Qt::LeftButton);
         QTest::mouseClick(p.D->SelectAll, Qt::LeftButton);
         QCOMPARE(p.D->Selected, onSheet);
