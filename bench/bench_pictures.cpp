@@ -1,11 +1,15 @@
 // Printing memory and time of pictures that are heavy to draw on every label:
 // `qmtool print` of one sheet of the default layout (30 labels) to PDF with
-// (a) a metafile of 100,000 records and (b) a 7 KB metafile of 40 run-length
+// (a) a metafile of 100,000 records and (b) a 3 KB metafile of 40 run-length
 // bitmaps of 4096 x 4096 on every label. Each run goes in a child process of
 // its own, once with the run's shared images (the picture decoded and, over
 // the budget, drawn once per run) and once without them (the reference: every
 // label plays the picture as vectors and decodes its bitmaps again), and
 // prints wall time, peak memory and the PDF's size of both, with the ratios.
+// Then (c) a label file of almost 64 MiB, four different pictures of 1,000,000
+// records each (as many as a picture may have), with the shared images only:
+// its page's peak memory (the reference would play 120 million records).
+// QM_BENCH_CASES=1,3 runs only those cases.
 // Usage: bench_pictures; it prints figures and asserts nothing.
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
@@ -103,20 +107,27 @@ QByteArray ManyBitmaps(int count, int side)
     return r;
 }
 
-void WriteDesign(const QString& fileName, const QByteArray& metafile)
+// `count` pictures side by side, each of its own bytes (the last record of
+// each differs), so that none is taken for another.
+void WriteDesign(const QString& fileName, const QByteArray& metafile, int count)
 {
     qm::TComponent owner;
     TGQuillmarkPanel panel(&owner);
     const qm::TLabelLayout layout = qm::DocumentPrecision(qm::DefaultLabelLayout());
     panel.resize(qm::DesignSize(layout, 96));
-    auto* image = new TGImage(&owner);
-    image->SetName(QStringLiteral("Component1"));
-    image->SetParent(&panel);
-    image->SetBounds(8, 8, 80, 80);
-    qm::TPicture picture;
-    picture.SetMetafile(metafile);
-    image->SetPicture(picture);
-    image->Loaded();
+    for (int i = 0; i < count; ++i) {
+        auto* image = new TGImage(&owner);
+        image->SetName(QStringLiteral("Component%1").arg(i + 1));
+        image->SetParent(&panel);
+        image->SetBounds(8 + 60 * i, 8, 56, 80);
+        QByteArray own = metafile;
+        if (i > 0)
+            own[own.size() - 8] = char(i); // a coordinate of the last rectangle
+        qm::TPicture picture;
+        picture.SetMetafile(own);
+        image->SetPicture(picture);
+        image->Loaded();
+    }
     qm::TGLabelObjectFiler().WriteLabelFile(&panel, fileName, layout);
 }
 
@@ -139,6 +150,11 @@ int main(int argc, char** argv)
     qm::bench::TApplication app(argc, argv);
     qm::RegisterLabelObjects();
     QTemporaryDir dir;
+    // QM_BENCH_KEEP=1 keeps the last design and PDF for a closer look.
+    if (qEnvironmentVariableIntValue("QM_BENCH_KEEP") != 0) {
+        dir.setAutoRemove(false);
+        std::printf("files in %s\n", qPrintable(dir.path()));
+    }
     qputenv("QUILLMARK_HOME", QFile::encodeName(dir.path()));
     std::printf("qmtool print of one sheet (30 labels), a picture on every label; shared: "
                 "the run's shared images, reference: every label plays it\n");
@@ -146,14 +162,29 @@ int main(int argc, char** argv)
     {
         const char* Name;
         QByteArray Metafile;
-    } cases[] = {{"100,000 records", Wmf(ManyRecords(100000))},
-                 {"40 RLE bitmaps 4096 x 4096", Wmf(ManyBitmaps(40, 4096))}};
+        int Pictures;
+    } cases[] = {{"100,000 records", Wmf(ManyRecords(100000)), 1},
+                 {"40 RLE bitmaps 4096 x 4096", Wmf(ManyBitmaps(40, 4096)), 1},
+                 {"4 pictures of 1,000,000 records", Wmf(ManyRecords(999990)), 4}};
+    const QStringList only =
+        qEnvironmentVariable("QM_BENCH_CASES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    int number = 0;
     for (const auto& c : cases) {
+        ++number;
+        if (!only.isEmpty() && !only.contains(QString::number(number)))
+            continue;
         const QString design = dir.filePath(QStringLiteral("pictures.qm"));
-        WriteDesign(design, c.Metafile);
+        WriteDesign(design, c.Metafile, c.Pictures);
         const QString pdf = dir.filePath(QStringLiteral("pictures.pdf"));
         const qm::bench::TRun shared = Print(design, pdf, true);
         const qint64 sharedBytes = QFileInfo(pdf).size();
+        if (c.Pictures > 1) {
+            std::printf(
+                "%-28s (file %lld KiB): shared %6.2f s %7ld MiB PDF %8lld KiB (status %d)\n",
+                c.Name, static_cast<long long>(QFileInfo(design).size() / 1024), shared.Seconds,
+                shared.PeakKiB / 1024, static_cast<long long>(sharedBytes / 1024), shared.Status);
+            continue;
+        }
         const qm::bench::TRun reference = Print(design, pdf, false);
         const qint64 referenceBytes = QFileInfo(pdf).size();
         if (shared.Status != 0 || reference.Status != 0) {

@@ -439,13 +439,13 @@ private slots:
         QTest::addColumn<int>("pictures");   // copies of the picture on the label
         QTest::addColumn<int>("imageWidth"); // of the one image the PDF holds; 0: none
         const int device = qRound(0.75 * TReportPrinter().XDPI()); // the object is 0.75 inch
-        // 60 labels a sheet: the budget is 2,000,000 records a page.
+        // 60 labels a sheet: the budget is 1,000,000 records a page.
         QTest::newRow("light, 60 labels a sheet") << 500 << 0 << 6 << 1 << 0;
         QTest::newRow("heavy, 60 labels a sheet") << 40000 << 0 << 6 << 1 << device;
         QTest::newRow("heavy, one label a sheet") << 40000 << 0 << 1 << 1 << 0;
         // Two pictures, each within the budget, are not both: the second
         // one drawn becomes an image.
-        QTest::newRow("two pictures sharing the budget") << 17000 << 0 << 6 << 2 << device;
+        QTest::newRow("two pictures sharing the budget") << 10000 << 0 << 6 << 2 << device;
         QTest::newRow("a bitmap, 60 labels a sheet") << 1 << 64 << 6 << 1 << 64;
         // 40 run-length bitmaps of 1024 x 1024 (a few kilobytes each) weigh
         // 655,360 records: on 60 labels too heavy, so the whole picture is

@@ -1,6 +1,7 @@
 #include "document/TMetafileCanvas.h"
 
 #include "document/TMetafileReader.h"
+#include "platform/PaperImage.h"
 #include "platform/SafeMath.h"
 
 #include <algorithm>
@@ -211,8 +212,9 @@ QPainterPath TMetafileCanvas::ToDevice(const QPainterPath& logical)
 
 bool TMetafileCanvas::RasterDevice() const
 {
+    // An image made for printing takes paper's rules.
     const QPaintEngine* engine = m_painter.paintEngine();
-    return engine && engine->type() == QPaintEngine::Raster;
+    return engine && engine->type() == QPaintEngine::Raster && !IsPaperImage(m_painter.device());
 }
 
 // ---- Pens and brushes ------------------------------------------------------------

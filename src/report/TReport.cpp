@@ -1,6 +1,7 @@
 #include "report/TReport.h"
 
 #include "platform/LineBreaks.h"
+#include "platform/PaperImage.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
@@ -9,13 +10,12 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QLabel>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
-#include <QPicture>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QtMath>
 
 namespace qm {
@@ -693,15 +693,11 @@ void TReport::StretchMetafile(double x1, double y1, double x2, double y2,
         if (out.isNull())
             return QImage();
         out.fill(Qt::transparent);
-        // Recorded first and then replayed into the image: the picture is
-        // drawn for a vector device, with paper's rules for raster
-        // operations, so the image shows what the vectors would print.
-        QPicture recorded;
-        QPainter recorder(&recorded);
-        draw(recorder, QRectF(QPointF(0, 0), QSizeF(made)));
-        recorder.end();
+        // Raster operations follow paper's rules in it, so the image shows
+        // what the vectors would print.
+        MarkAsPaper(out);
         QPainter painter(&out);
-        recorded.play(&painter);
+        draw(painter, QRectF(QPointF(0, 0), QSizeF(made)));
         painter.end();
         return out;
     });

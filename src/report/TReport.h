@@ -247,7 +247,7 @@ public:
     // resolution (RunImages), and every label gets that image.
     void StretchMetafile(double x1, double y1, double x2, double y2, const TMetafileDrawer& draw,
                          const QByteArray& key, qint64 weight);
-    static constexpr qint64 MetafileImageBudget = 2'000'000;
+    static constexpr qint64 MetafileImageBudget = 1'000'000;
     // Whether the picture `key` draws as an image in this run (decided the
     // first time it is asked, then kept for the run).
     bool DrawsAsImage(const QByteArray& key, qint64 weight);

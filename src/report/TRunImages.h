@@ -22,7 +22,7 @@ public:
     static constexpr qint64 MaxPixels = qint64(32) * 1024 * 1024;
     // The most bytes kept at once; an image made beyond them is handed out
     // without being kept (and made again when asked for again).
-    static constexpr qint64 MaxBytes = qint64(512) * 1024 * 1024;
+    static constexpr qint64 MaxBytes = qint64(256) * 1024 * 1024;
 
     // The image kept under `key`, made by `make` the first time it is asked
     // for in this run (a null image is kept too, and made only once).
