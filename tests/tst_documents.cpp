@@ -1318,7 +1318,7 @@ private slots:
                 // Labels that fit the sheet, so the editor does not ask about
                 // labels that would not print.
                 for (auto [edit, text] : {std::pair{u->elblwidth, QStringLiteral("2.5")},
-                                          std::pair{u->elblHeight, QStringLiteral("0.9")}}) {
+                                          std::pair{u->elblHeight, QStringLiteral("0.875")}}) {
                     QTest::mouseClick(edit, Qt::LeftButton);
                     QTRY_VERIFY(edit->hasFocus());
                     typeInto(edit, text);
@@ -1359,9 +1359,9 @@ private slots:
         QCOMPARE(modal.dialogs, QStringList{"TSelectTemplate"});
         QCOMPARE(w->CurrentLayout.LayoutName, QStringLiteral("My stocks Shelf"));
         QCOMPARE(w->CurrentLayout.LabelWidth, 2.5);
-        QCOMPARE(w->CurrentLayout.LabelHeight, 0.9);
+        QCOMPARE(w->CurrentLayout.LabelHeight, 0.875);
         QCOMPARE(w->TemplateType->text(), QStringLiteral("My stocks Shelf"));
-        QCOMPARE(w->LabelPanel->size(), QSize(240, 86));
+        QCOMPARE(w->LabelPanel->size(), QSize(240, 84));
         QVERIFY(!w->ShowArt->isEnabled());
         QVERIFY(w->ChangesMade);
     }
