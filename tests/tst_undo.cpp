@@ -304,54 +304,56 @@ class TestUndo : public QObject
         return false;
     }
 
-private slots:
-    void init() { qmtest::FreshStart(); }
-
-    void everyCommandIsOneStepThatUndoesToTheBytesBefore_data()
+    // The table's rows, each with every kind it names; OnlyCommands leaves
+    // out what has no command (a drag, a nudge run) and what is no step.
+    static void AddRows(bool OnlyCommands)
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("row");
         for (int k = 0; k < int(std::size(Kinds)); ++k)
             for (int r = 0; r < int(std::size(Rows)); ++r) {
                 const QString kinds = QString::fromLatin1(Rows[r].Kinds);
+                const QString command = QString::fromLatin1(Rows[r].Command);
+                if (OnlyCommands && (command == QLatin1String("drag") ||
+                                     command == QLatin1String("nudge") || !*Rows[r].Step))
+                    continue;
                 if (kinds == QLatin1String("*") || kinds.split(QLatin1Char(',')).contains(QLatin1String(Kinds[k].Name)))
                     QTest::addRow("%s: %s", Kinds[k].Name, Rows[r].Command) << k << r;
             }
     }
-    void everyCommandIsOneStepThatUndoesToTheBytesBefore()
+
+    // The design a row's command runs on: a bottom rectangle, the object
+    // under test, a top rectangle, all on the default label (252 x 96),
+    // saved as a file (the saved point); for "paste" the object is copied.
+    void DrawRowDesign(TQMMainScreen& w, const TKind& k, const TRow& r)
     {
-        QFETCH(int, kind);
-        QFETCH(int, row);
-        const TKind& k = Kinds[kind];
-        const TRow& r = Rows[row];
-        const QString command = QString::fromLatin1(r.Command);
-        qmtest::TBoxWatcher boxes; // the start's printer notice
-        auto w = qmtest::StartMainWindow();
-        TGQuillmarkPanel* panel = w->LabelPanel;
-        // Bottom rectangle, the object under test, top rectangle, all on the
-        // default label (252 x 96).
-        Draw(*w, w->DrawRectanglebutton, QRect(150, 5, 50, 30));
-        Draw(*w, (*w).*k.Tool, QRect(10, 30, 90, 40), k.Drop);
-        Draw(*w, w->DrawRectanglebutton, QRect(160, 50, 60, 30));
+        TGQuillmarkPanel* panel = w.LabelPanel;
+        Draw(w, w.DrawRectanglebutton, QRect(150, 5, 50, 30));
+        Draw(w, w.*k.Tool, QRect(10, 30, 90, 40), k.Drop);
+        Draw(w, w.DrawRectanglebutton, QRect(160, 50, 60, 30));
         QCOMPARE(int(panel->LabelObjects().size()), 3);
         TGGraphicControl* object = panel->LabelObjects()[1];
         QCOMPARE(object->Name(), QStringLiteral("Special2"));
-        TGGraphicControl* top = panel->LabelObjects()[2];
-        // Saved as a file: the saved point.
         const QString file = QDir(LabelDirectory()).filePath(QStringLiteral("undo.qm"));
-        w->SaveLabelFile(file);
-        w->CurrentFileName = file;
-        w->mnuSaveClick();
-        QVERIFY(!w->ChangesMade);
-        if (command == QLatin1String("paste")) {
+        w.SaveLabelFile(file);
+        w.CurrentFileName = file;
+        w.mnuSaveClick();
+        QVERIFY(!w.ChangesMade);
+        if (QLatin1String(r.Command) == QLatin1String("paste")) {
             Click(panel, object->BoundsRect().center());
             panel->ClipboardCommand(TClipboardOp::Copy);
         }
-        const QByteArray before = Saved(*w);
-        QVERIFY(CapturedAsWritten(*w));
-        const int steps = w->UndoHistory().StepCount();
-        const QRect objectBounds = object->BoundsRect();
+    }
 
+    // Answers the row's dialog and runs its command on DrawRowDesign's
+    // design, without running the event loop after it.
+    void RunRowCommand(TQMMainScreen& w, const TKind& k, const TRow& r)
+    {
+        TGQuillmarkPanel* panel = w.LabelPanel;
+        const QString command = QString::fromLatin1(r.Command);
+        TGGraphicControl* object = panel->LabelObjects()[1];
+        TGGraphicControl* top = panel->LabelObjects()[2];
+        const QRect objectBounds = object->BoundsRect();
         Answer(r.Answer);
         if (command.startsWith(QLatin1String("object:"))) {
             QAction* item = FindItem(object->Menu(), command.mid(7));
@@ -388,18 +390,44 @@ private slots:
             Clock().Release();
         } else if (command == QLatin1String("paste")) {
             panel->PasteTick = 0;
-            w->mnuPaste->trigger();
+            w.mnuPaste->trigger();
         } else if (command == QLatin1String("tool")) {
-            Draw(*w, (*w).*k.Tool, QRect(110, 60, 35, 20), k.Drop);
+            Draw(w, w.*k.Tool, QRect(110, 60, 35, 20), k.Drop);
         } else if (command == QLatin1String("drop")) {
             const QString picture =
                 QDir(qEnvironmentVariable("QM_TEST_DATA"))
                     .filePath(QStringLiteral("pictures/bmp/bmpsuite-g-rgb24.bmp"));
-            QVERIFY(qmtest::DropUrls(w.get(), panel->mapTo(w.get(), QPoint(110, 60)),
+            QVERIFY(qmtest::DropUrls(&w, panel->mapTo(&w, QPoint(110, 60)),
                                      {QUrl::fromLocalFile(picture)}));
         } else if (command == QLatin1String("layout")) {
-            w->mnuChangeUserDefinedLayout->trigger();
+            w.mnuChangeUserDefinedLayout->trigger();
         }
+    }
+
+private slots:
+    void init() { qmtest::FreshStart(); }
+
+    void everyCommandIsOneStepThatUndoesToTheBytesBefore_data() { AddRows(false); }
+    void everyCommandIsOneStepThatUndoesToTheBytesBefore()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, row);
+        const TKind& k = Kinds[kind];
+        const TRow& r = Rows[row];
+        const QString command = QString::fromLatin1(r.Command);
+        qmtest::TBoxWatcher boxes; // the start's printer notice
+        auto w = qmtest::StartMainWindow();
+        TGQuillmarkPanel* panel = w->LabelPanel;
+        DrawRowDesign(*w, k, r);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray before = Saved(*w);
+        QVERIFY(CapturedAsWritten(*w));
+        const int steps = w->UndoHistory().StepCount();
+
+        RunRowCommand(*w, k, r);
+        if (QTest::currentTestFailed())
+            return;
         QCoreApplication::processEvents(); // steps made outside a command end here
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(CapturedAsWritten(*w));
@@ -437,6 +465,81 @@ private slots:
         QVERIFY(w->ChangesMade);
         QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo ") + step);
         QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
+    }
+
+    // A command's step is named and recorded before control is back in the
+    // event loop: right after the command's call the history holds it, and
+    // the loop finds nothing left to record. Only what has no command (a
+    // drag, a nudge run) waits for the loop.
+    void everyCommandRecordsItsStepBeforeTheEventLoop_data() { AddRows(true); }
+    void everyCommandRecordsItsStepBeforeTheEventLoop()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, row);
+        const TRow& r = Rows[row];
+        qmtest::TBoxWatcher boxes;
+        auto w = qmtest::StartMainWindow();
+        DrawRowDesign(*w, Kinds[kind], r);
+        if (QTest::currentTestFailed())
+            return;
+        QCoreApplication::processEvents();
+        const int steps = w->UndoHistory().StepCount();
+        RunRowCommand(*w, Kinds[kind], r);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
+        QCOMPARE(w->UndoHistory().UndoName(), QString::fromLatin1(r.Step));
+        QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo ") + QString::fromLatin1(r.Step));
+        QVERIFY(w->ChangesMade);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
+    }
+
+    // A command that returns early (its dialog cancelled) records nothing
+    // and leaves no step open behind it: the next drag is recorded from the
+    // event loop as "Move", under no other name.
+    void aCommandThatReturnsEarlyLeavesNoStepOpen_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("an object menu item") << "object:Line Color";
+        QTest::newRow("the panel's Font") << "panel:Font";
+        QTest::newRow("a change of layout") << "layout";
+    }
+    void aCommandThatReturnsEarlyLeavesNoStepOpen()
+    {
+        QFETCH(QString, command);
+        qmtest::TBoxWatcher boxes;
+        auto w = qmtest::StartMainWindow();
+        TGQuillmarkPanel* panel = w->LabelPanel;
+        const TRow cancelled{"*", "", TAnswer::None, ""};
+        const QByteArray commandName = command.toLatin1();
+        TRow row = cancelled;
+        row.Command = commandName.constData();
+        DrawRowDesign(*w, Kinds[0], row);
+        if (QTest::currentTestFailed())
+            return;
+        QCoreApplication::processEvents();
+        const int steps = w->UndoHistory().StepCount();
+        const QString undoText = w->mnuUndo->text();
+        // Every dialog these commands open is cancelled.
+        qmtest::WhenDialogShown<QDialog>([](QDialog* d) { d->reject(); });
+        RunRowCommand(*w, Kinds[0], row);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(w->UndoHistory().StepCount(), steps);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->UndoHistory().StepCount(), steps);
+        QCOMPARE(w->mnuUndo->text(), undoText);
+        const auto drag = std::find_if(std::begin(Rows), std::end(Rows), [](const TRow& r) {
+            return QLatin1String(r.Command) == QLatin1String("drag");
+        });
+        QVERIFY(drag != std::end(Rows));
+        Click(panel, QPoint(240, 90)); // the empty panel: nothing selected
+        RunRowCommand(*w, Kinds[0], *drag);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
+        QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo Move"));
     }
 
     // A new user's session: draw, move, align, delete, paste, give a text 3D

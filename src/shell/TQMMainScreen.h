@@ -50,6 +50,9 @@ public:
     qm::TLabelLayout CurrentLayout;
     QString CurrentFileName;
     bool ChangesMade = false;
+    // The window is busy (starting, reading a file, zooming, restoring a
+    // step): what the panel reports meanwhile is no change of the design.
+    // Set only for a scope, through qm::TScopedValue.
     bool Busy = false;
     QString AppliedShape;
 
@@ -251,8 +254,12 @@ private:
     void registerWhatsThis();
     void selectTool(int state, QToolButton* button);
     void fitScrollContent();
-    // One zoom step up or down (the spinner and the keypad + and -).
+    // One zoom step up or down (the spinner and the keypad + and -), the
+    // window busy while zoomBy changes the zoom.
     void stepZoom(bool up);
+    void zoomBy(bool up);
+    // The once-only start work of FormActivate, run while the window is busy.
+    void startWork();
     void newDocument(bool FromTemplate);
     void changeLayout(bool FromTemplate);
     QString chooseExistingLabelFile(const QString& Title);
@@ -261,7 +268,10 @@ private:
     void AddRecentFile(const QString& FileName);
     void saveRecentFiles();
 
+    // Puts State back (undo, redo); rebuildDesign is the part run while the
+    // window is busy.
     void restoreDesign(const TUndoHistory::TState& State);
+    void rebuildDesign(const TUndoHistory::TState& State);
     void updateUndoItems();
     // Once the current event is over, has the history write the records of
     // every object that changed without a step (an undo rebuilt them all, a
