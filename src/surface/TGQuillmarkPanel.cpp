@@ -1,37 +1,10 @@
 #include "surface/TGQuillmarkPanel.h"
 
 #include "platform/GraphicControl.h"
+#include "surface/ObjectKinds.h"
 #include "surface/TGGraphicControl.h"
 
-#include <array>
-
 using namespace qm;
-
-namespace {
-
-constexpr int kToolCount = psSuperShape + 1;
-
-std::array<TGQuillmarkPanel::TToolFactory, kToolCount>& Factories()
-{
-    static std::array<TGQuillmarkPanel::TToolFactory, kToolCount> factories;
-    return factories;
-}
-
-bool ValidTool(TLPanelState State)
-{
-    return State >= psPointing && State <= psSuperShape;
-}
-
-// The name of the step a drawing tool's drop makes, by tool.
-QString ToolStepName(TLPanelState State)
-{
-    static const char* const names[kToolCount] = {
-        "",          "Text",      "Symbol", "Counter", "Multi-line Text", "Rectangle",
-        "Ellipse",   "Round Rectangle",     "Line",    "Clip Art",        "SuperShape"};
-    return QString::fromLatin1(names[std::size_t(State)]);
-}
-
-} // namespace
 
 TGQuillmarkPanel::TGQuillmarkPanel(TComponent* Owner, QWidget* parent) : TGBasePanel(Owner, parent)
 {
@@ -49,7 +22,8 @@ void TGQuillmarkPanel::SetPanelState(TLPanelState Value)
 
 void TGQuillmarkPanel::DropObject(const QRect& Rect)
 {
-    if (FPanelState == psPointing || !ValidTool(FPanelState))
+    const TToolKind* tool = FindTool(FPanelState);
+    if (!tool)
         return;
     QRect r = Rect;
     if (r.width() < 25)
@@ -57,11 +31,12 @@ void TGQuillmarkPanel::DropObject(const QRect& Rect)
     if (r.height() < 15)
         r.setHeight(15);
     // A copy: the editing step may register factories itself.
-    const TToolFactory factory = Factories()[std::size_t(FPanelState)];
+    const TToolFactory factory = tool->Hooks;
+    const QString stepName = tool->StepName;
     if (!factory.Create)
         return;
     // Creating the object and its editing step (a dialog) are one step.
-    TDesignStep step(this, ToolStepName(FPanelState));
+    TDesignStep step(this, stepName);
     TGGraphicControl* object = factory.Create(Owner());
     if (!object)
         return;
@@ -77,12 +52,11 @@ void TGQuillmarkPanel::DropObject(const QRect& Rect)
 
 void TGQuillmarkPanel::RegisterToolFactory(TLPanelState State, TToolFactory Factory)
 {
-    if (State == psPointing || !ValidTool(State))
-        return;
-    Factories()[std::size_t(State)] = std::move(Factory);
+    SetToolHooks(State, std::move(Factory));
 }
 
 bool TGQuillmarkPanel::HasToolFactory(TLPanelState State)
 {
-    return ValidTool(State) && bool(Factories()[std::size_t(State)].Create);
+    const TToolKind* tool = FindTool(State);
+    return tool && bool(tool->Hooks.Create);
 }

@@ -5,8 +5,9 @@
 // create it (owned by the panel's owner, with the properties that come
 // before Loaded), Loaded, the first properties after Loaded, PlaceObject,
 // the editing step. The object classes live in higher layers and register
-// the steps for their tools at start-up (RegisterToolFactory), so this layer
-// never includes them; a tool without a factory creates nothing.
+// their tools at start-up in the registry of object kinds (ObjectKinds.h),
+// which gives the panel its tools, their hooks and step names, so this layer
+// never includes them; a tool without a Create hook creates nothing.
 
 #include "surface/TGBasePanel.h"
 
@@ -37,7 +38,8 @@ public:
     // 50 and a height under 15 becomes 15.
     void DropObject(const QRect& Rect) override;
 
-    // Registers (or with an empty Create removes) the factory of a drawing tool.
+    // Sets (or with an empty Create removes) the hooks of a drawing tool in
+    // the registry of object kinds.
     static void RegisterToolFactory(TLPanelState State, TToolFactory Factory);
     static bool HasToolFactory(TLPanelState State);
 
