@@ -102,10 +102,10 @@ const std::vector<TKind>& Kinds()
 // A command: "object:PATH" is an item of the object's menu (submenus
 // separated by "/"), "panel:CAPTION" an item of the panel menu with the
 // object and the top rectangle selected; "drag", "nudge", "tool", "paste"
-// and "layout" are the commands of those names. Step: the name Undo shows;
-// empty when the command is no change of the design; nullptr for the name
-// the kind's tool has in the registry (the "tool" row of every kind that has
-// no row of its own).
+// and "layout" are the commands of those names; "drop" drops a picture file
+// on the panel. Step: the name Undo shows; empty when the command is no
+// change of the design; nullptr for the name the kind's tool has in the
+// registry (the "tool" row of every kind that has no row of its own).
 struct TRow
 {
     const char* Kinds; // "*" for every kind, else a list such as "rectangle,round rectangle"
@@ -169,6 +169,7 @@ const TRow Rows[] = {
     {"supershape", "object:Properties", TAnswer::Properties, "Properties"},
     {"supershape", "tool", TAnswer::None, "SuperShape"},
     {"clip art", "tool", TAnswer::None, "Clip Art"},
+    {"clip art", "drop", TAnswer::None, "Clip Art"},
     {"text", "panel:Font", TAnswer::Font, "Font"},
     {"rectangle", "tool", TAnswer::None, "Rectangle"},
     {"text", "tool", TAnswer::None, "Text"},
@@ -426,6 +427,12 @@ private slots:
             w->mnuPaste->trigger();
         } else if (command == QLatin1String("tool")) {
             Draw(*w, w->ToolButton(k.Tool), QRect(110, 60, 35, 20), k.Drop);
+        } else if (command == QLatin1String("drop")) {
+            const QString picture =
+                QDir(qEnvironmentVariable("QM_TEST_DATA"))
+                    .filePath(QStringLiteral("pictures/bmp/bmpsuite-g-rgb24.bmp"));
+            QVERIFY(qmtest::DropUrls(w.get(), panel->mapTo(w.get(), QPoint(110, 60)),
+                                     {QUrl::fromLocalFile(picture)}));
         } else if (command == QLatin1String("layout")) {
             w->mnuChangeUserDefinedLayout->trigger();
         }

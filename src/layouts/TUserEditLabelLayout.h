@@ -23,6 +23,10 @@
 //
 // "Help" opens topic 1050; the "What's this?" texts show in help windows at
 // most 200 pixels wide.
+//
+// "Save as Stock…" takes and checks the fields as Ok does, without closing,
+// asks for a name and keeps the layout among the user's own stocks
+// (TUserStocks), which the template dialog lists under "My stocks".
 
 #include "document/TLabelLayout.h"
 #include "document/TSheetFields.h"
@@ -86,6 +90,7 @@ public:
     QPushButton* Cancelbutton = nullptr;
     QPushButton* Helpbutton = nullptr;
     QPushButton* MouseHelpButton = nullptr;
+    QPushButton* SaveAsStockButton = nullptr;
 
     // State, lengths in inches.
     bool Initializing = true;
@@ -113,6 +118,10 @@ public:
     void OkButtonClick();
     bool ValidLabel();
     void CancelbuttonClick();
+    void SaveAsStockButtonClick();
+
+    // Ok's closing, held back while "Save as Stock…" runs Ok's checks.
+    void accept() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -127,4 +136,6 @@ private:
     std::array<float*, 8> lengthValues();
 
     bool m_shown = false;
+    bool m_savingStock = false;
+    bool m_stockPassed = false;
 };

@@ -5,6 +5,7 @@
 
 #include "objects/LabelObjects.h"
 
+#include "objects/PictureFile.h"
 #include "objects/TGCounterLabel.h"
 #include "objects/TGetCounter.h"
 #include "objects/TGetLabelText.h"
@@ -250,14 +251,29 @@ void PaintClipArt(QPainter& p)
     p.drawRect(frame);
 }
 
-// A new picture is empty; it is loaded through its menu, no dialog opens.
+// A new picture is empty; it is loaded through its menu, no dialog opens. A
+// picture file dropped on the panel is loaded as the image browser loads it
+// and shown at its own size.
 TObjectKind ImageKind()
 {
+    TGQuillmarkPanel::TToolFactory hooks = ToolFactory<TGImage>();
+    hooks.FilePatterns = TGImageBrowser::FileMask();
+    hooks.CreateFromFile = [](qm::TComponent* Owner, const QString& FileName) -> TGGraphicControl* {
+        TPicture picture;
+        if (!LoadPictureFile(FileName, picture))
+            return nullptr;
+        auto* object = new TGImage(Owner);
+        object->SetPicture(picture);
+        const QSize size = object->PictureSize();
+        if (size.width() > 0 && size.height() > 0)
+            object->SetBounds(0, 0, size.width(), size.height());
+        return object;
+    };
     return {&TGImage::StaticClassInfo(),
             TGImageBrowser::HelpContext,
             {{psImage, QStringLiteral("DrawImageButton"), QStringLiteral("Clip Art Tool"),
               QStringLiteral("Click here to draw an image (clip art) object on the label"),
-              QStringLiteral("Clip Art"), PaintClipArt, ToolFactory<TGImage>()}}};
+              QStringLiteral("Clip Art"), PaintClipArt, std::move(hooks)}}};
 }
 
 QPolygonF Star(QPointF centre, qreal outer, qreal inner, int points)
