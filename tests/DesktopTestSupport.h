@@ -210,8 +210,7 @@ public:
     {
         const QString window = WaitForWindow(title, ms);
         return !window.isEmpty() &&
-               X(QStringLiteral("xdotool"),
-                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}) &&
+               X(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}) &&
                X(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
     }
 
@@ -237,7 +236,7 @@ private:
 
 // Starts Session with Home as the programs' home, or skips the test, saying
 // why, where this machine cannot (no tools, no X server), or fails it.
-#define QM_START_X_SESSION(Session, Home)                                                          \
+#define QM_START_X_SESSION(Session, Home)                                                         \
     do {                                                                                           \
         bool skip_ = false;                                                                        \
         const QString why_ = (Session).Start((Home), skip_);                                       \

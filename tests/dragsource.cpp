@@ -33,12 +33,9 @@ protected:
         auto* data = new QMimeData;
         data->setUrls(m_urls);
         drag->setMimeData(data);
-        const Qt::DropAction done =
-            drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
-        std::printf("%s\n", done == Qt::CopyAction   ? "copy"
-                            : done == Qt::MoveAction ? "move"
-                            : done == Qt::LinkAction ? "link"
-                                                     : "ignore");
+        const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+        std::printf("%s\n", done == Qt::CopyAction ? "copy" : done == Qt::MoveAction ? "move"
+                            : done == Qt::LinkAction ? "link" : "ignore");
         std::fflush(stdout);
         // The target reads the files after the drop: answer it a while longer.
         QTimer::singleShot(3000, qApp, &QApplication::quit);

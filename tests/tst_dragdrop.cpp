@@ -6,10 +6,10 @@
 // that Undo takes back; anything else is refused, and nothing says a word.
 // The same with the real program under a window manager, the files dragged
 // from another program over X (the drag source helper).
-#include "DesktopTestSupport.h"
 #include "MetafileTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
+#include "DesktopTestSupport.h"
 
 #include "document/TPicture.h"
 #include "objects/PictureFile.h"
@@ -19,11 +19,11 @@
 
 #include <QAction>
 #include <QDir>
-#include <QImage>
-#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QImage>
+#include <QPainter>
 #include <QToolButton>
 
 using namespace qm;
@@ -345,9 +345,7 @@ private slots:
             app.kill();
             app.waitForFinished();
         });
-        auto xdotool = [&](const QStringList& args) {
-            return session.X(QStringLiteral("xdotool"), args);
-        };
+        auto xdotool = [&](const QStringList& args) { return session.X(QStringLiteral("xdotool"), args); };
         QVERIFY2(session.PressIn(QStringLiteral("Information"), QStringLiteral("Return"), 20000),
                  "no start notice (no printer) appeared");
         const QString window = session.WaitForWindow(QStringLiteral("Quillmark"), 5000);
@@ -377,8 +375,7 @@ private slots:
                 return QStringLiteral("no drag source");
             const QPoint start = corner(from) + QPoint(80, 60);
             auto move = [&](QPoint p) {
-                xdotool(
-                    {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+                xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
                 QTest::qWait(80);
             };
             move(start);
@@ -405,8 +402,7 @@ private slots:
         // The picture is a change: the label file dropped on the tool bar
         // asks first, and opens once the answer is No.
         QCOMPARE(drag(label, QPoint(300, 68)), QStringLiteral("copy"));
-        QVERIFY2(session.PressIn(QStringLiteral("Save"), QStringLiteral("n"), 10000),
-                 "no save question");
+        QVERIFY2(session.PressIn(QStringLiteral("Save"), QStringLiteral("n"), 10000), "no save question");
         QVERIFY(!session.WaitForWindow(QStringLiteral("Quillmark - address.qm"), 10000).isEmpty());
         QTest::qWait(300);
         QVERIFY(QColor(session.Shot(window).pixel(80, 155)) != QColor(Qt::red));

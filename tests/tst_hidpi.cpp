@@ -8,8 +8,8 @@
 // drawn at twice the size. The 1x picture is the design rendered by qmtool
 // without scaling, and, under a window manager, the real program
 // photographed by the X server at 1x.
-#include "DesktopTestSupport.h"
 #include "TestSupport.h"
+#include "DesktopTestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
@@ -98,8 +98,7 @@ private slots:
     // pixels enlarged.
     static void CompareWithEnlarged(const QImage& sharp, const QImage& plain, qreal ratio)
     {
-        const QImage enlarged =
-            plain.scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage enlarged = plain.scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         // Along the glyphs the two differ: the sharp picture has ink where
         // the enlarged one's blocks are white and the other way round, on
         // a good part of the text's edge pixels.
@@ -206,11 +205,9 @@ private slots:
                 app.kill();
                 app.waitForFinished();
             });
-            QVERIFY2(
-                session.PressIn(QStringLiteral("Information"), QStringLiteral("Return"), 20000),
-                "no start notice (no printer) appeared");
-            const QString window =
-                session.WaitForWindow(QStringLiteral("Quillmark - hidpi.qm"), 10000);
+            QVERIFY2(session.PressIn(QStringLiteral("Information"), QStringLiteral("Return"), 20000),
+                     "no start notice (no printer) appeared");
+            const QString window = session.WaitForWindow(QStringLiteral("Quillmark - hidpi.qm"), 10000);
             QVERIFY(!window.isEmpty());
             QTest::qWait(500);
             shots[scale - 1] = session.Shot(window);
@@ -228,8 +225,7 @@ private slots:
     void toolPicturesHaveDoubleVersions()
     {
         RegisterLabelObjects();
-        std::vector<std::pair<QString, QIcon>> icons{
-            {QStringLiteral("Pointerbutton"), PointerIcon()}};
+        std::vector<std::pair<QString, QIcon>> icons{{QStringLiteral("Pointerbutton"), PointerIcon()}};
         for (const TToolKind* tool : DrawingTools())
             icons.emplace_back(tool->ButtonName, Icon(tool->Picture, ToolPictureSize));
         for (const char* name : {"ShowGrid", "SnapToGrid", "ShowArt"})

@@ -607,14 +607,12 @@ private slots:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent/cups.sock"));
         p.setProcessEnvironment(env);
-        p.start(
-            QCoreApplication::applicationDirPath() + QStringLiteral("/quillmark"),
-            {QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--frobnicate")});
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/quillmark"),
+                {QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--frobnicate")});
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 2);
         const QString err = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(err.contains(QStringLiteral("quillmark: unknown option --frobnicate\n")),
-                 qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("quillmark: unknown option --frobnicate\n")), qPrintable(err));
         QVERIFY(!err.contains(QLatin1String("-style")));
     }
 };

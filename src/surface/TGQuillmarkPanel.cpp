@@ -5,12 +5,11 @@
 #include "surface/ObjectKinds.h"
 #include "surface/TGGraphicControl.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
-
-#include <algorithm>
 
 using namespace qm;
 
