@@ -325,7 +325,7 @@ void chooseMenuEntry(TQMMainScreen& w, QAction* action)
 // Drags out a rectangle with the rectangle tool.
 void drawRectangle(TQMMainScreen& w, const QRect& r)
 {
-    QTest::mouseClick(w.DrawRectanglebutton, Qt::LeftButton);
+    QTest::mouseClick(w.ToolButton(psRectangle), Qt::LeftButton);
     QTest::mousePress(w.LabelPanel, Qt::LeftButton, {}, r.topLeft());
     QTest::mouseMove(w.LabelPanel, r.topLeft() + QPoint(r.width(), r.height()));
     QTest::mouseRelease(w.LabelPanel, Qt::LeftButton, {},
@@ -343,7 +343,7 @@ void makeDesign(TQMMainScreen& w, Modal& modal)
         QTest::keyClicks(t->Edit1, QStringLiteral("Hello"));
         QTest::keyClick(t->Edit1, Qt::Key_Return);
     });
-    QTest::mouseClick(w.DrawLabelButton, Qt::LeftButton);
+    QTest::mouseClick(w.ToolButton(psLabel), Qt::LeftButton);
     QTest::mousePress(w.LabelPanel, Qt::LeftButton, {}, QPoint(90, 20));
     QTest::mouseMove(w.LabelPanel, QPoint(200, 50));
     QTest::mouseRelease(w.LabelPanel, Qt::LeftButton, {}, QPoint(200, 50));

@@ -3,39 +3,43 @@
 // (a rectangle, the object under test, a rectangle on top): the label file
 // saved after Undo holds the bytes of the file saved before the command,
 // after Redo those saved after it; the command is one step with its name;
-// the changed mark follows the saved point. Object kinds are rows of their
-// own table (Kinds): a new kind gets the common rows by adding its maker
-// there, and its own menu items as rows of Rows.
+// the changed mark follows the saved point. The object kinds are the drawing
+// tools of the registry of object kinds (Kinds): a new kind gets the common
+// rows and its tool's row by being registered, and its own menu items as
+// rows of Rows.
 #include "TestSupport.h"
 #include "ShellTestSupport.h"
 #include "SurfaceTestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "layouts/TUserEditLabelLayout.h"
+#include "objects/LabelObjects.h"
 #include "objects/TGCounterLabel.h"
+#include "objects/TGetCounter.h"
+#include "objects/TGetLabelText.h"
+#include "objects/TGetSymbol.h"
 #include "objects/TGFont3DEffects.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
 #include "objects/TGPLabel.h"
-#include "objects/TGetCounter.h"
-#include "objects/TGetLabelText.h"
-#include "objects/TGetSymbol.h"
 #include "objects/TMultiLineTextEditor.h"
 #include "objects/TSuperShapeProperties.h"
-#include "platform/TSpinEdit.h"
 #include "platform/Directories.h"
 #include "platform/TDialogButtonBar.h"
-#include "platform/TNumEdit.h"
 #include "platform/TickClock.h"
+#include "platform/TNumEdit.h"
+#include "platform/TSpinEdit.h"
 #include "shell/TDesignRecords.h"
 #include "shell/TQMMainScreen.h"
 #include "shell/TUndoHistory.h"
+#include "surface/ObjectKinds.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 
-#include <QAction>
+#include <algorithm>
 #include <cmath>
+#include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -63,35 +67,55 @@ enum class TAnswer
     Counter,
     Symbol,
     Lines,
-    Properties
+    Properties,
+    AnyDialog // whatever dialog comes, confirmed with its default button
 };
 
-// The object kinds: the tool that draws one, and the dialog its drop opens.
+// The object kinds: every registered drawing tool, named by its step in
+// lower case ("round rectangle"), and how the dialog its drop opens is
+// answered. A tool with an editing step has its dialog confirmed as it
+// comes, unless it needs its own answer here.
 struct TKind
 {
-    const char* Name;
-    QToolButton* TQMMainScreen::*Tool;
+    QByteArray Name;
+    TLPanelState Tool;
     TAnswer Drop;
 };
 
-const TKind Kinds[] = {
-    {"rectangle", &TQMMainScreen::DrawRectanglebutton, TAnswer::None},
-    {"round rectangle", &TQMMainScreen::DrawRoundrectbutton, TAnswer::None},
-    {"line", &TQMMainScreen::DrawLinebutton, TAnswer::None},
-    {"text", &TQMMainScreen::DrawLabelButton, TAnswer::Text},
-    {"counter", &TQMMainScreen::DrawCounterbutton, TAnswer::Counter},
-    {"symbol", &TQMMainScreen::DrawSymbolButton, TAnswer::Symbol},
-    {"multi-line text", &TQMMainScreen::DrawMLTextButton, TAnswer::Lines},
-    {"picture", &TQMMainScreen::DrawImageButton, TAnswer::None},
-    {"supershape", &TQMMainScreen::DrawSupershape, TAnswer::None},
-};
+const std::vector<TKind>& Kinds();
+
+// The kind its tool draws.
+const TKind& KindOf(TLPanelState Tool)
+{
+    const auto& kinds = Kinds();
+    return *std::find_if(kinds.begin(), kinds.end(),
+                         [Tool](const TKind& k) { return k.Tool == Tool; });
+}
+
+const std::vector<TKind>& Kinds()
+{
+    static const std::vector<TKind> kinds = [] {
+        RegisterLabelObjects();
+        std::vector<TKind> found;
+        for (const TToolKind* tool : DrawingTools()) {
+            TKind kind{tool->StepName.toLower().toUtf8(), tool->Id,
+                       tool->Hooks.Edit ? TAnswer::AnyDialog : TAnswer::None};
+            if (kind.Name == "multi-line text")
+                kind.Drop = TAnswer::Lines;
+            found.push_back(kind);
+        }
+        return found;
+    }();
+    return kinds;
+}
 
 // A command: "object:PATH" is an item of the object's menu (submenus
 // separated by "/"), "panel:CAPTION" an item of the panel menu with the
 // object and the top rectangle selected; "drag", "nudge", "tool", "paste"
 // and "layout" are the commands of those names; "drop" drops a picture file
-// on the panel. Step: the name Undo shows;
-// empty when the command is no change of the design.
+// on the panel. Step: the name Undo shows; empty when the command is no
+// change of the design; nullptr for the name the kind's tool has in the
+// registry (the "tool" row of every kind that has no row of its own).
 struct TRow
 {
     const char* Kinds; // "*" for every kind, else a list such as "rectangle,round rectangle"
@@ -125,6 +149,7 @@ const TRow Rows[] = {
     {"*", "panel:Lock All", TAnswer::None, ""},
     {"*", "panel:Mark All Unselectable", TAnswer::None, ""},
     {"*", "paste", TAnswer::None, "Paste"},
+    {"*", "tool", TAnswer::None, nullptr},
     {"rectangle,round rectangle", "object:Background Color", TAnswer::Color, "Background Color"},
     {"rectangle,round rectangle", "object:Line Color", TAnswer::Color, "Line Color"},
     {"rectangle,round rectangle", "object:Line Thickness/3 Point", TAnswer::None, "3 Point"},
@@ -149,12 +174,12 @@ const TRow Rows[] = {
     {"multi-line text", "object:Word Wrap", TAnswer::None, "Word Wrap"},
     {"multi-line text", "object:Alignment/Center", TAnswer::None, "Center"},
     {"multi-line text", "tool", TAnswer::None, "Multi-line Text"},
-    {"picture", "object:Stretch to Fit", TAnswer::None, "Stretch to Fit"},
-    {"picture", "object:AutoSize", TAnswer::None, "AutoSize"},
+    {"clip art", "object:Stretch to Fit", TAnswer::None, "Stretch to Fit"},
+    {"clip art", "object:AutoSize", TAnswer::None, "AutoSize"},
     {"supershape", "object:Properties", TAnswer::Properties, "Properties"},
     {"supershape", "tool", TAnswer::None, "SuperShape"},
-    {"picture", "tool", TAnswer::None, "Clip Art"},
-    {"picture", "drop", TAnswer::None, "Clip Art"},
+    {"clip art", "tool", TAnswer::None, "Clip Art"},
+    {"clip art", "drop", TAnswer::None, "Clip Art"},
     {"text", "panel:Font", TAnswer::Font, "Font"},
     {"rectangle", "tool", TAnswer::None, "Rectangle"},
     {"text", "tool", TAnswer::None, "Text"},
@@ -240,6 +265,17 @@ void Answer(TAnswer answer, bool Change = true)
             QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
         });
         break;
+    case TAnswer::AnyDialog:
+        qmtest::WhenDialogShown<QDialog>([](QDialog* d) {
+            const QList<QPushButton*> buttons = d->findChildren<QPushButton*>();
+            const auto ok = std::find_if(buttons.begin(), buttons.end(),
+                                         [](QPushButton* b) { return b->isDefault(); });
+            if (ok != buttons.end())
+                QTest::mouseClick(*ok, Qt::LeftButton);
+            else
+                d->accept();
+        });
+        break;
     case TAnswer::Layout:
         qmtest::WhenDialogShown<TUserEditLabelLayout>([](TUserEditLabelLayout* d) {
             QTest::mouseClick(d->elblwidth, Qt::LeftButton);
@@ -310,15 +346,25 @@ class TestUndo : public QObject
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("row");
-        for (int k = 0; k < int(std::size(Kinds)); ++k)
+        const auto listed = [](const TRow& row, const QByteArray& kind) {
+            return QByteArray(row.Kinds).split(',').contains(kind);
+        };
+        for (int k = 0; k < int(Kinds().size()); ++k)
             for (int r = 0; r < int(std::size(Rows)); ++r) {
-                const QString kinds = QString::fromLatin1(Rows[r].Kinds);
-                const QString command = QString::fromLatin1(Rows[r].Command);
+                const TRow& row = Rows[r];
+                const QByteArray& name = Kinds()[std::size_t(k)].Name;
+                const QString command = QString::fromLatin1(row.Command);
                 if (OnlyCommands && (command == QLatin1String("drag") ||
-                                     command == QLatin1String("nudge") || !*Rows[r].Step))
+                                     command == QLatin1String("nudge") || (row.Step && !*row.Step)))
                     continue;
-                if (kinds == QLatin1String("*") || kinds.split(QLatin1Char(',')).contains(QLatin1String(Kinds[k].Name)))
-                    QTest::addRow("%s: %s", Kinds[k].Name, Rows[r].Command) << k << r;
+                if (!row.Step &&
+                    std::any_of(std::begin(Rows), std::end(Rows), [&](const TRow& own) {
+                        return own.Step && qstrcmp(own.Command, row.Command) == 0 &&
+                               listed(own, name);
+                    }))
+                    continue; // the kind's own row names the step
+                if (qstrcmp(row.Kinds, "*") == 0 || listed(row, name))
+                    QTest::addRow("%s: %s", name.constData(), row.Command) << k << r;
             }
     }
 
@@ -328,9 +374,9 @@ class TestUndo : public QObject
     void DrawRowDesign(TQMMainScreen& w, const TKind& k, const TRow& r)
     {
         TGQuillmarkPanel* panel = w.LabelPanel;
-        Draw(w, w.DrawRectanglebutton, QRect(150, 5, 50, 30));
-        Draw(w, w.*k.Tool, QRect(10, 30, 90, 40), k.Drop);
-        Draw(w, w.DrawRectanglebutton, QRect(160, 50, 60, 30));
+        Draw(w, w.ToolButton(psRectangle), QRect(150, 5, 50, 30));
+        Draw(w, w.ToolButton(k.Tool), QRect(10, 30, 90, 40), k.Drop);
+        Draw(w, w.ToolButton(psRectangle), QRect(160, 50, 60, 30));
         QCOMPARE(int(panel->LabelObjects().size()), 3);
         TGGraphicControl* object = panel->LabelObjects()[1];
         QCOMPARE(object->Name(), QStringLiteral("Special2"));
@@ -392,7 +438,7 @@ class TestUndo : public QObject
             panel->PasteTick = 0;
             w.mnuPaste->trigger();
         } else if (command == QLatin1String("tool")) {
-            Draw(w, w.*k.Tool, QRect(110, 60, 35, 20), k.Drop);
+            Draw(w, w.ToolButton(k.Tool), QRect(110, 60, 35, 20), k.Drop);
         } else if (command == QLatin1String("drop")) {
             const QString picture =
                 QDir(qEnvironmentVariable("QM_TEST_DATA"))
@@ -412,7 +458,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(int, row);
-        const TKind& k = Kinds[kind];
+        const TKind& k = Kinds()[std::size_t(kind)];
         const TRow& r = Rows[row];
         const QString command = QString::fromLatin1(r.Command);
         qmtest::TBoxWatcher boxes; // the start's printer notice
@@ -432,7 +478,7 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(CapturedAsWritten(*w));
         const QByteArray after = Saved(*w);
-        const QString step = QString::fromLatin1(r.Step);
+        const QString step = r.Step ? QString::fromLatin1(r.Step) : FindTool(k.Tool)->StepName;
         if (step.isEmpty()) {
             // Locks and selectability are kept by the window, not stored.
             QCOMPARE(after, before);
@@ -477,19 +523,21 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, row);
         const TRow& r = Rows[row];
+        const TKind& k = Kinds()[std::size_t(kind)];
         qmtest::TBoxWatcher boxes;
         auto w = qmtest::StartMainWindow();
-        DrawRowDesign(*w, Kinds[kind], r);
+        DrawRowDesign(*w, k, r);
         if (QTest::currentTestFailed())
             return;
         QCoreApplication::processEvents();
         const int steps = w->UndoHistory().StepCount();
-        RunRowCommand(*w, Kinds[kind], r);
+        RunRowCommand(*w, k, r);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
-        QCOMPARE(w->UndoHistory().UndoName(), QString::fromLatin1(r.Step));
-        QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo ") + QString::fromLatin1(r.Step));
+        const QString step = r.Step ? QString::fromLatin1(r.Step) : FindTool(k.Tool)->StepName;
+        QCOMPARE(w->UndoHistory().UndoName(), step);
+        QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo ") + step);
         QVERIFY(w->ChangesMade);
         QCoreApplication::processEvents();
         QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
@@ -515,7 +563,7 @@ private slots:
         const QByteArray commandName = command.toLatin1();
         TRow row = cancelled;
         row.Command = commandName.constData();
-        DrawRowDesign(*w, Kinds[0], row);
+        DrawRowDesign(*w, KindOf(psRectangle), row);
         if (QTest::currentTestFailed())
             return;
         QCoreApplication::processEvents();
@@ -523,7 +571,7 @@ private slots:
         const QString undoText = w->mnuUndo->text();
         // Every dialog these commands open is cancelled.
         qmtest::WhenDialogShown<QDialog>([](QDialog* d) { d->reject(); });
-        RunRowCommand(*w, Kinds[0], row);
+        RunRowCommand(*w, KindOf(psRectangle), row);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!QApplication::activeModalWidget());
@@ -536,7 +584,7 @@ private slots:
         });
         QVERIFY(drag != std::end(Rows));
         Click(panel, QPoint(240, 90)); // the empty panel: nothing selected
-        RunRowCommand(*w, Kinds[0], *drag);
+        RunRowCommand(*w, KindOf(psRectangle), *drag);
         QCoreApplication::processEvents();
         QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
         QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo Move"));
@@ -571,9 +619,9 @@ private slots:
             QCOMPARE(w->mnuUndo->text(), points[i].Step);
         };
         note();
-        Draw(*w, w->DrawRectanglebutton, QRect(10, 10, 50, 30));
+        Draw(*w, w->ToolButton(psRectangle), QRect(10, 10, 50, 30));
         note();
-        Draw(*w, w->DrawLabelButton, QRect(80, 40, 100, 40), TAnswer::Text);
+        Draw(*w, w->ToolButton(psLabel), QRect(80, 40, 100, 40), TAnswer::Text);
         note();
         TGGraphicControl* rect = panel->LabelObjects()[0];
         TGGraphicControl* text = panel->LabelObjects()[1];
@@ -650,8 +698,8 @@ private slots:
         qmtest::TBoxWatcher boxes;
         auto w = qmtest::StartMainWindow();
         TGQuillmarkPanel* panel = w->LabelPanel;
-        Draw(*w, w->DrawRectanglebutton, QRect(10, 10, 40, 20));
-        Draw(*w, w->DrawRectanglebutton, QRect(100, 50, 40, 20));
+        Draw(*w, w->ToolButton(psRectangle), QRect(10, 10, 40, 20));
+        Draw(*w, w->ToolButton(psRectangle), QRect(100, 50, 40, 20));
         const QRect drawn = panel->LabelObjects()[0]->BoundsRect();
         Click(panel, QPoint(20, 20));
         panel->MenuItems().CenterHorizontally->trigger();

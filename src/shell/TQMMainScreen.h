@@ -12,6 +12,7 @@
 #include "document/TFineTuning.h"
 #include "document/TLabelLayout.h"
 #include "shell/TUndoHistory.h"
+#include "surface/PanelTypes.h"
 
 #include <memory>
 #include <QFontDialog>
@@ -70,16 +71,10 @@ public:
 
     // Tool bar.
     QToolButton* Pointerbutton = nullptr;
-    QToolButton* DrawLabelButton = nullptr;
-    QToolButton* DrawMLTextButton = nullptr;
-    QToolButton* DrawCounterbutton = nullptr;
-    QToolButton* DrawSymbolButton = nullptr;
-    QToolButton* DrawRectanglebutton = nullptr;
-    QToolButton* DrawEllipseButton = nullptr;
-    QToolButton* DrawRoundrectbutton = nullptr;
-    QToolButton* DrawLinebutton = nullptr;
-    QToolButton* DrawImageButton = nullptr;
-    QToolButton* DrawSupershape = nullptr;
+    // The button of a registered drawing tool (named as the tool's
+    // ButtonName), built from the registry of object kinds; Pointerbutton for
+    // psPointing, nullptr for a number without a tool.
+    QToolButton* ToolButton(TLPanelState Tool) const;
     qm::TSpinButton* ZoomSpinner = nullptr;
     QLabel* ZoomCaption = nullptr;
     QToolButton* ShowGrid = nullptr;
@@ -146,16 +141,8 @@ public:
     void FormActivate();
     void FormClose();
     void PointerButtonClick();
-    void DrawLabelButtonClick();
-    void DrawMLTextButtonClick();
-    void DrawCounterbuttonClick();
-    void DrawSymbolbuttonClick();
-    void DrawRectangleButtonClick();
-    void DrawEllipsebuttonClick();
-    void DrawRoundRectButtonClick();
-    void DrawLinebuttonClick();
-    void DrawImageButtonClick();
-    void DrawSupershapeClick();
+    // A drawing tool's button: the panel takes that tool.
+    void DrawToolClick(TLPanelState Tool);
     void ShowGridClick();
     void SnapToGridClick();
     void ShowArtClick();

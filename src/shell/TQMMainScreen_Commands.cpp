@@ -237,16 +237,11 @@ void TQMMainScreen::selectTool(int state, QToolButton* button)
 }
 
 void TQMMainScreen::PointerButtonClick() { selectTool(psPointing, Pointerbutton); }
-void TQMMainScreen::DrawLabelButtonClick() { selectTool(psLabel, DrawLabelButton); }
-void TQMMainScreen::DrawMLTextButtonClick() { selectTool(psMultiLineLabel, DrawMLTextButton); }
-void TQMMainScreen::DrawCounterbuttonClick() { selectTool(psCounterLabel, DrawCounterbutton); }
-void TQMMainScreen::DrawSymbolbuttonClick() { selectTool(psSymbolLabel, DrawSymbolButton); }
-void TQMMainScreen::DrawRectangleButtonClick() { selectTool(psRectangle, DrawRectanglebutton); }
-void TQMMainScreen::DrawEllipsebuttonClick() { selectTool(psEllipse, DrawEllipseButton); }
-void TQMMainScreen::DrawRoundRectButtonClick() { selectTool(psRoundRectangle, DrawRoundrectbutton); }
-void TQMMainScreen::DrawLinebuttonClick() { selectTool(psLine, DrawLinebutton); }
-void TQMMainScreen::DrawImageButtonClick() { selectTool(psImage, DrawImageButton); }
-void TQMMainScreen::DrawSupershapeClick() { selectTool(psSuperShape, DrawSupershape); }
+void TQMMainScreen::DrawToolClick(TLPanelState Tool)
+{
+    if (QToolButton* button = ToolButton(Tool))
+        selectTool(Tool, button);
+}
 
 void TQMMainScreen::ShowGridClick() { LabelPanel->SetShowGrid(ShowGrid->isChecked()); }
 void TQMMainScreen::SnapToGridClick() { LabelPanel->SetSnapToGrid(SnapToGrid->isChecked()); }
