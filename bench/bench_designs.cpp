@@ -49,15 +49,6 @@ struct TKind
     Make Create;
 };
 
-QByteArray SmallBitmap(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, qRgb((x * 255) / w, (y * 255) / h, ((x ^ y) * 37) & 0xFF));
-    return qm::EncodeBitmap(image);
-}
-
 TGGraphicControl* Text(qm::TComponent& owner, int i, bool transparent)
 {
     auto* t = new TGPLabel(&owner);
@@ -92,7 +83,7 @@ TGGraphicControl* Picture(qm::TComponent& owner, int w, int h)
     static QHash<quint64, QByteArray> bitmaps;
     const quint64 key = (quint64(w) << 32) | quint64(h);
     if (!bitmaps.contains(key))
-        bitmaps.insert(key, SmallBitmap(w, h));
+        bitmaps.insert(key, qm::bench::SmallBitmap(w, h));
     auto* p = new TGImage(&owner);
     qm::TPicture picture;
     picture.SetBitmap(bitmaps.value(key));

@@ -21,21 +21,14 @@
 #include "platform/Component.h"
 #include "surface/TGQuillmarkPanel.h"
 
+#include "BenchSupport.h"
+
 #include <cstdio>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
 
 namespace {
-
-QByteArray Bitmap(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, qRgb((x * 255) / w, (y * 255) / h, ((x ^ y) * 37) & 0xFF));
-    return qm::EncodeBitmap(image);
-}
 
 const qm::TPenStyle kPenStyles[] = {qm::TPenStyle::psSolid, qm::TPenStyle::psDash,
                                     qm::TPenStyle::psDot, qm::TPenStyle::psDashDot,
@@ -106,7 +99,7 @@ int main(int argc, char** argv)
     }
     // Supershapes: every figure over the four surfaces, shadows, outlines.
     qm::TBitmap texture;
-    texture.SetData(Bitmap(9, 7));
+    texture.SetData(qm::bench::SmallBitmap(9, 7));
     for (int i = 0; i < 20; ++i) {
         auto* s = new TSuperShape(&owner);
         s->SetShape(TGPShapeType(i % 10));
@@ -192,7 +185,7 @@ int main(int argc, char** argv)
             if (f.open(QIODevice::ReadOnly))
                 picture.SetMetafile(f.readAll());
         } else {
-            picture.SetBitmap(Bitmap(24 + i * 7, 16 + i * 3));
+            picture.SetBitmap(qm::bench::SmallBitmap(24 + i * 7, 16 + i * 3));
         }
         p->SetPicture(picture);
         p->SetStretch(i % 2 == 0);

@@ -51,7 +51,8 @@ void TFigure::OnCanvas(qm::TCanvas& Canvas, bool Clip) const
         Clip ? Canvas.PushClipRect(l, t, r, b) : Canvas.Rectangle(l, t, r, b);
         break;
     case TKind::RoundRect:
-        Clip ? Canvas.PushClipRoundRect(l, t, r, b, Corner, Corner) : Canvas.RoundRect(l, t, r, b, Corner, Corner);
+        Clip ? Canvas.PushClipRoundRect(l, t, r, b, Corner, Corner)
+             : Canvas.RoundRect(l, t, r, b, Corner, Corner);
         break;
     case TKind::Ellipse:
         Clip ? Canvas.PushClipEllipse(l, t, r, b) : Canvas.Ellipse(l, t, r, b);

@@ -63,7 +63,8 @@ void TSheetPlace::Apply(const TFigure& Figure, bool Clip) const
 {
     qm::TReport& k = m_report;
     const qm::TRect& b = Figure.Box;
-    const double x1 = XInches(b.Left), y1 = YInches(b.Top), x2 = XInches(b.Right), y2 = YInches(b.Bottom);
+    const double x1 = XInches(b.Left), y1 = YInches(b.Top), x2 = XInches(b.Right),
+                 y2 = YInches(b.Bottom);
     switch (Figure.Kind) {
     case TFigure::TKind::Rectangle:
         Clip ? k.PushClipRect(x1, y1, x2, y2) : k.Rectangle(x1, y1, x2, y2);
