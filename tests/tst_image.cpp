@@ -10,11 +10,11 @@
 #include "TestSupport.h"
 
 #include "document/GraphicData.h"
-#include "document/MetafilePlayer.h"
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
+#include "metafile/MetafilePlayer.h"
 #include "objects/LabelObjects.h"
 #include "objects/PictureFile.h"
 #include "objects/TGImage.h"

@@ -9,10 +9,10 @@
 #include "TestSupport.h"
 
 #include "document/GraphicData.h"
-#include "document/TEmfWriter.h"
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
-#include "document/TMetafileReader.h"
+#include "metafile/TEmfWriter.h"
+#include "metafile/TMetafileReader.h"
 #include "objects/LabelObjects.h"
 #include "objects/PictureFile.h"
 #include "objects/TGImage.h"

@@ -4,7 +4,7 @@
 // raster operations are drawn as transparency).
 // Besides not crashing, hanging or allocating without bound, the player must
 // hand the painter back in the state it got it.
-#include "document/MetafilePlayer.h"
+#include "metafile/MetafilePlayer.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // the placeable header's bounding box, or for a plain file the window the
 // file sets up first.
 
-#include "document/TMetafileDC.h"
+#include "metafile/TMetafileDC.h"
 
 #include <QByteArray>
 #include <QRectF>

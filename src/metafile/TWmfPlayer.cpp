@@ -1,9 +1,9 @@
-#include "document/TWmfPlayer.h"
+#include "metafile/TWmfPlayer.h"
 
 #include "document/Cp1252.h"
-#include "document/MetafileDib.h"
-#include "document/TMetafileCanvas.h"
-#include "document/TMetafileReader.h"
+#include "metafile/MetafileDib.h"
+#include "metafile/TMetafileCanvas.h"
+#include "metafile/TMetafileReader.h"
 
 #include <algorithm>
 #include <QtEndian>

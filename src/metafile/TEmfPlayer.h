@@ -6,7 +6,7 @@
 // reference device, is what fills the target. EMF+ records, which travel in
 // comments, are skipped: dual files carry the same picture as GDI records.
 
-#include "document/TMetafileDC.h"
+#include "metafile/TMetafileDC.h"
 
 #include <QByteArray>
 #include <QHash>

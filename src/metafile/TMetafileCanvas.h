@@ -11,7 +11,7 @@
 // The painter's state is saved on construction and restored on destruction;
 // drawing is clipped to the target rectangle.
 
-#include "document/TMetafileDC.h"
+#include "metafile/TMetafileDC.h"
 
 #include <QPainter>
 #include <QRectF>

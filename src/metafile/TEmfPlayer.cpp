@@ -1,9 +1,9 @@
-#include "document/TEmfPlayer.h"
+#include "metafile/TEmfPlayer.h"
 
-#include "document/EmfRecordTypes.h"
-#include "document/MetafileDib.h"
-#include "document/TMetafileCanvas.h"
-#include "document/TMetafileReader.h"
+#include "metafile/EmfRecordTypes.h"
+#include "metafile/MetafileDib.h"
+#include "metafile/TMetafileCanvas.h"
+#include "metafile/TMetafileReader.h"
 
 #include <algorithm>
 #include <cmath>
