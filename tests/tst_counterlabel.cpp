@@ -17,6 +17,7 @@
 #include "objects/TGLabelShapes.h"
 #include "objects/TGPLabel.h"
 #include "platform/HelpViewer.h"
+#include "platform/MainForm.h"
 #include "platform/Screen.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"

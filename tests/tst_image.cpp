@@ -20,6 +20,7 @@
 #include "objects/TGImage.h"
 #include "objects/TGImageBrowser.h"
 #include "objects/TPictureView.h"
+#include "platform/MainForm.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"

@@ -13,6 +13,7 @@
 #include "objects/TGPLabel.h"
 #include "platform/ControlHost.h"
 #include "platform/HelpViewer.h"
+#include "platform/MainForm.h"
 #include "platform/TColorDrop.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/WhatsThis.h"

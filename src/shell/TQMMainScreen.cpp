@@ -4,12 +4,12 @@
 #include "platform/Component.h"
 #include "platform/Directories.h"
 #include "platform/HelpViewer.h"
+#include "platform/MainForm.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TSpinButton.h"
 #include "platform/WhatsThis.h"
 #include "platform/ButtonPictures.h"
 #include "platform/LineBreaks.h"
-#include "platform/TDialogButtonBar.h"
 #include "shell/TMRUFileList.h"
 #include "surface/TGQuillmarkPanel.h"
 
