@@ -1,7 +1,7 @@
 #pragma once
 // What the supershape tests share: a small texture with four coloured
 // quarters, colour comparison with a tolerance, a scratch folder, and
-// keeping the pictures and files a test looks at (QM_KEEP_OUTPUT).
+// keeping the pictures and files a test looks at (qmtest::Keep).
 
 #include "TestSupport.h"
 
@@ -39,20 +39,7 @@ inline bool Near(QRgb a, QRgb b, int tolerance = 8)
            qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
-// With QM_KEEP_OUTPUT set to a folder, the pictures and files the tests
-// look at are saved there, to be looked at by eye.
-inline void Keep(const QImage& image, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QM_KEEP_OUTPUT");
-    if (!folder.isEmpty())
-        image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
-inline void Keep(const QByteArray& bytes, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QM_KEEP_OUTPUT");
-    if (!folder.isEmpty())
-        qmtest::WriteBytes(QDir(folder).filePath(name), bytes);
-}
+using qmtest::Keep;
 
 inline QTemporaryDir& WorkDir()
 {

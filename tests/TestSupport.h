@@ -7,10 +7,15 @@
 #include "platform/Screen.h"
 #include "platform/WhatsThis.h"
 
+#include <functional>
+#include <memory>
 #include <QApplication>
-#include <QFile>
-#include <QLabel>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -19,8 +24,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
-#include <memory>
 
 namespace qmtest {
 
@@ -141,6 +144,54 @@ inline void Move(QWidget* w, QPoint p, Qt::MouseButtons buttons = Qt::NoButton)
     QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, buttons,
                   Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+
+// A pixel's colour without its alpha, for comparing with 0xRRGGBB values.
+inline QRgb Px(const QImage& img, int x, int y)
+{
+    return img.pixel(x, y) & 0xFFFFFFu;
+}
+inline QRgb Px(const QImage& img, QPoint p)
+{
+    return Px(img, p.x(), p.y());
+}
+
+// With QM_KEEP_OUTPUT set to a folder, the pictures and files the tests look
+// at are saved there under these names, to be looked at by eye.
+inline void Keep(const QImage& image, const QString& fileName)
+{
+    if (const QString folder = qEnvironmentVariable("QM_KEEP_OUTPUT"); !folder.isEmpty())
+        image.save(QDir(folder).filePath(fileName));
+}
+inline void Keep(const QByteArray& bytes, const QString& fileName)
+{
+    if (const QString folder = qEnvironmentVariable("QM_KEEP_OUTPUT"); !folder.isEmpty())
+        WriteBytes(QDir(folder).filePath(fileName), bytes);
+}
+
+// The captions of a menu's items, "-" for a separator.
+inline QStringList Captions(const QMenu* menu)
+{
+    QStringList captions;
+    for (const QAction* a : menu->actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return captions;
+}
+
+// Hides every pop-up menu that is open.
+inline void CloseMenus()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w))
+            m->hide();
+}
+
+// Shows a window and waits until it is the active one.
+inline void ShowActive(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
 // Runs fn once the next modal dialog of type D is visible (then stops looking).

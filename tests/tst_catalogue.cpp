@@ -2,6 +2,7 @@
 // the build writes from it (every record as the table has it, and every
 // record what the dialog needs), the record bytes, `qmtool catalogue build`,
 // and damaged or hostile catalogue files failing cleanly.
+#include "StreamTestSupport.h"
 #include "TestSupport.h"
 
 #include "document/StreamError.h"
@@ -75,15 +76,7 @@ std::vector<TLabelLayout> Records(int count)
     return records;
 }
 
-QString Failure(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const EStreamError& e) {
-        return e.Message();
-    }
-    return QString();
-}
+using qmtest::Failure;
 
 int RunTool(const QStringList& args, QString& out, QString& err)
 {

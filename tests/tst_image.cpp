@@ -129,21 +129,10 @@ bool ClickFile(TGImageBrowser* d, const QString& Name)
     return d->FileName().endsWith(Name);
 }
 
-// With QM_IMAGE_KEEP set to a folder, the pictures the tests look at are
 // kept there to be looked at by eye.
-void Keep(const QImage& image, const QString& name)
-{
-    if (const QString keep = qEnvironmentVariable("QM_IMAGE_KEEP"); !keep.isEmpty())
-        image.save(QDir(keep).filePath(name));
-}
+using qmtest::Keep;
 
-QAction* MenuItem(TGGraphicControl* o, const QString& text)
-{
-    for (QAction* a : o->Menu()->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
+using qmtest::MenuItem;
 
 } // namespace
 

@@ -28,12 +28,7 @@ using namespace qm;
 
 namespace {
 
-void ShowActive(QWidget& w)
-{
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
+using qmtest::ShowActive;
 
 void Open(TUserEditLabelLayout& d, const TLabelLayout& layout)
 {

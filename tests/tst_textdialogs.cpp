@@ -6,6 +6,7 @@
 // Mouse input goes through the window system, as a user's does, so that a
 // right click also brings up the context menu.
 #define QTEST_QPA_MOUSE_HANDLING
+#include "SurfaceTestSupport.h"
 #include "TestSupport.h"
 
 #include "objects/TGetLabelText.h"
@@ -58,13 +59,7 @@ struct TSurface
         QApplication::processEvents();
         changes = 0;
     }
-    QAction* MenuItem(const QString& text) const
-    {
-        for (QAction* a : label->Menu()->actions())
-            if (a->text() == text)
-                return a;
-        return nullptr;
-    }
+    QAction* MenuItem(const QString& text) const { return qmtest::MenuItem(label, text); }
 };
 
 // The six effect values and the font colour, as one comparable value.
