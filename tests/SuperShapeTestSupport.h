@@ -1,7 +1,7 @@
 #pragma once
 // What the supershape tests share: a small texture with four coloured
-// quarters, colour comparison with a tolerance, a scratch folder, and
-// keeping the pictures and files a test looks at (qmtest::Keep).
+// quarters and a scratch folder, with the general helpers for comparing
+// colours and keeping what a test looks at (qmtest::Near, qmtest::Keep).
 
 #include "TestSupport.h"
 
@@ -33,13 +33,8 @@ inline qm::TBitmap BitmapOf(const QImage& image)
     return b;
 }
 
-inline bool Near(QRgb a, QRgb b, int tolerance = 8)
-{
-    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
-           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
 using qmtest::Keep;
+using qmtest::Near;
 
 inline QTemporaryDir& WorkDir()
 {

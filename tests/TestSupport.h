@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -156,6 +158,13 @@ inline QRgb Px(const QImage& img, QPoint p)
     return Px(img, p.x(), p.y());
 }
 
+// Colours whose red, green and blue each differ by at most `tolerance`.
+inline bool Near(QRgb a, const QColor& b, int tolerance)
+{
+    return qAbs(qRed(a) - b.red()) <= tolerance && qAbs(qGreen(a) - b.green()) <= tolerance &&
+           qAbs(qBlue(a) - b.blue()) <= tolerance;
+}
+
 // With QM_KEEP_OUTPUT set to a folder, the pictures and files the tests look
 // at are saved there under these names, to be looked at by eye.
 inline void Keep(const QImage& image, const QString& fileName)
@@ -184,6 +193,25 @@ inline void CloseMenus()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* m = qobject_cast<QMenu*>(w))
             m->hide();
+}
+
+// Picks a combo box entry with the keyboard, which the box reports as the
+// user's choice.
+inline void Choose(QComboBox* box, int index)
+{
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentIndex(), index);
+}
+
+// A user's click on a radio button, on its circle.
+inline void Pick(QRadioButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    QVERIFY(b->isChecked());
 }
 
 // Shows a window and waits until it is the active one.

@@ -109,7 +109,7 @@ void Pick(TRadioGroup* group, int item)
 {
     QRadioButton* b = group->Button(item);
     QVERIFY(b);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    qmtest::Pick(b);
     QCOMPARE(group->ItemIndex(), item);
 }
 

@@ -117,12 +117,7 @@ template <typename D> void OnDialog(std::function<void(D*)> Steps)
 
 // Picks list entry Index the way a user does with the keyboard on a closed
 // drop-down: Home, then Down until it is reached.
-void Choose(QComboBox* list, int Index)
-{
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int i = 0; i < Index; ++i)
-        QTest::keyClick(list, Qt::Key_Down);
-}
+using qmtest::Choose;
 
 int StandardIndex(TColor c)
 {
