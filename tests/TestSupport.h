@@ -222,6 +222,15 @@ inline void ShowActive(QWidget& w)
     QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
+// A click as a hand makes it: the pointer comes to p first (a move without
+// a button, which also ends the selection frame's hold on the mouse), then
+// presses and releases.
+inline void Click(QWidget* w, QPoint p, Qt::KeyboardModifiers mods = {})
+{
+    Move(w, p);
+    QTest::mouseClick(w, Qt::LeftButton, mods, p);
+}
+
 // Runs fn once the next modal dialog of type D is visible (then stops looking).
 template <typename D>
 void WhenDialogShown(std::function<void(D*)> fn, int timeoutMs = 5000)

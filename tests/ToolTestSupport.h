@@ -21,7 +21,8 @@ struct TRun
     // platform may write a warning line of its own before it).
     QString LastErrorLine() const
     {
-        const QStringList lines = QString::fromUtf8(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return lines.isEmpty() ? QString() : lines.last();
     }
 };

@@ -78,13 +78,7 @@ public:
 
 using qmtest::Move;
 
-// A click as a hand makes it: the pointer comes to p first (a move without
-// a button, which also ends the frame's hold on the mouse), then presses.
-void Click(QWidget* w, QPoint p, Qt::KeyboardModifiers mods = {})
-{
-    Move(w, p);
-    QTest::mouseClick(w, Qt::LeftButton, mods, p);
-}
+using qmtest::Click;
 
 // A drag with the left button from a to b, through the midpoint.
 void Drag(QWidget* w, QPoint a, QPoint b, Qt::KeyboardModifiers mods = {})
