@@ -22,7 +22,7 @@ CXX=clang++-14 cmake -S "$top" -B "$top/build-fuzz" -DQM_FUZZ=ON -DCMAKE_BUILD_T
 cmake --build "$top/build-fuzz" -j "$jobs"
 
 status=0
-for target in fuzz_reader fuzz_graphicdata fuzz_labels fuzz_metafile; do
+for target in fuzz_reader fuzz_graphicdata fuzz_labels fuzz_metafile fuzz_catalogue; do
   bin="$top/build-fuzz/bin/$target"
   [[ -x $bin ]] || continue
   corpus="$top/build-fuzz/corpus-$target"
@@ -32,6 +32,7 @@ for target in fuzz_reader fuzz_graphicdata fuzz_labels fuzz_metafile; do
     fuzz_labels) seeds="$top/tests/fuzz/seeds" ;;
     fuzz_graphicdata) seeds="$top/tests/data/pictures" ;;
     fuzz_metafile) seeds="$top/tests/data/pictures" ;;
+    fuzz_catalogue) seeds="$top/tests/fuzz/seeds-catalogue" ;;
   esac
   log="$top/build-fuzz/$target.log"
   echo "== $target for ${seconds}s (log: $log)"

@@ -13,11 +13,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 namespace qmtest {
@@ -229,6 +232,40 @@ inline void Click(QWidget* w, QPoint p, Qt::KeyboardModifiers mods = {})
 {
     Move(w, p);
     QTest::mouseClick(w, Qt::LeftButton, mods, p);
+}
+
+// Drags Urls from another program over Window to Pos (window coordinates)
+// and lets go there, delivered as the window system delivers a drag: to the
+// innermost enabled widget at Pos that takes drops, first the entry, then a
+// move, then the drop, each through the application's event dispatch. True
+// when the drop was taken; false when the drag was refused on the way.
+inline bool DropUrls(QWidget* Window, QPoint Pos, const QList<QUrl>& Urls)
+{
+    QWidget* target = Window->childAt(Pos);
+    if (!target)
+        target = Window;
+    while (target && !(target->acceptDrops() && target->isEnabled()) && !target->isWindow())
+        target = target->parentWidget();
+    if (!target || !target->acceptDrops())
+        return false;
+    QMimeData data;
+    data.setUrls(Urls);
+    const QPoint at = target->mapFrom(Window, Pos);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    if (!move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(target, &leave);
+        return false;
+    }
+    QDropEvent drop(QPointF(at), actions, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
 }
 
 // Runs fn once the next modal dialog of type D is visible (then stops looking).

@@ -1,7 +1,10 @@
-// The template catalogue: the checks on the label-stock table, the catalogue
-// the build writes from it (every record as the table has it, and every
-// record what the dialog needs), the record bytes, `qmtool catalogue build`,
-// and damaged or hostile catalogue files failing cleanly.
+// The template catalogue: the checks on the label-stock table, the makers and
+// the rule that finds a name's maker, the catalogue the build writes from the
+// table (every record as the table has it, records of several makers with
+// their geometry, every record what the dialog needs, the makers and the
+// licence beside it), the record bytes, `qmtool catalogue build`, the old
+// 300-record catalogue, and damaged or hostile catalogue and makers files
+// failing cleanly.
 #include "StreamTestSupport.h"
 #include "TestSupport.h"
 
@@ -14,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
@@ -31,13 +35,25 @@ using qmtest::WriteBytes;
 QString TablePath()
 {
     const QString named = qEnvironmentVariable("QM_CATALOGUE_TABLE");
-    return named.isEmpty() ? QStringLiteral(QM_TEST_SOURCE_DATA "/../../data/catalogue/label-stock.tsv")
-                           : named;
+    return named.isEmpty()
+               ? QStringLiteral(QM_TEST_SOURCE_DATA "/../../data/catalogue/all-stock.tsv")
+               : named;
+}
+
+// The other files of the catalogue's source folder.
+QString SourceFile(const QString& name)
+{
+    return QFileInfo(TablePath()).dir().filePath(name);
 }
 
 QString BuiltCatalogue()
 {
     return ApplicationDirectory() + QStringLiteral("QM2TPL.dat");
+}
+
+QStringList MakersList()
+{
+    return TTemplateCatalogue::ParseMakers(ReadBytes(SourceFile("makers.txt")));
 }
 
 const QByteArray Header =
@@ -142,24 +158,24 @@ private slots:
         QTest::newRow("duplicate name")
             << Header + Line() + Line()
             << "line 3 (Avery 5160 Address): the name occurs more than once";
+        // Texts beyond Windows-1252 are stored as UTF-8.
         QTest::newRow("outside Windows-1252")
-            << Header + Line(0, QStringLiteral("Avery 5160 Adr\u0119ss"))
-            << "LayoutName holds characters that label files cannot store";
+            << Header + Line(0, QStringLiteral("Avery 5160 Adr\u0119ss")) << "";
         QTest::newRow("not UTF-8") << Header + QByteArray("Avery 5160 \xff\xfe") + Line().mid(18)
                                    << "the table is not valid UTF-8";
         QTest::newRow("empty") << QByteArray() << "the table is empty";
         QByteArray many = Header;
-        for (int i = 0; i < 301; ++i)
+        for (int i = 0; i < 10001; ++i)
             many += Line(0, QStringLiteral("Avery %1 Address").arg(i));
-        QTest::newRow("301 records")
-            << many << "301 records, more than the 300 the catalogue holds";
+        QTest::newRow("10001 records")
+            << many << "10001 records, more than the 10000 the catalogue holds";
     }
     void tableChecks()
     {
         QFETCH(QByteArray, table);
         QFETCH(QString, problem);
         QStringList problems;
-        TTemplateCatalogue::ParseTable(table, ArtPictureNames(), problems);
+        TTemplateCatalogue::ParseTable(table, ArtPictureNames(), {}, problems);
         if (problem.isEmpty()) {
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         } else {
@@ -168,49 +184,285 @@ private slots:
         }
     }
 
-    // The table in the repository: clean, 300 stocks, and the art pictures
-    // in use wherever a stock has one.
+    // A name's maker is the longest listed maker it begins with, followed by
+    // a blank; a name with none is split after six characters.
+    void makerOfAName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<QString>("stock");
+        QTest::newRow("one word") << "Herma 4625 Address"
+                                  << "Herma"
+                                  << "4625 Address";
+        QTest::newRow("two words") << "Online Labels OL100 Address"
+                                   << "Online Labels"
+                                   << "OL100 Address";
+        QTest::newRow("three words") << "Cable Label Co CableBug Mini Label"
+                                     << "Cable Label Co"
+                                     << "CableBug Mini Label";
+        QTest::newRow("the longer of two") << "Online Labels Pro X1 Round"
+                                           << "Online Labels Pro"
+                                           << "X1 Round";
+        QTest::newRow("the shorter where the longer does not fit") << "Online Labelsmith 7"
+                                                                   << "Online"
+                                                                   << "Labelsmith 7";
+        QTest::newRow("case counts") << "APLI 01234 Address"
+                                     << "APLI"
+                                     << "01234 Address";
+        QTest::newRow("no blank after the maker") << "Hermann 12 Round"
+                                                  << "Herman"
+                                                  << "n 12 Round";
+        QTest::newRow("no known maker: six characters") << "Acme 5160 Address"
+                                                        << "Acme 5"
+                                                        << "160 Address";
+        QTest::newRow("the maker alone") << "Herma"
+                                         << "Herma"
+                                         << "";
+    }
+    void makerOfAName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, maker);
+        QFETCH(QString, stock);
+        const QStringList makers{"Herma",          "Online", "Online Labels", "Online Labels Pro",
+                                 "Cable Label Co", "APLI",   "Apli"};
+        const TTemplateCatalogue::TStockName split = TTemplateCatalogue::SplitName(name, makers);
+        QCOMPARE(split.Maker, maker);
+        QCOMPARE(split.Stock, stock);
+    }
+
+    // With the makers given, every name of the table begins with one of them.
+    void tableMakers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem"); // empty: fine
+        QTest::newRow("one word") << "Herma 4625 Address" << QString();
+        QTest::newRow("two words") << "Online Labels OL100 Address" << QString();
+        QTest::newRow("no listed maker") << "Zweckform 3475 Address"
+                                         << "does not begin with one of the makers";
+        QTest::newRow("maker not followed by a blank") << "HermaX 4625"
+                                                       << "does not begin with one of the makers";
+        QTest::newRow("the maker alone") << "Herma "
+                                         << "does not begin with one of the makers";
+        QTest::newRow("a maker of four letters needs no six") << "Hama 50432 CD/DVD" << QString();
+    }
+    void tableMakers()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, problem);
+        QStringList problems;
+        TTemplateCatalogue::ParseTable(Header + Line(0, name), ArtPictureNames(),
+                                       {"Herma", "Online Labels", "Hama"}, problems);
+        if (problem.isEmpty())
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        else
+            QVERIFY2(problems.size() == 1 && problems.first().contains(problem),
+                     qPrintable(problems.join('\n')));
+    }
+
+    void makersList_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("makers");
+        QTest::addColumn<QString>("problem"); // empty: none
+        QTest::newRow("two") << QByteArray("Herma\nOnline Labels\n")
+                             << QStringList{"Herma", "Online Labels"} << QString();
+        QTest::newRow("CRLF, no last line end")
+            << QByteArray("Herma\r\nOnline Labels") << QStringList{"Herma", "Online Labels"}
+            << QString();
+        QTest::newRow("UTF-8") << QByteArray("M\xc3\xbcller\n") << QStringList{"M\u00fcller"}
+                               << QString();
+        QTest::newRow("empty line") << QByteArray("Herma\n\nSigel\n")
+                                    << QStringList{"Herma", "Sigel"} << "line 2 () is not";
+        QTest::newRow("blank at the end")
+            << QByteArray("Herma \nSigel\n") << QStringList{"Sigel"} << "line 1 (Herma ) is not";
+        QTest::newRow("a tab") << QByteArray("He\trma\n") << QStringList{} << "is not a maker";
+        QTest::newRow("too long") << QByteArray(41, 'M') << QStringList{} << "is not a maker";
+        QTest::newRow("twice") << QByteArray("Herma\nHerma\n") << QStringList{"Herma"}
+                               << "line 2 (Herma) names a maker twice";
+    }
+    void makersList()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, makers);
+        QFETCH(QString, problem);
+        QStringList problems;
+        QCOMPARE(TTemplateCatalogue::ParseMakers(bytes, &problems), makers);
+        if (problem.isEmpty())
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        else
+            QVERIFY2(problems.size() == 1 && problems.first().contains(problem),
+                     qPrintable(problems.join('\n')));
+        QCOMPARE(TTemplateCatalogue::ParseMakers(TTemplateCatalogue::EncodeMakers(makers)), makers);
+    }
+
+    // A makers file that is no file, too large or not UTF-8 is refused; one
+    // with more makers than there is room for keeps the first ones.
+    void damagedMakersFiles()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("folder.makers");
+        QVERIFY(QDir().mkdir(folder));
+        const QString large = dir.filePath("large.makers");
+        WriteBytes(large, QByteArray(TTemplateCatalogue::MaxMakersFileSize + 1, 'M'));
+        const QString latin1 = dir.filePath("latin1.makers");
+        WriteBytes(latin1, "M\xfcller\n");
+        for (const QString& file : {folder, large, latin1})
+            QCOMPARE(Failure([&] { TTemplateCatalogue::ReadMakers(file); }),
+                     QStringLiteral("Cannot open file %1").arg(file));
+        QVERIFY(TTemplateCatalogue::ReadMakers(dir.filePath("none.makers")).isEmpty());
+
+        QByteArray many;
+        for (int i = 0; i < TTemplateCatalogue::MaxMakers + 5; ++i)
+            many += "M" + QByteArray::number(i) + "\n";
+        const QString full = dir.filePath("full.makers");
+        WriteBytes(full, many);
+        const QStringList read = TTemplateCatalogue::ReadMakers(full);
+        QCOMPARE(read.size(), TTemplateCatalogue::MaxMakers);
+        QCOMPARE(read.last(), QStringLiteral("M%1").arg(TTemplateCatalogue::MaxMakers - 1));
+        QCOMPARE(TTemplateCatalogue::MakersFileName("/x/y/QM2TPL.dat"),
+                 QStringLiteral("/x/y/QM2TPL.makers"));
+    }
+
+    // The table in the repository: clean with its makers, 1,618 stocks of 59
+    // makers, the art pictures in use wherever a stock has one, the 300
+    // stocks of the old table among them unchanged, and the licence notices
+    // beside it.
     void repositoryTable()
     {
         const QByteArray table = ReadBytes(TablePath());
         QVERIFY2(!table.isEmpty(), qPrintable(TablePath()));
+        const QStringList makers = MakersList();
+        QCOMPARE(makers.size(), 59);
         QStringList problems;
         const std::vector<TLabelLayout> records =
-            TTemplateCatalogue::ParseTable(table, ArtPictureNames(), problems);
+            TTemplateCatalogue::ParseTable(table, ArtPictureNames(), makers, problems);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
-        QCOMPARE(int(records.size()), 300);
+        QCOMPARE(int(records.size()), 1618);
         int withArt = 0;
+        QMap<QString, int> papers;
         for (const TLabelLayout& l : records) {
+            ++papers[l.PaperCode];
             const QString stock = l.LayoutName.section(' ', 1, 1).toUpper();
             const QString art = QStringLiteral("AV") + stock;
-            if (!ArtPicture(art).isNull())
+            if (l.LayoutName.startsWith("Avery ") && !ArtPicture(art).isNull())
                 QCOMPARE(l.ArtName, art);
             else
                 QVERIFY2(l.ArtName.isEmpty(), qPrintable(l.LayoutName));
             withArt += !l.ArtName.isEmpty();
         }
         QCOMPARE(withArt, 8);
-        QVERIFY(QFile::exists(QFileInfo(TablePath()).dir().filePath("LICENSE")));
+        QCOMPARE(papers, (QMap<QString, int>{{"A4", 947}, {"LTR", 666}, {"A5", 5}}));
+
+        const std::vector<TLabelLayout> old = TTemplateCatalogue::ParseTable(
+            ReadBytes(SourceFile("label-stock.tsv")), ArtPictureNames(), {}, problems);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QCOMPARE(int(old.size()), 300);
+        for (const TLabelLayout& l : old)
+            QVERIFY2(std::find(records.begin(), records.end(), l) != records.end(),
+                     qPrintable(l.LayoutName));
+        for (const char* notice : {"LICENSE", "LICENSE-templates.txt", "SOURCES-all.md"})
+            QVERIFY2(QFile::exists(SourceFile(notice)), notice);
     }
 
     // What the build wrote next to the program holds the table's records,
-    // each as the catalogue stores it.
+    // each as the catalogue stores it, the makers the table uses, and the
+    // licence of the database the measurements come from.
     void builtCatalogueHoldsTheTable()
     {
         QStringList problems;
-        const std::vector<TLabelLayout> table =
-            TTemplateCatalogue::ParseTable(ReadBytes(TablePath()), ArtPictureNames(), problems);
+        const std::vector<TLabelLayout> table = TTemplateCatalogue::ParseTable(
+            ReadBytes(TablePath()), ArtPictureNames(), MakersList(), problems);
         const std::vector<TLabelLayout> built = TTemplateCatalogue::ReadAll(BuiltCatalogue());
         QCOMPARE(built.size(), table.size());
         for (std::size_t i = 0; i < built.size(); ++i)
             QVERIFY2(built[i] == StoredLayout(table[i]), qPrintable(table[i].LayoutName));
-        const auto it = std::find_if(built.begin(), built.end(), [](const TLabelLayout& l) {
-            return l.LayoutName == "Avery 5160 Address";
-        });
-        QVERIFY(it != built.end());
-        QCOMPARE(it->NumberAcross, 3);
-        QCOMPARE(it->NumberDown, 10);
-        QCOMPARE(it->PaperCode, QStringLiteral("LTR"));
+
+        const QStringList makers =
+            TTemplateCatalogue::ReadMakers(TTemplateCatalogue::MakersFileName(BuiltCatalogue()));
+        QCOMPARE(makers, MakersList());
+        QMap<QString, int> perMaker;
+        for (const TLabelLayout& l : built)
+            ++perMaker[TTemplateCatalogue::SplitName(l.LayoutName, makers).Maker];
+        QCOMPARE(perMaker.size(), 59);
+        QCOMPARE(perMaker.value("Avery"), 383);
+        QCOMPARE(perMaker.value("Herma"), 134);
+        QCOMPARE(perMaker.value("Online Labels"), 192);
+        QCOMPARE(perMaker.value("Cable Label Co"), 1);
+
+        // The licence notice travels with the catalogue: beside it, and in
+        // the help page of the template dialog, which names the file.
+        const QString licence = ApplicationDirectory() + QStringLiteral("LICENSE-templates.txt");
+        const QByteArray notice = ReadBytes(SourceFile("LICENSE-templates.txt"));
+        QVERIFY(notice.contains("Permission is hereby granted, free of charge"));
+        QCOMPARE(ReadBytes(licence), notice);
+        const QByteArray help =
+            ReadBytes(ApplicationDirectory() + QStringLiteral("help/1048.html"));
+        QVERIFY(help.contains(notice.trimmed()));
+        QVERIFY(help.contains("<code>LICENSE-templates.txt</code>"));
+    }
+
+    // Stocks of several makers as the built catalogue holds them: counts,
+    // label size, margins, pitches, centre gaps, paper and shape.
+    void builtStocks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<double>>("geometry"); // height width top left hpitch vpitch
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QList<double>>("gaps");
+        QTest::addColumn<QString>("paperShape");
+        QTest::newRow("Avery Letter")
+            << "Avery 5160 Address" << QList<double>{1.0, 2.625, 0.5, 0.1563, 2.7813, 1.0}
+            << QList<int>{3, 10} << QList<double>{0, 0} << "LTR RR";
+        QTest::newRow("Avery A4") << "Avery L7160 Address"
+                                  << QList<double>{1.5, 2.5194, 0.6097, 0.2944, 2.6, 1.5}
+                                  << QList<int>{3, 7} << QList<double>{0, 0} << "A4 RR";
+        QTest::newRow("Herma, no margins")
+            << "Herma 4625 Address" << QList<double>{1.6653, 4.1339, 0, 0, 4.1339, 1.6653}
+            << QList<int>{2, 7} << QList<double>{0, 0} << "A4 SR";
+        QTest::newRow("Online Labels, round")
+            << "Online Labels OL5275 Round" << QList<double>{0.75, 0.75, 0.656, 0.625, 0.813, 0.813}
+            << QList<int>{9, 12} << QList<double>{0, 0} << "LTR EL";
+        QTest::newRow("Online Labels, clamped to its pitch")
+            << "Online Labels OL100 Address" << QList<double>{1.32, 4.0, 0.88, 0.1525, 4.195, 1.32}
+            << QList<int>{2, 7} << QList<double>{0, 0} << "LTR RR";
+        QTest::newRow("Sigel, two groups down")
+            << "Sigel LA 505 CD/DVD"
+            << QList<double>{4.6063, 4.6063, 0.7874, 1.7717, 4.6063, 4.6063} << QList<int>{1, 2}
+            << QList<double>{0, 0.8661} << "A4 EL";
+        QTest::newRow("Staples, two groups across")
+            << "Staples EU BC Supreme Business Card"
+            << QList<double>{2.1654, 3.3465, 0.3937, 0.5906, 3.3465, 2.1654} << QList<int>{2, 5}
+            << QList<double>{0.3937, 0} << "A4 SR";
+        QTest::newRow("Agipa A5") << "Agipa 114036 Rectangular"
+                                  << QList<double>{1.9094, 0.7283, 0.0787, 0.1575, 0.7874, 1.9291}
+                                  << QList<int>{7, 4} << QList<double>{0, 0} << "A5 RR";
+        QTest::newRow("Cable Label Co, 156 labels")
+            << "Cable Label Co CableBug Mini Label"
+            << QList<double>{0.2756, 1.8386, 0.4724, 0.4724, 1.8386, 0.2756} << QList<int>{4, 39}
+            << QList<double>{0, 0} << "A4 SR";
+    }
+    void builtStocks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QList<double>, geometry);
+        QFETCH(QList<int>, counts);
+        QFETCH(QList<double>, gaps);
+        QFETCH(QString, paperShape);
+        static const std::vector<TLabelLayout> built =
+            TTemplateCatalogue::ReadAll(BuiltCatalogue());
+        const auto it = std::find_if(built.begin(), built.end(),
+                                     [&](const TLabelLayout& l) { return l.LayoutName == name; });
+        QVERIFY2(it != built.end(), qPrintable(name));
+        QCOMPARE((QList<double>{it->LabelHeight, it->LabelWidth, it->TopMargin, it->LeftMargin,
+                                it->HorizontalPitch, it->VerticalPitch}),
+                 geometry);
+        QCOMPARE((QList<int>{it->NumberAcross, it->NumberDown}), counts);
+        QCOMPARE((QList<double>{it->CentreGapAcross, it->CentreGapDown}), gaps);
+        QCOMPARE(it->PaperCode + ' ' + it->LabelShape, paperShape);
+        const bool a4 = it->PaperCode == "A4";
+        QCOMPARE(it->PageWidth, a4 ? 8.2677 : it->PaperCode == "A5" ? 5.8268 : 8.5);
+        QCOMPARE(it->PageHeight, a4 ? 11.6929 : it->PaperCode == "A5" ? 8.2677 : 11.0);
     }
 
     // Every record meets what the catalogue dialog requires of it.
@@ -218,17 +470,22 @@ private slots:
     {
         const std::vector<TLabelLayout> built = TTemplateCatalogue::ReadAll(BuiltCatalogue());
         QVERIFY(!built.empty());
-        QVERIFY(built.size() <= 300);
+        QVERIFY(built.size() <= std::size_t(TTemplateCatalogue::MaxRecords));
+        const QStringList makers = MakersList();
         const QStringList words{"ADDRESS", "CARD", "DISK", "FILE", "INDEX", "MISC"};
         const QStringList papers{"LTR", "LTRL", "A4", "A4L", "A5"};
         QSet<QString> listed;
         for (const TLabelLayout& l : built) {
             const char* name = qPrintable(l.LayoutName);
-            QVERIFY2(l.LayoutName.startsWith("Avery ") && l.LayoutName.size() > 6, name);
+            const TTemplateCatalogue::TStockName split =
+                TTemplateCatalogue::SplitName(l.LayoutName, makers);
+            QVERIFY2(makers.contains(split.Maker) && !split.Stock.isEmpty(), name);
             QVERIFY2(l.LayoutName.size() <= 60, name);
-            // What the list shows is unique, so typing a number finds one stock.
-            QVERIFY2(!listed.contains(l.LayoutName.mid(6)), name);
-            listed.insert(l.LayoutName.mid(6));
+            // What the list shows under one maker is unique, so typing a
+            // number there finds one stock.
+            const QString text = split.Maker + '\t' + split.Stock.toCaseFolded();
+            QVERIFY2(!listed.contains(text), name);
+            listed.insert(text);
             QVERIFY2(
                 std::any_of(words.begin(), words.end(),
                             [&](const QString& w) { return l.ProductType.toUpper().contains(w); }),
@@ -241,8 +498,14 @@ private slots:
                          !ArtPicture(l.ArtName.section('.', 0, 0).toUpper()).isNull(),
                      name);
             QVERIFY2(l.NumberAcross >= 1 && l.NumberDown >= 1, name);
+            QVERIFY2(l.NumberAcross * l.NumberDown <= 200, name);
             QVERIFY2(l.LabelWidth > 0 && l.LabelHeight > 0, name);
             QVERIFY2(l.HorizontalPitch >= l.LabelWidth && l.VerticalPitch >= l.LabelHeight, name);
+            // The last label ends on the sheet (to a hundredth of an inch).
+            const TLabelRect last = LabelRectangle(l, l.NumberAcross - 1, l.NumberDown - 1);
+            QVERIFY2(last.Left + last.Width <= l.PageWidth + 0.01 &&
+                         last.Top + last.Height <= l.PageHeight + 0.01,
+                     name);
         }
         // Each filter of the dialog has stock to show.
         for (const QString& w : words)
@@ -325,16 +588,30 @@ private slots:
     {
         QTemporaryDir dir;
         const QString out = dir.filePath("QM2TPL.dat");
+        const QString makers = SourceFile("makers.txt");
         QString stdOut;
         QString stdErr;
-        QCOMPARE(RunTool({"catalogue", "build", TablePath(), out}, stdOut, stdErr), 0);
-        QCOMPARE(stdOut, QStringLiteral("300 records written to %1\n").arg(out));
+        QCOMPARE(
+            RunTool({"catalogue", "build", TablePath(), out, "--makers", makers}, stdOut, stdErr),
+            0);
+        QCOMPARE(stdOut, QStringLiteral("1618 records written to %1\n59 makers written to %2\n")
+                             .arg(out, dir.filePath("QM2TPL.makers")));
         QCOMPARE(ReadBytes(out), ReadBytes(BuiltCatalogue()));
+        QCOMPARE(ReadBytes(dir.filePath("QM2TPL.makers")),
+                 ReadBytes(TTemplateCatalogue::MakersFileName(BuiltCatalogue())));
+
+        // Without the makers' list a name needs the six-character prefix.
+        stdOut.clear();
+        QCOMPARE(RunTool({"catalogue", "build", TablePath(), out}, stdOut, stdErr), 1);
+        QVERIFY2(stdErr.contains("(Online Labels OL100 Address): LayoutName does not begin with "
+                                 "a maker prefix"),
+                 qPrintable(stdErr));
+        QVERIFY(stdOut.isEmpty());
 
         const QString bad = dir.filePath("bad.tsv");
         WriteBytes(bad, Header + Line() + Line(14, "LEGAL").replace("5160", "5161"));
-        stdOut.clear();
-        QCOMPARE(RunTool({"catalogue", "build", bad, out}, stdOut, stdErr), 1);
+        stdErr.clear();
+        QCOMPARE(RunTool({"catalogue", "build", bad, out, "--makers", makers}, stdOut, stdErr), 1);
         QVERIFY2(
             stdErr.contains(
                 QStringLiteral("%1: line 3 (Avery 5161 Address): PaperCode \"LEGAL\"").arg(bad)),
@@ -342,15 +619,48 @@ private slots:
         QVERIFY(stdOut.isEmpty());
         QCOMPARE(ReadBytes(out), ReadBytes(BuiltCatalogue()));
 
+        // A damaged makers' list writes nothing.
+        const QString badMakers = dir.filePath("makers.txt");
+        WriteBytes(badMakers, "Avery\nAvery\n");
+        stdErr.clear();
+        QCOMPARE(RunTool({"catalogue", "build", TablePath(), out, "--makers", badMakers}, stdOut,
+                         stdErr),
+                 1);
+        QCOMPARE(stdErr, QStringLiteral("%1: line 2 (Avery) names a maker twice\nqmtool: no "
+                                        "catalogue written\n")
+                             .arg(badMakers));
+        QCOMPARE(ReadBytes(out), ReadBytes(BuiltCatalogue()));
+
         stdErr.clear();
         QCOMPARE(RunTool({"catalogue", "build", dir.filePath("missing.tsv"), out}, stdOut, stdErr),
                  1);
         QCOMPARE(stdErr, QStringLiteral("Cannot open file %1\n").arg(dir.filePath("missing.tsv")));
         QVERIFY(RunTool({"catalogue", "build", TablePath()}, stdOut, stdErr) == 2);
+        QVERIFY(RunTool({"catalogue", "build", TablePath(), out, "--makers"}, stdOut, stdErr) == 2);
 
         stdOut.clear();
         QCOMPARE(RunTool({"catalogue", "dump", out}, stdOut, stdErr), 0);
-        QVERIFY(stdOut.contains("\"LayoutName\": \"Avery 5160 Address\""));
+        QVERIFY(stdOut.contains("\"LayoutName\": \"Online Labels OL100 Address\""));
+    }
+
+    // The catalogue of 300 stocks that earlier versions installed is built
+    // and read as before: no makers, six-character prefixes.
+    void oldCatalogueStillReads()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath("QM2TPL.dat");
+        QString stdOut;
+        QString stdErr;
+        QCOMPARE(
+            RunTool({"catalogue", "build", SourceFile("label-stock.tsv"), out}, stdOut, stdErr), 0);
+        QCOMPARE(stdOut, QStringLiteral("300 records written to %1\n").arg(out));
+        QVERIFY(!QFile::exists(dir.filePath("QM2TPL.makers")));
+        const std::vector<TLabelLayout> old = TTemplateCatalogue::ReadAll(out);
+        QCOMPARE(int(old.size()), 300);
+        const std::vector<TLabelLayout> built = TTemplateCatalogue::ReadAll(BuiltCatalogue());
+        for (const TLabelLayout& l : old)
+            QVERIFY2(std::find(built.begin(), built.end(), l) != built.end(),
+                     qPrintable(l.LayoutName));
     }
 
     // Records past the slots are read, so damage there still fails, but

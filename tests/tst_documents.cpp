@@ -13,6 +13,7 @@
 #include "layouts/TSelectTemplate.h"
 #include "layouts/TTemplateCatalogue.h"
 #include "layouts/TUserEditLabelLayout.h"
+#include "layouts/TUserStocks.h"
 #include "objects/LabelObjects.h"
 #include "objects/TGetLabelText.h"
 #include "objects/TGLabelShapes.h"
@@ -25,15 +26,18 @@
 #include "platform/SingleInstance.h"
 #include "platform/TNumEdit.h"
 #include "platform/TSpinButton.h"
+#include "platform/TSpinEdit.h"
 #include "shell/TMRUFileList.h"
 #include "shell/TQMMainScreen.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <limits>
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -242,6 +246,9 @@ std::function<void(QDialog*)> chooseTemplate(const QString& number, int productI
 }
 
 // Enters a label size in inches (or keeps the dialog's values) and confirms.
+// A given width comes with one label across and a given height with one
+// down, so that large labels still fit on the sheet (else the dialog would
+// ask about the labels off it).
 std::function<void(QDialog*)> chooseUserLayout(const QString& width = {},
                                                const QString& height = {})
 {
@@ -249,8 +256,12 @@ std::function<void(QDialog*)> chooseUserLayout(const QString& width = {},
         auto* u = qobject_cast<TUserEditLabelLayout*>(d);
         QVERIFY(u);
         QCOMPARE(u->windowTitle(), QStringLiteral("User Defined Label Layout"));
-        for (auto [edit, text] :
-             {std::pair{u->elblwidth, width}, std::pair{u->elblHeight, height}}) {
+        const QString across = width.isEmpty() ? QString() : QStringLiteral("1");
+        const QString down = height.isEmpty() ? QString() : QStringLiteral("1");
+        for (auto [edit, text] : {std::pair<QLineEdit*, QString>{u->enbracross->Edit(), across},
+                                  std::pair<QLineEdit*, QString>{u->enbrdown->Edit(), down},
+                                  std::pair<QLineEdit*, QString>{u->elblwidth, width},
+                                  std::pair<QLineEdit*, QString>{u->elblHeight, height}}) {
             if (text.isEmpty())
                 continue;
             QTest::mouseClick(edit, Qt::LeftButton);
@@ -1289,6 +1300,70 @@ private slots:
         if (fromTemplate && !stock.isEmpty())
             QCOMPARE(w->CurrentLayout,
                      DocumentPrecision(catalogueLayout(QStringLiteral("Avery 5160 Address"))));
+    }
+
+    // A stock of the user's own: saved from the user-defined layout editor
+    // (which the user then cancels, so the label keeps its layout), found
+    // after a restart under "My stocks", and a new label started on it.
+    void aStockOfMyOwn()
+    {
+        QFile::remove(TUserStocks::DefaultFileName());
+        {
+            Modal modal;
+            auto w = startWindow();
+            const TLabelLayout before = w->CurrentLayout;
+            modal.then("TUserEditLabelLayout", [](QDialog* d) {
+                auto* u = qobject_cast<TUserEditLabelLayout*>(d);
+                QVERIFY(u);
+                // Labels that fit the sheet, so the editor does not ask about
+                // labels that would not print.
+                for (auto [edit, text] : {std::pair{u->elblwidth, QStringLiteral("2.5")},
+                                          std::pair{u->elblHeight, QStringLiteral("0.9")}}) {
+                    QTest::mouseClick(edit, Qt::LeftButton);
+                    QTRY_VERIFY(edit->hasFocus());
+                    typeInto(edit, text);
+                    QTest::keyClick(edit, Qt::Key_Tab);
+                }
+                // The name is asked while this step runs: a watcher of its own.
+                bool named = false;
+                qmtest::WhenDialogShown<QInputDialog>([&](QInputDialog* ask) {
+                    auto* edit = ask->findChild<QLineEdit*>();
+                    QVERIFY(edit);
+                    typeInto(edit, QStringLiteral("Shelf"));
+                    QTest::keyClick(edit, Qt::Key_Return);
+                    named = true;
+                });
+                QTest::mouseClick(u->SaveAsStockButton, Qt::LeftButton);
+                QVERIFY(named);
+                QVERIFY(u->isVisible());
+                QTest::mouseClick(u->Cancelbutton, Qt::LeftButton);
+            });
+            chooseMenuEntry(*w, w->mnuChangeUserDefinedLayout);
+            QCOMPARE(modal.dialogs, QStringList{"TUserEditLabelLayout"});
+            QCOMPARE(modal.texts(), QStringList{"The stock \"Shelf\" is saved in My stocks."});
+            QCOMPARE(w->CurrentLayout, before);
+            QVERIFY(!w->ChangesMade);
+        }
+        Modal modal;
+        auto w = startWindow();
+        modal.then("TSelectTemplate", [](QDialog* d) {
+            auto* t = qobject_cast<TSelectTemplate*>(d);
+            QVERIFY(t);
+            t->MakerBox->setFocus();
+            QTRY_VERIFY(t->MakerBox->hasFocus());
+            QTest::keyClick(t->MakerBox, Qt::Key_End);
+            QCOMPARE(t->MakerBox->currentText(), QStringLiteral("My stocks"));
+            chooseTemplate(QStringLiteral("Shelf"))(d);
+        });
+        chooseMenuEntry(*w, w->mnuNewFromTemplate);
+        QCOMPARE(modal.dialogs, QStringList{"TSelectTemplate"});
+        QCOMPARE(w->CurrentLayout.LayoutName, QStringLiteral("My stocks Shelf"));
+        QCOMPARE(w->CurrentLayout.LabelWidth, 2.5);
+        QCOMPARE(w->CurrentLayout.LabelHeight, 0.9);
+        QCOMPARE(w->TemplateType->text(), QStringLiteral("My stocks Shelf"));
+        QCOMPARE(w->LabelPanel->size(), QSize(240, 86));
+        QVERIFY(!w->ShowArt->isEnabled());
+        QVERIFY(w->ChangesMade);
     }
 
     // --- Delete and Cancel ------------------------------------------------------------------

@@ -1,11 +1,13 @@
 // The "User Defined Label Layout" dialog driven as a user drives it: the
 // form and its tab order, opening in inches, millimetres and back, the paper
 // sizes, the pitches raised on leaving the label size, the spin fields, the
-// shapes, the six validation messages, Cancel, help and "What's this?"; and
+// shapes, the six validation messages, Cancel, help and "What's this?",
+// "Save as Stock…" (named, refused, replaced, a damaged file of stocks); and
 // the numeric edit box's display formats and typing limits.
 #include "TestSupport.h"
 
 #include "layouts/TUserEditLabelLayout.h"
+#include "layouts/TUserStocks.h"
 #include "platform/HelpViewer.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/TNumEdit.h"
@@ -16,6 +18,7 @@
 #include <memory>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -83,6 +86,10 @@ QString ClickOk(TUserEditLabelLayout& d)
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                if (QAbstractButton* keep = box->button(QMessageBox::Yes)) {
+                    keep->click(); // labels off the sheet: kept (labelsOffTheSheet)
+                    continue;
+                }
                 ++boxes;
                 text = box->text();
                 caption = box->windowTitle();
@@ -108,13 +115,91 @@ QString ClickOk(TUserEditLabelLayout& d)
     return text;
 }
 
+// Back to the dialog after a box, as the window manager brings it back.
+void BackTo(QWidget& d)
+{
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+}
+
+// Answers what "Save as Stock…" brings up while it lives: each name dialog
+// with the next of Names typed in (Ok), or Cancel when they have run out;
+// each message box with the next of Answers (Ok when they have run out).
+// Keeps the texts of the boxes in order.
+class TStockAnswers : public QObject
+{
+public:
+    TStockAnswers(QStringList Names, QList<QMessageBox::StandardButton> Answers = {})
+        : m_names(std::move(Names)), m_answers(std::move(Answers))
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || m_done.contains(w))
+                    continue;
+                if (auto* ask = qobject_cast<QInputDialog*>(w)) {
+                    m_done.append(ask);
+                    Captions << ask->windowTitle();
+                    auto* edit = ask->findChild<QLineEdit*>();
+                    if (m_names.isEmpty() || !edit) {
+                        ask->reject();
+                        continue;
+                    }
+                    Prefilled << edit->text();
+                    edit->selectAll();
+                    // Characters beyond ASCII come as the text of a key event,
+                    // as an input method delivers them.
+                    for (const QChar c : m_names.takeFirst()) {
+                        if (c.unicode() < 0x80)
+                            QTest::keyClick(edit, c.toLatin1());
+                        else
+                            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c),
+                                                Qt::NoModifier);
+                    }
+                    if (edit->text().isEmpty() && edit->hasSelectedText())
+                        QTest::keyClick(edit, Qt::Key_Backspace);
+                    Typed << edit->text();
+                    QTest::keyClick(edit, Qt::Key_Return);
+                } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                    m_done.append(box);
+                    Boxes << box->text();
+                    Icons << box->icon();
+                    const QMessageBox::StandardButton answer =
+                        m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
+                    if (QAbstractButton* b = box->button(answer))
+                        b->click();
+                    else
+                        box->accept();
+                }
+            }
+        });
+        m_timer.start();
+    }
+
+    QStringList Captions;  // of the name dialogs
+    QStringList Prefilled; // what each name dialog showed at first
+    QStringList Typed;     // what each held when it was answered
+    QStringList Boxes;
+    QList<QMessageBox::Icon> Icons;
+
+private:
+    QStringList m_names;
+    QList<QMessageBox::StandardButton> m_answers;
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_done;
+};
+
 } // namespace
 
 class TestLayoutEditor : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { qmtest::FreshStart(); }
+    void init()
+    {
+        qmtest::FreshStart();
+        QFile::remove(TUserStocks::DefaultFileName());
+    }
 
     void formFacts()
     {
@@ -171,17 +256,18 @@ private slots:
         d.elblwidth->setFocus();
         QTRY_VERIFY(d.elblwidth->hasFocus());
         QStringList visited;
-        for (int i = 0; i < 15; ++i) {
+        for (int i = 0; i < 16; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* f = QApplication::focusWidget();
             if (qobject_cast<TSpinEdit*>(f->parentWidget()))
                 f = f->parentWidget();
             visited << f->objectName();
         }
-        QCOMPARE(visited, (QStringList{"elblHeight", "eHorizPitch", "eVertPitch", "enbracross",
-                                       "enbrdown", "eleftmarg", "etopmarg", "epapersize",
-                                       "eLabelShape", "OKButton", "Cancelbutton", "Helpbutton",
-                                       "MouseHelpButton", "Inchesbutton", "elblwidth"}));
+        QCOMPARE(visited,
+                 (QStringList{"elblHeight", "eHorizPitch", "eVertPitch", "enbracross", "enbrdown",
+                              "eleftmarg", "etopmarg", "epapersize", "eLabelShape",
+                              "SaveAsStockButton", "OKButton", "Cancelbutton", "Helpbutton",
+                              "MouseHelpButton", "Inchesbutton", "elblwidth"}));
     }
 
     void opening_data()
@@ -423,7 +509,7 @@ private slots:
             << true << QStringList{"elblwidth", "12", "elblHeight", "7"} << narrow
             << "Label Height must be at least .3 inches (or 7mm)";
         QTest::newRow("margins are not checked")
-            << false << QStringList{"eleftmarg", "20", "etopmarg", "0"} << def << "";
+            << false << QStringList{"eleftmarg", "0", "etopmarg", "0"} << def << "";
     }
     void validation()
     {
@@ -445,6 +531,40 @@ private slots:
                 QCOMPARE(TNumEdit::NumberIn(EditOf(d, edits[i])->text()),
                          TNumEdit::NumberIn(edits[i + 1]));
         }
+    }
+
+    // Labels running past the sheet: OK says how many would not print and
+    // asks; No keeps the dialog open, Yes keeps the layout as entered.
+    void labelsOffTheSheet()
+    {
+        TUserEditLabelLayout d;
+        Open(d, DocumentPrecision(DefaultLabelLayout()));
+        // 2 x 10 labels of 2 x 2 inches at a 2.2-inch pitch: four rows fit on Letter.
+        const QStringList edits{"elblHeight", "2",   "elblwidth",  "2",  "eHorizPitch", "3",
+                                "eVertPitch", "2.2", "enbracross", "2",  "enbrdown",    "10",
+                                "eleftmarg",  "0.5", "etopmarg",   "0.5"};
+        for (qsizetype i = 0; i + 1 < edits.size(); i += 2)
+            Enter(EditOf(d, edits[i]), edits[i + 1]);
+        {
+            qmtest::TBoxWatcher boxes(QMessageBox::No);
+            QTest::mouseClick(d.OKButton, Qt::LeftButton);
+            QCOMPARE(boxes.Texts.size(), 1);
+            QCOMPARE(boxes.Texts[0],
+                     QStringLiteral("12 of the 20 labels run past the edge of the "
+                                    "sheet and will not be printed.\nKeep this layout?"));
+            QCOMPARE(boxes.Captions[0], QStringLiteral("Labels Off the Sheet"));
+            QVERIFY(d.isVisible());
+        }
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        qmtest::TBoxWatcher boxes(QMessageBox::Yes);
+        QTest::mouseClick(d.OKButton, Qt::LeftButton);
+        QCOMPARE(boxes.Texts.size(), 1);
+        QVERIFY(!d.isVisible());
+        const TLabelLayout kept = d.ResultLayout();
+        QCOMPARE(kept.NumberDown, 10);
+        QCOMPARE(kept.VerticalPitch, double(2.2f));
+        QCOMPARE(LabelsOnSheet(DocumentPrecision(kept)), 8);
     }
 
     // The millimetre limits as they come back in inches.
@@ -706,6 +826,147 @@ private slots:
     }
 
     // The numeric edit box on its own.
+    // "Save as Stock…" takes the fields as Ok does, asks for a name and keeps
+    // the layout in the user's stocks, written whole; the dialog stays open.
+    void saveAsStock()
+    {
+        TUserEditLabelLayout d;
+        TLabelLayout layout = DefaultLabelLayout();
+        layout.PaperCode = "A4";
+        Open(d, layout);
+        Enter(EditOf(d, "elblwidth"), "2.65");
+        Pick(d.MMButton);
+        Enter(EditOf(d, "etopmarg"), "15");
+        Choose(d.eLabelShape, 1);
+        const QString file = TUserStocks::DefaultFileName();
+        {
+            TStockAnswers answers({"Shelf labels"});
+            QTest::mouseClick(d.SaveAsStockButton, Qt::LeftButton);
+            QCOMPARE(answers.Captions, QStringList{"Save as Stock"});
+            QCOMPARE(answers.Boxes,
+                     QStringList{"The stock \"Shelf labels\" is saved in My stocks."});
+        }
+        BackTo(d);
+        QVERIFY(d.isVisible());
+        std::vector<TLabelLayout> stocks = TUserStocks::Read(file);
+        QCOMPARE(int(stocks.size()), 1);
+        const TLabelLayout& s = stocks[0];
+        QCOMPARE(s.LayoutName, QStringLiteral("My stocks Shelf labels"));
+        // Kept to 1/10000 inch: the single-precision 2.65 reads as typed.
+        QCOMPARE(s.LabelWidth, 2.65);
+        QCOMPARE(s.TopMargin, 0.591); // 15 mm to 1/1000 inch, as Ok takes it
+        QCOMPARE(s.LabelHeight, 1.0);
+        QCOMPARE(s.NumberAcross, 3);
+        QCOMPARE(s.NumberDown, 10);
+        QCOMPARE(s.PaperCode, QStringLiteral("A4"));
+        QCOMPARE(s.LabelShape, QStringLiteral("SR"));
+        QVERIFY(s.PrinterType.isEmpty() && s.ProductType.isEmpty() && s.ArtName.isEmpty());
+        QFileInfo info(file);
+        QCOMPARE(int(info.permissions() & (QFile::ReadGroup | QFile::ReadOther)), 0);
+
+        // The same name again: kept when the user says No and names another,
+        // here one that needs more than 8-bit text.
+        {
+            TStockAnswers answers({"Shelf labels", QStringLiteral("P\u00f3\u0142ka 2")},
+                                  {QMessageBox::No});
+            QTest::mouseClick(d.SaveAsStockButton, Qt::LeftButton);
+            QCOMPARE(answers.Boxes,
+                     (QStringList{"My stocks already hold a stock named \"Shelf labels\". Replace "
+                                  "it?",
+                                  QStringLiteral("The stock \"P\u00f3\u0142ka 2\" is saved in My "
+                                                 "stocks.")}));
+            QCOMPARE(answers.Prefilled, (QStringList{"", "Shelf labels"}));
+        }
+        BackTo(d);
+        // ... replaced in its place when the user says Yes.
+        Pick(d.Inchesbutton);
+        Enter(EditOf(d, "elblwidth"), "2.6");
+        {
+            TStockAnswers answers({"Shelf labels"}, {QMessageBox::Yes});
+            QTest::mouseClick(d.SaveAsStockButton, Qt::LeftButton);
+            QCOMPARE(answers.Boxes.size(), 2);
+        }
+        BackTo(d);
+        stocks = TUserStocks::Read(file);
+        QCOMPARE(int(stocks.size()), 2);
+        QCOMPARE(stocks[0].LayoutName, QStringLiteral("My stocks Shelf labels"));
+        QCOMPARE(stocks[0].LabelWidth, 2.6);
+        QCOMPARE(stocks[1].LabelWidth, 2.65);
+        QCOMPARE(stocks[1].LayoutName, QStringLiteral("My stocks P\u00f3\u0142ka 2"));
+
+        // Ok still takes the layout as ever.
+        ClickOk(d);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.ResultLayout().LayoutName, QStringLiteral("USER DEFINED"));
+    }
+
+    // A layout Ok would refuse is not saved, and no name is asked for; nor
+    // is one the user does not name, or names with what cannot be stored.
+    void stockRefused_data()
+    {
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("too low a label")
+            << "0.2" << QStringList{"Never asked"}
+            << QStringList{"Label Height must be at least .3 inches (or 7mm)"};
+        QTest::newRow("cancelled") << "1" << QStringList{} << QStringList{};
+        QTest::newRow("empty, then cancelled")
+            << "1" << QStringList{""} << QStringList{"Please type a name for the stock."};
+        QTest::newRow("a blank at the end")
+            << "1" << QStringList{"Shelf "}
+            << QStringList{"The name must not begin or end with a blank."};
+    }
+    void stockRefused()
+    {
+        QFETCH(QString, height);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, boxes);
+        TUserEditLabelLayout d;
+        Open(d, DefaultLabelLayout());
+        Enter(EditOf(d, "elblHeight"), height);
+        TStockAnswers answers(names);
+        QTest::mouseClick(d.SaveAsStockButton, Qt::LeftButton);
+        QCOMPARE(answers.Boxes, boxes);
+        QCOMPARE(answers.Captions.size(), height == "1" ? std::max<int>(1, names.size() + 1) : 0);
+        QVERIFY(d.isVisible());
+        QVERIFY(!QFile::exists(TUserStocks::DefaultFileName()));
+    }
+
+    // A name is at most 50 characters: "My stocks " and it fill a layout name.
+    void longNameIsCut()
+    {
+        TUserEditLabelLayout d;
+        Open(d, DefaultLabelLayout());
+        TStockAnswers answers({QString(70, 'n')});
+        QTest::mouseClick(d.SaveAsStockButton, Qt::LeftButton);
+        QCOMPARE(answers.Typed, QStringList{QString(50, 'n')});
+        const std::vector<TLabelLayout> stocks = TUserStocks::Read(TUserStocks::DefaultFileName());
+        QCOMPARE(int(stocks.size()), 1);
+        QCOMPARE(stocks[0].LayoutName, "My stocks " + QString(50, 'n'));
+        QCOMPARE(stocks[0].LayoutName.size(), 60);
+    }
+
+    // A file of stocks that cannot be read is never written over.
+    void damagedStocksFileIsKept()
+    {
+        const QString file = TUserStocks::DefaultFileName();
+        TUserStocks::Save(file, TUserStocks::MakeStock(DefaultLabelLayout(), "Old"));
+        QFile f(file);
+        QVERIFY(f.resize(f.size() - 5));
+        const QByteArray damaged = qmtest::ReadBytes(file);
+        TUserEditLabelLayout d;
+        Open(d, DefaultLabelLayout());
+        TStockAnswers answers({"New"});
+        QTest::mouseClick(d.SaveAsStockButton, Qt::LeftButton);
+        QCOMPARE(answers.Captions, QStringList{});
+        QCOMPARE(answers.Boxes, QStringList{TUserStocks::DamagedMessage(
+                                    file, "Stream read error", "The stock was not saved.")});
+        QCOMPARE(answers.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+        QCOMPARE(qmtest::ReadBytes(file), damaged);
+        QVERIFY(d.isVisible());
+    }
+
     void formatFloat_data()
     {
         QTest::addColumn<QString>("format");

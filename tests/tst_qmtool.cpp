@@ -534,6 +534,66 @@ private slots:
         QCOMPARE(nothing.exitCode, 2);
         QVERIFY(nothing.LastErrorLine().contains(QStringLiteral("version")));
     }
+
+    // Both programs tell their version, the project's, and their help, on
+    // standard output and with status 0; quillmark does so without a display.
+    void versionAndHelp_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expected"); // the whole output, or a line of it
+        const QString version = QStringLiteral(QM_PROJECT_VERSION);
+        QTest::newRow("qmtool --version")
+            << "qmtool" << QStringList{"--version"} << "qmtool " + version + "\n";
+        QTest::newRow("qmtool --help")
+            << "qmtool" << QStringList{"--help"} << "  --version         the version";
+        QTest::newRow("quillmark --version")
+            << "quillmark" << QStringList{"--version"} << "quillmark " + version + "\n";
+        QTest::newRow("quillmark -v, after a file")
+            << "quillmark" << QStringList{"a.qm", "-v"} << "quillmark " + version + "\n";
+        QTest::newRow("quillmark --help")
+            << "quillmark" << QStringList{"--help"} << "Usage: quillmark [OPTION] [FILE.qm...]";
+    }
+    void versionAndHelp()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, args);
+        QFETCH(QString, expected);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // No display to connect to: a program that tried would fail.
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   program == QLatin1String("quillmark") ? "xcb" : "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        if (expected.endsWith(QLatin1Char('\n')))
+            QCOMPARE(out, expected);
+        else
+            QVERIFY2(out.split(QLatin1Char('\n')).contains(expected), qPrintable(out));
+    }
+
+    // An option quillmark does not know ends it with a word on stderr and
+    // status 2, before any window; Qt's own options are not taken for one.
+    void unknownOptionIsRefused()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent/cups.sock"));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/quillmark"),
+                {QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--frobnicate")});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("quillmark: unknown option --frobnicate\n")), qPrintable(err));
+        QVERIFY(!err.contains(QLatin1String("-style")));
+    }
 };
 
 QM_TEST_MAIN(TestQmtool)

@@ -1,17 +1,21 @@
 // The "Select Template" dialog driven as a user drives it: the real
-// catalogue found by filtering and typing, the filters and their presets,
-// the type-ahead rules, the sorted list, the description, OK, double click
-// and Cancel, help and "What's this?", and catalogues that are missing,
-// damaged or longer than the dialog holds.
+// catalogue found by filtering and typing, the filters and the maker and
+// their presets, the type-ahead rules, the sorted list, the description in
+// inches and millimetres, OK, double click and Cancel, help and "What's
+// this?", the user's own stocks (listed, deleted, a damaged file), and
+// catalogues that are missing, damaged, without makers or longer than the
+// dialog holds.
 #include "TestSupport.h"
 
 #include "layouts/TRadioGroup.h"
 #include "layouts/TSelectTemplate.h"
 #include "layouts/TTemplateCatalogue.h"
+#include "layouts/TUserStocks.h"
 #include "platform/HelpViewer.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/WhatsThis.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -83,6 +87,30 @@ QString WriteCatalogue(const QTemporaryDir& dir, const std::vector<TLabelLayout>
     return file;
 }
 
+const QStringList FixtureMakers{"Avery", "Herma", "Online", "Online Labels", "Sigel"};
+
+// Stocks of several makers, with the makers file beside them ("Online" is
+// listed but sells nothing here; "Acme" is not listed at all).
+QString WriteMakersCatalogue(const QTemporaryDir& dir)
+{
+    const QString file = WriteCatalogue(
+        dir, {Stock("Avery 5160 Address", Address, "LJ", "LTR"),
+              Stock("Herma 4625 Address", Address, "LJ", "A4"),
+              Stock("Herma 5160 Address", Address, "LJ", "A4"),
+              Stock("Online Labels OL100 Address", Address, "LJ", "LTR"),
+              Stock("Online Labels OL5275 Round", "MISCELLANEOUS LABELS", "LJ", "LTR"),
+              Stock("Sigel LA 505 CD/DVD", "MISCELLANEOUS LABELS", "IJ", "A4"),
+              Stock("Acme 5160 Card", "CARD PRODUCTS", "LJ", "LTR")});
+    qmtest::WriteBytes(TTemplateCatalogue::MakersFileName(file),
+                       TTemplateCatalogue::EncodeMakers(FixtureMakers));
+    return file;
+}
+
+QString MakerOf(const QString& name)
+{
+    return TTemplateCatalogue::SplitName(name, FixtureMakers).Maker;
+}
+
 QStringList Listed(const TSelectTemplate& d)
 {
     QStringList texts;
@@ -126,6 +154,36 @@ void DoubleClick(QWidget* w, QPoint pos)
         QTest::mouseRelease(w, Qt::LeftButton, {}, pos);
 }
 
+// Chooses a maker with the keyboard, as a user does in the drop-down list.
+void PickMaker(TSelectTemplate& d, const QString& maker)
+{
+    const int index = d.MakerBox->findText(maker, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    QVERIFY2(index >= 0, qPrintable(maker));
+    d.MakerBox->setFocus();
+    QTRY_VERIFY(d.MakerBox->hasFocus());
+    QTest::keyClick(d.MakerBox, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(d.MakerBox, Qt::Key_Down);
+    QCOMPARE(d.MakerBox->currentText(), maker);
+}
+
+QStringList MakerChoices(const TSelectTemplate& d)
+{
+    QStringList makers;
+    for (int i = 0; i < d.MakerBox->count(); ++i)
+        makers << d.MakerBox->itemText(i);
+    return makers;
+}
+
+// The fixture's stocks listed with their maker, as "All" makers shows them.
+QStringList WithAvery(const QStringList& texts)
+{
+    QStringList listed;
+    for (const QString& t : texts)
+        listed << t + QStringLiteral(" \u2014 Avery");
+    return listed;
+}
+
 void Type(QLineEdit* edit, const QString& text)
 {
     edit->setFocus();
@@ -135,6 +193,63 @@ void Type(QLineEdit* edit, const QString& text)
     else
         QTest::keyClicks(edit, text);
     QCOMPARE(edit->text(), text);
+}
+
+// Runs the dialog modally with `steps` done in it once it is shown; the
+// dialog's result.
+int ExecWith(TSelectTemplate& d, const std::function<void(TSelectTemplate*)>& steps)
+{
+    qmtest::WhenDialogShown<TSelectTemplate>([&](TSelectTemplate* shown) {
+        steps(shown);
+        // A failed check must not leave the modal dialog open.
+        if (shown->isVisible())
+            shown->reject();
+    });
+    return d.exec();
+}
+
+// Shows the dialog for a new label on `catalogue` and waits for the message
+// box it brings up, answered with OK; what the box said.
+std::shared_ptr<qmtest::SeenBox> ShowWithBox(TSelectTemplate& d, const QString& catalogue)
+{
+    d.SetCatalogueFileName(catalogue);
+    d.ForNewLabel = true;
+    auto box = qmtest::AnswerMessageBox(QMessageBox::Ok);
+    d.show();
+    [&] { QTRY_VERIFY(box->seen); }();
+    return box;
+}
+
+// The catalogue the build installed, read once.
+const std::vector<TLabelLayout>& Installed()
+{
+    static const std::vector<TLabelLayout> installed =
+        TTemplateCatalogue::ReadAll(TTemplateCatalogue::DefaultFileName());
+    return installed;
+}
+
+TLabelLayout Installed(const QString& name)
+{
+    const auto it = std::find_if(Installed().begin(), Installed().end(),
+                                 [&](const TLabelLayout& l) { return l.LayoutName == name; });
+    return it == Installed().end() ? TLabelLayout{} : *it;
+}
+
+// A new label from the installed catalogue: `steps` are done in the shown
+// dialog and end with OK on the stock `name`, which it hands back whole.
+// The description as it stood when OK was pressed.
+QStringList NewLabelFrom(const QString& name, const std::function<void(TSelectTemplate*)>& steps)
+{
+    TSelectTemplate d;
+    d.ForNewLabel = true;
+    QStringList description;
+    QObject::connect(&d, &QDialog::accepted, [&] { description = Description(d); });
+    const int result = ExecWith(d, steps);
+    [&] {
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(d.ChosenLayout == Installed(name));
+    }();
+    return description;
 }
 
 // The slot record behind every listed item.
@@ -155,22 +270,21 @@ class TestSelectTemplate : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { qmtest::FreshStart(); }
+    void init()
+    {
+        qmtest::FreshStart();
+        QFile::remove(TUserStocks::DefaultFileName());
+    }
 
     // A new user: the installed catalogue, filtered by product, printer and
     // region, then 5160 typed, its description read and chosen.
     void newUserFindsA5160()
     {
-        const std::vector<TLabelLayout> installed =
-            TTemplateCatalogue::ReadAll(TTemplateCatalogue::DefaultFileName());
-        QCOMPARE(int(installed.size()), 300);
-        TSelectTemplate d;
-        d.SetCurrentLayout(DefaultLabelLayout());
-        d.ForNewLabel = true;
-        QStringList description;
-        qmtest::WhenDialogShown<TSelectTemplate>([&](TSelectTemplate* shown) {
-            [&] {
+        QCOMPARE(int(Installed().size()), 1618);
+        const QStringList description =
+            NewLabelFrom("Avery 5160 Address", [](TSelectTemplate* shown) {
                 QTRY_COMPARE(QApplication::focusWidget(), shown->TypeAhead);
+                QCOMPARE(shown->MakerBox->currentText(), QStringLiteral("All"));
                 QVERIFY(shown->TemplateListBox->count() > 20);
                 Pick(shown->rProductType, 1);
                 for (const TLabelLayout& l : ListedRecords(*shown))
@@ -188,24 +302,110 @@ private slots:
                 Pick(shown->rPrintertype, 0);
                 Pick(shown->rRegion, 0);
                 QTest::keyClicks(shown->TypeAhead, "5160");
-                QCOMPARE(Selected(*shown), QStringLiteral("5160 Address"));
-                description = Description(*shown);
+                QCOMPARE(Selected(*shown), QStringLiteral("5160 Address \u2014 Avery"));
                 QTest::mouseClick(shown->OKButton, Qt::LeftButton);
-            }();
-            // A failed check above must not leave the modal dialog open.
-            if (shown->isVisible())
-                shown->reject();
-        });
-        QCOMPARE(d.exec(), int(QDialog::Accepted));
+            });
         QCOMPARE(description,
-                 (QStringList{"Label Height: 1", "Label Width: 2.625", "# Across: 3", "# Down: 10",
-                              "Top Margin: 0.5", "Left Margin: 0.1563", "Horizontal Pitch: 2.7813",
-                              "Vertical Pitch: 1", "Page Width: 8.5", "Page Height: 11",
+                 (QStringList{"Maker: Avery", "Label Height: 1 in", "Label Width: 2.625 in",
+                              "# Across: 3", "# Down: 10", "Top Margin: 0.5 in",
+                              "Left Margin: 0.1563 in", "Horizontal Pitch: 2.7813 in",
+                              "Vertical Pitch: 1 in", "Page Width: 8.5 in", "Page Height: 11 in",
                               "Paper Size: Letter"}));
-        const auto it = std::find_if(installed.begin(), installed.end(), [](const TLabelLayout& l) {
-            return l.LayoutName == "Avery 5160 Address";
-        });
-        QVERIFY(d.ChosenLayout == *it);
+    }
+
+    // A European user types a Herma number across all makers and reads its
+    // measurements in millimetres too.
+    void newUserFindsAHermaStockByNumber()
+    {
+        const QStringList description =
+            NewLabelFrom("Herma 4625 Address", [](TSelectTemplate* shown) {
+                Pick(shown->rRegion, 1);
+                QTest::keyClicks(shown->TypeAhead, "4625");
+                QCOMPARE(Selected(*shown), QStringLiteral("4625 Address \u2014 Herma"));
+                QTest::keyClick(shown->TypeAhead, Qt::Key_Return);
+            });
+        QCOMPARE(
+            description,
+            (QStringList{"Maker: Herma", "Label Height: 1.6653 in (42.3 mm)",
+                         "Label Width: 4.1339 in (105 mm)", "# Across: 2", "# Down: 7",
+                         "Top Margin: 0 in (0 mm)", "Left Margin: 0 in (0 mm)",
+                         "Horizontal Pitch: 4.1339 in (105 mm)",
+                         "Vertical Pitch: 1.6653 in (42.3 mm)", "Page Width: 8.2677 in (210 mm)",
+                         "Page Height: 11.6929 in (297 mm)", "Paper Size: A4"}));
+    }
+
+    // A round Online Labels stock found through the maker and the three
+    // filters together.
+    void newUserFindsARoundStockThroughTheFilters()
+    {
+        QStringList listed;
+        const QStringList description =
+            NewLabelFrom("Online Labels OL5275 Round", [&](TSelectTemplate* shown) {
+                PickMaker(*shown, "Online Labels");
+                Pick(shown->rProductType, 5);
+                listed = Listed(*shown);
+                for (const TLabelLayout& l : ListedRecords(*shown))
+                    QVERIFY2(l.LayoutName.startsWith("Online Labels ") &&
+                                 l.ProductType.contains("MISC") && l.PrinterType == "LJ" &&
+                                 l.PaperCode == "LTR",
+                             qPrintable(l.LayoutName));
+                Type(shown->TypeAhead, "OL5275");
+                QCOMPARE(Selected(*shown), QStringLiteral("OL5275 Round"));
+                QTest::mouseClick(shown->OKButton, Qt::LeftButton);
+            });
+        QCOMPARE(description.first(), QStringLiteral("Maker: Online Labels"));
+        // Every Online Labels stock the filters let through, and no other.
+        int expected = 0;
+        for (const TLabelLayout& l : Installed())
+            expected += l.LayoutName.startsWith("Online Labels ") &&
+                        l.ProductType.contains("MISC") && l.PrinterType == "LJ" &&
+                        l.PaperCode == "LTR";
+        QCOMPARE(int(listed.size()), expected);
+        QVERIFY(listed.contains("OL5275 Round"));
+    }
+
+    // The real catalogue: every maker in the choice, each description fits
+    // its box, and typing any stock's number finds it under "All".
+    void realCatalogueInTheDialog()
+    {
+        TSelectTemplate d;
+        d.ForNewLabel = true;
+        ShowActive(d);
+        QStringList makers = MakerChoices(d);
+        QCOMPARE(makers.takeFirst(), QStringLiteral("All"));
+        QCOMPARE(makers.size(), 59);
+        QVERIFY(makers.contains("Online Labels") && makers.contains("Cable Label Co"));
+        QVERIFY(
+            std::is_sorted(makers.begin(), makers.end(), [](const QString& a, const QString& b) {
+                return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+            }));
+        Pick(d.rProductType, 6);
+        Pick(d.rPrintertype, 2);
+        Pick(d.rRegion, 2);
+        QCOMPARE(d.TemplateListBox->count(), 1618);
+        const QFontMetrics fm(d.LabelDesc->font());
+        const int room =
+            d.LabelDesc->viewport()->width() - 2 * int(d.LabelDesc->document()->documentMargin());
+        int widest = 0;
+        for (int row = 0; row < d.TemplateListBox->count(); ++row) {
+            d.TemplateListBox->setCurrentRow(row);
+            const QStringList lines = Description(d);
+            for (const QString& line : lines)
+                widest = std::max(widest, fm.horizontalAdvance(line));
+            QVERIFY2(int(lines.size()) * fm.lineSpacing() <=
+                         d.LabelDesc->viewport()->height() -
+                             2 * int(d.LabelDesc->document()->documentMargin()),
+                     qPrintable(d.TemplateListBox->item(row)->text()));
+        }
+        QVERIFY2(widest <= room, qPrintable(QStringLiteral("%1 > %2").arg(widest).arg(room)));
+        for (const char* name : {"Zweckform 3475 Address", "Cable Label Co CableBug Mini Label",
+                                 "Online Labels OL100 Address"}) {
+            const TTemplateCatalogue::TStockName split =
+                TTemplateCatalogue::SplitName(name, d.Makers);
+            Type(d.TypeAhead, split.Stock);
+            QCOMPARE(Selected(d), split.Stock + QStringLiteral(" \u2014 ") + split.Maker);
+            QVERIFY(d.Templates[std::size_t(d.SelectedSlot() - 1)] == Installed(name));
+        }
     }
 
     void formFacts()
@@ -254,12 +454,20 @@ private slots:
         QCOMPARE(d.Helpbutton->text(), QStringLiteral("Help"));
         QVERIFY(d.MouseHelpButton->text().isEmpty() && !d.MouseHelpButton->icon().isNull());
         // Every control stands inside the client area, above the button bar.
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{d.rProductType, d.rPrintertype, d.rRegion, d.TypeAhead,
-                                             d.TemplateListBox, d.GroupBox1})
+        for (QWidget* w : std::initializer_list<QWidget*>{d.rProductType, d.rPrintertype, d.rRegion,
+                                                          d.MakerLabel, d.MakerBox, d.TypeAhead,
+                                                          d.TemplateListBox, d.GroupBox1})
             QVERIFY2(QRect(0, 0, 506, d.Panel1->y()).contains(w->geometry()),
                      qPrintable(w->objectName()));
         QCOMPARE(d.Panel1->geometry().bottom(), 329);
+        // The maker's caption shows whole and takes the keyboard to its choice.
+        QCOMPARE(d.MakerLabel->text(), QStringLiteral("&Maker"));
+        QVERIFY(d.MakerLabel->width() >= d.MakerLabel->sizeHint().width());
+        QCOMPARE(MakerChoices(d), QStringList{"All"});
+        QTest::keyClick(&d, Qt::Key_M, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.MakerBox));
+        // No stocks of the user's own: no button to delete one.
+        QVERIFY(!d.DeleteStockButton->isVisible());
         // The description has room for its eleven lines.
         const QFontMetrics fm(d.LabelDesc->font());
         QVERIFY(d.LabelDesc->height() >= 11 * fm.lineSpacing());
@@ -291,20 +499,181 @@ private slots:
         d.SetCatalogueFileName(WriteCatalogue(dir, Fixture()));
         d.ForNewLabel = true;
         ShowActive(d);
+        // A catalogue without makers beside it: names split after six characters.
+        QCOMPARE(MakerChoices(d), (QStringList{"All", "Avery"}));
+        QCOMPARE(d.MakerBox->currentText(), QStringLiteral("All"));
         QCOMPARE(Listed(d),
-                 (QStringList{"1234 lower a4", "1235 Address", "5160 Address", "5161 Address"}));
+                 WithAvery({"1234 lower a4", "1235 Address", "5160 Address", "5161 Address"}));
         Pick(d.rProductType, 6);
         Pick(d.rPrintertype, 2);
         Pick(d.rRegion, 2);
         // Alphabetical without regard to case; the empty slot is not listed.
-        QCOMPARE(Listed(d),
-                 (QStringList{"1234 lower a4", "1235 Address", "3263 Postcard", "5066 File Folder",
-                              "5096 Diskette", "5160 Address", "5161 Address", "5202 File Tabs",
-                              "5371 Business Card", "5388 Index Card", "8160 Address",
-                              "9999 Blank Code", "cd Disc", "L7160 Address"}));
+        const QStringList all{"1234 lower a4",    "1235 Address",   "3263 Postcard",
+                              "5066 File Folder", "5096 Diskette",  "5160 Address",
+                              "5161 Address",     "5202 File Tabs", "5371 Business Card",
+                              "5388 Index Card",  "8160 Address",   "9999 Blank Code",
+                              "cd Disc",          "L7160 Address"};
+        QCOMPARE(Listed(d), WithAvery(all));
         // Each click refilters and selects the first item.
-        QCOMPARE(Selected(d), QStringLiteral("1234 lower a4"));
+        QCOMPARE(Selected(d), QStringLiteral("1234 lower a4 \u2014 Avery"));
         QCOMPARE(d.SelectedSlot(), 12);
+        PickMaker(d, "Avery");
+        QCOMPARE(Listed(d), all);
+        QCOMPARE(d.SelectedSlot(), 12);
+    }
+
+    // The maker narrows the list together with the three filters; with
+    // "All" each stock shows its maker.
+    void makerFilter_data()
+    {
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<QList<int>>("filters"); // product, printer, region
+        QTest::addColumn<QStringList>("listed");
+        const QString dash = QStringLiteral(" \u2014 ");
+        QTest::newRow("all of everything")
+            << "All" << QList<int>{6, 2, 2}
+            << QStringList{
+                   "160 Card" + dash + "Acme 5",           "4625 Address" + dash + "Herma",
+                   "5160 Address" + dash + "Avery",        "5160 Address" + dash + "Herma",
+                   "LA 505 CD/DVD" + dash + "Sigel",       "OL100 Address" + dash + "Online Labels",
+                   "OL5275 Round" + dash + "Online Labels"};
+        QTest::newRow("address, laser, all regions, all makers")
+            << "All" << QList<int>{0, 0, 2}
+            << QStringList{"4625 Address" + dash + "Herma", "5160 Address" + dash + "Avery",
+                           "5160 Address" + dash + "Herma",
+                           "OL100 Address" + dash + "Online Labels"};
+        QTest::newRow("two words, address")
+            << "Online Labels" << QList<int>{0, 0, 0} << QStringList{"OL100 Address"};
+        QTest::newRow("two words, miscellaneous")
+            << "Online Labels" << QList<int>{5, 0, 0} << QStringList{"OL5275 Round"};
+        QTest::newRow("two words, all") << "Online Labels" << QList<int>{6, 2, 2}
+                                        << QStringList{"OL100 Address", "OL5275 Round"};
+        QTest::newRow("one word, European")
+            << "Herma" << QList<int>{6, 2, 1} << QStringList{"4625 Address", "5160 Address"};
+        QTest::newRow("one word, United States") << "Herma" << QList<int>{6, 2, 0} << QStringList{};
+        QTest::newRow("inkjet") << "Sigel" << QList<int>{6, 1, 2} << QStringList{"LA 505 CD/DVD"};
+        QTest::newRow("laser leaves out the inkjet stock")
+            << "Sigel" << QList<int>{6, 0, 2} << QStringList{};
+        QTest::newRow("a name of no listed maker: six characters")
+            << "Acme 5" << QList<int>{1, 2, 2} << QStringList{"160 Card"};
+    }
+    void makerFilter()
+    {
+        QFETCH(QString, maker);
+        QFETCH(QList<int>, filters);
+        QFETCH(QStringList, listed);
+        QTemporaryDir dir;
+        TSelectTemplate d;
+        d.SetCatalogueFileName(WriteMakersCatalogue(dir));
+        d.ForNewLabel = true;
+        ShowActive(d);
+        QCOMPARE(MakerChoices(d),
+                 (QStringList{"All", "Acme 5", "Avery", "Herma", "Online Labels", "Sigel"}));
+        Pick(d.rProductType, filters[0]);
+        Pick(d.rPrintertype, filters[1]);
+        Pick(d.rRegion, filters[2]);
+        PickMaker(d, maker);
+        QCOMPARE(Listed(d), listed);
+        for (const TLabelLayout& l : ListedRecords(d))
+            QVERIFY2(maker == "All" || l.LayoutName.startsWith(maker + ' ') ||
+                         (maker == "Acme 5" && l.LayoutName.startsWith(maker)),
+                     qPrintable(l.LayoutName));
+        if (!listed.isEmpty()) {
+            QCOMPARE(Selected(d), listed.first());
+            QCOMPARE(Description(d).first(),
+                     "Maker: " +
+                         MakerOf(d.Templates[std::size_t(d.SelectedSlot() - 1)].LayoutName));
+        }
+    }
+
+    // Typing a number under "All" finds it across makers; under one maker
+    // only there.
+    void numberAcrossMakers()
+    {
+        QTemporaryDir dir;
+        TSelectTemplate d;
+        d.SetCatalogueFileName(WriteMakersCatalogue(dir));
+        d.ForNewLabel = true;
+        ShowActive(d);
+        Pick(d.rRegion, 2);
+        Type(d.TypeAhead, "4625");
+        QCOMPARE(Selected(d), QStringLiteral("4625 Address \u2014 Herma"));
+        Type(d.TypeAhead, "5160");
+        QCOMPARE(Selected(d), QStringLiteral("5160 Address \u2014 Avery"));
+        Type(d.TypeAhead, "OL1");
+        QCOMPARE(Selected(d), QStringLiteral("OL100 Address \u2014 Online Labels"));
+        PickMaker(d, "Herma");
+        Type(d.TypeAhead, "OL1");
+        QCOMPARE(Selected(d), QString());
+        Type(d.TypeAhead, "5160");
+        QCOMPARE(Selected(d), QStringLiteral("5160 Address"));
+        QCOMPARE(Description(d).first(), QStringLiteral("Maker: Herma"));
+    }
+
+    // The maker opens on the current layout's, with the other presets.
+    void makerPresets_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<bool>("forNew");
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("two words") << "Online Labels OL100 Address"
+                                   << "LTR" << false << "Online Labels"
+                                   << "OL100 Address"
+                                   << "OL100 Address";
+        QTest::newRow("one word, A4") << "Herma 5160 Address"
+                                      << "A4" << false << "Herma"
+                                      << "5160 Address"
+                                      << "5160 Address";
+        QTest::newRow("a maker the catalogue lacks") << "Zweckform 3475 Address"
+                                                     << "A4" << false << "All"
+                                                     << "Zweckform 3475 Address"
+                                                     << "";
+        QTest::newRow("new label: All") << "Herma 5160 Address"
+                                        << "A4" << true << "All"
+                                        << ""
+                                        << "5160 Address \u2014 Avery";
+    }
+    void makerPresets()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, paper);
+        QFETCH(bool, forNew);
+        QFETCH(QString, maker);
+        QFETCH(QString, typed);
+        QFETCH(QString, selected);
+        QTemporaryDir dir;
+        TSelectTemplate d;
+        d.SetCatalogueFileName(WriteMakersCatalogue(dir));
+        d.CurrentName = name;
+        d.CurrentProductType = Address;
+        d.CurrentPrinterType = QStringLiteral("LJ");
+        d.CurrentPaperCode = paper;
+        d.ForNewLabel = forNew;
+        ShowActive(d);
+        QCOMPARE(d.MakerBox->currentText(), maker);
+        QCOMPARE(d.TypeAhead->text(), typed);
+        QCOMPARE(Selected(d), selected);
+    }
+
+    // A makers file that cannot be read is reported; the catalogue still
+    // lists, its names split after six characters.
+    void damagedMakersFile()
+    {
+        QTemporaryDir dir;
+        const QString file = WriteMakersCatalogue(dir);
+        const QString makers = TTemplateCatalogue::MakersFileName(file);
+        qmtest::WriteBytes(makers, "Herma\n\xff\xfe\n");
+        TSelectTemplate d;
+        const auto box = ShowWithBox(d, file);
+        ShowActive(d);
+        QCOMPARE(box->text, QStringLiteral("Cannot open file %1").arg(makers));
+        Pick(d.rRegion, 2);
+        // The old rule, as the catalogue without makers had it.
+        QVERIFY(Listed(d).contains(QStringLiteral(" Labels OL100 Address \u2014 Online")));
+        QCOMPARE(d.TemplateListBox->count(), 4);
     }
 
     void region_data()
@@ -329,6 +698,7 @@ private slots:
         d.SetCatalogueFileName(WriteCatalogue(dir, Fixture()));
         d.ForNewLabel = true;
         ShowActive(d);
+        PickMaker(d, "Avery");
         Pick(d.rProductType, 6);
         Pick(d.rPrintertype, 2);
         QCOMPARE(Listed(d).contains(stock), unitedStates);
@@ -367,6 +737,7 @@ private slots:
         d.SetCatalogueFileName(WriteCatalogue(dir, Fixture()));
         d.ForNewLabel = true;
         ShowActive(d);
+        PickMaker(d, "Avery");
         QTest::keyClicks(d.TypeAhead, "5161");
         QCOMPARE(Selected(d), QStringLiteral("5161 Address"));
         const QStringList before = Description(d);
@@ -388,6 +759,7 @@ private slots:
         d.SetCatalogueFileName(WriteCatalogue(dir, Fixture()));
         d.ForNewLabel = true;
         ShowActive(d);
+        PickMaker(d, "Avery");
         Pick(d.rProductType, 4);
         Pick(d.rPrintertype, 1);
         QCOMPARE(Listed(d), QStringList{"5388 Index Card"});
@@ -428,15 +800,15 @@ private slots:
                                       << ""
                                       << ""
                                       << "A4" << false << QList<int>{0, 0, 0} << ""
-                                      << "1234 lower a4";
+                                      << "1234 lower a4 \u2014 Avery";
         QTest::newRow("user in any case") << "My user stock"
                                           << "CARD"
                                           << "IJ"
                                           << "A4" << false << QList<int>{0, 0, 0} << ""
-                                          << "1234 lower a4";
+                                          << "1234 lower a4 \u2014 Avery";
         QTest::newRow("new label") << "Avery 8160 Address" << Address << "IJ"
                                    << "A4" << true << QList<int>{0, 0, 0} << ""
-                                   << "1234 lower a4";
+                                   << "1234 lower a4 \u2014 Avery";
         QTest::newRow("inkjet, European")
             << "Avery 3263 Postcard"
             << "CARD PRODUCTS"
@@ -448,7 +820,7 @@ private slots:
             << "misc"
             << "lj"
             << "ltr" << false << QList<int>{5, 2, 0} << "9999 blank code"
-            << "9999 Blank Code";
+            << "9999 Blank Code \u2014 Avery";
         QTest::newRow("nothing known") << "Acme 77"
                                        << ""
                                        << ""
@@ -505,41 +877,41 @@ private slots:
         QCOMPARE(Listed(d), (QStringList{"5066 File Folder", "5202 File Tabs"}));
     }
 
+    // The maker first, then the measurements in inches, for A4 and A5 stock
+    // (landscape too) also in millimetres, then the paper.
     void description_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<bool>("metric");
         QTest::addColumn<QString>("last");
         QTest::addColumn<int>("lines");
         QTest::newRow("Letter") << "5160"
-                                << "Label Height: 1"
-                                << "Paper Size: Letter" << 11;
-        QTest::newRow("Letter landscape") << "5371"
-                                          << "Label Height: 1"
-                                          << "Paper Size: Letter Landscape" << 11;
+                                << "Label Height: 1 in" << false << "Paper Size: Letter" << 12;
+        QTest::newRow("Letter landscape")
+            << "5371"
+            << "Label Height: 1 in" << false << "Paper Size: Letter Landscape" << 12;
         QTest::newRow("A4") << "L7160"
-                            << "Label Height: 1"
-                            << "Paper Size: A4" << 11;
-        QTest::newRow("A4 landscape") << "3263"
-                                      << "Label Height: 1"
-                                      << "Paper Size: A4 Landscape" << 11;
+                            << "Label Height: 1 in (25.4 mm)" << true << "Paper Size: A4" << 12;
+        QTest::newRow("A4 landscape")
+            << "3263"
+            << "Label Height: 1 in (25.4 mm)" << true << "Paper Size: A4 Landscape" << 12;
         QTest::newRow("A5") << "5096"
-                            << "Label Height: 1"
-                            << "Paper Size: A5" << 11;
+                            << "Label Height: 1 in (25.4 mm)" << true << "Paper Size: A5" << 12;
         QTest::newRow("no code") << "9999"
-                                 << "Label Height: 1"
-                                 << "Page Height: 11" << 10;
-        QTest::newRow("a code in lower case") << "1234"
-                                              << "Label Height: 1"
-                                              << "Page Height: 11" << 10;
-        QTest::newRow("fifteen digits") << "5161"
-                                        << "Label Height: 0.333333333333333"
-                                        << "Paper Size: Letter" << 11;
+                                 << "Label Height: 1 in" << false << "Page Height: 11 in" << 11;
+        QTest::newRow("a code in lower case")
+            << "1234"
+            << "Label Height: 1 in" << false << "Page Height: 11 in" << 11;
+        QTest::newRow("fifteen digits")
+            << "5161"
+            << "Label Height: 0.333333333333333 in" << false << "Paper Size: Letter" << 12;
     }
     void description()
     {
         QFETCH(QString, typed);
-        QFETCH(QString, first);
+        QFETCH(QString, height);
+        QFETCH(bool, metric);
         QFETCH(QString, last);
         QFETCH(int, lines);
         QTemporaryDir dir;
@@ -547,18 +919,57 @@ private slots:
         d.SetCatalogueFileName(WriteCatalogue(dir, Fixture()));
         d.ForNewLabel = true;
         ShowActive(d);
+        PickMaker(d, "Avery");
         Pick(d.rProductType, 6);
         Pick(d.rPrintertype, 2);
         Pick(d.rRegion, 2);
         QTest::keyClicks(d.TypeAhead, typed);
         const QStringList text = Description(d);
         QCOMPARE(text.size(), lines);
-        QCOMPARE(text.first(), first);
+        QCOMPARE(text[0], QStringLiteral("Maker: Avery"));
+        QCOMPARE(text[1], height);
         QCOMPARE(text.last(), last);
-        QCOMPARE(text.mid(1, 9),
-                 (QStringList{"Label Width: 2.625", "# Across: 3", "# Down: 10", "Top Margin: 0.5",
-                              "Left Margin: 0.1875", "Horizontal Pitch: 2.75", "Vertical Pitch: 1",
-                              "Page Width: 8.5", "Page Height: 11"}));
+        const QStringList inches{"Label Width: 2.625 in",
+                                 "# Across: 3",
+                                 "# Down: 10",
+                                 "Top Margin: 0.5 in",
+                                 "Left Margin: 0.1875 in",
+                                 "Horizontal Pitch: 2.75 in",
+                                 "Vertical Pitch: 1 in",
+                                 "Page Width: 8.5 in",
+                                 "Page Height: 11 in"};
+        // Tenths of a millimetre rounded as written: 2.75 in is 69.85 mm.
+        const QStringList millimetres{"Label Width: 2.625 in (66.7 mm)",
+                                      "# Across: 3",
+                                      "# Down: 10",
+                                      "Top Margin: 0.5 in (12.7 mm)",
+                                      "Left Margin: 0.1875 in (4.8 mm)",
+                                      "Horizontal Pitch: 2.75 in (69.9 mm)",
+                                      "Vertical Pitch: 1 in (25.4 mm)",
+                                      "Page Width: 8.5 in (215.9 mm)",
+                                      "Page Height: 11 in (279.4 mm)"};
+        QCOMPARE(text.mid(2, 9), metric ? millimetres : inches);
+    }
+
+    void descriptionLengths_data()
+    {
+        QTest::addColumn<double>("inches");
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("inches only") << 2.625 << false << "2.625 in";
+        QTest::newRow("A4 width") << 8.2677 << true << "8.2677 in (210 mm)";
+        QTest::newRow("A4 height") << 11.6929 << true << "11.6929 in (297 mm)";
+        QTest::newRow("a tenth") << 1.5 << true << "1.5 in (38.1 mm)";
+        QTest::newRow("half a tenth rounds up") << 2.75 << true << "2.75 in (69.9 mm)";
+        QTest::newRow("zero") << 0.0 << true << "0 in (0 mm)";
+        QTest::newRow("a float") << double(0.3f) << true << "0.300000011920929 in (7.6 mm)";
+    }
+    void descriptionLengths()
+    {
+        QFETCH(double, inches);
+        QFETCH(bool, metric);
+        QFETCH(QString, text);
+        QCOMPARE(TSelectTemplate::DescriptionLength(inches, metric), text);
     }
 
     void descriptionNumbers_data()
@@ -590,11 +1001,12 @@ private slots:
         d.SetCatalogueFileName(WriteCatalogue(dir, fixture));
         d.ForNewLabel = true;
         ShowActive(d);
+        PickMaker(d, "Avery");
         QListWidget* list = d.TemplateListBox;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(3)).center());
         QCOMPARE(Selected(d), QStringLiteral("5161 Address"));
-        QCOMPARE(Description(d).first(), QStringLiteral("Label Height: 0.333333333333333"));
+        QCOMPARE(Description(d)[1], QStringLiteral("Label Height: 0.333333333333333 in"));
         Type(d.TypeAhead, "nothing");
         QTest::mouseClick(d.OKButton, Qt::LeftButton);
         QVERIFY(d.isVisible());
@@ -622,23 +1034,158 @@ private slots:
         QVERIFY(d.ChosenLayout == TLabelLayout{});
     }
 
-    // Slots for 300 records: the rest up to the list end is read and dropped.
-    void moreThan300Records()
+    // Slots for 10,000 records: the rest up to the list end is read and dropped.
+    void moreThan10000Records()
     {
         QTemporaryDir dir;
         std::vector<TLabelLayout> records;
-        for (int i = 1; i <= 305; ++i)
+        for (int i = 1; i <= 10005; ++i)
             records.push_back(
-                Stock(QStringLiteral("Avery %1 Address").arg(i, 3, 10, QLatin1Char('0')), Address,
+                Stock(QStringLiteral("Avery %1 Address").arg(i, 5, 10, QLatin1Char('0')), Address,
                       "LJ", "LTR"));
         TSelectTemplate d;
         d.SetCatalogueFileName(WriteCatalogue(dir, records));
         d.ForNewLabel = true;
         ShowActive(d);
-        QCOMPARE(d.TemplateListBox->count(), 300);
-        QCOMPARE(d.TemplateListBox->item(299)->text(), QStringLiteral("300 Address"));
-        QCOMPARE(d.Templates[299].LayoutName, QStringLiteral("Avery 300 Address"));
+        QCOMPARE(d.TemplateListBox->count(), 10000);
+        QCOMPARE(d.TemplateListBox->item(9999)->text(),
+                 QStringLiteral("10000 Address \u2014 Avery"));
+        QCOMPARE(int(d.Templates.size()), 10000);
+        QCOMPARE(d.Templates[9999].LayoutName, QStringLiteral("Avery 10000 Address"));
         QVERIFY(d.CatalogueError().isEmpty());
+    }
+
+    // The user's own stocks: listed under "My stocks" whatever the product
+    // and printer filters (they have neither), by region as any stock, and
+    // chosen as the whole layout.
+    void ownStocksListed()
+    {
+        QTemporaryDir dir;
+        const QString own = TUserStocks::DefaultFileName();
+        TLabelLayout shelf = Stock("", "", "", "LTR");
+        shelf.LabelShape = "SR";
+        TUserStocks::Save(own, TUserStocks::MakeStock(shelf, "Shelf labels"));
+        TUserStocks::Save(own, TUserStocks::MakeStock(Stock("", "", "", "A4"), "Jam jars"));
+        TSelectTemplate d;
+        d.SetCatalogueFileName(WriteMakersCatalogue(dir));
+        d.ForNewLabel = true;
+        ShowActive(d);
+        QCOMPARE(MakerChoices(d).last(), QStringLiteral("My stocks"));
+        QVERIFY(d.DeleteStockButton->isVisible());
+        // With "All" they stand among the catalogue's, with their maker.
+        QVERIFY(Listed(d).contains(QStringLiteral("Shelf labels \u2014 My stocks")));
+        PickMaker(d, "My stocks");
+        QCOMPARE(Listed(d), QStringList{"Shelf labels"});
+        Pick(d.rRegion, 2);
+        QCOMPARE(Listed(d), (QStringList{"Jam jars", "Shelf labels"}));
+        Type(d.TypeAhead, "sh");
+        QCOMPARE(Description(d).first(), QStringLiteral("Maker: My stocks"));
+        QVERIFY(d.DeleteStockButton->isEnabled());
+        QTest::mouseClick(d.OKButton, Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.ChosenLayout.LayoutName, QStringLiteral("My stocks Shelf labels"));
+        QCOMPARE(d.ChosenLayout.LabelShape, QStringLiteral("SR"));
+        QCOMPARE(d.ChosenLayout.HorizontalPitch, 2.75);
+
+        // Opened again on that layout: the maker and the stock preset.
+        TSelectTemplate again;
+        again.SetCatalogueFileName(d.CatalogueFileName());
+        again.SetCurrentLayout(d.ChosenLayout);
+        ShowActive(again);
+        QCOMPARE(again.MakerBox->currentText(), QStringLiteral("My stocks"));
+        QCOMPARE(again.TypeAhead->text(), QStringLiteral("Shelf labels"));
+        QCOMPARE(Selected(again), QStringLiteral("Shelf labels"));
+    }
+
+    // Deleting asks first, writes the file without the stock, and keeps
+    // the list where it was; catalogue stocks cannot be deleted.
+    void ownStocksDeleted()
+    {
+        QTemporaryDir dir;
+        const QString own = TUserStocks::DefaultFileName();
+        for (const char* name : {"A", "B", "C"})
+            TUserStocks::Save(own, TUserStocks::MakeStock(Stock("", "", "", "LTR"), name));
+        TSelectTemplate d;
+        d.SetCatalogueFileName(WriteMakersCatalogue(dir));
+        d.ForNewLabel = true;
+        ShowActive(d);
+        QCOMPARE(Selected(d), QStringLiteral("5160 Address \u2014 Avery"));
+        QVERIFY(!d.DeleteStockButton->isEnabled());
+        d.TemplateListBox->setFocus();
+        QTest::keyClick(d.TemplateListBox, Qt::Key_Delete);
+        QCOMPARE(d.TemplateListBox->count(), 5); // nothing of the catalogue goes
+
+        PickMaker(d, "My stocks");
+        Type(d.TypeAhead, "B");
+        {
+            auto no = qmtest::AnswerMessageBox(QMessageBox::No);
+            QTest::mouseClick(d.DeleteStockButton, Qt::LeftButton);
+            QVERIFY(no->seen);
+            QCOMPARE(no->text, QStringLiteral("Delete the stock \"B\" from My stocks?\n\nLabels "
+                                              "made on it keep their layout."));
+        }
+        QCOMPARE(int(TUserStocks::Read(own).size()), 3);
+        {
+            auto yes = qmtest::AnswerMessageBox(QMessageBox::Yes);
+            QTest::mouseClick(d.DeleteStockButton, Qt::LeftButton);
+            QVERIFY(yes->seen);
+        }
+        QCOMPARE(Listed(d), (QStringList{"A", "C"}));
+        QCOMPARE(Selected(d), QStringLiteral("C"));
+        std::vector<TLabelLayout> left = TUserStocks::Read(own);
+        QCOMPARE(int(left.size()), 2);
+        QCOMPARE(left[1].LayoutName, QStringLiteral("My stocks C"));
+
+        // The Delete key in the list does the same.
+        auto yes = qmtest::AnswerMessageBox(QMessageBox::Yes);
+        QTest::keyClick(d.TemplateListBox, Qt::Key_Delete);
+        QTRY_VERIFY(yes->seen);
+        QCOMPARE(Listed(d), QStringList{"A"});
+        QCOMPARE(int(TUserStocks::Read(own).size()), 1);
+
+        // What is gone stays gone in the next dialog.
+        TSelectTemplate next;
+        next.SetCatalogueFileName(d.CatalogueFileName());
+        next.ForNewLabel = true;
+        ShowActive(next);
+        PickMaker(next, "My stocks");
+        QCOMPARE(Listed(next), QStringList{"A"});
+    }
+
+    // A damaged file of the user's stocks is reported, left as it is, and
+    // the catalogue works as ever; so does the dialog when the installed
+    // catalogue is damaged and the user's stocks are fine.
+    void damagedOwnStocks()
+    {
+        QTemporaryDir dir;
+        const QString own = TUserStocks::DefaultFileName();
+        TUserStocks::Save(own, TUserStocks::MakeStock(Stock("", "", "", "LTR"), "Mine"));
+        QFile f(own);
+        QVERIFY(f.resize(f.size() - 30));
+        const QByteArray damaged = qmtest::ReadBytes(own);
+        {
+            TSelectTemplate d;
+            const auto box = ShowWithBox(d, WriteMakersCatalogue(dir));
+            ShowActive(d);
+            QCOMPARE(box->icon, QMessageBox::Critical);
+            QCOMPARE(box->text, TUserStocks::DamagedMessage(own, "Stream read error",
+                                                            "Your own stocks are not listed."));
+            QVERIFY(box->text.contains(own));
+            QVERIFY(!MakerChoices(d).contains("My stocks"));
+            QVERIFY(!d.DeleteStockButton->isVisible());
+            QCOMPARE(Selected(d), QStringLiteral("5160 Address \u2014 Avery"));
+            QCOMPARE(d.TemplateListBox->count(), 2);
+        }
+        QCOMPARE(qmtest::ReadBytes(own), damaged);
+
+        QFile::remove(own);
+        TUserStocks::Save(own, TUserStocks::MakeStock(Stock("", "", "", "LTR"), "Mine"));
+        const QString catalogue = WriteMakersCatalogue(dir);
+        QFile c(catalogue);
+        QVERIFY(c.resize(c.size() - 40));
+        TSelectTemplate d;
+        QCOMPARE(ShowWithBox(d, catalogue)->text, QStringLiteral("Stream read error"));
+        QCOMPARE(Listed(d), QStringList{"Mine \u2014 My stocks"});
     }
 
     // A damaged catalogue is reported once, by the application's error box,
@@ -651,11 +1198,7 @@ private slots:
         QFile f(file);
         QVERIFY(f.resize(f.size() - 40));
         TSelectTemplate d;
-        d.SetCatalogueFileName(file);
-        d.ForNewLabel = true;
-        auto box = qmtest::AnswerMessageBox(QMessageBox::Ok);
-        d.show();
-        QTRY_VERIFY(box->seen);
+        const auto box = ShowWithBox(d, file);
         QCOMPARE(box->text, QStringLiteral("Stream read error"));
         QCOMPARE(box->icon, QMessageBox::Warning);
         QCOMPARE(d.CatalogueError(), QStringLiteral("Stream read error"));
@@ -729,6 +1272,13 @@ private slots:
             {d.TemplateListBox, "Click here to select the label template you wish to use"},
             {d.TypeAhead, "Type in the number of the label here to search (i..e for Avery 5160 "
                           "labels type in 5160)"},
+            {d.MakerBox, "Click here to list the stocks of one maker only, or of all makers; your "
+                         "own stocks are under \"My stocks\""},
+            {d.MakerLabel,
+             "Click here to list the stocks of one maker only, or of all makers; your "
+             "own stocks are under \"My stocks\""},
+            {d.DeleteStockButton,
+             "Click to delete the selected stock of your own from \"My stocks\""},
         };
         for (const auto& [control, text] : texts)
             QCOMPARE(d.WhatsThis().TextFor(control), text);

@@ -9,6 +9,7 @@
 // print preview opens again where it was, at its size. Skips, saying why,
 // where Xvfb, openbox or the X tools are missing or the X server cannot
 // start.
+#include "DesktopTestSupport.h"
 #include "TestSupport.h"
 
 #include "platform/IniFile.h"
@@ -25,7 +26,6 @@ using namespace qm;
 
 namespace {
 
-const char* const kTools[] = {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xwd"};
 const QString kSection = QStringLiteral("TQMMainScreen_Placement");
 
 struct TStart
@@ -48,35 +48,6 @@ QString Text(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// An XWD dump of a window (xwd -silent) as an image: a big-endian header of
-// 25 32-bit fields, the window name, the colour map, then the pixels, here
-// 32 bits a pixel as a 24-bit TrueColor display stores them.
-QImage FromXwd(const QByteArray& bytes)
-{
-    auto field = [&](int i) {
-        const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + 4 * i;
-        return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
-    };
-    if (bytes.size() < 100)
-        return QImage();
-    const quint32 headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7),
-                  bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
-    const qint64 start = qint64(headerSize) + qint64(colours) * 12;
-    if (bitsPerPixel != 32 || width == 0 || width > 10000 || height > 10000 ||
-        start + qint64(bytesPerLine) * height > bytes.size())
-        return QImage();
-    QImage image(int(width), int(height), QImage::Format_RGB32);
-    for (quint32 y = 0; y < height; ++y)
-        for (quint32 x = 0; x < width; ++x) {
-            const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + start +
-                            qint64(y) * bytesPerLine + 4 * x;
-            const quint32 v = byteOrder == 0 ? quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16
-                                             : quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
-            image.setPixel(int(x), int(y), 0xFF000000u | v);
-        }
-    return image;
-}
-
 } // namespace
 
 class TestStartPlacement : public QObject
@@ -84,52 +55,17 @@ class TestStartPlacement : public QObject
     Q_OBJECT
 
     QTemporaryDir m_home;
-    QProcessEnvironment m_env;
-    QProcess m_server;
-    QProcess m_windowManager;
+    qmtest::TXSession m_session;
+    const QProcessEnvironment& m_env = m_session.Env;
 
-    // Runs an X tool on the test's display; its output, or nothing on failure.
     std::optional<QString> X(const QString& tool, const QStringList& args, int timeoutMs = 5000)
     {
-        QProcess p;
-        p.setProcessEnvironment(m_env);
-        p.start(tool, args);
-        if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit ||
-            p.exitCode() != 0) {
-            p.kill();
-            p.waitForFinished();
-            return std::nullopt;
-        }
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        return m_session.X(tool, args, timeoutMs);
     }
-
-    // The window's picture as the X server shows it.
-    QImage Shot(const QString& window)
-    {
-        QProcess p;
-        p.setProcessEnvironment(m_env);
-        p.start(QStringLiteral("xwd"), {QStringLiteral("-silent"), QStringLiteral("-id"), window});
-        if (!p.waitForFinished(5000) || p.exitCode() != 0)
-            return QImage();
-        return FromXwd(p.readAllStandardOutput());
-    }
-
-    // The first visible window whose whole title is Title, within Ms (0:
-    // one look).
+    QImage Shot(const QString& window) { return m_session.Shot(window); }
     QString WaitForWindow(const QString& title, int ms)
     {
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            const auto found = X(QStringLiteral("xdotool"),
-                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                  QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
-            if (found && !found->isEmpty())
-                return found->section(QLatin1Char('\n'), 0, 0);
-            if (t.elapsed() >= ms)
-                return QString();
-            QTest::qWait(100);
-        }
+        return m_session.WaitForWindow(title, ms);
     }
 
     // A window's outer frame on the screen (client area and frame).
@@ -141,18 +77,7 @@ class TestStartPlacement : public QObject
         return client.marginsAdded(frame);
     }
 
-    // True once no visible window has the whole title Title, within Ms.
-    bool WaitUntilGone(const QString& title, int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!WaitForWindow(title, 0).isEmpty()) {
-            if (t.elapsed() >= ms)
-                return false;
-            QTest::qWait(100);
-        }
-        return true;
-    }
+    bool WaitUntilGone(const QString& title, int ms) { return m_session.WaitUntilGone(title, ms); }
 
     // A window's client area on the screen (from xwininfo) and the frame the
     // window manager put round it.
@@ -249,92 +174,11 @@ class TestStartPlacement : public QObject
 private slots:
     void initTestCase()
     {
-        for (const char* tool : kTools)
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/packages.txt lists "
-                                                "xvfb, openbox, xdotool, x11-utils and x11-apps)")
-                                     .arg(QLatin1String(tool))));
         QVERIFY(m_home.isValid());
-        int display = 0;
-        for (int n = 140; n < 400 && display == 0; ++n)
-            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-                !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                display = n;
-        if (display == 0)
-            QSKIP("Xvfb cannot start: no free display number");
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"), QStringLiteral("96"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QElapsedTimer t;
-        t.start();
-        while (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)) && t.elapsed() < 10000 &&
-               m_server.state() != QProcess::NotRunning)
-            QTest::qWait(50);
-        if (m_server.state() == QProcess::NotRunning || t.elapsed() >= 10000)
-            QSKIP("Xvfb cannot start here");
-
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
-        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        m_env.insert(QStringLiteral("QUILLMARK_HOME"), m_home.path());
-        m_env.insert(QStringLiteral("HOME"), m_home.path());
-        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        // No printer: the start shows its notice, which tells that the
-        // placement has been restored.
-        m_env.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent/cups.sock"));
-        m_env.remove(QStringLiteral("QT_SCALE_FACTOR"));
-        m_env.remove(QStringLiteral("SESSION_MANAGER"));
-
-        // The socket can be there before the server answers: wait until it
-        // does, so the window manager finds a server to manage.
-        t.restart();
-        while (!X(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-len"), QStringLiteral("1")})
-               && t.elapsed() < 10000)
-            QTest::qWait(100);
-
-        m_windowManager.setProcessEnvironment(m_env);
-        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        bool managed = false;
-        QString ended;
-        // A loaded machine (the whole suite runs in parallel) can take a
-        // while to start the window manager; one that gives up at once is
-        // started again, a few times.
-        for (int attempt = 0; attempt < 3 && !managed; ++attempt) {
-            m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-            t.restart();
-            while (!managed && t.elapsed() < 30000 && m_windowManager.state() != QProcess::NotRunning) {
-                const auto check = X(QStringLiteral("xprop"),
-                                     {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-                managed = check && check->contains(QLatin1String("window id"));
-                if (!managed)
-                    QTest::qWait(100);
-            }
-            if (managed || m_windowManager.state() != QProcess::NotRunning)
-                break;
-            m_windowManager.waitForFinished();
-            ended = QStringLiteral("openbox ended (exit %1) before it took over the display")
-                        .arg(m_windowManager.exitCode());
-            QTest::qWait(500);
-        }
-        QVERIFY2(managed, qPrintable(!ended.isEmpty() && m_windowManager.state() == QProcess::NotRunning
-                                         ? ended
-                                         : QStringLiteral("openbox did not take over the display in 30 s")));
+        QM_START_X_SESSION(m_session, m_home.path());
     }
 
-    void cleanupTestCase()
-    {
-        for (QProcess* p : {&m_windowManager, &m_server}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(5000)) {
-                p->kill();
-                p->waitForFinished();
-            }
-        }
-    }
+    void cleanupTestCase() { m_session.Stop(); }
 
     // Five starts: the first centres the window, every later one puts it
     // back exactly where the one before left it; the stored placement is the

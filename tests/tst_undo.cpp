@@ -89,7 +89,8 @@ const TKind Kinds[] = {
 // A command: "object:PATH" is an item of the object's menu (submenus
 // separated by "/"), "panel:CAPTION" an item of the panel menu with the
 // object and the top rectangle selected; "drag", "nudge", "tool", "paste"
-// and "layout" are the commands of those names. Step: the name Undo shows;
+// and "layout" are the commands of those names; "drop" drops a picture file
+// on the panel. Step: the name Undo shows;
 // empty when the command is no change of the design.
 struct TRow
 {
@@ -153,6 +154,7 @@ const TRow Rows[] = {
     {"supershape", "object:Properties", TAnswer::Properties, "Properties"},
     {"supershape", "tool", TAnswer::None, "SuperShape"},
     {"picture", "tool", TAnswer::None, "Clip Art"},
+    {"picture", "drop", TAnswer::None, "Clip Art"},
     {"text", "panel:Font", TAnswer::Font, "Font"},
     {"rectangle", "tool", TAnswer::None, "Rectangle"},
     {"text", "tool", TAnswer::None, "Text"},
@@ -384,6 +386,12 @@ private slots:
             w->mnuPaste->trigger();
         } else if (command == QLatin1String("tool")) {
             Draw(*w, (*w).*k.Tool, QRect(110, 60, 35, 20), k.Drop);
+        } else if (command == QLatin1String("drop")) {
+            const QString picture =
+                QDir(qEnvironmentVariable("QM_TEST_DATA"))
+                    .filePath(QStringLiteral("pictures/bmp/bmpsuite-g-rgb24.bmp"));
+            QVERIFY(qmtest::DropUrls(w.get(), panel->mapTo(w.get(), QPoint(110, 60)),
+                                     {QUrl::fromLocalFile(picture)}));
         } else if (command == QLatin1String("layout")) {
             w->mnuChangeUserDefinedLayout->trigger();
         }

@@ -2,25 +2,34 @@
 
 #include "document/StreamError.h"
 #include "layouts/TRadioGroup.h"
+#include "layouts/TUserStocks.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/WhatsThis.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace {
 
 constexpr int MakerPrefixLength = qm::TTemplateCatalogue::MakerPrefixLength;
 constexpr int MaxListedLength = 100;
+// Between a stock and its maker when the list shows every maker.
+const QString MakerSeparator = QStringLiteral(" \u2014 ");
 
 constexpr int ClientWidth = 506;
 constexpr int ClientHeight = 330;
@@ -92,13 +101,24 @@ void TSelectTemplate::buildForm()
     rRegion->setObjectName(QStringLiteral("rRegion"));
     rRegion->setGeometry(372, 6, 126, 74);
 
+    MakerLabel = new QLabel(QStringLiteral("&Maker"), this);
+    MakerLabel->setObjectName(QStringLiteral("MakerLabel"));
+    MakerLabel->setGeometry(240, 85, 38, 22);
+    MakerBox = new QComboBox(this);
+    MakerBox->setObjectName(QStringLiteral("MakerBox"));
+    MakerBox->setGeometry(280, 85, 218, 22);
+    MakerBox->setMaxVisibleItems(20);
+    MakerBox->addItem(QStringLiteral("All"));
+    MakerLabel->setBuddy(MakerBox);
+
     TypeAhead = new QLineEdit(this);
     TypeAhead->setObjectName(QStringLiteral("TypeAhead"));
-    TypeAhead->setGeometry(240, 86, 258, 21);
+    TypeAhead->setGeometry(240, 111, 258, 21);
 
     TemplateListBox = new QListWidget(this);
     TemplateListBox->setObjectName(QStringLiteral("TemplateListBox"));
-    TemplateListBox->setGeometry(240, 111, 258, 175);
+    TemplateListBox->setGeometry(240, 136, 258, 150);
+    TemplateListBox->installEventFilter(this);
     TemplateListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     TemplateListBox->setUniformItemSizes(true);
 
@@ -108,6 +128,14 @@ void TSelectTemplate::buildForm()
     Cancelbutton = Panel1->Cancelbutton;
     Helpbutton = Panel1->Helpbutton;
     MouseHelpButton = Panel1->MouseHelpButton;
+    // On the left of the bar, away from Ok; shown when the user has stocks.
+    DeleteStockButton = new QPushButton(QStringLiteral("&Delete Stock"), Panel1);
+    DeleteStockButton->setObjectName(QStringLiteral("DeleteStockButton"));
+    DeleteStockButton->setAutoDefault(false);
+    DeleteStockButton->setEnabled(false);
+    DeleteStockButton->hide();
+    if (auto* row = qobject_cast<QHBoxLayout*>(Panel1->layout()))
+        row->insertWidget(0, DeleteStockButton);
 
     // The form's selections; FormActivate may preset them from the caller.
     rProductType->SetItemIndex(0);
@@ -117,6 +145,7 @@ void TSelectTemplate::buildForm()
     connect(rProductType, &TRadioGroup::Click, this, &TSelectTemplate::rProductTypeClick);
     connect(rPrintertype, &TRadioGroup::Click, this, &TSelectTemplate::rPrintertypeClick);
     connect(rRegion, &TRadioGroup::Click, this, &TSelectTemplate::rRegionClick);
+    connect(MakerBox, &QComboBox::currentIndexChanged, this, &TSelectTemplate::MakerBoxChange);
     connect(TypeAhead, &QLineEdit::textChanged, this, &TSelectTemplate::TypeAheadChange);
     connect(TemplateListBox, &QListWidget::itemSelectionChanged, this,
             &TSelectTemplate::TemplateListBoxClick);
@@ -124,6 +153,8 @@ void TSelectTemplate::buildForm()
             &TSelectTemplate::TemplateListBoxDblClick);
     connect(OKButton, &QPushButton::clicked, this, &TSelectTemplate::OKButtonClick);
     connect(Cancelbutton, &QPushButton::clicked, this, &TSelectTemplate::CancelbuttonClick);
+    connect(DeleteStockButton, &QPushButton::clicked, this,
+            &TSelectTemplate::DeleteStockButtonClick);
 
     Panel1->SetButtonTexts(QStringLiteral("Click to accept the template selection"),
                            QStringLiteral("Click to cancel selection"),
@@ -142,7 +173,13 @@ void TSelectTemplate::buildForm()
     help.Add(TypeAhead,
              QStringLiteral("Type in the number of the label here to search (i..e for Avery 5160 "
                             "labels type in 5160)"));
+    help.Add(MakerBox, QStringLiteral("Click here to list the stocks of one maker only, or of all "
+                                      "makers; your own stocks are under \"My stocks\""));
+    help.Add(MakerLabel, help.TextFor(MakerBox));
+    help.Add(DeleteStockButton,
+             QStringLiteral("Click to delete the selected stock of your own from \"My stocks\""));
 
+    setTabOrder(MakerBox, TypeAhead);
     setTabOrder(TypeAhead, TemplateListBox);
     TypeAhead->setFocus();
 }
@@ -179,11 +216,30 @@ void TSelectTemplate::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     FormActivate();
-    if (!m_catalogueError.isEmpty()) {
-        // Shown from the event loop, once the dialog stands on the screen.
-        const QString message = m_catalogueError;
-        qm::PostCall(this, [message] { qm::ShowError(message); });
+    if (!m_catalogueError.isEmpty() || !m_userStocksError.isEmpty()) {
+        // Shown from the event loop, once the dialog stands on the screen,
+        // one box after the other.
+        const QString catalogue = m_catalogueError;
+        const QString own = m_userStocksError;
+        qm::PostCall(this, [catalogue, own] {
+            if (!catalogue.isEmpty())
+                qm::ShowError(catalogue);
+            if (!own.isEmpty())
+                qm::ShowErrorBox(own);
+        });
     }
+}
+
+bool TSelectTemplate::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // The Delete key in the list deletes a stock of the user's own.
+    if (Watched == TemplateListBox && Event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Delete &&
+        static_cast<QKeyEvent*>(Event)->modifiers() == Qt::NoModifier && OwnStock(SelectedSlot())) {
+        DeleteStockButtonClick();
+        return true;
+    }
+    return QDialog::eventFilter(Watched, Event);
 }
 
 void TSelectTemplate::FormCreate()
@@ -200,10 +256,37 @@ void TSelectTemplate::FormActivate()
         FillArray(CatalogueFileName());
     } catch (const qm::EStreamError& e) {
         // A damaged catalogue lists nothing, not the records before the damage.
-        Templates.fill(qm::TLabelLayout{});
+        Templates.clear();
         m_catalogueError = e.Message();
     }
+    try {
+        Makers = qm::TTemplateCatalogue::ReadMakers(
+            qm::TTemplateCatalogue::MakersFileName(CatalogueFileName()));
+    } catch (const qm::EStreamError& e) {
+        // Without its makers the catalogue still lists, split the old way.
+        Makers.clear();
+        if (m_catalogueError.isEmpty())
+            m_catalogueError = e.Message();
+    }
+    readUserStocks();
+    gatherSlotFacts();
+    fillMakerBox();
+
     const bool preset = !userDefined && !ForNewLabel;
+    // The current layout's maker, where the catalogue knows it.
+    QString currentStock;
+    int makerItem = 0;
+    if (preset) {
+        const bool own = CurrentName.startsWith(qm::TUserStocks::LayoutName(QString()));
+        const qm::TTemplateCatalogue::TStockName name =
+            own ? qm::TTemplateCatalogue::TStockName{QLatin1String(qm::TUserStocks::Maker),
+                                                     qm::TUserStocks::StockName(CurrentName)}
+                : qm::TTemplateCatalogue::SplitName(CurrentName, Makers);
+        if (own || Makers.contains(name.Maker))
+            currentStock = name.Stock;
+        makerItem =
+            std::max(0, MakerBox->findText(name.Maker, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
     if (preset) {
         // The click handlers do nothing yet: Initializing is still true.
         const QString product = CurrentProductType.toUpper();
@@ -227,11 +310,15 @@ void TSelectTemplate::FormActivate()
             rRegion->SetItemIndex(0);
         else
             rRegion->SetItemIndex(2);
+        MakerBox->setCurrentIndex(makerItem);
     }
     Initializing = false;
     FilterTemplates();
     if (preset) {
-        if (CurrentName.toUpper().contains(QLatin1String("AVERY")))
+        // The text the list shows for the current stock, so that it is found.
+        if (!currentStock.isEmpty())
+            TypeAhead->setText(currentStock.left(60));
+        else if (CurrentName.toUpper().contains(QLatin1String("AVERY")))
             TypeAhead->setText(CurrentName.mid(MakerPrefixLength, 60));
         else
             TypeAhead->setText(CurrentName);
@@ -244,9 +331,101 @@ void TSelectTemplate::FillArray(const QString& FileName)
     // read (a damaged one still fails) and dropped.
     if (!QFileInfo::exists(FileName))
         return;
-    Templates.fill(qm::TLabelLayout{});
-    int count = 0;
-    qm::TTemplateCatalogue::ReadFile(FileName, Templates, count);
+    Templates.clear();
+    Templates = qm::TTemplateCatalogue::ReadFileRecords(FileName, MaxTemplates);
+}
+
+void TSelectTemplate::readUserStocks()
+{
+    const QString file = qm::TUserStocks::DefaultFileName();
+    std::vector<qm::TLabelLayout> own;
+    try {
+        own = qm::TUserStocks::Read(file);
+    } catch (const qm::EStreamError& e) {
+        m_userStocksError = qm::TUserStocks::DamagedMessage(
+            file, e.Message(), QStringLiteral("Your own stocks are not listed."));
+    }
+    // Their slots follow the catalogue's.
+    m_facts.assign(Templates.size(), TSlotFacts{});
+    for (qm::TLabelLayout& l : own) {
+        Templates.push_back(std::move(l));
+        m_facts.push_back(TSlotFacts{});
+        m_facts.back().Own = true;
+    }
+    DeleteStockButton->setVisible(!own.empty());
+}
+
+void TSelectTemplate::gatherSlotFacts()
+{
+    m_facts.resize(Templates.size());
+    for (std::size_t i = 0; i < Templates.size(); ++i) {
+        const qm::TLabelLayout& l = Templates[i];
+        TSlotFacts& f = m_facts[i];
+        if (f.Own) {
+            f.Maker = QLatin1String(qm::TUserStocks::Maker);
+            f.Stock = qm::TUserStocks::StockName(l.LayoutName).left(MaxListedLength);
+        } else {
+            qm::TTemplateCatalogue::TStockName name =
+                qm::TTemplateCatalogue::SplitName(l.LayoutName, Makers);
+            f.Maker = std::move(name.Maker);
+            f.Stock = name.Stock.left(MaxListedLength);
+        }
+        f.WithMaker = f.Stock + MakerSeparator + f.Maker;
+        f.Product = l.ProductType.toUpper();
+        f.Printer = l.PrinterType.toUpper();
+    }
+    // A sorted list box: alphabetical by text, equal texts in file order.
+    // Sorted once here, by keys folded once.
+    auto order = [this](std::vector<int>& sorted, QString TSlotFacts::*text) {
+        std::vector<QString> keys;
+        keys.reserve(m_facts.size());
+        for (const TSlotFacts& f : m_facts)
+            keys.push_back((f.*text).toCaseFolded());
+        sorted.resize(m_facts.size());
+        std::iota(sorted.begin(), sorted.end(), 1);
+        std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+            return keys[std::size_t(a - 1)] < keys[std::size_t(b - 1)];
+        });
+    };
+    order(m_byStock, &TSlotFacts::Stock);
+    order(m_byStockWithMaker, &TSlotFacts::WithMaker);
+}
+
+void TSelectTemplate::fillMakerBox()
+{
+    // "All", then the catalogue's makers alphabetically, then the user's own.
+    QStringList makers;
+    bool own = false;
+    for (std::size_t i = 0; i < Templates.size(); ++i) {
+        if (Templates[i].LayoutName.isEmpty())
+            continue;
+        if (m_facts[i].Own)
+            own = true;
+        else
+            makers << m_facts[i].Maker;
+    }
+    makers.removeDuplicates();
+    std::stable_sort(makers.begin(), makers.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    if (own)
+        makers << QLatin1String(qm::TUserStocks::Maker);
+    const QSignalBlocker quiet(MakerBox);
+    MakerBox->clear();
+    MakerBox->addItem(QStringLiteral("All"));
+    MakerBox->addItems(makers);
+    MakerBox->setCurrentIndex(0);
+}
+
+bool TSelectTemplate::OwnStock(int Slot) const
+{
+    return Slot >= 1 && std::size_t(Slot) <= m_facts.size() && m_facts[std::size_t(Slot - 1)].Own;
+}
+
+QString TSelectTemplate::MakerOf(int Slot) const
+{
+    return Slot >= 1 && std::size_t(Slot) <= m_facts.size() ? m_facts[std::size_t(Slot - 1)].Maker
+                                                            : QString();
 }
 
 void TSelectTemplate::FilterTemplates()
@@ -262,41 +441,34 @@ void TSelectTemplate::FilterTemplates()
                             : printerItem == 1 ? QStringLiteral("IJ")
                                                : QString();
     const int regionItem = rRegion->ItemIndex();
-
-    struct TListed
-    {
-        QString Text;
-        int Slot;
-    };
-    std::vector<TListed> listed;
-    listed.reserve(Templates.size());
-    for (int slot = 1; slot <= MaxTemplates; ++slot) {
-        const qm::TLabelLayout& l = Templates[std::size_t(slot - 1)];
-        if (l.LayoutName.isEmpty())
-            continue;
-        // Codes are compared as stored: "a4" is not European.
-        if (regionItem == 0 && European(l.PaperCode))
-            continue;
-        if (regionItem == 1 && !European(l.PaperCode))
-            continue;
-        if (!product.isEmpty() && !l.ProductType.toUpper().contains(product))
-            continue;
-        if (!printer.isEmpty() && !l.PrinterType.toUpper().contains(printer))
-            continue;
-        listed.push_back({l.LayoutName.mid(MakerPrefixLength, MaxListedLength), slot});
-    }
-    // A sorted list box: alphabetical by text, equal texts in file order.
-    std::stable_sort(listed.begin(), listed.end(), [](const TListed& a, const TListed& b) {
-        return QString::compare(a.Text, b.Text, Qt::CaseInsensitive) < 0;
-    });
+    // Item 0 is "All".
+    const QString maker = MakerBox->currentIndex() > 0 ? MakerBox->currentText() : QString();
+    // The slots come in the order of the texts they are listed with.
+    const std::vector<int>& order = maker.isEmpty() ? m_byStockWithMaker : m_byStock;
 
     TemplateListBox->setUpdatesEnabled(false);
     {
         const QSignalBlocker quiet(TemplateListBox);
         TemplateListBox->clear();
-        for (const TListed& entry : listed) {
-            auto* item = new QListWidgetItem(entry.Text);
-            item->setData(Qt::UserRole, QVariant::fromValue(TTemplateIndex{entry.Slot}));
+        for (const int slot : order) {
+            const qm::TLabelLayout& l = Templates[std::size_t(slot - 1)];
+            const TSlotFacts& f = m_facts[std::size_t(slot - 1)];
+            if (l.LayoutName.isEmpty())
+                continue;
+            // Codes are compared as stored: "a4" is not European.
+            if (regionItem == 0 && European(l.PaperCode))
+                continue;
+            if (regionItem == 1 && !European(l.PaperCode))
+                continue;
+            // The user's own stocks have no product or printer type to filter on.
+            if (!f.Own && !product.isEmpty() && !f.Product.contains(product))
+                continue;
+            if (!f.Own && !printer.isEmpty() && !f.Printer.contains(printer))
+                continue;
+            if (!maker.isEmpty() && f.Maker != maker)
+                continue;
+            auto* item = new QListWidgetItem(maker.isEmpty() ? f.WithMaker : f.Stock);
+            item->setData(Qt::UserRole, QVariant::fromValue(TTemplateIndex{slot}));
             TemplateListBox->addItem(item);
         }
     }
@@ -304,6 +476,7 @@ void TSelectTemplate::FilterTemplates()
     if (TemplateListBox->count() > 0)
         selectRow(0);
     ShowDescript();
+    updateDeleteButton();
 }
 
 int TSelectTemplate::SelectedSlot() const
@@ -312,7 +485,7 @@ int TSelectTemplate::SelectedSlot() const
     if (selected.isEmpty())
         return 0;
     const int slot = selected.first()->data(Qt::UserRole).value<TTemplateIndex>().Index;
-    return slot >= 1 && slot <= MaxTemplates ? slot : 0;
+    return slot >= 1 && std::size_t(slot) <= Templates.size() ? slot : 0;
 }
 
 void TSelectTemplate::selectRow(int Row)
@@ -325,6 +498,11 @@ void TSelectTemplate::selectRow(int Row)
         TemplateListBox->setCurrentRow(Row, QItemSelectionModel::ClearAndSelect);
         TemplateListBox->scrollToItem(TemplateListBox->item(Row));
     }
+}
+
+void TSelectTemplate::updateDeleteButton()
+{
+    DeleteStockButton->setEnabled(OwnStock(SelectedSlot()));
 }
 
 QString TSelectTemplate::DescriptionNumber(double Value)
@@ -349,23 +527,44 @@ QString TSelectTemplate::DescriptionNumber(double Value)
     return text;
 }
 
+QString TSelectTemplate::DescriptionLength(double Inches, bool Metric)
+{
+    QString text = DescriptionNumber(Inches) + QStringLiteral(" in");
+    if (Metric) {
+        // Tenths of a millimetre counted first, so that 2.75 in (69.85 mm)
+        // rounds up as written and not by the binary value of 25.4.
+        const double tenths = std::round(Inches * 254.0);
+        QString mm = QString::number(tenths / 10.0, 'f', 1);
+        if (mm.endsWith(QLatin1String(".0")))
+            mm.chop(2);
+        if (mm == QLatin1String("-0"))
+            mm = QStringLiteral("0");
+        text += QStringLiteral(" (%1 mm)").arg(mm);
+    }
+    return text;
+}
+
 void TSelectTemplate::ShowDescript()
 {
     const int slot = SelectedSlot();
     if (slot == 0)
         return;
     const qm::TLabelLayout& l = Templates[std::size_t(slot - 1)];
+    // Sheets sold in A4 and A5 are measured in millimetres too.
+    const bool metric = European(l.PaperCode);
+    auto length = [metric](double v) { return DescriptionLength(v, metric); };
     QStringList lines{
-        QStringLiteral("Label Height: ") + DescriptionNumber(l.LabelHeight),
-        QStringLiteral("Label Width: ") + DescriptionNumber(l.LabelWidth),
+        QStringLiteral("Maker: ") + MakerOf(slot),
+        QStringLiteral("Label Height: ") + length(l.LabelHeight),
+        QStringLiteral("Label Width: ") + length(l.LabelWidth),
         QStringLiteral("# Across: ") + QString::number(l.NumberAcross),
         QStringLiteral("# Down: ") + QString::number(l.NumberDown),
-        QStringLiteral("Top Margin: ") + DescriptionNumber(l.TopMargin),
-        QStringLiteral("Left Margin: ") + DescriptionNumber(l.LeftMargin),
-        QStringLiteral("Horizontal Pitch: ") + DescriptionNumber(l.HorizontalPitch),
-        QStringLiteral("Vertical Pitch: ") + DescriptionNumber(l.VerticalPitch),
-        QStringLiteral("Page Width: ") + DescriptionNumber(l.PageWidth),
-        QStringLiteral("Page Height: ") + DescriptionNumber(l.PageHeight),
+        QStringLiteral("Top Margin: ") + length(l.TopMargin),
+        QStringLiteral("Left Margin: ") + length(l.LeftMargin),
+        QStringLiteral("Horizontal Pitch: ") + length(l.HorizontalPitch),
+        QStringLiteral("Vertical Pitch: ") + length(l.VerticalPitch),
+        QStringLiteral("Page Width: ") + length(l.PageWidth),
+        QStringLiteral("Page Height: ") + length(l.PageHeight),
     };
     if (l.PaperCode == QLatin1String("LTR"))
         lines << QStringLiteral("Paper Size: Letter");
@@ -398,6 +597,7 @@ void TSelectTemplate::TypeAheadChange()
     }
     selectRow(found);
     ShowDescript();
+    updateDeleteButton();
 }
 
 void TSelectTemplate::rProductTypeClick()
@@ -418,9 +618,16 @@ void TSelectTemplate::rRegionClick()
         FilterTemplates();
 }
 
+void TSelectTemplate::MakerBoxChange()
+{
+    if (!Initializing)
+        FilterTemplates();
+}
+
 void TSelectTemplate::TemplateListBoxClick()
 {
     ShowDescript();
+    updateDeleteButton();
 }
 
 void TSelectTemplate::TemplateListBoxDblClick()
@@ -440,4 +647,38 @@ void TSelectTemplate::OKButtonClick()
 void TSelectTemplate::CancelbuttonClick()
 {
     reject();
+}
+
+void TSelectTemplate::DeleteStockButtonClick()
+{
+    const int slot = SelectedSlot();
+    if (!OwnStock(slot))
+        return;
+    qm::TLabelLayout& stock = Templates[std::size_t(slot - 1)];
+    const QString name = m_facts[std::size_t(slot - 1)].Stock;
+    if (!qm::ShowQuestion(
+            QStringLiteral("Delete the stock \"%1\" from My stocks?\n\nLabels made on it keep "
+                           "their layout.")
+                .arg(name),
+            QStringLiteral("Delete Stock")))
+        return;
+    try {
+        qm::TUserStocks::Remove(qm::TUserStocks::DefaultFileName(), stock.LayoutName);
+    } catch (const qm::EStreamError& e) {
+        qm::ShowErrorBox(e.Message());
+        return;
+    }
+    // The slot stays, empty, so the other items keep their slot numbers;
+    // the selection stays where it was in the list.
+    const int row = TemplateListBox->currentRow();
+    stock.LayoutName.clear();
+    FilterTemplates();
+    if (TemplateListBox->count() > 0) {
+        selectRow(std::clamp(row, 0, TemplateListBox->count() - 1));
+        ShowDescript();
+    } else {
+        LabelDesc->clear();
+    }
+    updateDeleteButton();
+    TemplateListBox->setFocus();
 }

@@ -16,12 +16,25 @@
 //         CurrentLayout = qm::DocumentPrecision(dialog.ChosenLayout);
 //
 // The first show does what the form's first activation does (FormActivate):
-// fill the slots from the catalogue, preset the three filters from the current
-// layout unless it is user-defined or the label is new, fill the list and
-// preset the type-ahead text. Later activations change nothing. A damaged
-// catalogue is reported once, in the application's error box, after the
-// dialog is on the screen, and leaves the list empty; a missing one just
-// gives an empty list.
+// fill the slots from the catalogue and, after it, the user's own stocks
+// (TUserStocks), read the makers beside the catalogue, preset the three
+// filters and the maker from the current layout unless it is user-defined or
+// the label is new, fill the list and preset the type-ahead text. Later
+// activations change nothing. A damaged catalogue is reported once, in the
+// application's error box, after the dialog is on the screen, and leaves
+// the catalogue's slots empty; a missing one just gives no catalogue stocks.
+// A damaged file of the user's stocks is reported in the same way and lists
+// none of them; the catalogue works as ever.
+//
+// Each slot's maker and stock text are found once, when the slots are
+// filled (TTemplateCatalogue::SplitName; the user's stocks have the maker
+// "My stocks"), and the slots are sorted once by the texts the list shows,
+// so that filtering walks the slots in list order and sorts nothing. With
+// one maker chosen the list shows the stock text; with "All" it shows the
+// stock text followed by its maker, so a typed number finds the stock of
+// any maker. The user's stocks carry no product or printer type, and pass
+// those two filters. "Delete Stock" (or the Delete key in the list) deletes
+// the selected stock of the user's own.
 //
 // The list is sorted by its text, compared without regard to case; each item
 // carries the slot number of its record (TTemplateIndex). "Help" opens topic
@@ -31,12 +44,15 @@
 #include "document/TLabelLayout.h"
 #include "layouts/TTemplateCatalogue.h"
 
-#include <array>
 #include <cstdint>
 #include <QDialog>
 #include <QMetaType>
+#include <QStringList>
+#include <vector>
 
+class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -48,7 +64,7 @@ class TDialogButtonBar;
 class TWhatsThis;
 } // namespace qm
 
-// What each list item carries: the slot of its record, 1 .. 300.
+// What each list item carries: the slot of its record, from 1.
 struct TTemplateIndex
 {
     std::int32_t Index = 0;
@@ -69,6 +85,8 @@ public:
     TRadioGroup* rProductType = nullptr;
     TRadioGroup* rPrintertype = nullptr;
     TRadioGroup* rRegion = nullptr;
+    QLabel* MakerLabel = nullptr;
+    QComboBox* MakerBox = nullptr;
     QLineEdit* TypeAhead = nullptr;
     QListWidget* TemplateListBox = nullptr;
     QGroupBox* GroupBox1 = nullptr;
@@ -78,11 +96,15 @@ public:
     QPushButton* Cancelbutton = nullptr;
     QPushButton* Helpbutton = nullptr;
     QPushButton* MouseHelpButton = nullptr;
+    QPushButton* DeleteStockButton = nullptr;
 
-    // State. Slot n (1 .. 300) is Templates[n - 1]; unfilled slots have an
-    // empty LayoutName.
+    // State. Slot n is Templates[n - 1]: the catalogue's records (at most
+    // MaxTemplates), then the user's own stocks; a slot with an empty
+    // LayoutName (a deleted stock) is not listed.
     bool Initializing = true;
-    std::array<qm::TLabelLayout, MaxTemplates> Templates;
+    std::vector<qm::TLabelLayout> Templates;
+    // The makers beside the catalogue (none for a catalogue without them).
+    QStringList Makers;
     qm::TLabelLayout ChosenLayout;
     QString CurrentName;
     QString CurrentPrinterType;
@@ -97,12 +119,19 @@ public:
     // file in the application directory unless set before.
     QString CatalogueFileName() const;
     void SetCatalogueFileName(const QString& FileName);
-    // The reader's message when the catalogue could not be read, else empty.
+    // The reader's message when the catalogue (or the makers file beside
+    // it) could not be read, else empty.
     QString CatalogueError() const { return m_catalogueError; }
+    // The message shown when the user's stocks could not be read, else empty.
+    QString UserStocksError() const { return m_userStocksError; }
 
     qm::TWhatsThis& WhatsThis();
     // The slot of the selected list item, 0 when none is selected.
     int SelectedSlot() const;
+    // Whether a slot holds one of the user's own stocks.
+    bool OwnStock(int Slot) const;
+    // The maker and stock text of a slot (filled at the first show).
+    QString MakerOf(int Slot) const;
 
     // Handlers.
     void FormCreate();
@@ -114,23 +143,49 @@ public:
     void rProductTypeClick();
     void rPrintertypeClick();
     void rRegionClick();
+    void MakerBoxChange();
     void TemplateListBoxClick();
     void TemplateListBoxDblClick();
     void OKButtonClick();
     void CancelbuttonClick();
+    void DeleteStockButtonClick();
 
     // Floating-point values as the description writes them: the shortest
     // general form with up to 15 significant digits ("1", "2.625", "0.5").
     static QString DescriptionNumber(double Value);
+    // A length in the description: "2.625 in", and for metric stock also
+    // the millimetres to a tenth ("8.2677 in (210 mm)", "1.5 in (38.1 mm)").
+    static QString DescriptionLength(double Inches, bool Metric);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // What the list needs of a slot, found once when the slots are filled.
+    struct TSlotFacts
+    {
+        QString Maker;
+        QString Stock;     // the listed text under one maker
+        QString WithMaker; // the listed text under "All"
+        QString Product;   // upper-cased
+        QString Printer;   // upper-cased
+        bool Own = false;
+    };
+
     void buildForm();
     void selectRow(int Row);
+    void readUserStocks();
+    void gatherSlotFacts();
+    void fillMakerBox();
+    void updateDeleteButton();
 
     QString m_catalogueFile;
     QString m_catalogueError;
+    QString m_userStocksError;
     bool m_shown = false;
+    std::vector<TSlotFacts> m_facts;
+    // The slots in the order of their two listed texts.
+    std::vector<int> m_byStock;
+    std::vector<int> m_byStockWithMaker;
 };

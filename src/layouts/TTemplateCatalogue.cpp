@@ -1,14 +1,15 @@
 #include "layouts/TTemplateCatalogue.h"
 
-#include "document/Cp1252.h"
 #include "document/LayoutRecord.h"
 #include "document/StreamError.h"
 #include "document/StreamFormat.h"
 #include "document/TReader.h"
 #include "document/TWriter.h"
 #include "platform/Directories.h"
+#include "platform/FileRead.h"
 #include "platform/FileWrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -35,19 +36,53 @@ const QStringList& LabelShapes()
     return shapes;
 }
 
-bool Representable(const QString& Text)
-{
-    return FromCp1252(ToCp1252(Text)) == Text;
-}
-
 void CheckText(QStringList& Problems, const char* Field, const QString& Text, int Max)
 {
     if (Text.size() > Max)
         Problems
             << QStringLiteral("%1 is longer than %2 characters").arg(QLatin1String(Field)).arg(Max);
-    if (!Representable(Text))
-        Problems << QStringLiteral("%1 holds characters that label files cannot store")
-                        .arg(QLatin1String(Field));
+}
+
+// The bytes of an existing plain file of at most MaxSize bytes; "Cannot open
+// file %1" for anything else. Only a plain file: a pipe or device of that
+// name could block or never end.
+QByteArray ReadPlainFile(const QString& FileName, qint64 MaxSize)
+{
+    const qm::TRegularFile file = qm::ReadRegularFile(FileName, MaxSize);
+    if (!file.Ok || file.TooLarge)
+        throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
+    return file.Bytes;
+}
+
+// Reads the list in Bytes, handing record n (from 0) to Store(n), which
+// returns where to put it or null to drop it.
+template <typename TStore> int ReadList(QByteArrayView Bytes, TStore Store)
+{
+    TReader r(Bytes);
+    r.TakeListBegin();
+    int count = 0;
+    TLabelLayout dropped;
+    // Every record takes at least one byte for each of its 18 values or
+    // fails, so the loop ends within the data.
+    while (!r.AtListEnd()) {
+        TLabelLayout* slot = Store(count);
+        if (slot) {
+            TTemplateCatalogue::ReadRecord(r, *slot);
+            ++count;
+        } else {
+            TTemplateCatalogue::ReadRecord(r, dropped);
+        }
+    }
+    r.TakeListEnd();
+    return count;
+}
+
+bool MakerName(const QString& Maker)
+{
+    return !Maker.isEmpty() && Maker.size() <= TTemplateCatalogue::MaxMakerLength &&
+           Maker.trimmed() == Maker && std::none_of(Maker.begin(), Maker.end(), [](QChar c) {
+               return c.category() == QChar::Other_Control;
+           });
 }
 
 } // namespace
@@ -63,6 +98,73 @@ const QStringList& TTemplateCatalogue::CategoryWords()
 QString TTemplateCatalogue::DefaultFileName()
 {
     return ApplicationDirectory() + QStringLiteral("QM2TPL.dat");
+}
+
+QString TTemplateCatalogue::MakersFileName(const QString& CatalogueFileName)
+{
+    const QFileInfo info(CatalogueFileName);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".makers"));
+}
+
+TTemplateCatalogue::TStockName TTemplateCatalogue::SplitName(const QString& Name,
+                                                             const QStringList& Makers)
+{
+    qsizetype longest = -1;
+    for (const QString& maker : Makers)
+        if (maker.size() > longest && Name.size() > maker.size() + 1 && Name.startsWith(maker) &&
+            Name.at(maker.size()) == QLatin1Char(' '))
+            longest = maker.size();
+    if (longest > 0)
+        return {Name.left(longest), Name.mid(longest + 1)};
+    return {Name.left(MakerPrefixLength).trimmed(), Name.mid(MakerPrefixLength)};
+}
+
+QByteArray TTemplateCatalogue::EncodeMakers(const QStringList& Makers)
+{
+    QByteArray bytes;
+    for (const QString& maker : Makers)
+        bytes += maker.toUtf8() + '\n';
+    return bytes;
+}
+
+QStringList TTemplateCatalogue::ParseMakers(QByteArrayView Bytes, QStringList* Problems)
+{
+    QStringList makers;
+    QStringList lines = QString::fromUtf8(Bytes).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < lines.size() && makers.size() < MaxMakers; ++i) {
+        QString maker = lines[i];
+        if (maker.endsWith(QLatin1Char('\r')))
+            maker.chop(1);
+        const char* problem = nullptr;
+        if (!MakerName(maker))
+            problem = "is not a maker's name (empty, blanks at an end, control characters or "
+                      "longer than 40 characters)";
+        else if (seen.contains(maker))
+            problem = "names a maker twice";
+        if (problem) {
+            if (Problems)
+                *Problems << QStringLiteral("line %1 (%2) %3")
+                                 .arg(i + 1)
+                                 .arg(maker.left(MaxMakerLength + 10), QLatin1String(problem));
+            continue;
+        }
+        seen.insert(maker);
+        makers << maker;
+    }
+    return makers;
+}
+
+QStringList TTemplateCatalogue::ReadMakers(const QString& FileName)
+{
+    if (!QFileInfo::exists(FileName))
+        return {};
+    const QByteArray bytes = ReadPlainFile(FileName, MaxMakersFileSize);
+    if (QString::fromUtf8(bytes).toUtf8() != bytes)
+        throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
+    return ParseMakers(bytes);
 }
 
 void TTemplateCatalogue::WriteRecord(TWriter& w, const TLabelLayout& l)
@@ -95,49 +197,45 @@ void TTemplateCatalogue::WriteFile(const QString& FileName, std::span<const TLab
 
 int TTemplateCatalogue::Read(QByteArrayView Bytes, std::span<TLabelLayout> Slots)
 {
-    TReader r(Bytes);
-    r.TakeListBegin();
-    int count = 0;
-    TLabelLayout dropped;
-    // Every record takes at least one byte for each of its 18 values or
-    // fails, so the loop ends within the data.
-    while (!r.AtListEnd()) {
-        if (std::size_t(count) < Slots.size())
-            ReadRecord(r, Slots[std::size_t(count++)]);
-        else
-            ReadRecord(r, dropped);
-    }
-    r.TakeListEnd();
-    return count;
+    return ReadList(Bytes, [&](int n) {
+        return std::size_t(n) < Slots.size() ? &Slots[std::size_t(n)] : nullptr;
+    });
+}
+
+std::vector<TLabelLayout> TTemplateCatalogue::ReadRecords(QByteArrayView Bytes, int Room)
+{
+    std::vector<TLabelLayout> records;
+    ReadList(Bytes, [&](int n) -> TLabelLayout* {
+        if (n >= Room)
+            return nullptr;
+        records.emplace_back();
+        return &records.back();
+    });
+    return records;
 }
 
 bool TTemplateCatalogue::ReadFile(const QString& FileName, std::span<TLabelLayout> Slots,
                                   int& Count)
 {
     Count = 0;
-    const QFileInfo info(FileName);
-    if (!info.exists())
+    if (!QFileInfo::exists(FileName))
         return false;
-    // Only a plain file: a pipe or device of that name could block or never end.
-    QFile file(FileName);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
-        throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
-    // Read with a bound of its own: the size reported may not be the size read.
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize)
-        throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
-    Count = Read(bytes, Slots);
+    Count = Read(ReadPlainFile(FileName, MaxFileSize), Slots);
     return true;
+}
+
+std::vector<TLabelLayout> TTemplateCatalogue::ReadFileRecords(const QString& FileName, int Room)
+{
+    if (!QFileInfo::exists(FileName))
+        return {};
+    return ReadRecords(ReadPlainFile(FileName, MaxFileSize), Room);
 }
 
 std::vector<TLabelLayout> TTemplateCatalogue::ReadAll(const QString& FileName)
 {
-    std::vector<TLabelLayout> records(MaxRecords);
-    int count = 0;
-    if (!ReadFile(FileName, records, count))
+    if (!QFileInfo::exists(FileName))
         throw EStreamError(QString::fromLatin1(StreamMessages::CannotOpenFile).arg(FileName));
-    records.resize(std::size_t(count));
-    return records;
+    return ReadFileRecords(FileName);
 }
 
 QStringList TTemplateCatalogue::TableColumns()
@@ -153,15 +251,23 @@ QStringList TTemplateCatalogue::TableColumns()
             QStringLiteral("ProductType"),   QStringLiteral("ArtName")};
 }
 
-QStringList TTemplateCatalogue::RecordProblems(const TLabelLayout& l, const QStringList& ArtNames)
+QStringList TTemplateCatalogue::RecordProblems(const TLabelLayout& l, const QStringList& ArtNames,
+                                               const QStringList& Makers)
 {
     QStringList problems;
     if (l.LayoutName.isEmpty())
         problems << QStringLiteral("LayoutName is empty");
-    else if (l.LayoutName.size() <= MakerPrefixLength ||
-             l.LayoutName.at(MakerPrefixLength - 1) != QLatin1Char(' '))
+    else if (Makers.isEmpty() && (l.LayoutName.size() <= MakerPrefixLength ||
+                                  l.LayoutName.at(MakerPrefixLength - 1) != QLatin1Char(' ')))
         problems << QStringLiteral(
             "LayoutName does not begin with a maker prefix such as \"Avery \"");
+    else if (!Makers.isEmpty()) {
+        const TStockName name = SplitName(l.LayoutName, Makers);
+        if (!Makers.contains(name.Maker) || name.Stock.trimmed().isEmpty() ||
+            l.LayoutName != name.Maker + QLatin1Char(' ') + name.Stock)
+            problems << QStringLiteral("LayoutName does not begin with one of the makers and a "
+                                       "blank, followed by the stock");
+    }
     CheckText(problems, "LayoutName", l.LayoutName, MaxLayoutNameLength);
     CheckText(problems, "PrinterType", l.PrinterType, MaxPrinterTypeLength);
     CheckText(problems, "PaperCode", l.PaperCode, MaxPaperCodeLength);
@@ -202,6 +308,7 @@ QStringList TTemplateCatalogue::RecordProblems(const TLabelLayout& l, const QStr
 
 std::vector<TLabelLayout> TTemplateCatalogue::ParseTable(QByteArrayView Table,
                                                          const QStringList& ArtNames,
+                                                         const QStringList& Makers,
                                                          QStringList& Problems)
 {
     std::vector<TLabelLayout> records;
@@ -282,7 +389,7 @@ std::vector<TLabelLayout> TTemplateCatalogue::ParseTable(QByteArrayView Table,
         l.ArtName = c[17];
         if (!readable)
             continue;
-        for (const QString& problem : RecordProblems(l, ArtNames))
+        for (const QString& problem : RecordProblems(l, ArtNames, Makers))
             Problems << QStringLiteral("%1: %2").arg(where, problem);
         if (names.contains(l.LayoutName))
             Problems << QStringLiteral("%1: the name occurs more than once").arg(where);

@@ -14,7 +14,14 @@
 // still fails) but not stored. Failures are EStreamError with the reader's
 // own message.
 //
-// The table (data/catalogue/label-stock.tsv) is tab-separated UTF-8: a header
+// Beside the catalogue lies the list of its makers ("QM2TPL.makers", UTF-8,
+// one maker a line). A stock's name is its maker, a blank and the stock:
+// "Online Labels OL100 Address". SplitName finds the maker as the longest
+// listed one the name begins with (followed by a blank); a name that begins
+// with none, as in a catalogue without a makers file, is split after its first
+// six characters ("Avery " and the like).
+//
+// The table (data/catalogue/all-stock.tsv) is tab-separated UTF-8: a header
 // naming the 18 fields in order, then one stock a line. ParseTable turns it
 // into records and reports, line by line, everything the catalogue dialog
 // would not cope with; `qmtool catalogue build` refuses a table with problems.
@@ -37,12 +44,24 @@ class TTemplateCatalogue
 {
 public:
     // The most records the catalogue dialog holds.
-    static constexpr int MaxRecords = 300;
-    // No catalogue comes near this; a larger file is refused unread.
+    static constexpr int MaxRecords = 10000;
+    // No catalogue comes near this (10,000 records take about 2.5 MB); a
+    // larger file is refused unread.
     static constexpr qint64 MaxFileSize = qint64(4) * 1024 * 1024;
-    // The maker prefix every name begins with ("Avery ", blank included),
-    // which the catalogue dialog's list does not show.
+    // Where a name begins with no known maker, the maker is taken as its
+    // first six characters ("Avery ", blank included).
     static constexpr int MakerPrefixLength = 6;
+    // Limits of the makers file: its size, the makers it holds, a maker's name.
+    static constexpr qint64 MaxMakersFileSize = 64 * 1024;
+    static constexpr int MaxMakers = 1000;
+    static constexpr int MaxMakerLength = 40;
+
+    // A layout name taken apart: "Online Labels" and "OL100 Address".
+    struct TStockName
+    {
+        QString Maker;
+        QString Stock;
+    };
 
     // The words the dialog's product filter looks for, in the order of its
     // product buttons; every record's ProductType must hold one of them.
@@ -50,6 +69,25 @@ public:
 
     // "QM2TPL.dat" in the application directory.
     static QString DefaultFileName();
+    // The makers file beside a catalogue: "QM2TPL.makers" beside "QM2TPL.dat".
+    static QString MakersFileName(const QString& CatalogueFileName);
+
+    // The maker of Name: the longest of Makers that Name begins with,
+    // followed by a blank and more; else its first six characters without
+    // the blank. Stock is the rest of the name.
+    static TStockName SplitName(const QString& Name, const QStringList& Makers);
+
+    // The makers file's bytes for Makers, one a line.
+    static QByteArray EncodeMakers(const QStringList& Makers);
+    // The makers of a makers file's bytes, in file order. Problems (when
+    // given) gets one line per line that is not a maker's name (empty, too
+    // long, control characters, a repeat); such lines are skipped, and
+    // lines past MaxMakers are dropped.
+    static QStringList ParseMakers(QByteArrayView Bytes, QStringList* Problems = nullptr);
+    // The makers beside a catalogue: empty when there is no such file;
+    // "Cannot open file %1" when it cannot be read, is too large or is not
+    // UTF-8.
+    static QStringList ReadMakers(const QString& FileName);
 
     // One record: the 18 values in field order, texts cut to their maxima.
     static void WriteRecord(TWriter& Writer, const TLabelLayout& Layout);
@@ -68,7 +106,15 @@ public:
     // The same from a file. False, and nothing touched, when the file does
     // not exist; "Cannot open file %1" when it cannot be read or is too large.
     static bool ReadFile(const QString& FileName, std::span<TLabelLayout> Slots, int& Count);
-    // Every record of a file (up to MaxRecords), for tools and tests.
+    // The records of Bytes up to Room, in file order; the rest is read and
+    // dropped as Read does.
+    static std::vector<TLabelLayout> ReadRecords(QByteArrayView Bytes, int Room = MaxRecords);
+    // The records of a file up to Room; empty when the file does not exist,
+    // and the failures of ReadFile.
+    static std::vector<TLabelLayout> ReadFileRecords(const QString& FileName,
+                                                     int Room = MaxRecords);
+    // Every record of a file (up to MaxRecords), for tools and tests;
+    // "Cannot open file %1" when it does not exist.
     static std::vector<TLabelLayout> ReadAll(const QString& FileName);
 
     // The 18 column names of the table, in field order.
@@ -76,11 +122,14 @@ public:
     // The records of a table. Problems gets one line per fault found
     // ("line 12 (Avery 5160 Address): PaperCode "XY" is not ..."); records
     // are returned for the lines that could be read at all. ArtNames are the
-    // built-in art pictures an ArtName may name.
+    // built-in art pictures an ArtName may name. With Makers, every name
+    // must begin with one of them and a blank; without, with a six-character
+    // maker prefix.
     static std::vector<TLabelLayout> ParseTable(QByteArrayView Table, const QStringList& ArtNames,
-                                                QStringList& Problems);
+                                                const QStringList& Makers, QStringList& Problems);
     // What the catalogue dialog needs of one record; empty when it is fine.
-    static QStringList RecordProblems(const TLabelLayout& Layout, const QStringList& ArtNames);
+    static QStringList RecordProblems(const TLabelLayout& Layout, const QStringList& ArtNames,
+                                      const QStringList& Makers = {});
 };
 
 } // namespace qm

@@ -1,5 +1,7 @@
 #include "layouts/TUserEditLabelLayout.h"
 
+#include "document/StreamError.h"
+#include "layouts/TUserStocks.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
 #include "platform/TDialogButtonBar.h"
@@ -8,6 +10,8 @@
 #include "platform/WhatsThis.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,6 +159,14 @@ void TUserEditLabelLayout::buildForm()
     Cancelbutton = Panel1->Cancelbutton;
     Helpbutton = Panel1->Helpbutton;
     MouseHelpButton = Panel1->MouseHelpButton;
+    // On the left of the bar, away from Ok.
+    SaveAsStockButton = new QPushButton(QStringLiteral("&Save as Stock\u2026"), Panel1);
+    SaveAsStockButton->setObjectName(QStringLiteral("SaveAsStockButton"));
+    SaveAsStockButton->setAutoDefault(false);
+    if (auto* row = qobject_cast<QHBoxLayout*>(Panel1->layout()))
+        row->insertWidget(0, SaveAsStockButton);
+    connect(SaveAsStockButton, &QPushButton::clicked, this,
+            &TUserEditLabelLayout::SaveAsStockButtonClick);
 
     // The handlers run when the selection moves to the other button.
     connect(Inchesbutton, &QRadioButton::toggled, this, [this](bool on) {
@@ -178,6 +190,8 @@ void TUserEditLabelLayout::buildForm()
                         MouseHelpButton, Inchesbutton, MMButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    setTabOrder(eLabelShape, SaveAsStockButton);
+    setTabOrder(SaveAsStockButton, OKButton);
 
     // "What's this?": a caption shows the text of its field. The bar's own
     // table keeps the program's usual width; this dialog's windows are narrower.
@@ -243,6 +257,9 @@ void TUserEditLabelLayout::buildForm()
          QStringLiteral(
              "This is the height of the paper of one page of the labels.  (information only)"));
     help.Add(eLabelShape, QStringLiteral("Select the shape of the label here"));
+    help.Add(SaveAsStockButton,
+             QStringLiteral("Click here to keep this layout as a stock of your own. The Select "
+                            "Template window lists it under \"My stocks\"."));
 
     elblwidth->setFocus();
 }
@@ -384,6 +401,12 @@ void TUserEditLabelLayout::elblHeightExit()
 
 void TUserEditLabelLayout::OkButtonClick()
 {
+    if (TakeFields())
+        accept();
+}
+
+bool TUserEditLabelLayout::TakeFields()
+{
     // A field still being edited takes the number it shows (and a spin field
     // comes into its range) as the focus moves on. Focus changes only reach
     // the widgets while the dialog is the active window, so a field left
@@ -419,8 +442,21 @@ void TUserEditLabelLayout::OkButtonClick()
     const int shape = eLabelShape->currentIndex();
     if (shape >= 0 && shape < int(std::size(ShapeCodes)))
         LabelShape = QLatin1String(ShapeCodes[shape]);
-    if (ValidLabel())
-        accept();
+    return ValidLabel() && KeepLabelsOffSheet();
+}
+
+bool TUserEditLabelLayout::KeepLabelsOffSheet()
+{
+    const qint64 positions = qint64(NumberAcross) * NumberDown;
+    const qint64 off = positions - qm::LabelsOnSheet(qm::DocumentPrecision(ResultLayout()));
+    if (off <= 0)
+        return true;
+    return qm::ShowQuestion(
+        QStringLiteral("%1 of the %2 labels run past the edge of the sheet and will not be "
+                       "printed.\r\nKeep this layout?")
+            .arg(off)
+            .arg(positions),
+        QStringLiteral("Labels Off the Sheet"));
 }
 
 bool TUserEditLabelLayout::ValidLabel()
@@ -455,4 +491,57 @@ void TUserEditLabelLayout::CancelbuttonClick()
 qm::TWhatsThis& TUserEditLabelLayout::WhatsThis()
 {
     return Panel1->WhatsThis();
+}
+
+void TUserEditLabelLayout::SaveAsStockButtonClick()
+{
+    // The fields are taken and checked exactly as Ok takes them; the dialog
+    // stays open.
+    if (!TakeFields())
+        return;
+
+    const QString file = qm::TUserStocks::DefaultFileName();
+    const QString notSaved = QStringLiteral("The stock was not saved.");
+    // The stocks already kept are the user's work: a file that cannot be
+    // read is never written over.
+    try {
+        qm::TUserStocks::Read(file);
+    } catch (const qm::EStreamError& e) {
+        qm::ShowErrorBox(qm::TUserStocks::DamagedMessage(file, e.Message(), notSaved));
+        return;
+    }
+
+    const QString caption = QStringLiteral("Save as Stock");
+    QString name;
+    for (;;) {
+        QInputDialog ask(this);
+        ask.setObjectName(QStringLiteral("StockNameDialog"));
+        ask.setWindowTitle(caption);
+        ask.setLabelText(QStringLiteral("Name of the stock (listed under \"My stocks\"):"));
+        ask.setTextValue(name);
+        if (auto* edit = ask.findChild<QLineEdit*>())
+            edit->setMaxLength(qm::TUserStocks::MaxNameLength);
+        if (ask.exec() != QDialog::Accepted)
+            return;
+        name = ask.textValue();
+        const QString problem = qm::TUserStocks::NameProblem(name);
+        if (!problem.isEmpty()) {
+            qm::ShowInformation(problem);
+            continue;
+        }
+        try {
+            if (qm::TUserStocks::Contains(file, qm::TUserStocks::LayoutName(name)) &&
+                !qm::ShowQuestion(
+                    QStringLiteral("My stocks already hold a stock named \"%1\". Replace it?")
+                        .arg(name),
+                    caption))
+                continue;
+            qm::TUserStocks::Save(file, qm::TUserStocks::MakeStock(ResultLayout(), name));
+        } catch (const qm::EStreamError& e) {
+            qm::ShowErrorBox(e.Message() + QLatin1Char(' ') + notSaved);
+            return;
+        }
+        break;
+    }
+    qm::ShowInformation(QStringLiteral("The stock \"%1\" is saved in My stocks.").arg(name));
 }

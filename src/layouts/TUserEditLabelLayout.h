@@ -23,6 +23,10 @@
 //
 // "Help" opens topic 1050; the "What's this?" texts show in help windows at
 // most 200 pixels wide.
+//
+// "Save as Stock…" takes and checks the fields as Ok does, without closing,
+// asks for a name and keeps the layout among the user's own stocks
+// (TUserStocks), which the template dialog lists under "My stocks".
 
 #include "document/TLabelLayout.h"
 #include "document/TSheetFields.h"
@@ -86,6 +90,7 @@ public:
     QPushButton* Cancelbutton = nullptr;
     QPushButton* Helpbutton = nullptr;
     QPushButton* MouseHelpButton = nullptr;
+    QPushButton* SaveAsStockButton = nullptr;
 
     // State, lengths in inches.
     bool Initializing = true;
@@ -111,8 +116,15 @@ public:
     void elblwidthExit();
     void elblHeightExit();
     void OkButtonClick();
+    // Takes the fields into the layout and checks it as Ok does (the
+    // messages and the question included); true when it may be kept.
+    bool TakeFields();
     bool ValidLabel();
+    // When labels run past the sheet: says how many would not print and
+    // asks whether to keep the layout; true to keep it.
+    bool KeepLabelsOffSheet();
     void CancelbuttonClick();
+    void SaveAsStockButtonClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

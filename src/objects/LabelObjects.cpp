@@ -1,15 +1,17 @@
 #include "objects/LabelObjects.h"
 
 #include "document/TClassRegistry.h"
+#include "objects/PictureFile.h"
 #include "objects/TGCounterLabel.h"
 #include "objects/TGImage.h"
+#include "objects/TGImageBrowser.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
 #include "objects/TGMultiLineLabel.h"
 #include "objects/TGPLabel.h"
 #include "objects/TGSymbolLabel.h"
-#include "platform/SymbolFonts.h"
 #include "objects/TSuperShape.h"
+#include "platform/SymbolFonts.h"
 #include "surface/TGQuillmarkPanel.h"
 
 namespace qm {
@@ -101,7 +103,22 @@ void RegisterLabelObjects()
     TGQuillmarkPanel::RegisterToolFactory(psLine,
                                           ToolFactory<TGLineShape>([](TGLineShape& l) { l.SetLineStyle(stVertical); }));
     // A new picture is empty; it is loaded through its menu, no dialog opens.
-    TGQuillmarkPanel::RegisterToolFactory(psImage, ToolFactory<TGImage>([](TGImage&) {}));
+    // A picture file dropped on the panel is loaded as the image browser
+    // loads it and shown at its own size.
+    TGQuillmarkPanel::TToolFactory image = ToolFactory<TGImage>([](TGImage&) {});
+    image.FilePatterns = TGImageBrowser::FileMask();
+    image.CreateFromFile = [](qm::TComponent* Owner, const QString& FileName) -> TGGraphicControl* {
+        TPicture picture;
+        if (!LoadPictureFile(FileName, picture))
+            return nullptr;
+        auto* object = new TGImage(Owner);
+        object->SetPicture(picture);
+        const QSize size = object->PictureSize();
+        if (size.width() > 0 && size.height() > 0)
+            object->SetBounds(0, 0, size.width(), size.height());
+        return object;
+    };
+    TGQuillmarkPanel::RegisterToolFactory(psImage, std::move(image));
     TGQuillmarkPanel::RegisterToolFactory(psSuperShape, ToolFactory<TSuperShape>([](TSuperShape&) {}));
 }
 

@@ -411,7 +411,7 @@ struct TCanvas::TSavedState
 
 TCanvas::TCanvas(QImage& image) : Font(DefaultFont()), m_image(image)
 {
-    m_baseClip = QRegion(image.rect());
+    m_baseClip = QRegion(LogicalRect());
     if (!image.isNull()) {
         m_painter.begin(&m_image);
         m_painter.setRenderHint(QPainter::Antialiasing, false);
@@ -439,18 +439,27 @@ void TCanvas::ResetState()
     m_penPos = QPoint();
 }
 
+QRect TCanvas::LogicalRect() const
+{
+    // An image of a scaled screen (device pixel ratio above 1) is drawn in
+    // the pixels of the widget it backs; every figure's pixel rules hold in
+    // those, and the painter lays them on the finer device pixels.
+    const QSizeF size = m_image.deviceIndependentSize();
+    return QRect(0, 0, int(std::ceil(size.width() - 1e-9)), int(std::ceil(size.height() - 1e-9)));
+}
+
 int TCanvas::FitX(int x) const
 {
     const std::int64_t o = m_origin.x();
-    return int(
-        std::clamp<std::int64_t>(x, -o - kMaxDrawExtent, m_image.width() - o + kMaxDrawExtent));
+    return int(std::clamp<std::int64_t>(x, -o - kMaxDrawExtent,
+                                        LogicalRect().width() - o + kMaxDrawExtent));
 }
 
 int TCanvas::FitY(int y) const
 {
     const std::int64_t o = m_origin.y();
-    return int(
-        std::clamp<std::int64_t>(y, -o - kMaxDrawExtent, m_image.height() - o + kMaxDrawExtent));
+    return int(std::clamp<std::int64_t>(y, -o - kMaxDrawExtent,
+                                        LogicalRect().height() - o + kMaxDrawExtent));
 }
 
 void TCanvas::Fit(int& l, int& t, int& r, int& b) const
@@ -500,7 +509,7 @@ QRegion TCanvas::ClipRegion() const
 
 void TCanvas::SetBaseClip(const QRegion& deviceRegion)
 {
-    m_baseClip = deviceRegion.intersected(QRegion(m_image.rect()));
+    m_baseClip = deviceRegion.intersected(QRegion(LogicalRect()));
     m_clipStack.clear();
     ApplyClip();
 }
@@ -960,7 +969,12 @@ void TCanvas::CopyRect(int dl, int dt, int dr, int db, const QImage& source, int
 
 TColor TCanvas::Pixel(int x, int y) const
 {
-    const QPoint p = QPoint(x, y) + m_origin;
+    const QPoint logical = QPoint(x, y) + m_origin;
+    if (!LogicalRect().contains(logical))
+        return 0xFFFFFFFFu;
+    // On a scaled image: the device pixel at the pixel's top-left corner.
+    const qreal ratio = m_image.devicePixelRatio();
+    const QPoint p(int(std::floor(logical.x() * ratio)), int(std::floor(logical.y() * ratio)));
     if (!m_image.valid(p))
         return 0xFFFFFFFFu;
     return RgbToColor(m_image.pixel(p));

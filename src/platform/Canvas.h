@@ -216,6 +216,9 @@ public:
 private:
     struct TSavedState;
 
+    // The image's area in the pixels the canvas draws in: the image's own
+    // size, or less on an image of a scaled screen (device pixel ratio).
+    QRect LogicalRect() const;
     // Coordinates as drawn: within kMaxDrawExtent pixels of the image, so
     // a figure with corners far off it (values read from a file) costs no
     // more than one that just covers it, and no sum can overflow.

@@ -4,6 +4,7 @@
 #include "platform/GraphicControl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -166,16 +167,33 @@ TDeferredRepaints::~TDeferredRepaints()
         m_host->update();
 }
 
+bool TControlHost::SizeOutOfDate() const
+{
+    return m_image.size() != DeviceSize() || m_image.devicePixelRatio() != devicePixelRatioF();
+}
+
+bool TControlHost::ImageOutOfDate() const
+{
+    return m_dirty || SizeOutOfDate();
+}
+
+QSize TControlHost::DeviceSize() const
+{
+    // Whole device pixels that cover the widget (1.25 x 99 is 123.75: 124).
+    const qreal ratio = devicePixelRatioF();
+    return QSize(int(std::ceil(width() * ratio - 1e-9)), int(std::ceil(height() * ratio - 1e-9)));
+}
+
 const QImage& TControlHost::Image()
 {
-    if (m_dirty || m_image.size() != size())
+    if (ImageOutOfDate())
         Compose();
     return m_image;
 }
 
 void TControlHost::DrawDirect(const std::function<void(TCanvas&)>& Draw, const QRect& Area)
 {
-    if (m_dirty || m_image.size() != size())
+    if (ImageOutOfDate())
         Compose();
     if (m_image.isNull())
         return;
@@ -190,15 +208,22 @@ void TControlHost::Compose()
 {
     ++m_composeCount;
     m_dirty = false;
-    if (m_image.size() != size())
-        m_image = size().isEmpty() ? QImage() : QImage(size(), QImage::Format_RGB32);
+    // On a screen of more than one device pixel to the pixel (a desktop
+    // scaled by 1.25, 1.5 or 2) the image has the device's pixels: the
+    // canvas still draws in the panel's own pixels, and Qt lays each figure
+    // and each glyph on the finer grid, so text and curves stay sharp.
+    const qreal ratio = devicePixelRatioF();
+    if (m_image.size() != DeviceSize() || m_image.devicePixelRatio() != ratio) {
+        m_image = size().isEmpty() ? QImage() : QImage(DeviceSize(), QImage::Format_RGB32);
+        m_image.setDevicePixelRatio(ratio);
+    }
     if (m_image.isNull())
         return;
     TCanvas canvas(m_image);
     canvas.Save();
     PaintBackground(canvas);
     canvas.Restore();
-    const QRect all = m_image.rect();
+    const QRect all = rect();
     for (int pass = 0; pass < 2; ++pass) {
         const bool topLayer = pass == 1;
         // A control's paint must not change the list; walk a copy.
@@ -253,12 +278,15 @@ void TControlHost::ControlRemoved(TGraphicControl*) {}
 void TControlHost::paintEvent(QPaintEvent* event)
 {
     // While repaints are deferred the image of the right size is shown as it is.
-    if (m_image.size() != size() || (m_dirty && m_deferredRepaints == 0))
+    if (SizeOutOfDate() || (m_dirty && m_deferredRepaints == 0))
         Compose();
     if (m_image.isNull())
         return;
+    // The whole image at the corner, pixel for device pixel; the painter is
+    // clipped to the area to repaint already.
     QPainter p(this);
-    p.drawImage(event->rect(), m_image, event->rect());
+    p.setClipRegion(event->region());
+    p.drawImage(QPointF(0, 0), m_image);
 }
 
 void TControlHost::resizeEvent(QResizeEvent* event)

@@ -1,7 +1,8 @@
 #pragma once
 // TControlHost: a widget that hosts windowless controls (TGraphicControl).
 //
-// Painting: the host keeps a backing image of its own size. Composing it runs
+// Painting: the host keeps a backing image of its own size, in device
+// pixels (more than its own pixels on a scaled desktop). Composing it runs
 // PaintBackground, then every visible control's Paint in z-order (top-layer
 // controls last), then PaintOverlay. paintEvent only copies the image to the
 // screen; Invalidate marks the image for composing before the next paint.
@@ -67,7 +68,8 @@ public:
     bool RepaintsDeferred() const { return m_deferredRepaints > 0; }
     // How often the backing image was composed (benchmarks read it).
     quint64 ComposeCount() const { return m_composeCount; }
-    // The composed backing image (composed first if it is out of date).
+    // The composed backing image (composed first if it is out of date), at
+    // the widget's device pixel ratio: the host's size times the ratio.
     const QImage& Image();
     // Draws straight into the backing image and shows Area (host coordinates) at once.
     void DrawDirect(const std::function<void(TCanvas&)>& Draw, const QRect& Area);
@@ -106,6 +108,10 @@ private:
     void UpdateHover(QPoint P, bool inside);
     void UpdateCursor();
     void Compose();
+    bool ImageOutOfDate() const;
+    // The image no longer matches the widget's size in device pixels.
+    bool SizeOutOfDate() const;
+    QSize DeviceSize() const;
     quint64 m_composeCount = 0;
     int m_deferredRepaints = 0;
 

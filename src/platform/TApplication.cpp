@@ -1,6 +1,7 @@
 #include "platform/TApplication.h"
 
 #include "platform/MessageBoxes.h"
+#include "platform/Version.h"
 
 #include <exception>
 
@@ -12,7 +13,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // No display name: Qt would append it to every window title that does not
     // already end with it, and the titles are exactly the windows' captions.
     setOrganizationName(QStringLiteral("Quillmark"));
-    setApplicationVersion(QStringLiteral("2.1c"));
+    setApplicationVersion(QLatin1String(kVersion));
+    // Window managers and desktops match the windows to the desktop entry.
+    setDesktopFileName(QStringLiteral("quillmark"));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -71,6 +71,8 @@ TQMMainScreen::TQMMainScreen(QString PreferencesFile, QWidget* parent)
     qm::RegisterLabelObjects();
     setObjectName(QStringLiteral("QMMainScreen"));
     setWindowTitle(QStringLiteral("Quillmark II"));
+    // Label files dropped anywhere on the window open; the panel takes pictures.
+    setAcceptDrops(true);
     qm::SetMainForm(this);
     buildWindow();
     FormCreate();

@@ -13,10 +13,12 @@
 #include "document/TLabelLayout.h"
 #include "shell/TUndoHistory.h"
 
+#include <memory>
 #include <QFontDialog>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
-#include <memory>
+#include <QUrl>
 
 class QAction;
 class QButtonGroup;
@@ -199,6 +201,10 @@ public:
     // Opens a label file named from outside (command line, a second start):
     // after the save question, with the extension check.
     void OpenRequestedFile(const QString& FileName);
+    // A label file dropped on the window: the first local *.qm file of
+    // Files, empty when there is none. The drop opens it as OpenRequestedFile
+    // does, once the drag has ended.
+    static QString DroppedLabelFile(const QList<QUrl>& Files);
     // Opened at the first activation instead of the most recent file.
     QString StartupFile;
     // The file dialog or layout dialog of a running command (tests read them).
@@ -231,6 +237,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

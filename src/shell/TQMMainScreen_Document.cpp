@@ -13,23 +13,27 @@
 #include "layouts/TSelectTemplate.h"
 #include "layouts/TUserEditLabelLayout.h"
 #include "platform/Directories.h"
+#include "platform/FileDrops.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
 #include "platform/WindowPlacement.h"
-#include "surface/TFullSizeZoom.h"
 #include "shell/TMRUFileList.h"
+#include "surface/TFullSizeZoom.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 
 namespace {
 
@@ -305,6 +309,47 @@ void TQMMainScreen::OpenRequestedFile(const QString& FileName)
     if (!CheckSaveNeeded())
         return;
     OpenFile(QFileInfo(FileName).absoluteFilePath());
+}
+
+QString TQMMainScreen::DroppedLabelFile(const QList<QUrl>& Files)
+{
+    for (const QUrl& url : Files)
+        if (url.isLocalFile() && HasLabelExtension(url.toLocalFile()))
+            return QFileInfo(url.toLocalFile()).absoluteFilePath();
+    return QString();
+}
+
+namespace {
+
+// A drag over the window is taken when it carries a label file; anything
+// else is refused (the design panel takes pictures).
+bool TakeLabelDrag(QDropEvent* event)
+{
+    return qm::TakeFileDrag(event, [](const QList<QUrl>& urls) {
+        return !TQMMainScreen::DroppedLabelFile(urls).isEmpty();
+    });
+}
+
+} // namespace
+
+void TQMMainScreen::dragEnterEvent(QDragEnterEvent* event)
+{
+    TakeLabelDrag(event);
+}
+
+void TQMMainScreen::dragMoveEvent(QDragMoveEvent* event)
+{
+    TakeLabelDrag(event);
+}
+
+void TQMMainScreen::dropEvent(QDropEvent* event)
+{
+    if (!TakeLabelDrag(event))
+        return;
+    // The save question is a modal box: it waits until the drag has ended,
+    // so the program the file came from is not held up by it.
+    const QString file = DroppedLabelFile(event->mimeData()->urls());
+    qm::PostCall(this, [this, file]() { OpenRequestedFile(file); });
 }
 
 void TQMMainScreen::RecentFileClick(const QString& FileName)

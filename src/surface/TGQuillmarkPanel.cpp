@@ -1,9 +1,15 @@
 #include "surface/TGQuillmarkPanel.h"
 
+#include "platform/FileDrops.h"
 #include "platform/GraphicControl.h"
 #include "surface/TGGraphicControl.h"
 
+#include <algorithm>
 #include <array>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 
 using namespace qm;
 
@@ -31,10 +37,98 @@ QString ToolStepName(TLPanelState State)
     return QString::fromLatin1(names[std::size_t(State)]);
 }
 
+// The tool that takes a file of this name; psPointing for none.
+TLPanelState ToolForFile(const QString& FileName)
+{
+    const QString name = QFileInfo(FileName).fileName();
+    for (int s = psPointing + 1; s < kToolCount; ++s) {
+        const TGQuillmarkPanel::TToolFactory& f = Factories()[std::size_t(s)];
+        if (!f.CreateFromFile)
+            continue;
+        for (const QString& pattern : f.FilePatterns)
+            if (QDir::match(pattern, name)) // without regard to case
+                return TLPanelState(s);
+    }
+    return psPointing;
+}
+
+// A drag is taken only when it carries a file some tool takes.
+bool TakeDrag(QDropEvent* event)
+{
+    return TakeFileDrag(event, [](const QList<QUrl>& urls) {
+        return !TGQuillmarkPanel::DroppableFiles(urls).isEmpty();
+    });
+}
+
 } // namespace
 
 TGQuillmarkPanel::TGQuillmarkPanel(TComponent* Owner, QWidget* parent) : TGBasePanel(Owner, parent)
 {
+    setAcceptDrops(true);
+}
+
+QStringList TGQuillmarkPanel::DroppableFiles(const QList<QUrl>& Files)
+{
+    QStringList taken;
+    for (const QUrl& url : Files)
+        if (url.isLocalFile() && ToolForFile(url.toLocalFile()) != psPointing)
+            taken.append(url.toLocalFile());
+    return taken;
+}
+
+int TGQuillmarkPanel::DropFiles(const QStringList& FileNames, QPoint At)
+{
+    // One step for all; a drop of files that hold nothing reports nothing,
+    // so it records none.
+    std::unique_ptr<TDesignStep> step;
+    int made = 0;
+    QPoint corner = At;
+    for (const QString& fileName : FileNames) {
+        const TLPanelState tool = ToolForFile(fileName);
+        if (tool == psPointing)
+            continue;
+        const TToolFactory factory = Factories()[std::size_t(tool)];
+        if (!step)
+            step = std::make_unique<TDesignStep>(this, ToolStepName(tool));
+        TGGraphicControl* object = factory.CreateFromFile(Owner(), fileName);
+        if (!object)
+            continue;
+        object->Loaded();
+        // Its own size at the current zoom, no larger than the label, with
+        // the proportions kept; then moved in so that it lies on the label
+        // where it can.
+        const double zoom = double(Zoom());
+        double w = std::max(1.0, double(object->Width()) * zoom);
+        double h = std::max(1.0, double(object->Height()) * zoom);
+        const double fit = std::min({1.0, double(Width()) / w, double(Height()) / h});
+        w *= fit;
+        h *= fit;
+        const int width = std::max(1, int(w + 0.5));
+        const int height = std::max(1, int(h + 0.5));
+        const int left = std::max(0, std::min(corner.x(), Width() - width));
+        const int top = std::max(0, std::min(corner.y(), Height() - height));
+        PlaceObject(object, QRect(left, top, width, height));
+        ++made;
+        corner += QPoint(15, 15);
+    }
+    return made;
+}
+
+void TGQuillmarkPanel::dragEnterEvent(QDragEnterEvent* event)
+{
+    TakeDrag(event);
+}
+
+void TGQuillmarkPanel::dragMoveEvent(QDragMoveEvent* event)
+{
+    TakeDrag(event);
+}
+
+void TGQuillmarkPanel::dropEvent(QDropEvent* event)
+{
+    if (!TakeDrag(event))
+        return;
+    DropFiles(DroppableFiles(event->mimeData()->urls()), event->position().toPoint());
 }
 
 void TGQuillmarkPanel::SetPanelState(TLPanelState Value)

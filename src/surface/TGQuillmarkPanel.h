@@ -7,10 +7,19 @@
 // the editing step. The object classes live in higher layers and register
 // the steps for their tools at start-up (RegisterToolFactory), so this layer
 // never includes them; a tool without a factory creates nothing.
+//
+// Files dropped on the panel: a tool whose factory takes files (its
+// FilePatterns and CreateFromFile) makes an object of each file it takes,
+// with its corner at the drop point, all of them one step. The drag is
+// refused where no tool takes any of its files, without a message: the
+// window under the panel may take them (a label file), or nothing does.
 
 #include "surface/TGBasePanel.h"
 
 #include <functional>
+#include <QList>
+#include <QStringList>
+#include <QUrl>
 
 class TGQuillmarkPanel : public TGBasePanel
 {
@@ -26,6 +35,13 @@ public:
         std::function<void(TGQuillmarkPanel& Panel, TGGraphicControl& Object)> Prepare;
         // The editing step once the object is placed (a dialog).
         std::function<void(TGQuillmarkPanel& Panel, TGGraphicControl& Object)> Edit;
+        // The file names the tool takes when dropped ("*.png", matched
+        // without regard to case) and the object made from one: owned by
+        // Owner, sized at zoom 100 %, or nullptr when the file holds nothing
+        // the tool can show (read errors included; nothing is shown then).
+        QStringList FilePatterns;
+        std::function<TGGraphicControl*(qm::TComponent* Owner, const QString& FileName)>
+            CreateFromFile;
     };
 
     explicit TGQuillmarkPanel(qm::TComponent* Owner, QWidget* parent = nullptr);
@@ -37,9 +53,22 @@ public:
     // 50 and a height under 15 becomes 15.
     void DropObject(const QRect& Rect) override;
 
+    // The local files of Files that a tool takes, by name.
+    static QStringList DroppableFiles(const QList<QUrl>& Files);
+    // Makes an object of each of FileNames that a tool takes, its corner at
+    // At (panel coordinates) and each next one a little further down and
+    // right, at its own size at the current zoom, made smaller to fit on
+    // the label; all of them one step. The number made.
+    int DropFiles(const QStringList& FileNames, QPoint At);
+
     // Registers (or with an empty Create removes) the factory of a drawing tool.
     static void RegisterToolFactory(TLPanelState State, TToolFactory Factory);
     static bool HasToolFactory(TLPanelState State);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     TLPanelState FPanelState = psPointing;

@@ -12,8 +12,10 @@
 #include "objects/TGImage.h"
 #include "platform/Component.h"
 #include "platform/Directories.h"
+#include "platform/FileWrite.h"
 #include "platform/GraphicControl.h"
 #include "platform/Screen.h"
+#include "platform/Version.h"
 #include "printing/TPrintJob.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGQuillmarkPanel.h"
@@ -26,13 +28,14 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTextStream>
 
 namespace qmtool {
 
 namespace {
 
-int usage(QTextStream& err)
+int usage(QTextStream& err, int status = 2)
 {
     err << "usage: qmtool COMMAND [ARGS]\n"
            "commands:\n"
@@ -43,8 +46,10 @@ int usage(QTextStream& err)
            "  print FILE (--pdf OUT | --printer NAME) [--labels N] [--skip POSITIONS]\n"
            "        [--nudge TOP,LEFT,VERT,HORIZ]\n"
            "                    print a label file as the print dialog does, without a window\n"
-           "  catalogue build TSV OUT\n"
-           "                    check a label-stock table and write it as a template catalogue\n"
+           "  catalogue build TSV OUT [--makers LIST]\n"
+           "                    check a label-stock table and write it as a template catalogue;\n"
+           "                    with the makers' LIST (one a line), every name begins with one\n"
+           "                    of them, and the makers of the table are written beside OUT\n"
            "  catalogue dump FILE\n"
            "                    the records of a template catalogue, as JSON\n"
            "  picture PICTURE OUT.qm [--layout NAME]\n"
@@ -54,8 +59,9 @@ int usage(QTextStream& err)
            "  paths             the application, user and label directories\n"
            "A FILE named *.qm is a label file, any other a transfer file; --transfer after\n"
            "the command reads FILE as a transfer file whatever its name.\n"
+           "  --help            this list\n"
            "  --version         the version\n";
-    return 2;
+    return status;
 }
 
 // A label or transfer file read into a hidden design panel, as the program
@@ -233,8 +239,44 @@ int picture(const QStringList& args, QTextStream& out, QTextStream& err)
 // The table is a few dozen kilobytes; anything near this is not a table.
 constexpr qint64 MaxTableSize = qint64(4) * 1024 * 1024;
 
-int catalogueBuild(const QString& table, const QString& outName, QTextStream& out, QTextStream& err)
+// The makers' list given to the build: one maker a line, small.
+bool readMakersList(const QString& fileName, QStringList& makers, QTextStream& err)
 {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "Cannot open file " << fileName << "\n";
+        return false;
+    }
+    const QByteArray bytes = file.read(qm::TTemplateCatalogue::MaxMakersFileSize + 1);
+    if (file.error() != QFileDevice::NoError ||
+        bytes.size() > qm::TTemplateCatalogue::MaxMakersFileSize) {
+        err << "Cannot open file " << fileName << "\n";
+        return false;
+    }
+    QStringList problems;
+    if (QString::fromUtf8(bytes).toUtf8() != bytes)
+        problems << QStringLiteral("the list is not valid UTF-8");
+    else
+        makers = qm::TTemplateCatalogue::ParseMakers(bytes, &problems);
+    if (makers.isEmpty() && problems.isEmpty())
+        problems << QStringLiteral("the list names no maker");
+    for (const QString& problem : problems)
+        err << fileName << ": " << problem << "\n";
+    return problems.isEmpty();
+}
+
+int catalogueBuild(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    // catalogue build TSV OUT [--makers LIST]
+    if (args.size() != 4 && !(args.size() == 6 && args[4] == QLatin1String("--makers")))
+        return -1;
+    const QString table = args[2];
+    const QString outName = args[3];
+    QStringList makers;
+    if (args.size() == 6 && !readMakersList(args[5], makers, err)) {
+        err << "qmtool: no catalogue written\n";
+        return 1;
+    }
     QFile file(table);
     if (!file.open(QIODevice::ReadOnly)) {
         err << "Cannot open file " << table << "\n";
@@ -247,15 +289,32 @@ int catalogueBuild(const QString& table, const QString& outName, QTextStream& ou
     }
     QStringList problems;
     const std::vector<qm::TLabelLayout> records =
-        qm::TTemplateCatalogue::ParseTable(bytes, qm::ArtPictureNames(), problems);
+        qm::TTemplateCatalogue::ParseTable(bytes, qm::ArtPictureNames(), makers, problems);
     if (!problems.isEmpty()) {
         for (const QString& problem : problems)
             err << table << ": " << problem << "\n";
         err << "qmtool: no catalogue written, " << problems.size() << " problems\n";
         return 1;
     }
+    // The makers the table uses, in the list's order.
+    QSet<QString> used;
+    for (const qm::TLabelLayout& l : records)
+        used.insert(qm::TTemplateCatalogue::SplitName(l.LayoutName, makers).Maker);
+    QStringList written;
+    for (const QString& maker : makers)
+        if (used.contains(maker))
+            written << maker;
     qm::TTemplateCatalogue::WriteFile(outName, records);
     out << records.size() << " records written to " << outName << "\n";
+    const QString makersName = qm::TTemplateCatalogue::MakersFileName(outName);
+    if (!makers.isEmpty() &&
+        !qm::WriteWholeFile(makersName, qm::TTemplateCatalogue::EncodeMakers(written),
+                            qm::TWriteTarget::UserFile)) {
+        err << "Cannot create file " << makersName << "\n";
+        return 1;
+    }
+    if (!makers.isEmpty())
+        out << written.size() << " makers written to " << makersName << "\n";
     return 0;
 }
 
@@ -299,8 +358,10 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     qm::RegisterLabelObjects();
     const QString command = args.first();
     try {
+        if (command == QLatin1String("--help") || command == QLatin1String("-h"))
+            return usage(out, 0);
         if (command == QLatin1String("--version")) {
-            out << "qmtool 2.1c\n";
+            out << "qmtool " << qm::kVersion << "\n";
             return 0;
         }
         if (command == QLatin1String("paths") && args.size() == 1) {
@@ -320,8 +381,12 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
             return picture(args, out, err);
         if (command == QLatin1String("print"))
             return PrintCommand(args, out, err, asTransfer);
-        if (command == QLatin1String("catalogue") && args.size() == 4 && args[1] == QLatin1String("build"))
-            return catalogueBuild(args[2], args[3], out, err);
+        if (command == QLatin1String("catalogue") && args.size() >= 2 &&
+            args[1] == QLatin1String("build")) {
+            const int rc = catalogueBuild(args, out, err);
+            if (rc >= 0)
+                return rc;
+        }
         if (command == QLatin1String("catalogue") && args.size() == 3 && args[1] == QLatin1String("dump"))
             return catalogueDump(args[2], out);
     } catch (const std::exception& e) {
