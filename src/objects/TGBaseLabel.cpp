@@ -6,11 +6,11 @@
 #include "objects/TextMenus.h"
 #include "objects/TGFont3DEffects.h"
 #include "objects/TSheetPlace.h"
+#include "platform/MainForm.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
 #include "platform/SymbolFonts.h"
 #include "platform/TColorDrop.h"
-#include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"
 #include "report/TReport.h"
 
