@@ -83,7 +83,9 @@ private:
 
     qm::TReport& m_report;
     double m_x, m_y;            // the label's corner
-    float m_singleX, m_singleY; // the same in single precision
+    // The same in single precision, held as floats: GCC 12 at -O2 folds a
+    // conditional double(float(x)) written inline back to x.
+    float m_singleX, m_singleY;
     bool m_single;
     int m_left, m_top;
     double m_ppi;
