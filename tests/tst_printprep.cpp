@@ -652,9 +652,11 @@ private slots:
         QStringList listed;
         for (int i = 0; i < p.D->PrinterCombo->count(); ++i)
             listed << p.D->PrinterCombo->itemText(i);
+        // The printers, then the PDF file.
+        QCOMPARE(listed.takeLast(), TLabelPrintPrep::PdfChoiceText);
         QCOMPARE(listed, InstalledPrinters());
         if (listed.isEmpty()) {
-            QCOMPARE(p.D->PrinterCombo->currentIndex(), -1);
+            QVERIFY(p.D->PdfChosen());
             QSKIP("no printer installed: the choice cannot be tried");
         }
         QCOMPARE(p.D->PrinterCombo->currentText(),

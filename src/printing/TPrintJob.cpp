@@ -60,6 +60,8 @@ void TPrintJob::SetGeometry(const TLabelLayout& Layout, const TFineTuning& FineT
     HorizontalPitch = l.HorizontalPitch + FineTuning.HorizontalSpacing * NudgeStep;
     CentreGapAcross = l.CentreGapAcross;
     CentreGapDown = l.CentreGapDown;
+    LabelWidth = l.LabelWidth;
+    LabelHeight = l.LabelHeight;
     HalfAcross = NumberAcross / 2;
     HalfDown = NumberDown / 2;
     Selected.assign(std::size_t(PositionCount()), true);
@@ -98,9 +100,18 @@ QPointF TPrintJob::LabelOrigin(int Column, int Row) const
     return QPointF(x, y);
 }
 
+QRectF TPrintJob::LabelBox(int Column, int Row) const
+{
+    return QRectF(LabelOrigin(Column, Row), QSizeF(LabelWidth, LabelHeight));
+}
+
 int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop,
                            const std::function<void()>& AfterLabel) const
 {
+    if (AlignmentSheet) {
+        PrintAlignmentSheet(Report);
+        return 0;
+    }
     // Without a selected position the loop would never place a label.
     if (!AnyChecked())
         return 0;
@@ -110,6 +121,8 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
     int c = -1;
     int r = 0;
     int i = 0;
+    if (Options.CropMarks && LabelsToPrint > 0)
+        PrintCropMarks(Report);
     while (!Stop && !Report.Aborted() && i < LabelsToPrint) {
         ++c;
         if (c >= NumberAcross) {
@@ -119,6 +132,8 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
         // Only reached when a label is still due: the sheet is full.
         if (r >= NumberDown) {
             Report.NewPage();
+            if (Options.CropMarks)
+                PrintCropMarks(Report);
             c = 0;
             r = 0;
         }
@@ -128,7 +143,13 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
         Report.SetBrush(clBlack, TBrushStyle::bsClear);
         Report.SetPen(clBlack, TPenStyle::psSolid, -1, TPenMode::pmCopy);
         Report.SetFont(QStringLiteral("Arial"), 8);
+        if (Options.Mirror)
+            Report.BeginMirror(origin.x(), origin.x() + LabelWidth);
         Panel.PrintLabel(Report, origin.x(), origin.y());
+        if (Options.Mirror)
+            Report.EndMirror();
+        if (Options.Outlines)
+            PrintOutline(Report, c, r);
         Panel.AdvanceCounters();
         if (AfterLabel)
             AfterLabel();
