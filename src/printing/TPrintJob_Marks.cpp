@@ -105,14 +105,22 @@ void TPrintJob::PrintAlignmentSheet(TReport& Report) const
 {
     if (PositionCount() < 1)
         return;
+    // Positions whose label runs past the sheet's edge never print.
+    const auto onSheet = [&](int c, int r) {
+        const std::size_t i = std::size_t(c + r * NumberAcross);
+        return i < OnSheet.size() && OnSheet[i];
+    };
     for (int r = 0; r < NumberDown; ++r)
         for (int c = 0; c < NumberAcross; ++c)
-            PrintOutline(Report, c, r);
+            if (onSheet(c, r))
+                PrintOutline(Report, c, r);
 
     Report.SetBrush(clWhite, TBrushStyle::bsClear);
     Report.SetPen(clBlack, TPenStyle::psSolid, kMarkPixels, TPenMode::pmCopy);
     for (int r = 0; r < NumberDown; ++r)
         for (int c = 0; c < NumberAcross; ++c) {
+            if (!onSheet(c, r))
+                continue;
             const QPointF centre = LabelBox(c, r).center();
             Line(Report, centre.x() - CrossArm, centre.y(), centre.x() + CrossArm, centre.y());
             Line(Report, centre.x(), centre.y() - CrossArm, centre.x(), centre.y() + CrossArm);
