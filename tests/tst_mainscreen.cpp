@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <QAction>
+#include <QComboBox>
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QLineEdit>
