@@ -40,8 +40,7 @@ constexpr int kHeight = 395;
 } // namespace
 
 const QString TPrintFineTune::AlignmentHintText = QStringLiteral(
-    "Print it on plain paper, hold it over a label sheet against the light and read the "
-    "offsets on the scales.");
+    "Hold it over a label sheet against the light; type the offsets the scales show.");
 
 TPrintFineTune::TPrintFineTune(qm::TFineTuning& Settings, QWidget* parent)
     : QDialog(parent), m_settings(Settings)
@@ -124,13 +123,12 @@ void TPrintFineTune::buildWindow()
     AlignmentSheetButton = new QPushButton(QStringLiteral("Print &Alignment Sheet"), this);
     AlignmentSheetButton->setObjectName(QStringLiteral("AlignmentSheetButton"));
     AlignmentSheetButton->setAutoDefault(false);
-    AlignmentSheetButton->setGeometry(12, 294, 170, 28);
+    AlignmentSheetButton->setGeometry(12, 292, 170, 26);
     connect(AlignmentSheetButton, &QPushButton::clicked, this,
             &TPrintFineTune::AlignmentSheetButtonClick);
     AlignmentHint = new QLabel(AlignmentHintText, this);
     AlignmentHint->setObjectName(QStringLiteral("AlignmentHint"));
-    AlignmentHint->setWordWrap(true);
-    AlignmentHint->setGeometry(190, 290, 278, 36);
+    AlignmentHint->setGeometry(12, 322, 456, 18);
 
     ButtonBar = new qm::TDialogButtonBar(this, kHelpContext);
     ButtonBar->setGeometry(0, kHeight - 48, 480, 48);
