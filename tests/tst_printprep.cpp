@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <optional>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -684,6 +685,43 @@ private slots:
         QCOMPARE(boxes.Texts, QStringList{QStringLiteral("The probe cannot print.")});
         QCOMPARE(p.Probe->Printed.size(), std::size_t(1));
         QVERIFY(p.D->isVisible());
+    }
+
+    // The preview shows what will print: with outlines and mirror ticked,
+    // each label has its outline and the probe's box (24 x 12 pixels at the
+    // label's top-left corner) sits at its top-right corner instead.
+    void previewShowsThePrintOptions()
+    {
+        TLabelLayout l = GridLayout(2, 1);
+        l.LabelShape = QStringLiteral("SR");
+        TPrep p(l);
+        QTest::mouseClick(p.D->OutlinesCheck, Qt::LeftButton);
+        QTest::mouseClick(p.D->MirrorCheck, Qt::LeftButton);
+        p.D->sNumberOfLabelsToPrint->setValue(1);
+        const std::optional<TPreviewSeen> seen = RunPreview(p);
+        QVERIFY(seen);
+        const QImage page = ReplayPage(seen->Pages, 0);
+        // The outline: the label's four edges and nothing inside but the box.
+        const QRect outline = InkBox(page, QRect(Px(0.4), Px(0.4), Px(2.2), Px(1.2)));
+        QVERIFY2(std::abs(outline.left() - Px(0.5)) <= 1 && std::abs(outline.top() - Px(0.5)) <= 1 &&
+                     std::abs(outline.right() + 1 - Px(2.5)) <= 1 &&
+                     std::abs(outline.bottom() + 1 - Px(1.5)) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(outline.x())
+                                .arg(outline.y())
+                                .arg(outline.width())
+                                .arg(outline.height())));
+        // Inside the outline's pixels: the box reaches them on the right.
+        const QRect box = InkBox(page, QRect(Px(0.5) + 2, Px(0.5) + 2, Px(2) - 4, Px(1) - 4));
+        QVERIFY2(std::abs(box.right() + 1 - Px(2.5)) <= 3 &&
+                     std::abs(box.width() - Px(0.25)) <= 3 && std::abs(box.top() - Px(0.5)) <= 3,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(box.x())
+                                .arg(box.y())
+                                .arg(box.width())
+                                .arg(box.height())));
+        // The second position printed nothing.
+        QVERIFY(InkBox(page, QRect(Px(2.9), Px(0.4), Px(2.2), Px(1.2))).isEmpty());
     }
 
     // The printer list comes from the spooler with the current printer
