@@ -15,10 +15,10 @@
 #include "platform/Component.h"
 #include "platform/IniFile.h"
 #include "platform/TSpinButton.h"
-#include "printing/PrintOptions.h"
 #include "printing/PrinterChoice.h"
-#include "printing/TLabelPrintPrep.h"
+#include "printing/PrintOptions.h"
 #include "printing/TLabelPrinter.h"
+#include "printing/TLabelPrintPrep.h"
 #include "printing/TPrintFineTune.h"
 #include "printing/TPrintJob.h"
 #include "report/TReportPrinter.h"
@@ -167,8 +167,7 @@ QString CheckAlignmentSheet(const QImage& page, const TFineTuning& nudge)
             const double cx = l.LeftMargin + c * l.HorizontalPitch + l.LabelWidth / 2 + dx;
             const double cy = l.TopMargin + r * l.VerticalPitch + l.LabelHeight / 2 + dy;
             // The upright arm crossed below the centre, the level arm beside it.
-            const std::vector<double> upright =
-                RunsAlongRow(page, cy + 0.08, cx - 0.05, cx + 0.05);
+            const std::vector<double> upright = RunsAlongRow(page, cy + 0.08, cx - 0.05, cx + 0.05);
             const std::vector<double> level =
                 RunsAlongColumn(page, cx + 0.08, cy - 0.05, cy + 0.05);
             if (upright.size() != 1 || level.size() != 1 || std::abs(upright[0] - F(cx)) > 1 ||
@@ -207,8 +206,8 @@ QString CheckAlignmentSheet(const QImage& page, const TFineTuning& nudge)
                 QStringLiteral("first label, down")),
           ticks(RunsAlongRow(page, bottom - 0.375 + 0.04, right - reach, right + reach), right,
                 QStringLiteral("last label, across")),
-          ticks(RunsAlongColumn(page, right - 0.375 + 0.04, bottom - reach, bottom + reach),
-                bottom, QStringLiteral("last label, down"))})
+          ticks(RunsAlongColumn(page, right - 0.375 + 0.04, bottom - reach, bottom + reach), bottom,
+                QStringLiteral("last label, down"))})
         if (!why.isEmpty())
             return why;
     return QString();
@@ -268,8 +267,8 @@ private slots:
         const QString design = File(QStringLiteral("marks.qm"));
         const QString pdf = File(QStringLiteral("marks.pdf"));
         WriteDesign(design, layout, false);
-        QCOMPARE(RunTool({design, "--pdf", pdf, "--nudge", "0,0,0,0", "--outlines", "--crop-marks"}),
-                 0);
+        QCOMPARE(
+            RunTool({design, "--pdf", pdf, "--nudge", "0,0,0,0", "--outlines", "--crop-marks"}), 0);
         const QImage page = Page(pdf);
         QVERIFY(!page.isNull());
         const TLabelLayout& l = layout;
@@ -326,9 +325,9 @@ private slots:
         const QString plain = File(QStringLiteral("plain.pdf"));
         const QString mirrored = File(QStringLiteral("mirrored.pdf"));
         QCOMPARE(RunTool({design, "--pdf", plain, "--nudge", "0,0,0,0", "--labels", "2"}), 0);
-        QCOMPARE(RunTool({design, "--pdf", mirrored, "--nudge", "0,0,0,0", "--labels", "2",
-                          "--mirror"}),
-                 0);
+        QCOMPARE(
+            RunTool({design, "--pdf", mirrored, "--nudge", "0,0,0,0", "--labels", "2", "--mirror"}),
+            0);
         const QImage a = Page(plain);
         const QImage b = Page(mirrored);
         for (int c = 0; c < 2; ++c) {
@@ -389,10 +388,11 @@ private slots:
         const QString pdf = File(QStringLiteral("align.pdf"));
         // The design does not print on the alignment sheet.
         WriteDesign(design, Shaped(GridLayout(2, 2), "RR"), true);
-        QCOMPARE(RunTool({design, "--pdf", pdf, "--alignment-sheet", "--nudge",
-                          QStringLiteral("%1,%2,0,0").arg(nudge.TopMarginNudge).arg(
-                              nudge.LeftMarginNudge)}),
-                 0);
+        QCOMPARE(
+            RunTool(
+                {design, "--pdf", pdf, "--alignment-sheet", "--nudge",
+                 QStringLiteral("%1,%2,0,0").arg(nudge.TopMarginNudge).arg(nudge.LeftMarginNudge)}),
+            0);
         QCOMPARE(PdfPageCount(pdf), 1);
         const QImage page = Page(pdf);
         const QString why = CheckAlignmentSheet(page, nudge);
@@ -503,9 +503,9 @@ private slots:
         const QString design = File(QStringLiteral("export.qm"));
         TGLabelObjectFiler().WriteLabelFile(d.LabelPanel, design, layout);
         const QString tool = File(QStringLiteral("tool.pdf"));
-        QCOMPARE(RunTool({design, "--pdf", tool, "--nudge", "0,0,0,0", "--labels", "5", "--skip",
-                          "2"}),
-                 0);
+        QCOMPARE(
+            RunTool({design, "--pdf", tool, "--nudge", "0,0,0,0", "--labels", "5", "--skip", "2"}),
+            0);
         for (int k = 1; k <= 2; ++k) {
             const std::vector<QRect> a = LabelInk(RasterisePdfPage(pdf, k, m_dir.path()), layout);
             const std::vector<QRect> b = LabelInk(RasterisePdfPage(tool, k, m_dir.path()), layout);
@@ -533,8 +533,8 @@ private slots:
                  qPrintable(boxes.Texts.first()));
         QVERIFY(QFileInfo(pdf).lastModified() >= before);
         const QRect plainFirst = LabelInk(RasterisePdfPage(tool, 1, m_dir.path()), layout)[0];
-        const QRect tuned = InkBox(RasterisePdfPage(pdf, 1, m_dir.path()),
-                                   QRect(0, 0, Px(2.5), Px(1.5)));
+        const QRect tuned =
+            InkBox(RasterisePdfPage(pdf, 1, m_dir.path()), QRect(0, 0, Px(2.5), Px(1.5)));
         QVERIFY2(std::abs(tuned.top() - plainFirst.top() - 4 * Step * Dpi) <= 1,
                  qPrintable(QStringLiteral("%1 -> %2").arg(plainFirst.top()).arg(tuned.top())));
     }
@@ -578,8 +578,8 @@ private slots:
             JobDone(job) && !Arrived(before, CupsPdfFolders(), TLabelPrinter::JobTitle).isEmpty(),
             30000);
         const QStringList arrived = Arrived(before, CupsPdfFolders(), TLabelPrinter::JobTitle);
-        const QString mine = arrived.filter(QStringLiteral("-job_%1.pdf").arg(job)).value(0,
-                                                                                 arrived.last());
+        const QString mine =
+            arrived.filter(QStringLiteral("-job_%1.pdf").arg(job)).value(0, arrived.last());
         const QString copy = File(QStringLiteral("spooled-alignment.pdf"));
         QFile::remove(copy);
         QVERIFY(QFile::copy(mine, copy));

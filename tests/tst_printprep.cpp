@@ -703,7 +703,8 @@ private slots:
         const QImage page = ReplayPage(seen->Pages, 0);
         // The outline: the label's four edges and nothing inside but the box.
         const QRect outline = InkBox(page, QRect(Px(0.4), Px(0.4), Px(2.2), Px(1.2)));
-        QVERIFY2(std::abs(outline.left() - Px(0.5)) <= 1 && std::abs(outline.top() - Px(0.5)) <= 1 &&
+        QVERIFY2(std::abs(outline.left() - Px(0.5)) <= 1 &&
+                     std::abs(outline.top() - Px(0.5)) <= 1 &&
                      std::abs(outline.right() + 1 - Px(2.5)) <= 1 &&
                      std::abs(outline.bottom() + 1 - Px(1.5)) <= 1,
                  qPrintable(QStringLiteral("%1,%2 %3x%4")

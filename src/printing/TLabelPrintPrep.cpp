@@ -28,8 +28,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -243,8 +243,9 @@ void TLabelPrintPrep::registerWhatsThis()
                          "to cut the sheet by"},
         {MirrorCheck, "Check to print every label reversed left to right in its own place, for "
                       "iron-on transfers"},
-        {FineTuningInPdfCheck, "Check to apply the printer fine-tuning to a PDF file as well; "
-                               "without it the PDF has the labels exactly where the stock has them"},
+        {FineTuningInPdfCheck,
+         "Check to apply the printer fine-tuning to a PDF file as well; "
+         "without it the PDF has the labels exactly where the stock has them"},
         {Selectnone, "Click here to unselect all labels"},
     };
     for (const auto& [control, text] : texts)
@@ -485,8 +486,7 @@ void TLabelPrintPrep::PrinterComboClick(int Index)
 
 bool TLabelPrintPrep::PdfChosen() const
 {
-    return PrinterCombo->count() > 0 &&
-           PrinterCombo->currentIndex() == PrinterCombo->count() - 1;
+    return PrinterCombo->count() > 0 && PrinterCombo->currentIndex() == PrinterCombo->count() - 1;
 }
 
 void TLabelPrintPrep::ChoosePdfFile()

@@ -136,7 +136,7 @@ void TPrintJob::PrintAlignmentSheet(TReport& Report) const
     // one across the level edge at y, their ticks at x + k/32 and y + k/32.
     const auto scales = [&](double x, double y, double inward) {
         Report.SetPen(clBlack, TPenStyle::psSolid, kMarkPixels, TPenMode::pmCopy);
-        const double level = y + inward * across;  // the level scale's baseline
+        const double level = y + inward * across; // the level scale's baseline
         const double upright = x + inward * down; // the upright scale's baseline
         Line(Report, x - reach, level, x + reach, level);
         Line(Report, upright, y - reach, upright, y + reach);
@@ -151,11 +151,9 @@ void TPrintJob::PrintAlignmentSheet(TReport& Report) const
                 const QString n = QString::number(k);
                 const double w = Report.TextWidth(n);
                 const double h = Report.LineHeight();
-                Report.TextOut(tx - w / 2, inward > 0 ? level + NudgeStep / 2
-                                                       : level - NudgeStep / 2 - h,
-                               n);
-                Report.TextOut(inward > 0 ? upright + NudgeStep / 2
-                                          : upright - NudgeStep / 2 - w,
+                Report.TextOut(tx - w / 2,
+                               inward > 0 ? level + NudgeStep / 2 : level - NudgeStep / 2 - h, n);
+                Report.TextOut(inward > 0 ? upright + NudgeStep / 2 : upright - NudgeStep / 2 - w,
                                ty - h / 2, n);
             }
         }

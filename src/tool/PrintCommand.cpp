@@ -207,8 +207,7 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
             Out << "alignment sheet on ";
         else
             Out << placed << (placed == 1 ? " label on " : " labels on ");
-        Out << report.CurrentPage()
-            << (report.CurrentPage() == 1 ? " page to " : " pages to ")
+        Out << report.CurrentPage() << (report.CurrentPage() == 1 ? " page to " : " pages to ")
             << (toPrinter ? report.PrinterName() : pdf);
         if (toPrinter && report.JobId() > 0)
             Out << " (job " << report.JobId() << ")";
