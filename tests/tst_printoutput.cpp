@@ -7,6 +7,7 @@
 // keeps the print options in the preferences. The fine-tuning dialog's
 // alignment sheet goes through the CUPS queue QuillmarkPDF (skipped without it).
 #include "PrintingTestSupport.h"
+#include "ShellTestSupport.h"
 #include "TestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
@@ -21,6 +22,7 @@
 #include "printing/TLabelPrintPrep.h"
 #include "printing/TPrintFineTune.h"
 #include "printing/TPrintJob.h"
+#include "shell/TQMMainScreen.h"
 #include "report/TReportPrinter.h"
 #include "surface/TGQuillmarkPanel.h"
 #include "tool/PrintCommand.h"
@@ -30,6 +32,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -537,6 +540,43 @@ private slots:
             InkBox(RasterisePdfPage(pdf, 1, m_dir.path()), QRect(0, 0, Px(2.5), Px(1.5)));
         QVERIFY2(std::abs(tuned.top() - plainFirst.top() - 4 * Step * Dpi) <= 1,
                  qPrintable(QStringLiteral("%1 -> %2").arg(plainFirst.top()).arg(tuned.top())));
+    }
+
+    // "Export PDF…" in the File menu, after "Print or Preview", opens the
+    // print dialog with "PDF file…" chosen and the design's name proposed.
+    void exportFromTheFileMenu()
+    {
+        TBoxWatcher boxes;
+        const QString design = File(QStringLiteral("Party invitations.qm"));
+        WriteDesign(design, GridLayout(2, 2));
+        auto w = qmtest::StartMainWindow(design);
+        const QList<QAction*> file = w->FileMenu->actions();
+        QVERIFY(file.indexOf(w->mnuExportPdf) == file.indexOf(w->mnuPrint) + 1);
+        QCOMPARE(w->mnuExportPdf->text(), QStringLiteral("&Export PDF\u2026"));
+        bool pdf = false, fineTuningOffered = false;
+        QString proposed;
+        TWhen dialog([] { return ModalOf<TLabelPrintPrep>() != nullptr; },
+                     [&] {
+                         TLabelPrintPrep* d = ModalOf<TLabelPrintPrep>();
+                         pdf = d->PdfChosen();
+                         fineTuningOffered = d->FineTuningInPdfCheck->isEnabled();
+                         proposed = d->PdfFileName;
+                         QTest::mouseClick(d->OKButton, Qt::LeftButton);
+                     });
+        w->mnuExportPdf->trigger();
+        QVERIFY(dialog.Done());
+        QVERIFY(pdf && fineTuningOffered);
+        QCOMPARE(proposed, QStringLiteral("Party invitations.pdf"));
+        // Print or Preview keeps the printer.
+        bool printer = true;
+        TWhen again([] { return ModalOf<TLabelPrintPrep>() != nullptr; },
+                    [&] {
+                        TLabelPrintPrep* d = ModalOf<TLabelPrintPrep>();
+                        printer = !d->PdfChosen() || d->PrinterCombo->count() == 1;
+                        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+                    });
+        w->mnuPrint->trigger();
+        QVERIFY(again.Done() && printer);
     }
 
     // The fine-tuning dialog prints the alignment sheet of the caller's
