@@ -325,7 +325,7 @@ void chooseMenuEntry(TQMMainScreen& w, QAction* action)
 // Drags out a rectangle with the rectangle tool.
 void drawRectangle(TQMMainScreen& w, const QRect& r)
 {
-    QTest::mouseClick(w.DrawRectanglebutton, Qt::LeftButton);
+    QTest::mouseClick(w.ToolButton(psRectangle), Qt::LeftButton);
     QTest::mousePress(w.LabelPanel, Qt::LeftButton, {}, r.topLeft());
     QTest::mouseMove(w.LabelPanel, r.topLeft() + QPoint(r.width(), r.height()));
     QTest::mouseRelease(w.LabelPanel, Qt::LeftButton, {},
@@ -343,7 +343,7 @@ void makeDesign(TQMMainScreen& w, Modal& modal)
         QTest::keyClicks(t->Edit1, QStringLiteral("Hello"));
         QTest::keyClick(t->Edit1, Qt::Key_Return);
     });
-    QTest::mouseClick(w.DrawLabelButton, Qt::LeftButton);
+    QTest::mouseClick(w.ToolButton(psLabel), Qt::LeftButton);
     QTest::mousePress(w.LabelPanel, Qt::LeftButton, {}, QPoint(90, 20));
     QTest::mouseMove(w.LabelPanel, QPoint(200, 50));
     QTest::mouseRelease(w.LabelPanel, Qt::LeftButton, {}, QPoint(200, 50));
@@ -1318,7 +1318,7 @@ private slots:
                 // Labels that fit the sheet, so the editor does not ask about
                 // labels that would not print.
                 for (auto [edit, text] : {std::pair{u->elblwidth, QStringLiteral("2.5")},
-                                          std::pair{u->elblHeight, QStringLiteral("0.9")}}) {
+                                          std::pair{u->elblHeight, QStringLiteral("0.875")}}) {
                     QTest::mouseClick(edit, Qt::LeftButton);
                     QTRY_VERIFY(edit->hasFocus());
                     typeInto(edit, text);
@@ -1359,9 +1359,9 @@ private slots:
         QCOMPARE(modal.dialogs, QStringList{"TSelectTemplate"});
         QCOMPARE(w->CurrentLayout.LayoutName, QStringLiteral("My stocks Shelf"));
         QCOMPARE(w->CurrentLayout.LabelWidth, 2.5);
-        QCOMPARE(w->CurrentLayout.LabelHeight, 0.9);
+        QCOMPARE(w->CurrentLayout.LabelHeight, 0.875);
         QCOMPARE(w->TemplateType->text(), QStringLiteral("My stocks Shelf"));
-        QCOMPARE(w->LabelPanel->size(), QSize(240, 86));
+        QCOMPARE(w->LabelPanel->size(), QSize(240, 84));
         QVERIFY(!w->ShowArt->isEnabled());
         QVERIFY(w->ChangesMade);
     }

@@ -82,19 +82,18 @@ void TGImage::BuildObjectMenu()
     TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Load Image From Disk")), &QAction::triggered, &menu,
-                     [this]() { LoadImage(); });
+    MenuCommand(menu.addAction(QStringLiteral("Load Image From Disk")), [this]() { LoadImage(); });
     menu.addSeparator();
     StretchItem = menu.addAction(QStringLiteral("Stretch to Fit"));
     StretchItem->setCheckable(true);
-    QObject::connect(StretchItem, &QAction::triggered, &menu, [this]() {
+    MenuCommand(StretchItem, [this]() {
         SetStretch(!FStretch);
         Invalidate();
         NotifyChanged();
     });
     AutoSizeItem = menu.addAction(QStringLiteral("AutoSize"));
     AutoSizeItem->setCheckable(true);
-    QObject::connect(AutoSizeItem, &QAction::triggered, &menu, [this]() {
+    MenuCommand(AutoSizeItem, [this]() {
         SetAutoSize(!FAutoSize); // reports the change itself
         Invalidate();
     });
