@@ -725,6 +725,27 @@ private slots:
         QVERIFY(InkBox(page, QRect(Px(2.9), Px(0.4), Px(2.2), Px(1.2))).isEmpty());
     }
 
+    // With "PDF file…" chosen the preview of a stock without a named paper
+    // shows the page the file gets: the stock's sheet, either way round.
+    void previewOfAPdfHasTheStocksSheet_data()
+    {
+        QTest::addColumn<QSizeF>("sheet");
+        QTest::newRow("4 x 6") << QSizeF(4, 6);
+        QTest::newRow("6 x 4") << QSizeF(6, 4);
+    }
+    void previewOfAPdfHasTheStocksSheet()
+    {
+        QFETCH(QSizeF, sheet);
+        TLabelLayout l = GridLayout(1, 1, QString());
+        l.PageWidth = sheet.width();
+        l.PageHeight = sheet.height();
+        TPrep p(l);
+        p.D->ChoosePdfFile();
+        const std::optional<TPreviewSeen> seen = RunPreview(p);
+        QVERIFY(seen);
+        QCOMPARE(seen->Pages.PageSizeInches, sheet);
+    }
+
     // The printer list comes from the spooler with the current printer
     // selected; choosing one makes it current for later dialogs too.
     void printerList()

@@ -16,6 +16,7 @@
 #include "printing/TLabelPrinter.h"
 #include "printing/TPreviewForm.h"
 #include "report/TPageStream.h"
+#include "report/TReportFiler.h"
 #include "report/TReportPrinter.h"
 #include "surface/TGQuillmarkPanel.h"
 
@@ -637,6 +638,17 @@ void TLabelPrintPrep::DoPrint()
     status->SetUpRun(ToPrinter, PaperCode, pdf ? QString() : qm::CurrentPrinterName(), stream);
     status->LabelReportPrinter->SetOutputFileName(pdfFile);
     status->ActiveReport->SetSheetInches(QSizeF(PageWidth, PageHeight));
+    // The preview of a PDF file of a stock without a named paper shows the
+    // page the file gets: the stock's sheet (within reason for a damaged one).
+    const QSizeF sheet(PageWidth, PageHeight);
+    if (!ToPrinter && pdf && qm::TReport::PaperNumberForCode(PaperCode) == 0 &&
+        std::min(sheet.width(), sheet.height()) >= 0.5 &&
+        std::max(sheet.width(), sheet.height()) <= 200) {
+        const bool wide = sheet.width() > sheet.height();
+        status->LabelReportFiler->SetFallbackPageSize(wide ? sheet.transposed() : sheet);
+        status->ActiveReport->SetOrientation(wide ? qm::TOrientation::poLandScape
+                                                  : qm::TOrientation::poPortrait);
+    }
     m_statusWindow = status.get();
     status->exec();
     const bool aborted = status->RunAborted() || !status->RunEnded();
