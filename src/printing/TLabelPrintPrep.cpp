@@ -5,6 +5,7 @@
 #include "platform/Directories.h"
 #include "platform/HelpViewer.h"
 #include "platform/IniFile.h"
+#include "platform/MainForm.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Printers.h"
 #include "platform/Rounding.h"
