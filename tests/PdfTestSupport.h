@@ -96,15 +96,15 @@ inline std::vector<QImage> RasterisePdf(const QString& pdf, const QString& workD
     return pages;
 }
 
-// Page `page` (counted from 1) of a PDF at 300 dpi, as pdftoppm renders it;
-// a null image when there is no such page. The image is read and removed
-// from workDir again, so a failed run never hands back an older picture.
-inline QImage RasterisePdfPage(const QString& pdf, int page, const QString& workDir)
+// Page `page` (counted from 1) of a PDF at 300 dpi (or `dpi`), as pdftoppm
+// renders it; a null image when there is no such page. The image is read and
+// removed from workDir again, so a failed run never hands back an older picture.
+inline QImage RasterisePdfPage(const QString& pdf, int page, const QString& workDir, int dpi = Dpi)
 {
     const QString prefix = QDir(workDir).filePath(QFileInfo(pdf).completeBaseName() +
                                                   QStringLiteral("-single%1").arg(page));
     RunTool(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-png"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
              QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
              QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
     const QString file = prefix + QStringLiteral(".png");
