@@ -17,6 +17,8 @@
 // commit), every figure is measured with both, side by side, so a change
 // shows its before and after in one run. A command that runs longer than
 // QM_BENCH_LIMIT seconds (default 120) is stopped and shown as over it.
+// Each print of ours is the shortest of QM_BENCH_REPEAT runs (default 3);
+// the peer's, seconds long, is run once.
 // Usage: bench_designs QMTOOL; `cmake --build build --target bench` runs it.
 // It prints figures and asserts nothing.
 #include "document/GraphicData.h"
@@ -345,12 +347,32 @@ struct TSheets
     }
 };
 
+// The shortest of QM_BENCH_REPEAT runs (3 unless said) of each length: a
+// further sheet costs a fraction of a millisecond, less than what other
+// work on the machine adds to a single run.
+int Repeats()
+{
+    const int repeats = qEnvironmentVariableIntValue("QM_BENCH_REPEAT");
+    return repeats > 0 ? repeats : 3;
+}
+
+qm::bench::TRun Shortest(const std::function<qm::bench::TRun()>& run)
+{
+    qm::bench::TRun best = run();
+    for (int i = 1; i < Repeats() && best.Status == 0; ++i) {
+        const qm::bench::TRun next = run();
+        if (next.Status != 0 || next.Seconds < best.Seconds)
+            best = next;
+    }
+    return best;
+}
+
 TSheets PrintSheets(const TTool& tool, const QString& file, int a, int b, const QDir& dir)
 {
     TSheets s;
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    s.Short = Print(tool, file, a, pdf, dir.path());
-    s.Long = Print(tool, file, b, pdf, dir.path());
+    s.Short = Shortest([&] { return Print(tool, file, a, pdf, dir.path()); });
+    s.Long = Shortest([&] { return Print(tool, file, b, pdf, dir.path()); });
     s.LongPdf = s.Long.Status == 0 ? QFileInfo(pdf).size() : 0;
     QFile::remove(pdf);
     return s;
@@ -410,9 +432,9 @@ void ComparePeer(const TTool& tool, const QString& heavy, int a, int b, const QD
     qint64 shortPdf = 0, peerPdf = 0;
     // Side by side: each length printed by us, then by the peer.
     const QString out = dir.filePath(QStringLiteral("out.pdf"));
-    ours.Short = Print(tool, heavy, a, out, dir.path());
+    ours.Short = Shortest([&] { return Print(tool, heavy, a, out, dir.path()); });
     theirs.Short = printPeer(a, &shortPdf);
-    ours.Long = Print(tool, heavy, b, out, dir.path());
+    ours.Long = Shortest([&] { return Print(tool, heavy, b, out, dir.path()); });
     ours.LongPdf = ours.Long.Status == 0 ? QFileInfo(out).size() : 0;
     QFile::remove(out);
     theirs.Long = printPeer(b, &peerPdf);

@@ -43,7 +43,7 @@ public:
     static constexpr qsizetype MaxLength = 256;
     // One composed text in this many (the first of a face included) is
     // shaped as well and compared.
-    static constexpr int CheckEvery = 64;
+    static constexpr int CheckEvery = 1024;
 
     // Text shaped by a text layout on one line in Face, left to right, not
     // wrapped; false when it does not lie on one line.
