@@ -128,14 +128,20 @@ inline QString Output(const QString& program, const QStringList& args)
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-// A w by h bitmap file of colour ramps and a fine pattern, for picture objects.
-inline QByteArray SmallBitmap(int w, int h)
+// A w by h picture of colour ramps and a fine pattern, and the same as a
+// bitmap file, for picture objects.
+inline QImage SmallImage(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, qRgb((x * 255) / w, (y * 255) / h, ((x ^ y) * 37) & 0xFF));
-    return qm::EncodeBitmap(image);
+    return image;
+}
+
+inline QByteArray SmallBitmap(int w, int h)
+{
+    return qm::EncodeBitmap(SmallImage(w, h));
 }
 
 } // namespace qm::bench
