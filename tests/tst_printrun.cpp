@@ -85,29 +85,9 @@ bool HaveQueue()
     return QPrinterInfo::availablePrinterNames().contains(SpoolQueue);
 }
 
-// The PDFs of job `job` that arrived since `before` (cups-pdf puts the job
-// number into the name; without it, whatever arrived with our title).
-QStringList JobPdfs(const TFileSet& before, int job)
-{
-    const QStringList arrived = Arrived(before, CupsPdfFolders(), TLabelPrinter::JobTitle);
-    const QStringList numbered =
-        arrived.filter(QRegularExpression(QStringLiteral("-job_\\d+\\.pdf$")));
-    if (numbered.isEmpty())
-        return arrived;
-    return arrived.filter(QStringLiteral("-job_%1.pdf").arg(job));
-}
-
-// Waits for the job's PDF from cups-pdf and takes it out of the folder.
 QString TakeArrivedPdf(const TFileSet& before, int job, const QString& copyTo)
 {
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(JobDone(job) && !JobPdfs(before, job).isEmpty(), 30000); }();
-    const QStringList arrived = JobPdfs(before, job);
-    if (arrived.size() != 1)
-        return QString();
-    QFile::remove(copyTo);
-    QFile::copy(arrived.first(), copyTo);
-    QFile::remove(arrived.first());
-    return copyTo;
+    return TakeJobPdf(before, job, TLabelPrinter::JobTitle, copyTo);
 }
 
 // Two pages' label boxes agree within `slack` pixels.

@@ -2,6 +2,7 @@
 
 #include "document/TClassRegistry.h"
 #include "objects/PictureFile.h"
+#include "objects/TGBarcode.h"
 #include "objects/TGCounterLabel.h"
 #include "objects/TGImage.h"
 #include "objects/TGImageBrowser.h"
@@ -120,6 +121,13 @@ void RegisterLabelObjects()
     };
     TGQuillmarkPanel::RegisterToolFactory(psImage, std::move(image));
     TGQuillmarkPanel::RegisterToolFactory(psSuperShape, ToolFactory<TSuperShape>([](TSuperShape&) {}));
+
+    // A new barcode is a Code 128 of the default data; its properties
+    // dialog opens once it is placed.
+    registry.RegisterClass(TGBarcode::StaticClassInfo());
+    TGQuillmarkPanel::TToolFactory barcode = ToolFactory<TGBarcode>([](TGBarcode&) {});
+    barcode.Edit = [](TGQuillmarkPanel&, TGGraphicControl& Object) { static_cast<TGBarcode&>(Object).EditBarcode(); };
+    TGQuillmarkPanel::RegisterToolFactory(psBarcode, std::move(barcode));
 }
 
 } // namespace qm

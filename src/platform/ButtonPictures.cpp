@@ -213,10 +213,33 @@ void PaintSuperShape(QPainter& p)
     p.drawPolygon(Star({12, 13}, 10.5, 4.5, 5));
 }
 
+// Bars of a 1D code over a white label, with a line of digits below.
+void PaintBarcode(QPainter& p)
+{
+    const QRectF label(2.5, 3.5, 19, 17);
+    p.setPen(InkPen(1.0));
+    p.setBrush(Qt::white);
+    p.drawRect(label);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Ink);
+    // Widths in quarter units, alternating bar and gap.
+    static constexpr int pattern[] = {2, 2, 4, 2, 2, 4, 6, 2, 2, 2, 4, 4, 2, 2, 2};
+    qreal x = 5;
+    for (std::size_t i = 0; i < std::size(pattern); ++i) {
+        const qreal w = pattern[i] * 0.25;
+        if (i % 2 == 0)
+            p.drawRect(QRectF(x, 6, w, 10));
+        x += w;
+    }
+    p.setBrush(QColor(90, 90, 100));
+    for (int i = 0; i < 6; ++i)
+        p.drawRect(QRectF(5.5 + i * 2.3, 17.2, 1.5, 1.6));
+}
+
 // Order of TLPanelState.
-const std::array<TPaintFn, 11> ToolTable{
+const std::array<TPaintFn, 12> ToolTable{
     PaintPointer, PaintText,           PaintSymbol, PaintCounter, PaintMultiLine, PaintRectangle,
-    PaintEllipse, PaintRoundRectangle, PaintLine,   PaintClipArt, PaintSuperShape};
+    PaintEllipse, PaintRoundRectangle, PaintLine,   PaintClipArt, PaintSuperShape, PaintBarcode};
 
 // --- the toggles ------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of the main window's buttons and of the About box, drawn in
-// code: the eleven drawing tools, the three toggles (grid, snap, art), the
+// code: the twelve drawing tools, the three toggles (grid, snap, art), the
 // button bar and the product picture. Icons carry a plain and a double
 // resolution pixmap so they stay sharp on high-density screens. They need a
 // QGuiApplication, like every pixmap.
@@ -16,7 +16,7 @@ inline constexpr int ButtonBarPictureSize = 32; // the bottom button bar
 
 // The tool button picture for a panel state, in the order of TLPanelState:
 // 0 pointer, 1 text, 2 symbol, 3 counter, 4 multi-line text, 5 rectangle,
-// 6 ellipse, 7 round rectangle, 8 line, 9 clip art, 10 supershape.
+// 6 ellipse, 7 round rectangle, 8 line, 9 clip art, 10 supershape, 11 barcode.
 // A null icon for any other number.
 QIcon ToolButtonIcon(int panelState);
 

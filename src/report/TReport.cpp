@@ -235,6 +235,7 @@ bool TReport::Execute()
     m_penPos = QPointF();
     m_clipStack.clear();
     m_runImages.Clear();
+    m_notices.clear();
     // The images of a run go with it, however it ends.
     struct TForget
     {
@@ -338,6 +339,12 @@ QString TReport::StatusString() const
         out += c;
     }
     return out;
+}
+
+void TReport::NoteOnce(const QString& Notice)
+{
+    if (!m_notices.contains(Notice))
+        m_notices.append(Notice);
 }
 
 void TReport::RefreshStatus()

@@ -225,6 +225,8 @@ QWidget* TQMMainScreen::buildToolBar()
         {&DrawImageButton, "DrawImageButton", "Clip Art Tool", psImage, &TQMMainScreen::DrawImageButtonClick},
         {&DrawSupershape, "DrawSupershape", "Supershape tool \rMulti-purpose shapes and surfaces",
          psSuperShape, &TQMMainScreen::DrawSupershapeClick},
+        {&DrawBarcodeButton, "DrawBarcodeButton", "Barcode tool \rBarcodes and 2D codes", psBarcode,
+         &TQMMainScreen::DrawBarcodeButtonClick},
     };
     m_toolGroup = new QButtonGroup(this);
     m_toolGroup->setExclusive(true);
@@ -440,6 +442,8 @@ void TQMMainScreen::registerWhatsThis()
     const std::pair<QWidget*, QString> texts[] = {
         {CancelButton, QStringLiteral("Click here to cancel changes to this label")},
         {CloseButton, QStringLiteral("Click here to exit Quillmark")},
+        {DrawBarcodeButton, QStringLiteral("Click here to draw a barcode or 2D code (QR Code, Data Matrix, "
+                                           "PDF417, Aztec) on the label")},
         {DrawCounterbutton, QStringLiteral("Click here to draw a counter (serial number) object on the label")},
         {DrawEllipseButton, QStringLiteral("Click here to draw an ellipse (circular) object on the label")},
         {DrawImageButton, QStringLiteral("Click here to draw an image (clip art) object on the label")},

@@ -77,6 +77,7 @@ public:
     QToolButton* DrawLinebutton = nullptr;
     QToolButton* DrawImageButton = nullptr;
     QToolButton* DrawSupershape = nullptr;
+    QToolButton* DrawBarcodeButton = nullptr;
     qm::TSpinButton* ZoomSpinner = nullptr;
     QLabel* ZoomCaption = nullptr;
     QToolButton* ShowGrid = nullptr;
@@ -153,6 +154,7 @@ public:
     void DrawLinebuttonClick();
     void DrawImageButtonClick();
     void DrawSupershapeClick();
+    void DrawBarcodeButtonClick();
     void ShowGridClick();
     void SnapToGridClick();
     void ShowArtClick();

@@ -239,6 +239,7 @@ void TQMMainScreen::DrawRoundRectButtonClick() { selectTool(psRoundRectangle, Dr
 void TQMMainScreen::DrawLinebuttonClick() { selectTool(psLine, DrawLinebutton); }
 void TQMMainScreen::DrawImageButtonClick() { selectTool(psImage, DrawImageButton); }
 void TQMMainScreen::DrawSupershapeClick() { selectTool(psSuperShape, DrawSupershape); }
+void TQMMainScreen::DrawBarcodeButtonClick() { selectTool(psBarcode, DrawBarcodeButton); }
 
 void TQMMainScreen::ShowGridClick() { LabelPanel->SetShowGrid(ShowGrid->isChecked()); }
 void TQMMainScreen::SnapToGridClick() { LabelPanel->SetSnapToGrid(SnapToGrid->isChecked()); }

@@ -15,7 +15,7 @@ using namespace qm;
 
 namespace {
 
-constexpr int kToolCount = psSuperShape + 1;
+constexpr int kToolCount = psBarcode + 1;
 
 std::array<TGQuillmarkPanel::TToolFactory, kToolCount>& Factories()
 {
@@ -25,7 +25,7 @@ std::array<TGQuillmarkPanel::TToolFactory, kToolCount>& Factories()
 
 bool ValidTool(TLPanelState State)
 {
-    return State >= psPointing && State <= psSuperShape;
+    return State >= psPointing && State <= psBarcode;
 }
 
 // The name of the step a drawing tool's drop makes, by tool.
@@ -33,7 +33,7 @@ QString ToolStepName(TLPanelState State)
 {
     static const char* const names[kToolCount] = {
         "",          "Text",      "Symbol", "Counter", "Multi-line Text", "Rectangle",
-        "Ellipse",   "Round Rectangle",     "Line",    "Clip Art",        "SuperShape"};
+        "Ellipse",   "Round Rectangle",     "Line",    "Clip Art",        "SuperShape", "Barcode"};
     return QString::fromLatin1(names[std::size_t(State)]);
 }
 
