@@ -228,7 +228,7 @@ private slots:
     void toolIcons()
     {
         QList<QImage> seen;
-        for (int state = 0; state <= 10; ++state) {
+        for (int state = 0; state <= 11; ++state) {
             const QIcon icon = ToolButtonIcon(state);
             QVERIFY2(!icon.isNull(), qPrintable(QString::number(state)));
             const QImage image = icon.pixmap(ToolPictureSize, ToolPictureSize).toImage();
@@ -238,7 +238,7 @@ private slots:
             seen << image;
         }
         QVERIFY(ToolButtonIcon(-1).isNull());
-        QVERIFY(ToolButtonIcon(11).isNull());
+        QVERIFY(ToolButtonIcon(12).isNull());
     }
 
     void namedIcons_data()

@@ -12,7 +12,9 @@
 
 #include "document/TGLabelObjectFiler.h"
 #include "layouts/TUserEditLabelLayout.h"
+#include "objects/TGBarcode.h"
 #include "objects/TGCounterLabel.h"
+#include "objects/TGetBarcode.h"
 #include "objects/TGFont3DEffects.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
@@ -36,6 +38,7 @@
 
 #include <QAction>
 #include <cmath>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -63,7 +66,16 @@ enum class TAnswer
     Counter,
     Symbol,
     Lines,
-    Properties
+    Properties,
+    // One control of the barcode dialog each.
+    BarcodeSymbology,
+    BarcodeData,
+    BarcodeShowText,
+    BarcodeBarColor,
+    BarcodeBackColor,
+    BarcodeTransparent,
+    BarcodeErrorLevel,
+    BarcodeAngle
 };
 
 // The object kinds: the tool that draws one, and the dialog its drop opens.
@@ -84,6 +96,7 @@ const TKind Kinds[] = {
     {"multi-line text", &TQMMainScreen::DrawMLTextButton, TAnswer::Lines},
     {"picture", &TQMMainScreen::DrawImageButton, TAnswer::None},
     {"supershape", &TQMMainScreen::DrawSupershape, TAnswer::None},
+    {"barcode", &TQMMainScreen::DrawBarcodeButton, TAnswer::BarcodeData},
 };
 
 // A command: "object:PATH" is an item of the object's menu (submenus
@@ -154,6 +167,15 @@ const TRow Rows[] = {
     {"supershape", "object:Properties", TAnswer::Properties, "Properties"},
     {"supershape", "tool", TAnswer::None, "SuperShape"},
     {"picture", "tool", TAnswer::None, "Clip Art"},
+    {"barcode", "tool", TAnswer::None, "Barcode"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeSymbology, "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeData, "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeShowText, "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeBarColor, "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeBackColor, "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeTransparent, "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeErrorLevel, "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeAngle, "Barcode Properties\u2026"},
     {"picture", "drop", TAnswer::None, "Clip Art"},
     {"text", "panel:Font", TAnswer::Font, "Font"},
     {"rectangle", "tool", TAnswer::None, "Rectangle"},
@@ -237,6 +259,43 @@ void Answer(TAnswer answer, bool Change = true)
         qmtest::WhenDialogShown<TSuperShapeProperties>([](TSuperShapeProperties* d) {
             d->ShapeCombo->setCurrentIndex(d->ShapeCombo->count() - 1);
             d->ShadowDepthSpinner->SetValue(6);
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
+        });
+        break;
+    case TAnswer::BarcodeSymbology:
+    case TAnswer::BarcodeData:
+    case TAnswer::BarcodeShowText:
+    case TAnswer::BarcodeBarColor:
+    case TAnswer::BarcodeBackColor:
+    case TAnswer::BarcodeTransparent:
+    case TAnswer::BarcodeErrorLevel:
+    case TAnswer::BarcodeAngle:
+        qmtest::WhenDialogShown<TGetBarcode>([answer, Change](TGetBarcode* d) {
+            if (Change) {
+                switch (answer) {
+                case TAnswer::BarcodeSymbology: d->SymbologyCombo->setCurrentIndex(bcQRCode); break;
+                case TAnswer::BarcodeData:
+                    d->DataEdit->selectAll();
+                    QTest::keyClicks(d->DataEdit, QStringLiteral("CHANGED-42"));
+                    break;
+                case TAnswer::BarcodeShowText: QTest::mouseClick(d->ShowTextCheck, Qt::LeftButton); break;
+                case TAnswer::BarcodeTransparent: QTest::mouseClick(d->TransparentCheck, Qt::LeftButton); break;
+                case TAnswer::BarcodeErrorLevel: d->ErrorLevelCombo->setCurrentIndex(elHigh); break;
+                case TAnswer::BarcodeAngle: d->AngleCombo->setCurrentIndex(1); break;
+                case TAnswer::BarcodeBarColor:
+                case TAnswer::BarcodeBackColor: {
+                    QPushButton* button =
+                        answer == TAnswer::BarcodeBarColor ? d->BarColorButton : d->BackColorButton;
+                    qmtest::WhenDialogShown<QColorDialog>([](QColorDialog* c) {
+                        c->setCurrentColor(QColor(200, 30, 40));
+                        c->accept();
+                    });
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    break;
+                }
+                default: break;
+                }
+            }
             QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
         });
         break;
@@ -324,7 +383,7 @@ private slots:
         QFETCH(int, row);
         const TKind& k = Kinds[kind];
         const TRow& r = Rows[row];
-        const QString command = QString::fromLatin1(r.Command);
+        const QString command = QString::fromUtf8(r.Command);
         qmtest::TBoxWatcher boxes; // the start's printer notice
         auto w = qmtest::StartMainWindow();
         TGQuillmarkPanel* panel = w->LabelPanel;
@@ -404,7 +463,7 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(CapturedAsWritten(*w));
         const QByteArray after = Saved(*w);
-        const QString step = QString::fromLatin1(r.Step);
+        const QString step = QString::fromUtf8(r.Step);
         if (step.isEmpty()) {
             // Locks and selectability are kept by the window, not stored.
             QCOMPARE(after, before);
