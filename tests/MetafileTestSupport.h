@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <QRect>
 #include <QtEndian>
 
 namespace metafiletest {
@@ -125,6 +126,16 @@ inline QByteArray Dib24(int w, int h, const QList<QRgb>& pixels)
         b.append(row);
     }
     return b;
+}
+
+// The parameters of a WMF StretchDIB record (0x0F43) drawing all of `dib`
+// (srcW x srcH) into `dest` with raster operation `rop`.
+inline QByteArray StretchDib(const QByteArray& dib, int srcW, int srcH, QRect dest, quint32 rop)
+{
+    QByteArray x;
+    Put32(x, rop), Put16(x, 0), Put16(x, srcH), Put16(x, srcW), Put16(x, 0), Put16(x, 0);
+    Put16(x, dest.height()), Put16(x, dest.width()), Put16(x, dest.y()), Put16(x, dest.x());
+    return x + dib;
 }
 
 // Builds a Windows metafile record by record: 16-bit parameters, then any

@@ -4,8 +4,10 @@
 // the busy cursor; the tool, toggle and button bar icons.
 
 #include "layouts/ArtPictures.h"
-#include "platform/Cursors.h"
+#include "objects/LabelObjects.h"
 #include "platform/ButtonPictures.h"
+#include "platform/Cursors.h"
+#include "surface/ObjectKinds.h"
 #include "TestSupport.h"
 
 #include <QBitmap>
@@ -225,20 +227,27 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
+    // The pointer's picture and every registered tool's: drawn, and no two
+    // alike.
     void toolIcons()
     {
+        RegisterLabelObjects();
+        std::vector<std::pair<QString, QIcon>> icons{
+            {QStringLiteral("Pointerbutton"), PointerIcon()}};
+        for (const TToolKind* tool : DrawingTools()) {
+            QVERIFY2(tool->Picture, qPrintable(tool->ButtonName));
+            icons.emplace_back(tool->ButtonName, Icon(tool->Picture, ToolPictureSize));
+        }
+        QVERIFY(icons.size() > 1);
         QList<QImage> seen;
-        for (int state = 0; state <= 11; ++state) {
-            const QIcon icon = ToolButtonIcon(state);
-            QVERIFY2(!icon.isNull(), qPrintable(QString::number(state)));
+        for (const auto& [name, icon] : icons) {
+            QVERIFY2(!icon.isNull(), qPrintable(name));
             const QImage image = icon.pixmap(ToolPictureSize, ToolPictureSize).toImage();
             QCOMPARE(image.size(), QSize(ToolPictureSize, ToolPictureSize));
-            QVERIFY(OpaquePixels(image) > 20);
-            QVERIFY2(!seen.contains(image), "two tools share a picture");
+            QVERIFY2(OpaquePixels(image) > 20, qPrintable(name));
+            QVERIFY2(!seen.contains(image), qPrintable(name + QStringLiteral(" shares a picture")));
             seen << image;
         }
-        QVERIFY(ToolButtonIcon(-1).isNull());
-        QVERIFY(ToolButtonIcon(12).isNull());
     }
 
     void namedIcons_data()

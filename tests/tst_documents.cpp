@@ -26,6 +26,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TNumEdit.h"
 #include "platform/TSpinButton.h"
+#include "platform/TSpinEdit.h"
 #include "shell/TMRUFileList.h"
 #include "shell/TQMMainScreen.h"
 #include "surface/TGQuillmarkPanel.h"
@@ -245,6 +246,9 @@ std::function<void(QDialog*)> chooseTemplate(const QString& number, int productI
 }
 
 // Enters a label size in inches (or keeps the dialog's values) and confirms.
+// A given width comes with one label across and a given height with one
+// down, so that large labels still fit on the sheet (else the dialog would
+// ask about the labels off it).
 std::function<void(QDialog*)> chooseUserLayout(const QString& width = {},
                                                const QString& height = {})
 {
@@ -252,8 +256,12 @@ std::function<void(QDialog*)> chooseUserLayout(const QString& width = {},
         auto* u = qobject_cast<TUserEditLabelLayout*>(d);
         QVERIFY(u);
         QCOMPARE(u->windowTitle(), QStringLiteral("User Defined Label Layout"));
-        for (auto [edit, text] :
-             {std::pair{u->elblwidth, width}, std::pair{u->elblHeight, height}}) {
+        const QString across = width.isEmpty() ? QString() : QStringLiteral("1");
+        const QString down = height.isEmpty() ? QString() : QStringLiteral("1");
+        for (auto [edit, text] : {std::pair<QLineEdit*, QString>{u->enbracross->Edit(), across},
+                                  std::pair<QLineEdit*, QString>{u->enbrdown->Edit(), down},
+                                  std::pair<QLineEdit*, QString>{u->elblwidth, width},
+                                  std::pair<QLineEdit*, QString>{u->elblHeight, height}}) {
             if (text.isEmpty())
                 continue;
             QTest::mouseClick(edit, Qt::LeftButton);
@@ -317,7 +325,7 @@ void chooseMenuEntry(TQMMainScreen& w, QAction* action)
 // Drags out a rectangle with the rectangle tool.
 void drawRectangle(TQMMainScreen& w, const QRect& r)
 {
-    QTest::mouseClick(w.DrawRectanglebutton, Qt::LeftButton);
+    QTest::mouseClick(w.ToolButton(psRectangle), Qt::LeftButton);
     QTest::mousePress(w.LabelPanel, Qt::LeftButton, {}, r.topLeft());
     QTest::mouseMove(w.LabelPanel, r.topLeft() + QPoint(r.width(), r.height()));
     QTest::mouseRelease(w.LabelPanel, Qt::LeftButton, {},
@@ -335,7 +343,7 @@ void makeDesign(TQMMainScreen& w, Modal& modal)
         QTest::keyClicks(t->Edit1, QStringLiteral("Hello"));
         QTest::keyClick(t->Edit1, Qt::Key_Return);
     });
-    QTest::mouseClick(w.DrawLabelButton, Qt::LeftButton);
+    QTest::mouseClick(w.ToolButton(psLabel), Qt::LeftButton);
     QTest::mousePress(w.LabelPanel, Qt::LeftButton, {}, QPoint(90, 20));
     QTest::mouseMove(w.LabelPanel, QPoint(200, 50));
     QTest::mouseRelease(w.LabelPanel, Qt::LeftButton, {}, QPoint(200, 50));
@@ -1307,8 +1315,10 @@ private slots:
             modal.then("TUserEditLabelLayout", [](QDialog* d) {
                 auto* u = qobject_cast<TUserEditLabelLayout*>(d);
                 QVERIFY(u);
-                for (auto [edit, text] : {std::pair{u->elblwidth, QStringLiteral("3")},
-                                          std::pair{u->elblHeight, QStringLiteral("1.5")}}) {
+                // Labels that fit the sheet, so the editor does not ask about
+                // labels that would not print.
+                for (auto [edit, text] : {std::pair{u->elblwidth, QStringLiteral("2.5")},
+                                          std::pair{u->elblHeight, QStringLiteral("0.875")}}) {
                     QTest::mouseClick(edit, Qt::LeftButton);
                     QTRY_VERIFY(edit->hasFocus());
                     typeInto(edit, text);
@@ -1348,10 +1358,10 @@ private slots:
         chooseMenuEntry(*w, w->mnuNewFromTemplate);
         QCOMPARE(modal.dialogs, QStringList{"TSelectTemplate"});
         QCOMPARE(w->CurrentLayout.LayoutName, QStringLiteral("My stocks Shelf"));
-        QCOMPARE(w->CurrentLayout.LabelWidth, 3.0);
-        QCOMPARE(w->CurrentLayout.LabelHeight, 1.5);
+        QCOMPARE(w->CurrentLayout.LabelWidth, 2.5);
+        QCOMPARE(w->CurrentLayout.LabelHeight, 0.875);
         QCOMPARE(w->TemplateType->text(), QStringLiteral("My stocks Shelf"));
-        QCOMPARE(w->LabelPanel->size(), QSize(288, 144));
+        QCOMPARE(w->LabelPanel->size(), QSize(240, 84));
         QVERIFY(!w->ShowArt->isEnabled());
         QVERIFY(w->ChangesMade);
     }

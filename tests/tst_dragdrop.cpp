@@ -74,7 +74,7 @@ class TestDragDrop : public QObject
     // The design changed as a user changes it: a rectangle drawn with its tool.
     static void DrawRectangle(TQMMainScreen& w)
     {
-        QTest::mouseClick(w.DrawRectanglebutton, Qt::LeftButton);
+        QTest::mouseClick(w.ToolButton(psRectangle), Qt::LeftButton);
         QTest::mousePress(w.LabelPanel, Qt::LeftButton, {}, QPoint(150, 10));
         QTest::mouseMove(w.LabelPanel, QPoint(200, 40));
         QTest::mouseRelease(w.LabelPanel, Qt::LeftButton, {}, QPoint(200, 40));
@@ -85,7 +85,7 @@ class TestDragDrop : public QObject
     static QPoint OnPanel(TQMMainScreen& w, QPoint p) { return w.LabelPanel->mapTo(&w, p); }
     static QPoint OnToolBar(TQMMainScreen& w)
     {
-        return w.DrawRectanglebutton->mapTo(&w, w.DrawRectanglebutton->rect().center());
+        return w.ToolButton(psRectangle)->mapTo(&w, w.ToolButton(psRectangle)->rect().center());
     }
 
 private slots:

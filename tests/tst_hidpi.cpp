@@ -18,6 +18,7 @@
 #include "objects/TGPLabel.h"
 #include "platform/ButtonPictures.h"
 #include "platform/Component.h"
+#include "surface/ObjectKinds.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <cmath>
@@ -223,9 +224,11 @@ private slots:
     // that is drawn there, not the plain one enlarged.
     void toolPicturesHaveDoubleVersions()
     {
-        std::vector<std::pair<QString, QIcon>> icons;
-        for (int i = 0; i <= 10; ++i)
-            icons.emplace_back(QStringLiteral("tool %1").arg(i), ToolButtonIcon(i));
+        RegisterLabelObjects();
+        std::vector<std::pair<QString, QIcon>> icons{
+            {QStringLiteral("Pointerbutton"), PointerIcon()}};
+        for (const TToolKind* tool : DrawingTools())
+            icons.emplace_back(tool->ButtonName, Icon(tool->Picture, ToolPictureSize));
         for (const char* name : {"ShowGrid", "SnapToGrid", "ShowArt"})
             icons.emplace_back(QLatin1String(name), ToggleIcon(QLatin1String(name)));
         for (const char* name : {"Save", "Cancel", "Print", "Help", "MouseHelp", "Exit"})

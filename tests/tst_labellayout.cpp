@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 #include "document/TLabelLayout.h"
 
+#include <limits>
+
 using namespace qm;
 
 class TestLabelLayout : public QObject
@@ -99,6 +101,54 @@ private slots:
         QTEST(r.Top, "top");
         QCOMPARE(r.Width, 1.75);
         QCOMPARE(r.Height, 0.75);
+    }
+
+    // Labels lie on the sheet when they fit it wholly: a label that reaches
+    // past an edge, even partly, does not count.
+    void labelsOnSheet_data()
+    {
+        QTest::addColumn<TLabelLayout>("layout");
+        QTest::addColumn<int>("onSheet");
+        const TLabelLayout def = DocumentPrecision(DefaultLabelLayout());
+        QTest::newRow("the default stock") << def << 30;
+        TLabelLayout tall = def; // 2 x 10 at a 2.2-inch pitch on Letter
+        tall.NumberAcross = 2;
+        tall.LabelWidth = tall.LabelHeight = 2;
+        tall.HorizontalPitch = 3;
+        tall.VerticalPitch = 2.2f;
+        tall.LeftMargin = tall.TopMargin = 0.5;
+        QTest::newRow("rows past the bottom") << DocumentPrecision(tall) << 8;
+        TLabelLayout exact = tall; // the fifth row ends on the sheet's edge
+        exact.TopMargin = 0.2;
+        exact.LabelHeight = 2;
+        exact.VerticalPitch = 2.2;
+        QTest::newRow("a row ending on the edge") << exact << 10;
+        TLabelLayout wide = def;
+        wide.LeftMargin = 0.5f; // the third column ends at 8.68 inches
+        QTest::newRow("a column past the right") << DocumentPrecision(wide) << 20;
+        TLabelLayout before = def;
+        before.TopMargin = -0.1;
+        QTest::newRow("the first row above the top") << before << 27;
+        TLabelLayout split = def;
+        split.CentreGapAcross = 0.5; // the last column moves past the right edge
+        QTest::newRow("a centre gap") << split << 20;
+        TLabelLayout damaged = def;
+        damaged.PageHeight = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("no sheet height") << damaged << 0;
+        TLabelLayout many = def;
+        many.NumberAcross = std::numeric_limits<int>::max();
+        QTest::newRow("more columns than any sheet") << many << 30;
+    }
+    void labelsOnSheet()
+    {
+        QFETCH(TLabelLayout, layout);
+        QFETCH(int, onSheet);
+        QCOMPARE(LabelsOnSheet(layout), onSheet);
+        int counted = 0;
+        for (int r = 0; r < std::min(layout.NumberDown, 40); ++r)
+            for (int c = 0; c < std::min(layout.NumberAcross, 40); ++c)
+                counted += LabelOnSheet(layout, c, r);
+        QCOMPARE(counted, onSheet);
     }
 
     void designSize_data()

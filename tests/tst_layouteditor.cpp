@@ -105,6 +105,10 @@ QString ClickOk(TUserEditLabelLayout& d)
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                if (QAbstractButton* keep = box->button(QMessageBox::Yes)) {
+                    keep->click(); // labels off the sheet: kept (labelsOffTheSheet)
+                    continue;
+                }
                 ++boxes;
                 text = box->text();
                 caption = box->windowTitle();
@@ -524,7 +528,7 @@ private slots:
             << true << QStringList{"elblwidth", "12", "elblHeight", "7"} << narrow
             << "Label Height must be at least .3 inches (or 7mm)";
         QTest::newRow("margins are not checked")
-            << false << QStringList{"eleftmarg", "20", "etopmarg", "0"} << def << "";
+            << false << QStringList{"eleftmarg", "0", "etopmarg", "0"} << def << "";
     }
     void validation()
     {
@@ -546,6 +550,40 @@ private slots:
                 QCOMPARE(TNumEdit::NumberIn(EditOf(d, edits[i])->text()),
                          TNumEdit::NumberIn(edits[i + 1]));
         }
+    }
+
+    // Labels running past the sheet: OK says how many would not print and
+    // asks; No keeps the dialog open, Yes keeps the layout as entered.
+    void labelsOffTheSheet()
+    {
+        TUserEditLabelLayout d;
+        Open(d, DocumentPrecision(DefaultLabelLayout()));
+        // 2 x 10 labels of 2 x 2 inches at a 2.2-inch pitch: four rows fit on Letter.
+        const QStringList edits{"elblHeight", "2",   "elblwidth",  "2",  "eHorizPitch", "3",
+                                "eVertPitch", "2.2", "enbracross", "2",  "enbrdown",    "10",
+                                "eleftmarg",  "0.5", "etopmarg",   "0.5"};
+        for (qsizetype i = 0; i + 1 < edits.size(); i += 2)
+            Enter(EditOf(d, edits[i]), edits[i + 1]);
+        {
+            qmtest::TBoxWatcher boxes(QMessageBox::No);
+            QTest::mouseClick(d.OKButton, Qt::LeftButton);
+            QCOMPARE(boxes.Texts.size(), 1);
+            QCOMPARE(boxes.Texts[0],
+                     QStringLiteral("12 of the 20 labels run past the edge of the "
+                                    "sheet and will not be printed.\nKeep this layout?"));
+            QCOMPARE(boxes.Captions[0], QStringLiteral("Labels Off the Sheet"));
+            QVERIFY(d.isVisible());
+        }
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        qmtest::TBoxWatcher boxes(QMessageBox::Yes);
+        QTest::mouseClick(d.OKButton, Qt::LeftButton);
+        QCOMPARE(boxes.Texts.size(), 1);
+        QVERIFY(!d.isVisible());
+        const TLabelLayout kept = d.ResultLayout();
+        QCOMPARE(kept.NumberDown, 10);
+        QCOMPARE(kept.VerticalPitch, double(2.2f));
+        QCOMPARE(LabelsOnSheet(DocumentPrecision(kept)), 8);
     }
 
     // The millimetre limits as they come back in inches.
@@ -861,7 +899,7 @@ private slots:
         BackTo(d);
         // ... replaced in its place when the user says Yes.
         Pick(d.Inchesbutton);
-        Enter(EditOf(d, "elblwidth"), "3");
+        Enter(EditOf(d, "elblwidth"), "2.6");
         {
             TStockAnswers answers({"Shelf labels"}, {QMessageBox::Yes});
             QTest::mouseClick(d.SaveAsStockButton, Qt::LeftButton);
@@ -871,7 +909,7 @@ private slots:
         stocks = TUserStocks::Read(file);
         QCOMPARE(int(stocks.size()), 2);
         QCOMPARE(stocks[0].LayoutName, QStringLiteral("My stocks Shelf labels"));
-        QCOMPARE(stocks[0].LabelWidth, 3.0);
+        QCOMPARE(stocks[0].LabelWidth, 2.6);
         QCOMPARE(stocks[1].LabelWidth, 2.65);
         QCOMPARE(stocks[1].LayoutName, QStringLiteral("My stocks P\u00f3\u0142ka 2"));
 

@@ -4,43 +4,50 @@
 #include "TestSupport.h"
 #include "ShellTestSupport.h"
 
-#include "platform/Directories.h"
-#include "platform/HelpViewer.h"
-#include "platform/IniFile.h"
-#include "platform/Screen.h"
-#include "platform/SingleInstance.h"
-#include "platform/TDialogButtonBar.h"
-#include "platform/TSpinButton.h"
-#include "platform/TickClock.h"
-#include "platform/WhatsThis.h"
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
+#include "objects/TGetLabelText.h"
 #include "objects/TGImage.h"
 #include "objects/TGImageBrowser.h"
 #include "objects/TGPLabel.h"
-#include "objects/TGetLabelText.h"
+#include "platform/ButtonPictures.h"
+#include "platform/Directories.h"
+#include "platform/HelpViewer.h"
+#include "platform/IniFile.h"
+#include "platform/LineBreaks.h"
+#include "platform/Screen.h"
+#include "platform/SingleInstance.h"
+#include "platform/TDialogButtonBar.h"
+#include "platform/TickClock.h"
+#include "platform/TSpinButton.h"
+#include "platform/WhatsThis.h"
 #include "printing/TLabelPrintPrep.h"
 #include "shell/TQMMainScreen.h"
 #include "shell/TSplashform.h"
+#include "surface/ObjectKinds.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QAction>
 #include <QButtonGroup>
 #include <QColorDialog>
+#include <QFile>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QFile>
-#include <QFontDialog>
-#include <QRegularExpression>
-#include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -257,12 +264,12 @@ private slots:
     {
         TBoxWatcher boxes;
         auto w = startWindow(boxes);
-        QTest::mouseClick(w->DrawRectanglebutton, Qt::LeftButton);
+        QTest::mouseClick(w->ToolButton(psRectangle), Qt::LeftButton);
         QCOMPARE(w->LabelPanel->PanelState(), psRectangle);
-        QVERIFY(w->DrawRectanglebutton->isChecked());
-        QTest::mouseClick(w->DrawSupershape, Qt::LeftButton);
+        QVERIFY(w->ToolButton(psRectangle)->isChecked());
+        QTest::mouseClick(w->ToolButton(psSuperShape), Qt::LeftButton);
         QCOMPARE(w->LabelPanel->PanelState(), psSuperShape);
-        QVERIFY(!w->DrawRectanglebutton->isChecked());
+        QVERIFY(!w->ToolButton(psRectangle)->isChecked());
         // After a drawing tool made an object, the pointer tool comes back.
         w->LabelPanel->DroppedObjectEvent(QRect(1, 1, 10, 10));
         QCOMPARE(w->LabelPanel->PanelState(), psPointing);
@@ -285,17 +292,116 @@ private slots:
         QVERIFY(!w->ChangesMade);
     }
 
+    // The tool bar is the registry's: the pointer, then every registered
+    // drawing tool in its order, each with its picture, hint and "What's
+    // this?" text, a click taking its tool. The tools the window has always
+    // had keep their numbers, order, names, hints and step names.
+    void toolBarIsBuiltFromTheRegistry()
+    {
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        QList<QToolButton*> bar; // left to right, up to the zoom spinner
+        QLayout* row = w->findChild<QWidget*>(QStringLiteral("ToolBar"))->layout();
+        for (int i = 0; i < row->count() && row->itemAt(i)->widget() != w->ZoomSpinner; ++i)
+            if (auto* b = qobject_cast<QToolButton*>(row->itemAt(i)->widget()))
+                bar << b;
+        const std::vector<const TToolKind*> tools = DrawingTools();
+        QCOMPARE(bar.size(), int(tools.size()) + 1);
+        QCOMPARE(bar[0], w->Pointerbutton);
+        QSet<int> numbers;
+        for (std::size_t i = 0; i < tools.size(); ++i) {
+            const TToolKind& tool = *tools[i];
+            QToolButton* b = bar[int(i) + 1];
+            QCOMPARE(b, w->ToolButton(tool.Id));
+            QCOMPARE(b->objectName(), tool.ButtonName);
+            QCOMPARE(b->toolTip(), ShownLineBreaks(tool.Hint));
+            QVERIFY(!tool.WhatsThis.isEmpty());
+            QCOMPARE(w->WhatsThis()->TextFor(b), tool.WhatsThis);
+            QVERIFY(!tool.StepName.isEmpty());
+            QVERIFY(tool.Hooks.Create);
+            QCOMPARE(b->icon().pixmap(ToolPictureSize).toImage(),
+                     Icon(tool.Picture, ToolPictureSize).pixmap(ToolPictureSize).toImage());
+            numbers << int(tool.Id);
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(w->LabelPanel->PanelState(), tool.Id);
+            QVERIFY(b->isChecked());
+            QVERIFY(!w->Pointerbutton->isChecked());
+        }
+        QCOMPARE(numbers.size(), int(tools.size()));
+        QVERIFY(!numbers.contains(psPointing));
+        QTest::mouseClick(w->Pointerbutton, Qt::LeftButton);
+        QCOMPARE(w->LabelPanel->PanelState(), psPointing);
+
+        const struct
+        {
+            TLPanelState Id;
+            const char* Button;
+            const char* Hint;
+            const char* Step;
+        } kept[] = {
+            {psLabel, "DrawLabelButton", "Text tool", "Text"},
+            {psMultiLineLabel, "DrawMLTextButton", "Multi-line text tool", "Multi-line Text"},
+            {psCounterLabel, "DrawCounterbutton", "Counter tool", "Counter"},
+            {psSymbolLabel, "DrawSymbolButton", "Symbol tool", "Symbol"},
+            {psRectangle, "DrawRectanglebutton", "Rectangle tool", "Rectangle"},
+            {psEllipse, "DrawEllipseButton", "Ellipse tool", "Ellipse"},
+            {psRoundRectangle, "DrawRoundrectbutton", "Round Rectangle tool", "Round Rectangle"},
+            {psLine, "DrawLinebutton", "Line Tool", "Line"},
+            {psImage, "DrawImageButton", "Clip Art Tool", "Clip Art"},
+            {psSuperShape, "DrawSupershape", "Supershape tool \rMulti-purpose shapes and surfaces",
+             "SuperShape"},
+        };
+        QVERIFY(tools.size() >= std::size(kept));
+        for (std::size_t i = 0; i < std::size(kept); ++i) {
+            QCOMPARE(tools[i]->Id, kept[i].Id);
+            QCOMPARE(tools[i]->ButtonName, QLatin1String(kept[i].Button));
+            QCOMPARE(tools[i]->Hint, QLatin1String(kept[i].Hint));
+            QCOMPARE(tools[i]->StepName, QLatin1String(kept[i].Step));
+        }
+    }
+
+    // Every kind that names a help page has it, and the help window shows it.
+    void everyKindHasItsHelpPage()
+    {
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        const auto closeHelp = qScopeGuard([] {
+            if (QWidget* viewer = HelpViewerWindow())
+                viewer->close();
+        });
+        int pages = 0;
+        for (const TObjectKind& kind : ObjectKinds()) {
+            // A kind whose drop opens a dialog has that dialog's page.
+            const bool edits = std::any_of(kind.Tools.begin(), kind.Tools.end(),
+                                           [](const TToolKind& t) { return bool(t.Hooks.Edit); });
+            if (edits)
+                QVERIFY(kind.HelpContext != 0);
+            if (kind.HelpContext == 0)
+                continue;
+            ++pages;
+            ShowHelpTopic(kind.HelpContext);
+            auto* browser = HelpViewerWindow()->findChild<QTextBrowser*>();
+            QVERIFY(browser);
+            const QString name = QString::number(kind.HelpContext);
+            QVERIFY2(browser->source().toString().endsWith(name + QStringLiteral(".html")),
+                     qPrintable(name));
+            QVERIFY2(!browser->toPlainText().contains(QStringLiteral("could not be found")),
+                     qPrintable(name));
+        }
+        QVERIFY(pages > 0);
+    }
+
     void drawingToolsMakeObjects()
     {
         TBoxWatcher boxes;
         auto w = startWindow(boxes);
         // Drag out a rectangle with the rectangle tool, as a user would.
-        QTest::mouseClick(w->DrawRectanglebutton, Qt::LeftButton);
+        QTest::mouseClick(w->ToolButton(psRectangle), Qt::LeftButton);
         QTest::mousePress(w->LabelPanel, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseMove(w->LabelPanel, QPoint(70, 50));
         QTest::mouseRelease(w->LabelPanel, Qt::LeftButton, {}, QPoint(70, 50));
         // A click with the line tool makes a line of the least size.
-        QTest::mouseClick(w->DrawLinebutton, Qt::LeftButton);
+        QTest::mouseClick(w->ToolButton(psLine), Qt::LeftButton);
         QTest::mouseClick(w->LabelPanel, Qt::LeftButton, {}, QPoint(120, 30));
         QCOMPARE(w->LabelPanel->ControlCount(), 3); // the frame and the two objects
         QStringList names;
@@ -343,7 +449,7 @@ private slots:
     {
         TBoxWatcher boxes;
         auto w = startWindow(boxes);
-        QTest::mouseClick(w->DrawLabelButton, Qt::LeftButton);
+        QTest::mouseClick(w->ToolButton(psLabel), Qt::LeftButton);
         QString title;
         QString preset;
         // Nothing in here may return early: the dialog must always close.
@@ -416,7 +522,7 @@ private slots:
     {
         TBoxWatcher boxes;
         auto w = startWindow(boxes);
-        QTest::mouseClick(w->DrawImageButton, Qt::LeftButton);
+        QTest::mouseClick(w->ToolButton(psImage), Qt::LeftButton);
         QTest::mousePress(w->LabelPanel, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseMove(w->LabelPanel, QPoint(90, 60));
         QTest::mouseRelease(w->LabelPanel, Qt::LeftButton, {}, QPoint(90, 60));
@@ -649,7 +755,7 @@ private slots:
                                      "Select &All Ctrl+A"}));
         // Three rectangles drawn with the tool.
         for (int x : {10, 90, 170}) {
-            QTest::mouseClick(w->DrawRectanglebutton, Qt::LeftButton);
+            QTest::mouseClick(w->ToolButton(psRectangle), Qt::LeftButton);
             QTest::mousePress(w->LabelPanel, Qt::LeftButton, {}, QPoint(x, 10 + x / 4));
             QTest::mouseMove(w->LabelPanel, QPoint(x + 60, 50 + x / 4));
             QTest::mouseRelease(w->LabelPanel, Qt::LeftButton, {}, QPoint(x + 60, 50 + x / 4));

@@ -113,6 +113,8 @@ private slots:
     void hostile_data();
     void hostile();
     void cutOffSamples();
+    void sharedImageMatchesVectors_data();
+    void sharedImageMatchesVectors();
     void fuzzFinds_data();
     void fuzzFinds();
     void recordBudget();
@@ -300,14 +302,6 @@ QByteArray RegionRecordParams(int l, int t, int r, int b)
     Put16(x, 0), Put16(x, 6), Put32(x, 0), Put16(x, 22), Put16(x, 0), Put16(x, 0);
     Put16(x, l), Put16(x, t), Put16(x, r), Put16(x, b);
     return x;
-}
-
-QByteArray StretchDib(const QByteArray& dib, int srcW, int srcH, QRect dest, quint32 rop)
-{
-    QByteArray x;
-    Put32(x, rop), Put16(x, 0), Put16(x, srcH), Put16(x, srcW), Put16(x, 0), Put16(x, 0);
-    Put16(x, dest.height()), Put16(x, dest.width()), Put16(x, dest.y()), Put16(x, dest.x());
-    return x + dib;
 }
 
 } // namespace
@@ -930,6 +924,58 @@ void TestMetafile::cutOffSamples()
     }
 }
 
+void TestMetafile::sharedImageMatchesVectors_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("blits, clips and text") << ReadFile(DataDir() + "wmf/poi-60677.wmf");
+    QTest::newRow("pattern brushes and text")
+        << ReadFile(DataDir() + "wmf/poi-testException2.doc-2.wmf");
+    QTest::newRow("bit blit and a monochrome brush")
+        << ReadFile(DataDir() + "emf/poi-nested_wmf.emf");
+    // White inverted onto red: cyan on a screen, white (no ink) on paper.
+    QTest::newRow("an inverting blit")
+        << RedWmf()
+               .Rect(0, 0, 100, 100)
+               .Add(0x0F43, {},
+                    StretchDib(Dib24(2, 1, {White, White}), 2, 1, {0, 0, 50, 100}, 0x00660046))
+               .Placeable(100, 100);
+}
+
+void TestMetafile::sharedImageMatchesVectors()
+{
+    // A picture too heavy to print as vectors on every label is printed as
+    // the run's shared image: it shows what the vectors show, raster
+    // operations drawn by paper's rules, and is made once for the run.
+    QFETCH(QByteArray, data);
+    const QSize natural = MetafileFrameSize(data);
+    QVERIFY(!natural.isEmpty());
+    const QSizeF inches(2, 2.0 * natural.height() / natural.width());
+    const QRect box(QPoint(printtest::Dpi, printtest::Dpi), (inches * printtest::Dpi).toSize());
+    int plays = 0;
+    const auto print = [&](qint64 weight) {
+        return printtest::PrintedPage([&](TReport& report) {
+            for (int copy = 0; copy < 2; ++copy)
+                report.StretchMetafile(1, 1, 1 + inches.width(), 1 + inches.height(),
+                                       [&](QPainter& painter, const QRectF& target) {
+                                           ++plays;
+                                           QVERIFY(PlayMetafile(painter, data, target));
+                                       },
+                                       "picture", weight);
+        });
+    };
+    const QImage vectors = print(1);
+    QCOMPARE(plays, 2);
+    plays = 0;
+    const QImage shared = print(TReport::MetafileImageBudget + 1);
+    QCOMPARE(plays, 1);
+    const TComparison c = Compare(shared.copy(box), vectors.copy(box), 4);
+    QVERIFY2(c.Covered > 0.95 && c.Extra < 0.03 && c.MeanDifference < 6,
+             qPrintable(QString("covered %1, extra %2, difference %3")
+                            .arg(c.Covered)
+                            .arg(c.Extra)
+                            .arg(c.MeanDifference)));
+}
+
 void TestMetafile::fuzzFinds_data()
 {
     // Files the fuzzer made that once crashed, hung or exhausted memory.
@@ -940,11 +986,23 @@ void TestMetafile::fuzzFinds_data()
     // A filled path of 537 béziers mapped a million pixels wide: flattened
     // and rasterised at that size it took half a minute.
     QTest::newRow("huge bezier path filled") << "huge-bezier-path-fill.emf";
+    // A symbol-set font without a face name: Qt's picture recording crashed
+    // on the nameless font the player made (Print Preview went down with it).
+    QTest::newRow("symbol font without a face") << "symbol-font-without-face.wmf";
     QTest::newRow("a sample of the corpus") << "corpus";
 }
 
 void TestMetafile::fuzzFinds()
 {
+    // Each file is drawn on screen and printed into the report kit's page
+    // stream, whose page is then replayed as the preview shows it.
+    const auto printed = [](const QByteArray& data) {
+        (void)printtest::PrintedPage([&](TReport& report) {
+            report.StretchMetafile(1, 1, 3, 2.5, [&](QPainter& painter, const QRectF& target) {
+                (void)PlayMetafile(painter, data, target);
+            });
+        });
+    };
     QFETCH(QString, file);
     if (file == "corpus") {
         // A sample of the fuzzer's corpus: damaged and odd files of every
@@ -952,14 +1010,18 @@ void TestMetafile::fuzzFinds()
         const QDir dir(DataDir() + "fuzz/corpus");
         const QStringList files = dir.entryList(QDir::Files);
         QVERIFY(files.size() >= 20);
-        for (const QString& f : files)
-            (void)Render(ReadFile(dir.filePath(f)), QSize(64, 48));
+        for (const QString& f : files) {
+            const QByteArray data = ReadFile(dir.filePath(f));
+            (void)Render(data, QSize(64, 48));
+            printed(data);
+        }
         return;
     }
     const QByteArray data = ReadFile(DataDir() + "fuzz/" + file);
     QVERIFY(!data.isEmpty());
     (void)Render(data, QSize(48, 40));
     (void)Render(data, QSize(400, 300));
+    printed(data);
 }
 
 void TestMetafile::recordBudget()

@@ -12,6 +12,7 @@
 #include "platform/Rounding.h"
 #include "platform/TickClock.h"
 #include "report/TReportFiler.h"
+#include "surface/ObjectKinds.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
@@ -177,8 +178,8 @@ private slots:
         panel.reset();
         form.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (int s = psLabel; s <= psSuperShape; ++s)
-            TGQuillmarkPanel::RegisterToolFactory(TLPanelState(s), {});
+        for (const TToolKind* tool : DrawingTools())
+            TGQuillmarkPanel::RegisterToolFactory(tool->Id, {});
         Clock().Release();
     }
 

@@ -13,6 +13,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
 #include "platform/Rounding.h"
+#include "platform/ScopedValue.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
 #include "platform/TickClock.h"
@@ -39,6 +40,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+#include <stdexcept>
 
 #include <algorithm>
 #include <atomic>
@@ -129,6 +131,10 @@ private slots:
 
     // Tick clock
     void tickClock();
+
+    // Scoped values
+    void scopedValueIsPutBackOnEveryWayOut_data();
+    void scopedValueIsPutBackOnEveryWayOut();
 
     // Queued calls
     void postCallRunsOnceLater();
@@ -285,6 +291,63 @@ void TestPlatform::tickClock()
     clock.Release(); // back to real time, which has run only seconds here
     QVERIFY(clock.Ticks() < 0xFFFF0000u);
     QVERIFY(clock.Ticks() >= first);
+}
+
+// ------------------------------------------------------------ Scoped values
+
+// A flag set for a scope holds inside it and has the value it had before on
+// the way out: at the end, by an early return, by an exception, and under a
+// guard of the same flag nested inside.
+void TestPlatform::scopedValueIsPutBackOnEveryWayOut_data()
+{
+    QTest::addColumn<QString>("exit");
+    QTest::addColumn<bool>("before");
+    for (bool before : {false, true}) {
+        const char* was = before ? "set before" : "clear before";
+        QTest::addRow("end of scope, %s", was) << "end" << before;
+        QTest::addRow("early return, %s", was) << "return" << before;
+        QTest::addRow("exception, %s", was) << "throw" << before;
+        QTest::addRow("nested guard, %s", was) << "nested" << before;
+    }
+}
+
+void TestPlatform::scopedValueIsPutBackOnEveryWayOut()
+{
+    QFETCH(QString, exit);
+    QFETCH(bool, before);
+    bool flag = before;
+    bool seenInside = before;
+    bool seenNested = !before;
+    bool seenAfterNested = before;
+    bool ranToEnd = false;
+    auto command = [&]() {
+        const TScopedValue guard(flag, !before);
+        seenInside = flag;
+        if (exit == QLatin1String("return"))
+            return;
+        if (exit == QLatin1String("throw"))
+            throw std::runtime_error("command failed");
+        if (exit == QLatin1String("nested")) {
+            {
+                const TScopedValue inner(flag, before);
+                seenNested = flag;
+            }
+            seenAfterNested = flag;
+        }
+        ranToEnd = true;
+    };
+    try {
+        command();
+    } catch (const std::runtime_error&) {
+        QCOMPARE(exit, QStringLiteral("throw"));
+    }
+    QCOMPARE(seenInside, !before);
+    QCOMPARE(ranToEnd, exit == QLatin1String("end") || exit == QLatin1String("nested"));
+    if (exit == QLatin1String("nested")) {
+        QCOMPARE(seenNested, before);
+        QCOMPARE(seenAfterNested, !before); // the inner guard gave back the outer one's value
+    }
+    QCOMPARE(flag, before);
 }
 
 // ------------------------------------------------------------ Queued calls

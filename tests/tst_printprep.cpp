@@ -278,6 +278,48 @@ private slots:
         QCOMPARE(again.D->Selected, std::vector<bool>(30, true));
     }
 
+    // 2 x 10 labels at a 2.2-inch pitch on Letter: the last six rows run
+    // past the sheet. Their positions are never selected, a click leaves
+    // them alone, one sheet is the eight that fit, and the preview puts eight
+    // labels on each page.
+    void labelsOffTheSheet()
+    {
+        TLabelLayout l = GridLayout(2, 10);
+        l.LabelWidth = l.LabelHeight = 2;
+        l.HorizontalPitch = 3;
+        l.VerticalPitch = 2.2f;
+        TPrep p(l);
+        QCOMPARE(p.D->sNumberOfLabelsToPrint->value(), 8);
+        std::vector<bool> onSheet(20, false);
+        std::fill(onSheet.begin(), onSheet.begin() + 8, true);
+        QCOMPARE(p.D->Selected, onSheet);
+        p.ClickPosition(9);
+        QVERIFY(!p.D->Selected[9]);
+        // The picture hatches the positions that would not print.
+        const QImage picture = p.Picture();
+        const auto grey = [&](int i) {
+            const TRect r = p.D->LabelRects[std::size_t(i)];
+            int n = 0;
+            for (int y = r.Top + 2; y < r.Bottom - 2; ++y)
+                for (int x = r.Left + 2; x < r.Right - 2; ++x)
+                    n += picture.pixel(x, y) == QColor(Qt::gray).rgb();
+            return n;
+        };
+        QCOMPARE(grey(7), 0);
+        QVERIFY(grey(8) > 20 && grey(9) > 20);
+        QTest::mouseClick(p.D->Selectnone, Qt::LeftButton);
+        QTest::mouseClick(p.D->SelectAll, Qt::LeftButton);
+        QCOMPARE(p.D->Selected, onSheet);
+        p.D->sNumberOfLabelsToPrint->setValue(20);
+        const std::optional<TPreviewSeen> seen = RunPreview(p);
+        QVERIFY(seen);
+        QCOMPARE(seen->Pages.PageCount(), 3);
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(InkedPositions(ReplayPage(seen->Pages, k), l),
+                     k < 2 ? Range(0, 8) : Range(0, 4));
+        QCOMPARE(p.Probe->Printed.size(), std::size_t(20));
+    }
+
     // Sheets used and positions filled: row by row, only selected positions,
     // a new sheet only while labels are due.
     void sheetsAndPositions_data()

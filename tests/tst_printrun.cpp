@@ -6,11 +6,13 @@
 // showed it and matches `qmtool print` of the same design; Cancel during
 // printing with its question. The spooler cases skip when the queue
 // QuillmarkPDF is not there.
+#include "MetafileTestSupport.h"
 #include "PrintingTestSupport.h"
 #include "TestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "objects/LabelObjects.h"
+#include "objects/TGImage.h"
 #include "objects/TGLabelShapes.h"
 #include "platform/Component.h"
 #include "platform/Directories.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTextStream>
 #include <QToolButton>
@@ -60,14 +63,14 @@ TToolRun Print(const QStringList& args)
 // A label file: a black rectangle near the label's corner and, with a
 // caption, a probe that prints it as text below its own small box.
 void WriteLabelFile(const QString& fileName, const TLabelLayout& layout,
-                    const QString& caption = QString())
+                    const QString& caption = QString(), const QRect& bounds = QRect(4, 4, 40, 20))
 {
     TComponent owner;
     TGQuillmarkPanel panel(&owner);
     auto* box = new TGLabelShapes(&owner);
     box->SetName(QStringLiteral("Component1"));
     box->SetParent(&panel);
-    box->SetBounds(4, 4, 40, 20);
+    box->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     box->Brush().SetColor(clBlack);
     box->Loaded();
     if (!caption.isEmpty()) {
@@ -317,6 +320,213 @@ private slots:
             InkBox(raster[0], QRect(Px(0.5 + 60 / 96.0), Px(0.5 + 13 / 96.0), Px(1.5), Px(0.3)));
         QVERIFY2(!textInk.isEmpty() && textInk.top() - Px(0.5 + 12 / 96.0) < Px(0.1),
                  "caption below the probe");
+    }
+
+    // A rectangle three times as wide and twice as high as its label (2 x 1
+    // inch, 0.5 inch apart both ways) prints up to the middle of the gaps
+    // and never onto the neighbouring labels.
+    void objectsStayInTheirCells()
+    {
+        const QString design = File(QStringLiteral("wide.qm"));
+        const QString pdf = File(QStringLiteral("wide.pdf"));
+        WriteLabelFile(design, GridLayout(2, 2), QString(), QRect(4, 4, 3 * 96, 2 * 96));
+        const TToolRun run = Print({design, "--pdf", pdf, "--nudge", "0,0,0,0"});
+        QCOMPARE(run.Status, 0);
+        const std::vector<QImage> raster = RasterisePdf(pdf, m_dir.path());
+        QCOMPARE(raster.size(), std::size_t(1));
+        // The first label's ink, up to where its neighbours begin (3 inches
+        // across, 2 down): it stops a quarter inch past the label's edges.
+        const QRect first = InkBox(raster[0], QRect(0, 0, Px(3.0), Px(2.0)));
+        const QRect cell(QPoint(Px(0.5 + 4 / 96.0), Px(0.5 + 4 / 96.0)),
+                         QPoint(Px(2.75) - 1, Px(1.75) - 1));
+        QVERIFY2(std::abs(first.left() - cell.left()) <= 2 &&
+                     std::abs(first.top() - cell.top()) <= 2 &&
+                     std::abs(first.right() - cell.right()) <= 1 &&
+                     std::abs(first.bottom() - cell.bottom()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 to %3,%4")
+                                .arg(first.left())
+                                .arg(first.top())
+                                .arg(first.right())
+                                .arg(first.bottom())));
+        // The last label's cell reaches as far past its outer edges.
+        const QRect last = InkBox(raster[0], QRect(Px(3.0), Px(2.0), Px(5.5), Px(9)));
+        QVERIFY2(std::abs(last.right() - (Px(5.25) - 1)) <= 1 &&
+                     std::abs(last.bottom() - (Px(3.25) - 1)) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(last.right()).arg(last.bottom())));
+    }
+
+    // Labels that run past the sheet are not printed and not counted: one
+    // sheet of 2 x 10 at a 2.2-inch pitch on Letter is eight labels.
+    void labelsOffTheSheet_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<TPositionsPerPage>("pages");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("one sheet")
+            << QStringList{} << TPositionsPerPage{AllBut(8, {})} << "8 labels on 1 page to ";
+        QTest::newRow("20 labels") << QStringList{"--labels", "20"}
+                                   << TPositionsPerPage{AllBut(8, {}), AllBut(8, {}), AllBut(4, {})}
+                                   << "20 labels on 3 pages to ";
+        // Every label below the sheet: refused with its message, no PDF.
+        QTest::newRow("none on the sheet")
+            << QStringList{} << TPositionsPerPage{}
+            << "No label of the label layout lies on the sheet.\n";
+    }
+    void labelsOffTheSheet()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(TPositionsPerPage, pages);
+        QFETCH(QString, said);
+        TLabelLayout l = GridLayout(2, 10);
+        l.LabelWidth = l.LabelHeight = 2;
+        l.HorizontalPitch = 3;
+        l.VerticalPitch = 2.2f;
+        if (pages.empty())
+            l.TopMargin = 11;
+        const QString design = File(QStringLiteral("off-sheet.qm"));
+        const QString pdf = File(QStringLiteral("off-sheet.pdf"));
+        QFile::remove(pdf);
+        WriteLabelFile(design, l);
+        const TToolRun run =
+            Print(QStringList{design, "--pdf", pdf, "--nudge", "0,0,0,0"} + options);
+        if (pages.empty()) {
+            QCOMPARE(run.Status, 1);
+            QCOMPARE(run.Err, said);
+            QVERIFY(!QFile::exists(pdf));
+            return;
+        }
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.Out, said + pdf + QLatin1Char('\n'));
+        const std::vector<QImage> raster = RasterisePdf(pdf, m_dir.path());
+        QCOMPARE(raster.size(), pages.size());
+        for (std::size_t k = 0; k < pages.size(); ++k)
+            QCOMPARE(InkedPositions(raster[k], l), pages[k]);
+        // Nothing at all below the last row that fits.
+        QVERIFY(InkBox(raster[0], QRect(0, Px(0.5 + 3 * 2.2 + 2), Px(8.5), Px(2.5))).isEmpty());
+    }
+
+    // A picture of many records on every label of a sheet would make one
+    // page hold all their drawing: over the budget it prints as one image at
+    // the printer's resolution, made once and shared (the PDF holds it once);
+    // below it, and on a sheet of one label, it stays vectors. A bitmap in a
+    // picture is decoded once for the run: the PDF holds it once however
+    // many labels show it.
+    void heavyPictures_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("bitmap"); // side of a red bitmap drawn over the square
+        QTest::addColumn<int>("across");
+        QTest::addColumn<int>("pictures");   // copies of the picture on the label
+        QTest::addColumn<int>("imageWidth"); // of the one image the PDF holds; 0: none
+        const int device = qRound(0.75 * TReportPrinter().XDPI()); // the object is 0.75 inch
+        // 60 labels a sheet: the budget is 1,000,000 records a page.
+        QTest::newRow("light, 60 labels a sheet") << 500 << 0 << 6 << 1 << 0;
+        QTest::newRow("heavy, 60 labels a sheet") << 40000 << 0 << 6 << 1 << device;
+        QTest::newRow("heavy, one label a sheet") << 40000 << 0 << 1 << 1 << 0;
+        // Two pictures, each within the budget, are not both: the second
+        // one drawn becomes an image.
+        QTest::newRow("two pictures sharing the budget") << 10000 << 0 << 6 << 2 << device;
+        QTest::newRow("a bitmap, 60 labels a sheet") << 1 << 64 << 6 << 1 << 64;
+        // 40 run-length bitmaps of 1024 x 1024 (a few kilobytes each) weigh
+        // 655,360 records: on 60 labels too heavy, so the whole picture is
+        // made once as an image.
+        QTest::newRow("40 large bitmaps, 60 labels a sheet") << 1 << -40 << 6 << 1 << device;
+    }
+    void heavyPictures()
+    {
+        QFETCH(int, records);
+        QFETCH(int, bitmap);
+        QFETCH(int, across);
+        QFETCH(int, pictures);
+        QFETCH(int, imageWidth);
+        // A red square of `records` rectangles, one over the other, and
+        // red bitmaps over the same square.
+        metafiletest::TWmf wmf;
+        wmf.Window(0, 0, 100, 100).NullPen().Brush(0xFF0000).Select(0).Select(1);
+        for (int i = 0; i < records; ++i)
+            wmf.Rect(10 + i % 7, 10, 90, 90);
+        const int side = bitmap > 0 ? bitmap : bitmap < 0 ? 1024 : 0;
+        QByteArray dib;
+        if (bitmap > 0) {
+            dib = metafiletest::Dib24(side, side, QList<QRgb>(side * side, 0xFF0000));
+        } else if (bitmap < 0) {
+            // 8 bits a pixel, run-length encoded, every pixel colour 0: red.
+            QByteArray rows;
+            for (int y = 0; y < side; ++y) {
+                for (int left = side; left > 0; left -= 255)
+                    rows.append(char(std::min(left, 255))).append('\0');
+                rows.append('\0').append('\0');
+            }
+            rows.append('\0').append('\1');
+            using metafiletest::Put16, metafiletest::Put32;
+            Put32(dib, 40), Put32(dib, side), Put32(dib, side), Put16(dib, 1), Put16(dib, 8);
+            Put32(dib, 1), Put32(dib, rows.size()), Put32(dib, 0), Put32(dib, 0), Put32(dib, 1);
+            Put32(dib, 0), Put32(dib, 0x00FF0000);
+            dib += rows;
+        }
+        for (int i = 0; i < std::max(1, -bitmap) && side; ++i)
+            wmf.Add(0x0F43, {},
+                    metafiletest::StretchDib(dib, side, side, {10, 10, 80, 80}, 0x00CC0020));
+        TPicture picture;
+        picture.SetMetafile(wmf.Placeable(100, 100));
+        QCOMPARE(picture.Kind(), TGraphicKind::Metafile);
+        TLabelLayout layout = GridLayout(across, across == 1 ? 1 : 10);
+        layout.LabelWidth = 1.2;
+        layout.LabelHeight = 0.9;
+        layout.HorizontalPitch = 1.3;
+        layout.VerticalPitch = 1.0;
+        const QString design = File(QStringLiteral("heavy.qm"));
+        {
+            TComponent owner;
+            TGQuillmarkPanel panel(&owner);
+            for (int i = 0; i < pictures; ++i) {
+                // One over the other, each its own copy of the bytes.
+                auto* image = new TGImage(&owner);
+                image->SetName(QStringLiteral("Component%1").arg(i + 1));
+                image->SetParent(&panel);
+                image->SetBounds(10, 10, 72, 72);
+                TPicture own;
+                own.SetMetafile(QByteArray(picture.Data().constData(), picture.Data().size()));
+                image->SetPicture(own);
+                image->Loaded();
+            }
+            TGLabelObjectFiler().WriteLabelFile(&panel, design, layout);
+        }
+        const QString pdf = File(QStringLiteral("heavy.pdf"));
+        const TToolRun run = Print({design, "--pdf", pdf, "--nudge", "0,0,0,0"});
+        QCOMPARE(run.Err, QString());
+        const QString list = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        // The images the PDF holds (a placement is a row, a stored image an
+        // object), and their widths.
+        QSet<QString> objects;
+        QSet<int> widths;
+        for (const QString& row : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2)) {
+            const QStringList f = row.simplified().split(QLatin1Char(' '));
+            if (f.value(2) == QLatin1String("image")) {
+                objects.insert(f.value(10) + QLatin1Char(' ') + f.value(11));
+                widths.insert(f.value(3).toInt());
+            }
+        }
+        QCOMPARE(objects.size(), imageWidth ? 1 : 0);
+        if (imageWidth)
+            QCOMPARE(widths, QSet<int>{imageWidth});
+        QCOMPARE(run.Out.section(QLatin1Char(' '), 0, 0).toInt(),
+                 layout.NumberAcross * layout.NumberDown);
+        if (!imageWidth || pictures > 1)
+            return; // vectors, as the other tests check them (a million are slow to rasterise)
+        // Every label shows the red square where the design has it.
+        const std::vector<QImage> raster = RasterisePdf(pdf, m_dir.path());
+        QCOMPARE(raster.size(), std::size_t(1));
+        for (int r = 0; r < layout.NumberDown; ++r)
+            for (int c = 0; c < layout.NumberAcross; ++c) {
+                const TLabelRect l = LabelRectangle(layout, c, r);
+                const QPoint middle(Px(l.Left + 46 / 96.0), Px(l.Top + 46 / 96.0));
+                const QRgb m = raster[0].pixel(middle);
+                QVERIFY2(qRed(m) > 240 && qGreen(m) < 16 && qBlue(m) < 16,
+                         qPrintable(QColor(m).name()));
+                const QPoint outside(Px(l.Left + 8 / 96.0), Px(l.Top + 8 / 96.0));
+                QCOMPARE(QColor(raster[0].pixel(outside)), QColor(Qt::white));
+            }
     }
 
     void errors_data()

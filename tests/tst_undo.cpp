@@ -3,41 +3,45 @@
 // (a rectangle, the object under test, a rectangle on top): the label file
 // saved after Undo holds the bytes of the file saved before the command,
 // after Redo those saved after it; the command is one step with its name;
-// the changed mark follows the saved point. Object kinds are rows of their
-// own table (Kinds): a new kind gets the common rows by adding its maker
-// there, and its own menu items as rows of Rows.
+// the changed mark follows the saved point. The object kinds are the drawing
+// tools of the registry of object kinds (Kinds): a new kind gets the common
+// rows and its tool's row by being registered, and its own menu items as
+// rows of Rows.
 #include "TestSupport.h"
 #include "ShellTestSupport.h"
 #include "SurfaceTestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "layouts/TUserEditLabelLayout.h"
+#include "objects/LabelObjects.h"
 #include "objects/TGBarcode.h"
 #include "objects/TGCounterLabel.h"
 #include "objects/TGetBarcode.h"
+#include "objects/TGetCounter.h"
+#include "objects/TGetLabelText.h"
+#include "objects/TGetSymbol.h"
 #include "objects/TGFont3DEffects.h"
 #include "objects/TGLabelShapes.h"
 #include "objects/TGLineShape.h"
 #include "objects/TGPLabel.h"
-#include "objects/TGetCounter.h"
-#include "objects/TGetLabelText.h"
-#include "objects/TGetSymbol.h"
 #include "objects/TMultiLineTextEditor.h"
 #include "objects/TSuperShapeProperties.h"
-#include "platform/TSpinEdit.h"
 #include "platform/Directories.h"
 #include "platform/TDialogButtonBar.h"
-#include "platform/TNumEdit.h"
 #include "platform/TickClock.h"
+#include "platform/TNumEdit.h"
+#include "platform/TSpinEdit.h"
 #include "shell/TDesignRecords.h"
 #include "shell/TQMMainScreen.h"
 #include "shell/TUndoHistory.h"
+#include "surface/ObjectKinds.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 
-#include <QAction>
+#include <algorithm>
 #include <cmath>
+#include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -67,6 +71,7 @@ enum class TAnswer
     Symbol,
     Lines,
     Properties,
+    AnyDialog, // whatever dialog comes, confirmed with its default button
     // One control of the barcode dialog each.
     BarcodeSymbology,
     BarcodeData,
@@ -78,33 +83,51 @@ enum class TAnswer
     BarcodeAngle
 };
 
-// The object kinds: the tool that draws one, and the dialog its drop opens.
+// The object kinds: every registered drawing tool, named by its step in
+// lower case ("round rectangle"), and how the dialog its drop opens is
+// answered. A tool with an editing step has its dialog confirmed as it
+// comes, unless it needs its own answer here.
 struct TKind
 {
-    const char* Name;
-    QToolButton* TQMMainScreen::*Tool;
+    QByteArray Name;
+    TLPanelState Tool;
     TAnswer Drop;
 };
 
-const TKind Kinds[] = {
-    {"rectangle", &TQMMainScreen::DrawRectanglebutton, TAnswer::None},
-    {"round rectangle", &TQMMainScreen::DrawRoundrectbutton, TAnswer::None},
-    {"line", &TQMMainScreen::DrawLinebutton, TAnswer::None},
-    {"text", &TQMMainScreen::DrawLabelButton, TAnswer::Text},
-    {"counter", &TQMMainScreen::DrawCounterbutton, TAnswer::Counter},
-    {"symbol", &TQMMainScreen::DrawSymbolButton, TAnswer::Symbol},
-    {"multi-line text", &TQMMainScreen::DrawMLTextButton, TAnswer::Lines},
-    {"picture", &TQMMainScreen::DrawImageButton, TAnswer::None},
-    {"supershape", &TQMMainScreen::DrawSupershape, TAnswer::None},
-    {"barcode", &TQMMainScreen::DrawBarcodeButton, TAnswer::BarcodeData},
-};
+const std::vector<TKind>& Kinds();
+
+// The kind its tool draws.
+const TKind& KindOf(TLPanelState Tool)
+{
+    const auto& kinds = Kinds();
+    return *std::find_if(kinds.begin(), kinds.end(),
+                         [Tool](const TKind& k) { return k.Tool == Tool; });
+}
+
+const std::vector<TKind>& Kinds()
+{
+    static const std::vector<TKind> kinds = [] {
+        RegisterLabelObjects();
+        std::vector<TKind> found;
+        for (const TToolKind* tool : DrawingTools()) {
+            TKind kind{tool->StepName.toLower().toUtf8(), tool->Id,
+                       tool->Hooks.Edit ? TAnswer::AnyDialog : TAnswer::None};
+            if (kind.Name == "multi-line text")
+                kind.Drop = TAnswer::Lines;
+            found.push_back(kind);
+        }
+        return found;
+    }();
+    return kinds;
+}
 
 // A command: "object:PATH" is an item of the object's menu (submenus
 // separated by "/"), "panel:CAPTION" an item of the panel menu with the
 // object and the top rectangle selected; "drag", "nudge", "tool", "paste"
 // and "layout" are the commands of those names; "drop" drops a picture file
-// on the panel. Step: the name Undo shows;
-// empty when the command is no change of the design.
+// on the panel. Step: the name Undo shows; empty when the command is no
+// change of the design; nullptr for the name the kind's tool has in the
+// registry (the "tool" row of every kind that has no row of its own).
 struct TRow
 {
     const char* Kinds; // "*" for every kind, else a list such as "rectangle,round rectangle"
@@ -138,6 +161,7 @@ const TRow Rows[] = {
     {"*", "panel:Lock All", TAnswer::None, ""},
     {"*", "panel:Mark All Unselectable", TAnswer::None, ""},
     {"*", "paste", TAnswer::None, "Paste"},
+    {"*", "tool", TAnswer::None, nullptr},
     {"rectangle,round rectangle", "object:Background Color", TAnswer::Color, "Background Color"},
     {"rectangle,round rectangle", "object:Line Color", TAnswer::Color, "Line Color"},
     {"rectangle,round rectangle", "object:Line Thickness/3 Point", TAnswer::None, "3 Point"},
@@ -162,12 +186,9 @@ const TRow Rows[] = {
     {"multi-line text", "object:Word Wrap", TAnswer::None, "Word Wrap"},
     {"multi-line text", "object:Alignment/Center", TAnswer::None, "Center"},
     {"multi-line text", "tool", TAnswer::None, "Multi-line Text"},
-    {"picture", "object:Stretch to Fit", TAnswer::None, "Stretch to Fit"},
-    {"picture", "object:AutoSize", TAnswer::None, "AutoSize"},
+    {"clip art", "object:Stretch to Fit", TAnswer::None, "Stretch to Fit"},
+    {"clip art", "object:AutoSize", TAnswer::None, "AutoSize"},
     {"supershape", "object:Properties", TAnswer::Properties, "Properties"},
-    {"supershape", "tool", TAnswer::None, "SuperShape"},
-    {"picture", "tool", TAnswer::None, "Clip Art"},
-    {"barcode", "tool", TAnswer::None, "Barcode"},
     {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeSymbology, "Barcode Properties\u2026"},
     {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeData, "Barcode Properties\u2026"},
     {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeShowText, "Barcode Properties\u2026"},
@@ -176,7 +197,9 @@ const TRow Rows[] = {
     {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeTransparent, "Barcode Properties\u2026"},
     {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeErrorLevel, "Barcode Properties\u2026"},
     {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeAngle, "Barcode Properties\u2026"},
-    {"picture", "drop", TAnswer::None, "Clip Art"},
+    {"supershape", "tool", TAnswer::None, "SuperShape"},
+    {"clip art", "tool", TAnswer::None, "Clip Art"},
+    {"clip art", "drop", TAnswer::None, "Clip Art"},
     {"text", "panel:Font", TAnswer::Font, "Font"},
     {"rectangle", "tool", TAnswer::None, "Rectangle"},
     {"text", "tool", TAnswer::None, "Text"},
@@ -262,6 +285,17 @@ void Answer(TAnswer answer, bool Change = true)
             QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
         });
         break;
+    case TAnswer::AnyDialog:
+        qmtest::WhenDialogShown<QDialog>([](QDialog* d) {
+            const QList<QPushButton*> buttons = d->findChildren<QPushButton*>();
+            const auto ok = std::find_if(buttons.begin(), buttons.end(),
+                                         [](QPushButton* b) { return b->isDefault(); });
+            if (ok != buttons.end())
+                QTest::mouseClick(*ok, Qt::LeftButton);
+            else
+                d->accept();
+        });
+        break;
     case TAnswer::BarcodeSymbology:
     case TAnswer::BarcodeData:
     case TAnswer::BarcodeShowText:
@@ -270,31 +304,28 @@ void Answer(TAnswer answer, bool Change = true)
     case TAnswer::BarcodeTransparent:
     case TAnswer::BarcodeErrorLevel:
     case TAnswer::BarcodeAngle:
-        qmtest::WhenDialogShown<TGetBarcode>([answer, Change](TGetBarcode* d) {
-            if (Change) {
-                switch (answer) {
-                case TAnswer::BarcodeSymbology: d->SymbologyCombo->setCurrentIndex(bcQRCode); break;
-                case TAnswer::BarcodeData:
-                    d->DataEdit->selectAll();
-                    QTest::keyClicks(d->DataEdit, QStringLiteral("CHANGED-42"));
-                    break;
-                case TAnswer::BarcodeShowText: QTest::mouseClick(d->ShowTextCheck, Qt::LeftButton); break;
-                case TAnswer::BarcodeTransparent: QTest::mouseClick(d->TransparentCheck, Qt::LeftButton); break;
-                case TAnswer::BarcodeErrorLevel: d->ErrorLevelCombo->setCurrentIndex(elHigh); break;
-                case TAnswer::BarcodeAngle: d->AngleCombo->setCurrentIndex(1); break;
-                case TAnswer::BarcodeBarColor:
-                case TAnswer::BarcodeBackColor: {
-                    QPushButton* button =
-                        answer == TAnswer::BarcodeBarColor ? d->BarColorButton : d->BackColorButton;
-                    qmtest::WhenDialogShown<QColorDialog>([](QColorDialog* c) {
-                        c->setCurrentColor(QColor(200, 30, 40));
-                        c->accept();
-                    });
-                    QTest::mouseClick(button, Qt::LeftButton);
-                    break;
-                }
-                default: break;
-                }
+        qmtest::WhenDialogShown<TGetBarcode>([answer](TGetBarcode* d) {
+            switch (answer) {
+            case TAnswer::BarcodeSymbology: d->SymbologyCombo->setCurrentIndex(bcQRCode); break;
+            case TAnswer::BarcodeData:
+                d->DataEdit->selectAll();
+                QTest::keyClicks(d->DataEdit, QStringLiteral("CHANGED-42"));
+                break;
+            case TAnswer::BarcodeShowText: QTest::mouseClick(d->ShowTextCheck, Qt::LeftButton); break;
+            case TAnswer::BarcodeTransparent: QTest::mouseClick(d->TransparentCheck, Qt::LeftButton); break;
+            case TAnswer::BarcodeErrorLevel: d->ErrorLevelCombo->setCurrentIndex(elHigh); break;
+            case TAnswer::BarcodeAngle: d->AngleCombo->setCurrentIndex(1); break;
+            case TAnswer::BarcodeBarColor:
+            case TAnswer::BarcodeBackColor: {
+                QPushButton* button = answer == TAnswer::BarcodeBarColor ? d->BarColorButton : d->BackColorButton;
+                qmtest::WhenDialogShown<QColorDialog>([](QColorDialog* c) {
+                    c->setCurrentColor(QColor(200, 30, 40));
+                    c->accept();
+                });
+                QTest::mouseClick(button, Qt::LeftButton);
+                break;
+            }
+            default: break;
             }
             QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
         });
@@ -363,54 +394,66 @@ class TestUndo : public QObject
         return false;
     }
 
-private slots:
-    void init() { qmtest::FreshStart(); }
-
-    void everyCommandIsOneStepThatUndoesToTheBytesBefore_data()
+    // The table's rows, each with every kind it names; OnlyCommands leaves
+    // out what has no command (a drag, a nudge run) and what is no step.
+    static void AddRows(bool OnlyCommands)
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("row");
-        for (int k = 0; k < int(std::size(Kinds)); ++k)
+        const auto listed = [](const TRow& row, const QByteArray& kind) {
+            return QByteArray(row.Kinds).split(',').contains(kind);
+        };
+        for (int k = 0; k < int(Kinds().size()); ++k)
             for (int r = 0; r < int(std::size(Rows)); ++r) {
-                const QString kinds = QString::fromLatin1(Rows[r].Kinds);
-                if (kinds == QLatin1String("*") || kinds.split(QLatin1Char(',')).contains(QLatin1String(Kinds[k].Name)))
-                    QTest::addRow("%s: %s", Kinds[k].Name, Rows[r].Command) << k << r;
+                const TRow& row = Rows[r];
+                const QByteArray& name = Kinds()[std::size_t(k)].Name;
+                const QString command = QString::fromLatin1(row.Command);
+                if (OnlyCommands && (command == QLatin1String("drag") ||
+                                     command == QLatin1String("nudge") || (row.Step && !*row.Step)))
+                    continue;
+                if (!row.Step &&
+                    std::any_of(std::begin(Rows), std::end(Rows), [&](const TRow& own) {
+                        return own.Step && qstrcmp(own.Command, row.Command) == 0 &&
+                               listed(own, name);
+                    }))
+                    continue; // the kind's own row names the step
+                if (qstrcmp(row.Kinds, "*") == 0 || listed(row, name))
+                    QTest::addRow("%s: %s", name.constData(), row.Command) << k << r;
             }
     }
-    void everyCommandIsOneStepThatUndoesToTheBytesBefore()
+
+    // The design a row's command runs on: a bottom rectangle, the object
+    // under test, a top rectangle, all on the default label (252 x 96),
+    // saved as a file (the saved point); for "paste" the object is copied.
+    void DrawRowDesign(TQMMainScreen& w, const TKind& k, const TRow& r)
     {
-        QFETCH(int, kind);
-        QFETCH(int, row);
-        const TKind& k = Kinds[kind];
-        const TRow& r = Rows[row];
-        const QString command = QString::fromUtf8(r.Command);
-        qmtest::TBoxWatcher boxes; // the start's printer notice
-        auto w = qmtest::StartMainWindow();
-        TGQuillmarkPanel* panel = w->LabelPanel;
-        // Bottom rectangle, the object under test, top rectangle, all on the
-        // default label (252 x 96).
-        Draw(*w, w->DrawRectanglebutton, QRect(150, 5, 50, 30));
-        Draw(*w, (*w).*k.Tool, QRect(10, 30, 90, 40), k.Drop);
-        Draw(*w, w->DrawRectanglebutton, QRect(160, 50, 60, 30));
+        TGQuillmarkPanel* panel = w.LabelPanel;
+        Draw(w, w.ToolButton(psRectangle), QRect(150, 5, 50, 30));
+        Draw(w, w.ToolButton(k.Tool), QRect(10, 30, 90, 40), k.Drop);
+        Draw(w, w.ToolButton(psRectangle), QRect(160, 50, 60, 30));
         QCOMPARE(int(panel->LabelObjects().size()), 3);
         TGGraphicControl* object = panel->LabelObjects()[1];
         QCOMPARE(object->Name(), QStringLiteral("Special2"));
-        TGGraphicControl* top = panel->LabelObjects()[2];
-        // Saved as a file: the saved point.
         const QString file = QDir(LabelDirectory()).filePath(QStringLiteral("undo.qm"));
-        w->SaveLabelFile(file);
-        w->CurrentFileName = file;
-        w->mnuSaveClick();
-        QVERIFY(!w->ChangesMade);
-        if (command == QLatin1String("paste")) {
+        w.SaveLabelFile(file);
+        w.CurrentFileName = file;
+        w.mnuSaveClick();
+        QVERIFY(!w.ChangesMade);
+        if (QLatin1String(r.Command) == QLatin1String("paste")) {
             Click(panel, object->BoundsRect().center());
             panel->ClipboardCommand(TClipboardOp::Copy);
         }
-        const QByteArray before = Saved(*w);
-        QVERIFY(CapturedAsWritten(*w));
-        const int steps = w->UndoHistory().StepCount();
-        const QRect objectBounds = object->BoundsRect();
+    }
 
+    // Answers the row's dialog and runs its command on DrawRowDesign's
+    // design, without running the event loop after it.
+    void RunRowCommand(TQMMainScreen& w, const TKind& k, const TRow& r)
+    {
+        TGQuillmarkPanel* panel = w.LabelPanel;
+        const QString command = QString::fromUtf8(r.Command);
+        TGGraphicControl* object = panel->LabelObjects()[1];
+        TGGraphicControl* top = panel->LabelObjects()[2];
+        const QRect objectBounds = object->BoundsRect();
         Answer(r.Answer);
         if (command.startsWith(QLatin1String("object:"))) {
             QAction* item = FindItem(object->Menu(), command.mid(7));
@@ -447,23 +490,49 @@ private slots:
             Clock().Release();
         } else if (command == QLatin1String("paste")) {
             panel->PasteTick = 0;
-            w->mnuPaste->trigger();
+            w.mnuPaste->trigger();
         } else if (command == QLatin1String("tool")) {
-            Draw(*w, (*w).*k.Tool, QRect(110, 60, 35, 20), k.Drop);
+            Draw(w, w.ToolButton(k.Tool), QRect(110, 60, 35, 20), k.Drop);
         } else if (command == QLatin1String("drop")) {
             const QString picture =
                 QDir(qEnvironmentVariable("QM_TEST_DATA"))
                     .filePath(QStringLiteral("pictures/bmp/bmpsuite-g-rgb24.bmp"));
-            QVERIFY(qmtest::DropUrls(w.get(), panel->mapTo(w.get(), QPoint(110, 60)),
+            QVERIFY(qmtest::DropUrls(&w, panel->mapTo(&w, QPoint(110, 60)),
                                      {QUrl::fromLocalFile(picture)}));
         } else if (command == QLatin1String("layout")) {
-            w->mnuChangeUserDefinedLayout->trigger();
+            w.mnuChangeUserDefinedLayout->trigger();
         }
+    }
+
+private slots:
+    void init() { qmtest::FreshStart(); }
+
+    void everyCommandIsOneStepThatUndoesToTheBytesBefore_data() { AddRows(false); }
+    void everyCommandIsOneStepThatUndoesToTheBytesBefore()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, row);
+        const TKind& k = Kinds()[std::size_t(kind)];
+        const TRow& r = Rows[row];
+        const QString command = QString::fromUtf8(r.Command);
+        qmtest::TBoxWatcher boxes; // the start's printer notice
+        auto w = qmtest::StartMainWindow();
+        TGQuillmarkPanel* panel = w->LabelPanel;
+        DrawRowDesign(*w, k, r);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray before = Saved(*w);
+        QVERIFY(CapturedAsWritten(*w));
+        const int steps = w->UndoHistory().StepCount();
+
+        RunRowCommand(*w, k, r);
+        if (QTest::currentTestFailed())
+            return;
         QCoreApplication::processEvents(); // steps made outside a command end here
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(CapturedAsWritten(*w));
         const QByteArray after = Saved(*w);
-        const QString step = QString::fromUtf8(r.Step);
+        const QString step = r.Step ? QString::fromUtf8(r.Step) : FindTool(k.Tool)->StepName;
         if (step.isEmpty()) {
             // Locks and selectability are kept by the window, not stored.
             QCOMPARE(after, before);
@@ -498,6 +567,83 @@ private slots:
         QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
     }
 
+    // A command's step is named and recorded before control is back in the
+    // event loop: right after the command's call the history holds it, and
+    // the loop finds nothing left to record. Only what has no command (a
+    // drag, a nudge run) waits for the loop.
+    void everyCommandRecordsItsStepBeforeTheEventLoop_data() { AddRows(true); }
+    void everyCommandRecordsItsStepBeforeTheEventLoop()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, row);
+        const TRow& r = Rows[row];
+        const TKind& k = Kinds()[std::size_t(kind)];
+        qmtest::TBoxWatcher boxes;
+        auto w = qmtest::StartMainWindow();
+        DrawRowDesign(*w, k, r);
+        if (QTest::currentTestFailed())
+            return;
+        QCoreApplication::processEvents();
+        const int steps = w->UndoHistory().StepCount();
+        RunRowCommand(*w, k, r);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
+        const QString step = r.Step ? QString::fromUtf8(r.Step) : FindTool(k.Tool)->StepName;
+        QCOMPARE(w->UndoHistory().UndoName(), step);
+        QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo ") + step);
+        QVERIFY(w->ChangesMade);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
+    }
+
+    // A command that returns early (its dialog cancelled) records nothing
+    // and leaves no step open behind it: the next drag is recorded from the
+    // event loop as "Move", under no other name.
+    void aCommandThatReturnsEarlyLeavesNoStepOpen_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("an object menu item") << "object:Line Color";
+        QTest::newRow("the panel's Font") << "panel:Font";
+        QTest::newRow("a change of layout") << "layout";
+    }
+    void aCommandThatReturnsEarlyLeavesNoStepOpen()
+    {
+        QFETCH(QString, command);
+        qmtest::TBoxWatcher boxes;
+        auto w = qmtest::StartMainWindow();
+        TGQuillmarkPanel* panel = w->LabelPanel;
+        const TRow cancelled{"*", "", TAnswer::None, ""};
+        const QByteArray commandName = command.toLatin1();
+        TRow row = cancelled;
+        row.Command = commandName.constData();
+        DrawRowDesign(*w, KindOf(psRectangle), row);
+        if (QTest::currentTestFailed())
+            return;
+        QCoreApplication::processEvents();
+        const int steps = w->UndoHistory().StepCount();
+        const QString undoText = w->mnuUndo->text();
+        // Every dialog these commands open is cancelled.
+        qmtest::WhenDialogShown<QDialog>([](QDialog* d) { d->reject(); });
+        RunRowCommand(*w, KindOf(psRectangle), row);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(w->UndoHistory().StepCount(), steps);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->UndoHistory().StepCount(), steps);
+        QCOMPARE(w->mnuUndo->text(), undoText);
+        const auto drag = std::find_if(std::begin(Rows), std::end(Rows), [](const TRow& r) {
+            return QLatin1String(r.Command) == QLatin1String("drag");
+        });
+        QVERIFY(drag != std::end(Rows));
+        Click(panel, QPoint(240, 90)); // the empty panel: nothing selected
+        RunRowCommand(*w, KindOf(psRectangle), *drag);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
+        QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo Move"));
+    }
+
     // A new user's session: draw, move, align, delete, paste, give a text 3D
     // effects, change the layout; then undo every step back to the empty
     // design and redo them all. The screen and the saved file at each point
@@ -527,9 +673,9 @@ private slots:
             QCOMPARE(w->mnuUndo->text(), points[i].Step);
         };
         note();
-        Draw(*w, w->DrawRectanglebutton, QRect(10, 10, 50, 30));
+        Draw(*w, w->ToolButton(psRectangle), QRect(10, 10, 50, 30));
         note();
-        Draw(*w, w->DrawLabelButton, QRect(80, 40, 100, 40), TAnswer::Text);
+        Draw(*w, w->ToolButton(psLabel), QRect(80, 40, 100, 40), TAnswer::Text);
         note();
         TGGraphicControl* rect = panel->LabelObjects()[0];
         TGGraphicControl* text = panel->LabelObjects()[1];
@@ -606,8 +752,8 @@ private slots:
         qmtest::TBoxWatcher boxes;
         auto w = qmtest::StartMainWindow();
         TGQuillmarkPanel* panel = w->LabelPanel;
-        Draw(*w, w->DrawRectanglebutton, QRect(10, 10, 40, 20));
-        Draw(*w, w->DrawRectanglebutton, QRect(100, 50, 40, 20));
+        Draw(*w, w->ToolButton(psRectangle), QRect(10, 10, 40, 20));
+        Draw(*w, w->ToolButton(psRectangle), QRect(100, 50, 40, 20));
         const QRect drawn = panel->LabelObjects()[0]->BoundsRect();
         Click(panel, QPoint(20, 20));
         panel->MenuItems().CenterHorizontally->trigger();

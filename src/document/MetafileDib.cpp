@@ -87,8 +87,10 @@ qint64 DibInfoSize(QByteArrayView info, int usage)
                : -1;
 }
 
-QImage DecodeDib(QByteArrayView info, QByteArrayView bits, int usage, TMetafileCanvas* budget,
-                 bool keepAlpha)
+namespace {
+
+QImage Decode(QByteArrayView info, QByteArrayView bits, int usage, TMetafileCanvas* budget,
+              bool keepAlpha)
 {
     TDibHeader h;
     const qint64 infoSize = DibInfoSize(info, usage);
@@ -156,6 +158,17 @@ QImage DecodeDib(QByteArrayView info, QByteArrayView bits, int usage, TMetafileC
     file.append(header);
     file.append(bits.data(), bits.size());
     return DecodeBitmap(file);
+}
+
+} // namespace
+
+QImage DecodeDib(QByteArrayView info, QByteArrayView bits, int usage, TMetafileCanvas* budget,
+                 bool keepAlpha)
+{
+    if (!budget)
+        return Decode(info, bits, usage, budget, keepAlpha);
+    return budget->KeptBitmap(info, bits, usage, keepAlpha,
+                              [&] { return Decode(info, bits, usage, budget, keepAlpha); });
 }
 
 QImage DecodePackedDib(QByteArrayView packed, int usage, TMetafileCanvas* budget)

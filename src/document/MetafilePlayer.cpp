@@ -6,19 +6,33 @@
 #include "document/TWmfPlayer.h"
 
 #include <cmath>
+#include <QImage>
 #include <QPainter>
 
 namespace qm {
 
 bool PlayMetafile(QPainter& painter, const QByteArray& data, const QRectF& target,
-                  const QSizeF& hatchScale)
+                  const QSizeF& hatchScale, TMetafileWork* work, const TBitmapStore* bitmaps)
 {
+    if (work)
+        *work = TMetafileWork{};
     if (!painter.isActive() || !target.isValid() || !std::isfinite(target.width()) ||
         !std::isfinite(target.height()))
         return false;
     if (IsEnhancedMetafile(data))
-        return TEmfPlayer::Play(painter, data, target, hatchScale);
-    return TWmfPlayer::Play(painter, data, target, hatchScale);
+        return TEmfPlayer::Play(painter, data, target, hatchScale, work, bitmaps);
+    return TWmfPlayer::Play(painter, data, target, hatchScale, work, bitmaps);
+}
+
+qint64 MetafileWeight(const QByteArray& data)
+{
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(Qt::transparent);
+    QPainter painter(&pixel);
+    TMetafileWork work;
+    if (!PlayMetafile(painter, data, QRectF(0, 0, 1, 1), QSizeF(), &work))
+        return 0;
+    return work.Records + work.BitmapPixels / 64;
 }
 
 QSize MetafileFrameSize(const QByteArray& data)

@@ -125,7 +125,8 @@ TMetafileObject StockObjectFor(quint32 index)
 } // namespace
 
 bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target,
-                      const QSizeF& hatchScale)
+                      const QSizeF& hatchScale, TMetafileWork* work,
+                      const TBitmapStore* bitmaps)
 {
     TMetafileReader reader(data);
     if (reader.Kind() != TMetafileKind::Emf)
@@ -162,10 +163,14 @@ bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& t
         return false;
     TMetafileCanvas canvas(painter, target, frame, false, perMm);
     canvas.SetHatchScale(hatchScale);
+    if (bitmaps)
+        canvas.KeepBitmaps(*bitmaps, data);
     TEmfPlayer player(canvas);
     TMetafileRecord record;
     while (reader.Next(&record))
         player.Record(record);
+    if (work)
+        *work = TMetafileWork{reader.RecordsRead(), canvas.PixelsSpent()};
     return true;
 }
 

@@ -6,6 +6,7 @@
 // reference device, is what fills the target. EMF+ records, which travel in
 // comments, are skipped: dual files carry the same picture as GDI records.
 
+#include "document/MetafilePlayer.h"
 #include "document/TMetafileDC.h"
 
 #include <QByteArray>
@@ -23,9 +24,10 @@ class TEmfPlayer
 {
 public:
     // False, drawing nothing, when the data is no enhanced metafile.
-    // `hatchScale` as PlayMetafile takes it.
+    // `hatchScale`, `work` and `bitmaps` as PlayMetafile takes them.
     static bool Play(QPainter& painter, const QByteArray& data, const QRectF& target,
-                     const QSizeF& hatchScale = QSizeF());
+                     const QSizeF& hatchScale = QSizeF(), TMetafileWork* work = nullptr,
+                     const TBitmapStore* bitmaps = nullptr);
 
 private:
     explicit TEmfPlayer(TMetafileCanvas& canvas) : m_canvas(canvas) {}

@@ -76,6 +76,42 @@ TLabelRect LabelRectangle(const TLabelLayout& l, int column, int row)
     return r;
 }
 
+namespace {
+
+// Rounding of lengths kept in single precision; every stock of the
+// catalogue fits its sheet exactly.
+constexpr double kSheetTolerance = 0.001;
+// Positions counted along one axis at most (no layout that prints has more).
+constexpr int kMaxCountedAlongAxis = 10000;
+
+bool WithinSheet(double start, double size, double sheet)
+{
+    return start >= -kSheetTolerance && start + size <= sheet + kSheetTolerance;
+}
+
+} // namespace
+
+bool LabelOnSheet(const TLabelLayout& layout, int column, int row)
+{
+    const TLabelRect r = LabelRectangle(layout, column, row);
+    return WithinSheet(r.Left, r.Width, layout.PageWidth) &&
+           WithinSheet(r.Top, r.Height, layout.PageHeight);
+}
+
+int LabelsOnSheet(const TLabelLayout& layout)
+{
+    // A column fits or not whatever the row, and a row whatever the column.
+    int columns = 0;
+    for (int c = 0; c < std::min(layout.NumberAcross, kMaxCountedAlongAxis); ++c)
+        columns +=
+            WithinSheet(LabelRectangle(layout, c, 0).Left, layout.LabelWidth, layout.PageWidth);
+    int rows = 0;
+    for (int r = 0; r < std::min(layout.NumberDown, kMaxCountedAlongAxis); ++r)
+        rows +=
+            WithinSheet(LabelRectangle(layout, 0, r).Top, layout.LabelHeight, layout.PageHeight);
+    return columns * rows;
+}
+
 int DesignPixels(double inches, int pixelsPerInch)
 {
     // Saturated: a damaged file's measurements may be any number.

@@ -66,6 +66,15 @@ TLabelLayout DocumentPrecision(TLabelLayout layout);
 // right-hand columns and lower rows when positive.
 TLabelRect LabelRectangle(const TLabelLayout& layout, int column, int row);
 
+// Whether the label at column, row lies wholly on the sheet (PageWidth x
+// PageHeight, a thousandth of an inch allowed for rounding). A label that
+// runs past the sheet's edge is never printed.
+bool LabelOnSheet(const TLabelLayout& layout, int column, int row);
+// How many of the layout's positions lie on the sheet: the labels one sheet
+// takes. The print dialog, the preview, printing, qmtool and the layout
+// editor all count by it.
+int LabelsOnSheet(const TLabelLayout& layout);
+
 // A length in inches as whole pixels, saturated (not a number: 0).
 int DesignPixels(double inches, int pixelsPerInch);
 // Size in pixels of the design surface for one label at zoom 100 %.

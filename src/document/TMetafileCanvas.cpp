@@ -2,6 +2,7 @@
 
 #include "document/TMetafileReader.h"
 #include "platform/Canvas.h"
+#include "platform/PaperImage.h"
 #include "platform/SafeMath.h"
 
 #include <algorithm>
@@ -212,8 +213,9 @@ QPainterPath TMetafileCanvas::ToDevice(const QPainterPath& logical)
 
 bool TMetafileCanvas::RasterDevice() const
 {
+    // An image made for printing takes paper's rules.
     const QPaintEngine* engine = m_painter.paintEngine();
-    return engine && engine->type() == QPaintEngine::Raster;
+    return engine && engine->type() == QPaintEngine::Raster && !IsPaperImage(m_painter.device());
 }
 
 // ---- Pens and brushes ------------------------------------------------------------
@@ -834,6 +836,37 @@ void TMetafileCanvas::InvertRegion(const QPainterPath& region, bool device)
     m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
     m_painter.fillPath(RegionToDevice(region, device), Qt::black);
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TMetafileCanvas::KeepBitmaps(const TBitmapStore& store, QByteArrayView data)
+{
+    m_bitmaps = &store;
+    m_data = data;
+}
+
+QImage TMetafileCanvas::KeptBitmap(QByteArrayView info, QByteArrayView bits, int usage,
+                                   bool keepAlpha, const std::function<QImage()>& decode)
+{
+    const auto within = [this](QByteArrayView part) {
+        return part.data() >= m_data.data() &&
+               part.data() + part.size() <= m_data.data() + m_data.size();
+    };
+    if (!m_bitmaps || !*m_bitmaps || !within(info) || !within(bits))
+        return decode();
+    QByteArray key = QByteArray::number(info.data() - m_data.data());
+    key += ':' + QByteArray::number(info.size()) + ':' +
+           QByteArray::number(bits.data() - m_data.data()) + ':' + QByteArray::number(bits.size()) +
+           ':' + QByteArray::number(usage) + (keepAlpha ? ":a" : "");
+    bool decoded = false;
+    QImage image = (*m_bitmaps)(key, [&] {
+        decoded = true;
+        return decode();
+    });
+    // A bitmap kept from an earlier play costs this play what decoding it
+    // would, so every play draws the same bitmaps.
+    if (!decoded && !image.isNull() && !SpendPixels(qint64(image.width()) * image.height()))
+        return QImage();
+    return image;
 }
 
 bool TMetafileCanvas::SpendPixels(qint64 pixels)

@@ -11,6 +11,7 @@
 // The painter's state is saved on construction and restored on destruction;
 // drawing is clipped to the target rectangle.
 
+#include "document/MetafilePlayer.h"
 #include "document/TMetafileDC.h"
 
 #include <QPainter>
@@ -125,6 +126,15 @@ public:
     void AlphaBlend(const QImage& image, const QRectF& source, const QRectF& dest, int alpha);
     // Counts decoded bitmap pixels against the picture's budget; false when spent.
     bool SpendPixels(qint64 pixels);
+    qint64 PixelsSpent() const { return m_pixelsSpent; }
+    // Decoded bitmaps of `data` (the bytes being played) are kept in
+    // `store` from now on.
+    void KeepBitmaps(const TBitmapStore& store, QByteArrayView data);
+    // The bitmap whose header and bits sit at `info` and `bits`, read with
+    // `usage` and `keepAlpha`: from the store when one is kept (its pixels
+    // still counted against the budget), else decoded by `decode`.
+    QImage KeptBitmap(QByteArrayView info, QByteArrayView bits, int usage, bool keepAlpha,
+                      const std::function<QImage()>& decode);
 
 private:
     // Adds to the open path, or fills and strokes a shape.
@@ -164,6 +174,8 @@ private:
     QPainterPath m_path; // target coordinates
     qint64 m_pixelsSpent = 0;
     QSizeF m_hatchScale;
+    const TBitmapStore* m_bitmaps = nullptr;
+    QByteArrayView m_data; // the bytes the kept bitmaps are named within
 };
 
 } // namespace qm

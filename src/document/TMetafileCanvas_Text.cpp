@@ -99,7 +99,7 @@ QString FaceFor(const TMetafileFont& lf)
 {
     if (!lf.Face.isEmpty() && QFontDatabase::hasFamily(lf.Face))
         return lf.Face;
-    if (lf.CharSet == Gdi::SymbolCharset)
+    if (lf.CharSet == Gdi::SymbolCharset && !lf.Face.isEmpty())
         return lf.Face;
     const QString face = lf.Face.toLower();
     const int family = lf.PitchAndFamily & 0xF0;
@@ -249,6 +249,11 @@ void TMetafileCanvas::Text(const QPointF& reference, const QString& text,
         DefaultFontPixels * std::sqrt(std::abs(m_deviceToTarget.determinant()));
 
     QFont font(FaceFor(lf));
+    // Qt's picture recording (the report kit's page stream, which the
+    // preview replays) reads the first family of every font it records and
+    // crashes on a font without any; a face name may split into none.
+    if (font.families().isEmpty())
+        font.setFamilies({QStringLiteral("Liberation Sans")});
     font.setStyleHint(StyleHint(lf.PitchAndFamily));
     font.setWeight(QFont::Weight(std::clamp(lf.Weight == 0 ? 400 : lf.Weight, 1, 1000)));
     font.setItalic(lf.Italic);

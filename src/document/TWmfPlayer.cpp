@@ -195,7 +195,8 @@ QRectF TWmfPlayer::Frame(TMetafileReader& reader)
 }
 
 bool TWmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& target,
-                      const QSizeF& hatchScale)
+                      const QSizeF& hatchScale, TMetafileWork* work,
+                      const TBitmapStore* bitmaps)
 {
     TMetafileReader reader(data);
     if (reader.Kind() != TMetafileKind::Wmf && reader.Kind() != TMetafileKind::PlaceableWmf)
@@ -205,10 +206,14 @@ bool TWmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& t
         frame = QRectF(0, 0, 1000, 1000); // a file without a window: an arbitrary square
     TMetafileCanvas canvas(painter, target, frame, true);
     canvas.SetHatchScale(hatchScale);
+    if (bitmaps)
+        canvas.KeepBitmaps(*bitmaps, data);
     TWmfPlayer player(canvas);
     TMetafileRecord record;
     while (reader.Next(&record))
         player.Record(record);
+    if (work)
+        *work = TMetafileWork{reader.RecordsRead(), canvas.PixelsSpent()};
     return true;
 }
 

@@ -5,6 +5,7 @@
 // the placeable header's bounding box, or for a plain file the window the
 // file sets up first.
 
+#include "document/MetafilePlayer.h"
 #include "document/TMetafileDC.h"
 
 #include <QByteArray>
@@ -23,9 +24,10 @@ class TWmfPlayer
 {
 public:
     // False, drawing nothing, when the data is no Windows metafile.
-    // `hatchScale` as PlayMetafile takes it.
+    // `hatchScale`, `work` and `bitmaps` as PlayMetafile takes them.
     static bool Play(QPainter& painter, const QByteArray& data, const QRectF& target,
-                     const QSizeF& hatchScale = QSizeF());
+                     const QSizeF& hatchScale = QSizeF(), TMetafileWork* work = nullptr,
+                     const TBitmapStore* bitmaps = nullptr);
     // The frame in the file's logical units; empty when the file gives none.
     static QRectF Frame(TMetafileReader& reader);
 

@@ -401,6 +401,12 @@ void TUserEditLabelLayout::elblHeightExit()
 
 void TUserEditLabelLayout::OkButtonClick()
 {
+    if (TakeFields())
+        accept();
+}
+
+bool TUserEditLabelLayout::TakeFields()
+{
     // A field still being edited takes the number it shows (and a spin field
     // comes into its range) as the focus moves on. Focus changes only reach
     // the widgets while the dialog is the active window, so a field left
@@ -436,8 +442,21 @@ void TUserEditLabelLayout::OkButtonClick()
     const int shape = eLabelShape->currentIndex();
     if (shape >= 0 && shape < int(std::size(ShapeCodes)))
         LabelShape = QLatin1String(ShapeCodes[shape]);
-    if (ValidLabel())
-        accept();
+    return ValidLabel() && KeepLabelsOffSheet();
+}
+
+bool TUserEditLabelLayout::KeepLabelsOffSheet()
+{
+    const qint64 positions = qint64(NumberAcross) * NumberDown;
+    const qint64 off = positions - qm::LabelsOnSheet(qm::DocumentPrecision(ResultLayout()));
+    if (off <= 0)
+        return true;
+    return qm::ShowQuestion(
+        QStringLiteral("%1 of the %2 labels run past the edge of the sheet and will not be "
+                       "printed.\r\nKeep this layout?")
+            .arg(off)
+            .arg(positions),
+        QStringLiteral("Labels Off the Sheet"));
 }
 
 bool TUserEditLabelLayout::ValidLabel()
@@ -474,24 +493,11 @@ qm::TWhatsThis& TUserEditLabelLayout::WhatsThis()
     return Panel1->WhatsThis();
 }
 
-void TUserEditLabelLayout::accept()
-{
-    if (m_savingStock) {
-        m_stockPassed = true;
-        return;
-    }
-    QDialog::accept();
-}
-
 void TUserEditLabelLayout::SaveAsStockButtonClick()
 {
     // The fields are taken and checked exactly as Ok takes them; the dialog
     // stays open.
-    m_savingStock = true;
-    m_stockPassed = false;
-    OkButtonClick();
-    m_savingStock = false;
-    if (!m_stockPassed)
+    if (!TakeFields())
         return;
 
     const QString file = qm::TUserStocks::DefaultFileName();

@@ -116,12 +116,15 @@ public:
     void elblwidthExit();
     void elblHeightExit();
     void OkButtonClick();
+    // Takes the fields into the layout and checks it as Ok does (the
+    // messages and the question included); true when it may be kept.
+    bool TakeFields();
     bool ValidLabel();
+    // When labels run past the sheet: says how many would not print and
+    // asks whether to keep the layout; true to keep it.
+    bool KeepLabelsOffSheet();
     void CancelbuttonClick();
     void SaveAsStockButtonClick();
-
-    // Ok's closing, held back while "Save as Stock…" runs Ok's checks.
-    void accept() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -136,6 +139,4 @@ private:
     std::array<float*, 8> lengthValues();
 
     bool m_shown = false;
-    bool m_savingStock = false;
-    bool m_stockPassed = false;
 };

@@ -1,20 +1,22 @@
 #include "objects/ShapeMenus.h"
 
 #include "platform/Rounding.h"
+#include "surface/TGGraphicControl.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace qm {
 
-std::array<QAction*, 10> AddThicknessMenu(QMenu& Menu, const std::function<void(int)>& SetWidth)
+std::array<QAction*, 10> AddThicknessMenu(TGGraphicControl& Object, QMenu& Menu,
+                                          const std::function<void(int)>& SetWidth)
 {
     std::array<QAction*, 10> items{};
     QMenu* thickness = Menu.addMenu(QStringLiteral("Line Thickness"));
     for (int n = 1; n <= 10; ++n) {
         QAction* item = thickness->addAction(QStringLiteral("%1 Point").arg(n));
         item->setCheckable(true);
-        QObject::connect(item, &QAction::triggered, item, [SetWidth, n]() { SetWidth(n); });
+        Object.MenuCommand(item, [SetWidth, n]() { SetWidth(n); });
         items[std::size_t(n - 1)] = item;
     }
     return items;

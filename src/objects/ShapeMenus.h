@@ -10,12 +10,15 @@
 
 class QAction;
 class QMenu;
+class TGGraphicControl;
 
 namespace qm {
 
-// Appends "Line Thickness" with "1 Point" .. "10 Point"; item n calls
-// SetWidth(n). Returns the items for the check marks.
-std::array<QAction*, 10> AddThicknessMenu(QMenu& Menu, const std::function<void(int)>& SetWidth);
+// Appends "Line Thickness" with "1 Point" .. "10 Point" to Object's Menu;
+// item n calls SetWidth(n), as Object's menu command. Returns the items for
+// the check marks.
+std::array<QAction*, 10> AddThicknessMenu(TGGraphicControl& Object, QMenu& Menu,
+                                          const std::function<void(int)>& SetWidth);
 
 // Checks the item whose number equals Width, and no other.
 void CheckThickness(const std::array<QAction*, 10>& Items, int Width);

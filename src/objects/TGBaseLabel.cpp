@@ -525,20 +525,19 @@ void TGBaseLabel::BuildObjectMenu()
     TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Font")), &QAction::triggered, &menu, [this]() { EditFont(); });
-    QObject::connect(menu.addAction(QStringLiteral("3D Effects")), &QAction::triggered, &menu,
-                     [this]() { Edit3DEffects(); });
-    AlignmentItems = qm::AddAlignmentMenu(menu, [this](TAlignment value) {
+    MenuCommand(menu.addAction(QStringLiteral("Font")), [this]() { EditFont(); });
+    MenuCommand(menu.addAction(QStringLiteral("3D Effects")), [this]() { Edit3DEffects(); });
+    AlignmentItems = qm::AddAlignmentMenu(*this, menu, [this](TAlignment value) {
         SetAlignment(value);
         NotifyChanged();
     });
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Background Color")), &QAction::triggered, &menu,
-                     [this]() { BackgroundColorClick(); });
+    MenuCommand(menu.addAction(QStringLiteral("Background Color")),
+                [this]() { BackgroundColorClick(); });
     TransparentItem = menu.addAction(QStringLiteral("Transparent"));
     TransparentItem->setCheckable(true);
     TransparentItem->setChecked(FTransparent);
-    QObject::connect(TransparentItem, &QAction::triggered, &menu, [this]() { TransparentClick(); });
+    MenuCommand(TransparentItem, [this]() { TransparentClick(); });
 }
 
 void TGBaseLabel::AddRotationMenu()
@@ -555,7 +554,7 @@ void TGBaseLabel::AddRotationMenu()
         RotationItems[i] = RotationMenu->addAction(QLatin1String(angles[i].first));
         RotationItems[i]->setCheckable(true);
         exclusive->addAction(RotationItems[i]);
-        QObject::connect(RotationItems[i], &QAction::triggered, &menu, [this, angle]() {
+        MenuCommand(RotationItems[i], [this, angle]() {
             SetAngle(angle);
             NotifyChanged();
         });

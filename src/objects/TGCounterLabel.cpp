@@ -150,8 +150,7 @@ void TGCounterLabel::BuildObjectMenu()
     TGBaseLabel::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Counter Settings")), &QAction::triggered, &menu,
-                     [this]() { EditCounter(); });
+    MenuCommand(menu.addAction(QStringLiteral("Counter Settings")), [this]() { EditCounter(); });
     AddRotationMenu();
 }
 

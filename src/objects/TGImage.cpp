@@ -82,19 +82,18 @@ void TGImage::BuildObjectMenu()
     TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Load Image From Disk")), &QAction::triggered, &menu,
-                     [this]() { LoadImage(); });
+    MenuCommand(menu.addAction(QStringLiteral("Load Image From Disk")), [this]() { LoadImage(); });
     menu.addSeparator();
     StretchItem = menu.addAction(QStringLiteral("Stretch to Fit"));
     StretchItem->setCheckable(true);
-    QObject::connect(StretchItem, &QAction::triggered, &menu, [this]() {
+    MenuCommand(StretchItem, [this]() {
         SetStretch(!FStretch);
         Invalidate();
         NotifyChanged();
     });
     AutoSizeItem = menu.addAction(QStringLiteral("AutoSize"));
     AutoSizeItem->setCheckable(true);
-    QObject::connect(AutoSizeItem, &QAction::triggered, &menu, [this]() {
+    MenuCommand(AutoSizeItem, [this]() {
         SetAutoSize(!FAutoSize); // reports the change itself
         Invalidate();
     });
@@ -168,14 +167,29 @@ void TGImage::PrintObject(qm::TReport& Report, double X, double Y)
     case qm::TGraphicKind::Bitmap:
         Report.StretchBitmap(x1, y1, x2, y2, m_view.Image());
         break;
-    case qm::TGraphicKind::Metafile:
-        // Hatch cells keep their size in inches, as the report's own do.
-        Report.StretchMetafile(x1, y1, x2, y2,
-                               [this, &Report](QPainter& Painter, const QRectF& DeviceRect) {
-                                   m_view.Draw(Painter, DeviceRect,
-                                               QSizeF(Report.XDPI() / 96.0, Report.YDPI() / 96.0));
-                               });
+    case qm::TGraphicKind::Metafile: {
+        // A picture too heavy to draw on every label of a page is drawn
+        // once per run, as an image; the bitmaps of one drawn as vectors
+        // are decoded once per run. Both are kept with the run's shared
+        // images.
+        const QByteArray key = m_view.RunKey();
+        const qint64 weight = m_view.MetafileWeight();
+        const bool keepBitmaps = qm::TReport::SharedImages() && !Report.DrawsAsImage(key, weight);
+        qm::TRunImages& kept = Report.RunImages();
+        const qm::TBitmapStore bitmaps = [&kept, &key](const QByteArray& bitmap,
+                                                       const std::function<QImage()>& decode) {
+            return kept.Image(key + ":bitmap:" + bitmap, decode);
+        };
+        Report.StretchMetafile(
+            x1, y1, x2, y2,
+            [&](QPainter& Painter, const QRectF& DeviceRect) {
+                // Hatch cells keep their size in inches, as the report's own do.
+                m_view.Draw(Painter, DeviceRect, QSizeF(Report.XDPI() / 96.0, Report.YDPI() / 96.0),
+                            keepBitmaps ? &bitmaps : nullptr);
+            },
+            key, weight);
         break;
+    }
     case qm::TGraphicKind::Icon:
     case qm::TGraphicKind::None:
         break;

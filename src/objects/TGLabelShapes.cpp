@@ -97,7 +97,7 @@ void TGLabelShapes::BuildObjectMenu()
     TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Background Color")), &QAction::triggered, &menu, [this]() {
+    MenuCommand(menu.addAction(QStringLiteral("Background Color")), [this]() {
         if (const auto c = qm::PickColor(FBrush.Color())) {
             FBrush.SetColor(*c);
             SetTransparent(false);
@@ -105,21 +105,21 @@ void TGLabelShapes::BuildObjectMenu()
             NotifyChanged();
         }
     });
-    QObject::connect(menu.addAction(QStringLiteral("Line Color")), &QAction::triggered, &menu, [this]() {
+    MenuCommand(menu.addAction(QStringLiteral("Line Color")), [this]() {
         if (const auto c = qm::PickColor(FPen.Color())) {
             FPen.SetColor(*c);
             NotifyChanged();
             Invalidate();
         }
     });
-    ThicknessItems = qm::AddThicknessMenu(menu, [this](int n) {
+    ThicknessItems = qm::AddThicknessMenu(*this, menu, [this](int n) {
         FPen.SetWidth(n);
         NotifyChanged();
     });
     menu.addSeparator();
     TransparentItem = menu.addAction(QStringLiteral("Transparent"));
     TransparentItem->setCheckable(true);
-    QObject::connect(TransparentItem, &QAction::triggered, &menu, [this]() {
+    MenuCommand(TransparentItem, [this]() {
         SetTransparent(!FTransparent);
         NotifyChanged();
     });
@@ -127,11 +127,10 @@ void TGLabelShapes::BuildObjectMenu()
         menu.addSeparator();
         QMenu* rounding = menu.addMenu(QStringLiteral("Degree of Rounding"));
         for (int perc = 20; perc <= 80; perc += 10)
-            QObject::connect(rounding->addAction(QStringLiteral("%1 %").arg(perc)), &QAction::triggered, &menu,
-                             [this, perc]() {
-                                 SetRoundPerc(perc);
-                                 NotifyChanged();
-                             });
+            MenuCommand(rounding->addAction(QStringLiteral("%1 %").arg(perc)), [this, perc]() {
+                SetRoundPerc(perc);
+                NotifyChanged();
+            });
     }
 }
 

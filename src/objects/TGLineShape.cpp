@@ -63,26 +63,25 @@ void TGLineShape::BuildObjectMenu()
     for (int i = 0; i < 4; ++i) {
         QAction* item = style->addAction(QString::fromLatin1(names[i]));
         item->setCheckable(true);
-        QObject::connect(item, &QAction::triggered, &menu, [this, i]() {
+        MenuCommand(item, [this, i]() {
             SetLineStyle(static_cast<TLineStyle>(i));
             NotifyChanged();
         });
         StyleItems[std::size_t(i)] = item;
     }
-    QObject::connect(menu.addAction(QStringLiteral("Color")), &QAction::triggered, &menu, [this]() {
+    MenuCommand(menu.addAction(QStringLiteral("Color")), [this]() {
         if (const auto c = qm::PickColor(FPen.Color())) {
             FPen.SetColor(*c);
             Invalidate();
             NotifyChanged();
         }
     });
-    ThicknessItems = qm::AddThicknessMenu(menu, [this](int n) {
+    ThicknessItems = qm::AddThicknessMenu(*this, menu, [this](int n) {
         FPen.SetWidth(n);
         NotifyChanged();
     });
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Stretch To Edges")), &QAction::triggered, &menu,
-                     [this]() { StretchToEdges(); });
+    MenuCommand(menu.addAction(QStringLiteral("Stretch To Edges")), [this]() { StretchToEdges(); });
 }
 
 void TGLineShape::UpdatePopupMenu(QMenu*)

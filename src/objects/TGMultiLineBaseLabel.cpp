@@ -362,9 +362,8 @@ void TGMultiLineBaseLabel::BuildObjectMenu()
     TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Font")), &QAction::triggered, &menu,
-                     [this]() { EditFont(); });
-    AlignmentItems = qm::AddAlignmentMenu(menu, [this](TAlignment value) {
+    MenuCommand(menu.addAction(QStringLiteral("Font")), [this]() { EditFont(); });
+    AlignmentItems = qm::AddAlignmentMenu(*this, menu, [this](TAlignment value) {
         if (value == FAlignment)
             return;
         SetAlignment(value);

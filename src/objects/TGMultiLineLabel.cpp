@@ -22,12 +22,11 @@ void TGMultiLineLabel::BuildObjectMenu()
     TGMultiLineBaseLabel::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Text")), &QAction::triggered, &menu,
-                     [this]() { EditLines(); });
+    MenuCommand(menu.addAction(QStringLiteral("Text")), [this]() { EditLines(); });
     WordWrapItem = menu.addAction(QStringLiteral("Word Wrap"));
     WordWrapItem->setCheckable(true);
     WordWrapItem->setChecked(WordWrap());
-    QObject::connect(WordWrapItem, &QAction::triggered, &menu, [this]() { WordWrapClick(); });
+    MenuCommand(WordWrapItem, [this]() { WordWrapClick(); });
 }
 
 void TGMultiLineLabel::WordWrapClick()

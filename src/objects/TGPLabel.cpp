@@ -24,7 +24,7 @@ void TGPLabel::BuildObjectMenu()
     menu.addSeparator();
     QAction* text = menu.addAction(QStringLiteral("Text"));
     text->setData(1000);
-    QObject::connect(text, &QAction::triggered, &menu, [this]() { EditText(); });
+    MenuCommand(text, [this]() { EditText(); });
     AddRotationMenu();
 }
 

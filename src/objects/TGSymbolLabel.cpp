@@ -47,8 +47,7 @@ void TGSymbolLabel::BuildObjectMenu()
     }
     AlignmentItems = {};
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Symbol Selector")), &QAction::triggered, &menu,
-                     [this]() { EditSymbol(); });
+    MenuCommand(menu.addAction(QStringLiteral("Symbol Selector")), [this]() { EditSymbol(); });
 }
 
 QSize TGSymbolLabel::SymbolSize() const

@@ -14,6 +14,7 @@ void TPictureView::SetPicture(const TPicture& Picture)
     m_image = QImage();
     m_metafile.clear();
     m_metafileSize96 = QSize();
+    m_weight = -1;
     switch (m_kind) {
     case TGraphicKind::Bitmap:
         m_image = DecodeBitmap(Picture.Data());
@@ -40,12 +41,13 @@ QSize TPictureView::NaturalSize(int ppi) const
     return m_image.size().isValid() ? m_image.size() : QSize();
 }
 
-bool TPictureView::Draw(QPainter& Painter, const QRectF& Target, const QSizeF& HatchScale) const
+bool TPictureView::Draw(QPainter& Painter, const QRectF& Target, const QSizeF& HatchScale,
+                        const TBitmapStore* Bitmaps) const
 {
     if (Target.isEmpty())
         return false;
     if (m_kind == TGraphicKind::Metafile)
-        return PlayMetafile(Painter, m_metafile, Target, HatchScale);
+        return PlayMetafile(Painter, m_metafile, Target, HatchScale, nullptr, Bitmaps);
     if (m_image.isNull())
         return false;
     Painter.save();
@@ -53,6 +55,23 @@ bool TPictureView::Draw(QPainter& Painter, const QRectF& Target, const QSizeF& H
     Painter.drawImage(Target, m_image);
     Painter.restore();
     return true;
+}
+
+qint64 TPictureView::MetafileWeight() const
+{
+    if (m_kind != TGraphicKind::Metafile)
+        return 0;
+    if (m_weight < 0)
+        m_weight = qm::MetafileWeight(m_metafile);
+    return m_weight;
+}
+
+QByteArray TPictureView::RunKey() const
+{
+    // The bytes are shared, not copied, while the picture stands: their
+    // address names them for as long as a run lasts.
+    return "metafile:" + QByteArray::number(quintptr(m_metafile.constData()), 16) + ':' +
+           QByteArray::number(m_metafile.size());
 }
 
 } // namespace qm

@@ -6,6 +6,7 @@
 // and the image browser's preview on its own widget, so all three show the
 // same picture.
 
+#include "document/MetafilePlayer.h"
 #include "document/TPicture.h"
 
 #include <QByteArray>
@@ -38,13 +39,23 @@ public:
     // Draws the picture stretched into target on painter (a metafile as
     // vectors, its hatches scaled by HatchScale as PlayMetafile takes it);
     // the painter's state is kept. False when nothing was drawn.
-    bool Draw(QPainter& Painter, const QRectF& Target, const QSizeF& HatchScale = QSizeF()) const;
+    // `Bitmaps` keeps a metafile's decoded bitmaps between draws (a print
+    // run's, so that each is decoded once per run).
+    bool Draw(QPainter& Painter, const QRectF& Target, const QSizeF& HatchScale = QSizeF(),
+              const TBitmapStore* Bitmaps = nullptr) const;
+
+    // A metafile's drawing work (MetafileWeight), measured the first time it
+    // is asked for; 0 for the other kinds.
+    qint64 MetafileWeight() const;
+    // Names this picture's drawing among the shared images of a print run.
+    QByteArray RunKey() const;
 
 private:
     TGraphicKind m_kind = TGraphicKind::None;
     QImage m_image;
     QByteArray m_metafile;
     QSize m_metafileSize96; // the frame at 96 pixels per inch
+    mutable qint64 m_weight = -1;
 };
 
 } // namespace qm

@@ -287,8 +287,7 @@ void TSuperShape::BuildObjectMenu()
     TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Properties")), &QAction::triggered, &menu,
-                     [this]() { ShowPropertiesClick(); });
+    MenuCommand(menu.addAction(QStringLiteral("Properties")), [this]() { ShowPropertiesClick(); });
 }
 
 void TSuperShape::ShowPropertiesClick()

@@ -16,7 +16,8 @@ constexpr std::array<TAlignment, 3> kAlignmentOrder{taLeftJustify, taCenter, taR
 
 } // namespace
 
-std::array<QAction*, 3> AddAlignmentMenu(QMenu& Menu, const std::function<void(TAlignment)>& Choose)
+std::array<QAction*, 3> AddAlignmentMenu(TGGraphicControl& Object, QMenu& Menu,
+                                         const std::function<void(TAlignment)>& Choose)
 {
     static const std::array<const char*, 3> captions{"Left", "Center", "Right"};
     std::array<QAction*, 3> items{};
@@ -25,7 +26,7 @@ std::array<QAction*, 3> AddAlignmentMenu(QMenu& Menu, const std::function<void(T
         QAction* item = alignment->addAction(QLatin1String(captions[i]));
         item->setCheckable(true);
         const TAlignment value = kAlignmentOrder[i];
-        QObject::connect(item, &QAction::triggered, item, [Choose, value]() { Choose(value); });
+        Object.MenuCommand(item, [Choose, value]() { Choose(value); });
         items[i] = item;
     }
     return items;

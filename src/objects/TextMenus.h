@@ -16,10 +16,11 @@ class QMenu;
 
 namespace qm {
 
-// Appends the submenu "Alignment" with "Left", "Center" and "Right"; each
-// item calls Choose with taLeftJustify, taCenter or taRightJustify. Returns
-// the items in that order, for the check marks.
-std::array<QAction*, 3> AddAlignmentMenu(QMenu& Menu,
+// Appends the submenu "Alignment" with "Left", "Center" and "Right" to
+// Object's Menu; each item calls Choose with taLeftJustify, taCenter or
+// taRightJustify, as Object's menu command. Returns the items in that
+// order, for the check marks.
+std::array<QAction*, 3> AddAlignmentMenu(TGGraphicControl& Object, QMenu& Menu,
                                          const std::function<void(TAlignment)>& Choose);
 
 // Checks exactly the item that stands for Value.

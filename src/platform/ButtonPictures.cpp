@@ -1,6 +1,7 @@
 // Every picture is a small function that paints on a square of its nominal
 // size in logical units; Render runs it at one or more device pixel ratios.
-// Three tables name the functions of the tools, toggles and button bar.
+// Two tables name the functions of the toggles and the button bar; the
+// drawing tools' pictures belong to the object kinds that register them.
 
 #include "platform/ButtonPictures.h"
 
@@ -12,31 +13,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <numbers>
 
 namespace qm {
 
 namespace {
-
-using TPaintFn = void (*)(QPainter&);
 
 struct TNamedPicture
 {
     const char* Name;
     TPaintFn Paint;
 };
-
-const QColor Ink(20, 20, 30);
-const QColor Fill(215, 235, 250);
-
-QPen InkPen(qreal width)
-{
-    QPen pen(Ink, width);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
-    return pen;
-}
 
 QImage Render(TPaintFn paint, int size, qreal ratio)
 {
@@ -53,14 +39,6 @@ QImage Render(TPaintFn paint, int size, qreal ratio)
     return image;
 }
 
-QIcon Icon(TPaintFn paint, int size)
-{
-    QIcon icon;
-    for (qreal ratio : {1.0, 2.0})
-        icon.addPixmap(QPixmap::fromImage(Render(paint, size, ratio)));
-    return icon;
-}
-
 template <std::size_t N>
 TPaintFn Find(const std::array<TNamedPicture, N>& table, const QString& name)
 {
@@ -68,15 +46,6 @@ TPaintFn Find(const std::array<TNamedPicture, N>& table, const QString& name)
         return name == QLatin1String(e.Name);
     });
     return it == table.end() ? nullptr : it->Paint;
-}
-
-QFont PictureFont(int pixelSize, bool bold = true)
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
 }
 
 // The classic selection arrow, tip at `tip`, about 12 x 19 units at scale 1.
@@ -90,19 +59,8 @@ void Arrow(QPainter& p, QPointF tip, qreal scale)
     QPen edge(Qt::white, 1.2);
     edge.setJoinStyle(Qt::MiterJoin);
     p.setPen(edge);
-    p.setBrush(Ink);
+    p.setBrush(PictureInk);
     p.drawPolygon(poly);
-}
-
-QPolygonF Star(QPointF centre, qreal outer, qreal inner, int points)
-{
-    QPolygonF poly;
-    for (int i = 0; i < 2 * points; ++i) {
-        const qreal r = (i % 2 == 0) ? outer : inner;
-        const qreal angle = -std::numbers::pi / 2 + i * std::numbers::pi / points;
-        poly << centre + QPointF(r * std::cos(angle), r * std::sin(angle));
-    }
-    return poly;
 }
 
 void Question(QPainter& p, const QRectF& r, const QColor& colour, int pixelSize)
@@ -118,128 +76,6 @@ void PaintPointer(QPainter& p)
 {
     Arrow(p, {7, 2.5}, 1.0);
 }
-
-void PaintText(QPainter& p)
-{
-    p.setPen(InkPen(2.4));
-    p.drawPolyline(QPolygonF{{QPointF(5, 20), QPointF(12, 3.5), QPointF(19, 20)}});
-    p.drawLine(QPointF(8, 14), QPointF(16, 14));
-    p.setPen(InkPen(1.6));
-    p.drawLine(QPointF(2.5, 20.5), QPointF(8, 20.5));
-    p.drawLine(QPointF(16, 20.5), QPointF(21.5, 20.5));
-}
-
-void PaintSymbol(QPainter& p)
-{
-    p.setPen(InkPen(1.4));
-    p.setBrush(QColor(255, 215, 40));
-    p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
-    p.setBrush(Ink);
-    p.drawEllipse(QRectF(8, 8, 2, 3));
-    p.drawEllipse(QRectF(14, 8, 2, 3));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(6.5, 8, 11, 9), -20 * 16, -140 * 16);
-}
-
-void PaintCounter(QPainter& p)
-{
-    p.setPen(InkPen(1.2));
-    p.setBrush(Fill);
-    p.drawRoundedRect(QRectF(1.5, 5.5, 21, 13), 2.5, 2.5);
-    p.setPen(Ink);
-    p.setFont(PictureFont(11));
-    p.drawText(QRectF(1.5, 5.5, 21, 13), Qt::AlignCenter, QStringLiteral("123"));
-}
-
-void PaintMultiLine(QPainter& p)
-{
-    p.setPen(InkPen(2));
-    const qreal ends[] = {20, 18, 20, 14, 17};
-    for (int i = 0; i < 5; ++i)
-        p.drawLine(QPointF(4, 4 + i * 4), QPointF(ends[i], 4 + i * 4));
-}
-
-void PaintRectangle(QPainter& p)
-{
-    p.setPen(InkPen(1.6));
-    p.setBrush(Fill);
-    p.drawRect(QRectF(3, 5.5, 18, 13));
-}
-
-void PaintEllipse(QPainter& p)
-{
-    p.setPen(InkPen(1.6));
-    p.setBrush(Fill);
-    p.drawEllipse(QRectF(2.5, 5, 19, 14));
-}
-
-void PaintRoundRectangle(QPainter& p)
-{
-    p.setPen(InkPen(1.6));
-    p.setBrush(Fill);
-    p.drawRoundedRect(QRectF(3, 5.5, 18, 13), 5, 5);
-}
-
-void PaintLine(QPainter& p)
-{
-    p.setPen(InkPen(2.2));
-    p.drawLine(QPointF(4, 20), QPointF(20, 4));
-}
-
-void PaintClipArt(QPainter& p)
-{
-    const QRectF frame(2.5, 4.5, 19, 15);
-    p.setPen(InkPen(1.2));
-    p.setBrush(QColor(150, 205, 245));
-    p.drawRect(frame);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 200, 30));
-    p.drawEllipse(QRectF(14.5, 6.5, 4.5, 4.5));
-    p.setBrush(QColor(60, 150, 60));
-    p.drawPolygon(QPolygonF{{QPointF(3.2, 18.8), QPointF(9, 10), QPointF(13, 15),
-                             QPointF(15.5, 12.5), QPointF(20.8, 18.8)}});
-    p.setPen(InkPen(1.2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(frame);
-}
-
-void PaintSuperShape(QPainter& p)
-{
-    QLinearGradient g(QPointF(12, 2), QPointF(12, 22));
-    g.setColorAt(0, QColor(255, 240, 80));
-    g.setColorAt(1, QColor(240, 110, 20));
-    p.setPen(InkPen(1.2));
-    p.setBrush(g);
-    p.drawPolygon(Star({12, 13}, 10.5, 4.5, 5));
-}
-
-// Bars of a 1D code over a white label, with a line of digits below.
-void PaintBarcode(QPainter& p)
-{
-    const QRectF label(2.5, 3.5, 19, 17);
-    p.setPen(InkPen(1.0));
-    p.setBrush(Qt::white);
-    p.drawRect(label);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Ink);
-    // Widths in quarter units, alternating bar and gap.
-    static constexpr int pattern[] = {2, 2, 4, 2, 2, 4, 6, 2, 2, 2, 4, 4, 2, 2, 2};
-    qreal x = 5;
-    for (std::size_t i = 0; i < std::size(pattern); ++i) {
-        const qreal w = pattern[i] * 0.25;
-        if (i % 2 == 0)
-            p.drawRect(QRectF(x, 6, w, 10));
-        x += w;
-    }
-    p.setBrush(QColor(90, 90, 100));
-    for (int i = 0; i < 6; ++i)
-        p.drawRect(QRectF(5.5 + i * 2.3, 17.2, 1.5, 1.6));
-}
-
-// Order of TLPanelState.
-const std::array<TPaintFn, 12> ToolTable{
-    PaintPointer, PaintText,           PaintSymbol, PaintCounter, PaintMultiLine, PaintRectangle,
-    PaintEllipse, PaintRoundRectangle, PaintLine,   PaintClipArt, PaintSuperShape, PaintBarcode};
 
 // --- the toggles ------------------------------------------------------------
 
@@ -371,9 +207,9 @@ void PaintPrint(QPainter& p)
     p.setBrush(QColor(60, 200, 60));
     p.drawEllipse(QRectF(24, 13.5, 2.5, 2.5));
     // The lens for the preview.
-    p.setPen(QPen(Ink, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(PictureInk, 2.2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(25.5, 28.5), QPointF(29.5, 31));
-    p.setPen(QPen(Ink, 1.4));
+    p.setPen(QPen(PictureInk, 1.4));
     p.setBrush(QColor(200, 230, 255, 220));
     p.drawEllipse(QPointF(22.5, 25.5), 4, 4);
 }
@@ -483,11 +319,34 @@ void PaintProduct(QPainter& p)
 
 } // namespace
 
-QIcon ToolButtonIcon(int panelState)
+QPen InkPen(qreal width)
 {
-    if (panelState < 0 || panelState >= int(ToolTable.size()))
-        return {};
-    return Icon(ToolTable[std::size_t(panelState)], ToolPictureSize);
+    QPen pen(PictureInk, width);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    return pen;
+}
+
+QFont PictureFont(int pixelSize, bool bold)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+QIcon Icon(TPaintFn paint, int size)
+{
+    QIcon icon;
+    for (qreal ratio : {1.0, 2.0})
+        icon.addPixmap(QPixmap::fromImage(Render(paint, size, ratio)));
+    return icon;
+}
+
+QIcon PointerIcon()
+{
+    return Icon(PaintPointer, ToolPictureSize);
 }
 
 QIcon ToggleIcon(const QString& name)

@@ -1,24 +1,41 @@
 #pragma once
 // The pictures of the main window's buttons and of the About box, drawn in
-// code: the twelve drawing tools, the three toggles (grid, snap, art), the
-// button bar and the product picture. Icons carry a plain and a double
-// resolution pixmap so they stay sharp on high-density screens. They need a
-// QGuiApplication, like every pixmap.
+// code: the pointer tool, the three toggles (grid, snap, art), the button
+// bar and the product picture, and the means the object kinds draw their
+// own tool pictures with (the ink, pen and font of every picture, and Icon).
+// Icons carry a plain and a double resolution pixmap so they stay sharp on
+// high-density screens. They need a QGuiApplication, like every pixmap.
 
+#include <QColor>
+#include <QFont>
 #include <QIcon>
+#include <QPen>
 #include <QPixmap>
 #include <QString>
+
+class QPainter;
 
 namespace qm {
 
 inline constexpr int ToolPictureSize = 24;      // tool buttons and toggles
 inline constexpr int ButtonBarPictureSize = 32; // the bottom button bar
 
-// The tool button picture for a panel state, in the order of TLPanelState:
-// 0 pointer, 1 text, 2 symbol, 3 counter, 4 multi-line text, 5 rectangle,
-// 6 ellipse, 7 round rectangle, 8 line, 9 clip art, 10 supershape, 11 barcode.
-// A null icon for any other number.
-QIcon ToolButtonIcon(int panelState);
+// Paints a picture on a square of its nominal size in logical units.
+using TPaintFn = void (*)(QPainter&);
+
+// The outline colour of every picture, and the pale fill of the shapes.
+inline const QColor PictureInk{20, 20, 30};
+inline const QColor PictureFill{215, 235, 250};
+// The ink in this width, with round joins and caps.
+QPen InkPen(qreal width);
+// The pictures' sans-serif face at this pixel size.
+QFont PictureFont(int pixelSize, bool bold = true);
+
+// The icon of a picture of this nominal size, antialiased.
+QIcon Icon(TPaintFn paint, int size);
+
+// The pointer tool's button picture.
+QIcon PointerIcon();
 
 // "ShowGrid", "SnapToGrid" or "ShowArt"; a null icon for any other name.
 QIcon ToggleIcon(const QString& name);

@@ -221,6 +221,7 @@ void TLabelPrintPrep::SetLayout(const qm::TLabelLayout& L)
     CentreGapDown = L.CentreGapDown;
     const std::size_t count = std::size_t(PositionCount());
     Selected.assign(count, true);
+    DeselectOffSheet();
     LabelRects.assign(count, qm::TRect{});
     const QSize label = qm::DesignSize(Layout(), qm::Screen().PixelsPerInch());
     LabelPanel->resize(std::clamp(label.width(), 1, kMaxPanelSide),
@@ -244,6 +245,23 @@ int TLabelPrintPrep::PositionCount() const
     return probe.PositionCount();
 }
 
+bool TLabelPrintPrep::OnSheet(std::size_t i) const
+{
+    const int across = NumberAcross;
+    return across > 0 && i < std::size_t(PositionCount()) &&
+           qm::LabelOnSheet(Layout(), int(i % std::size_t(across)), int(i / std::size_t(across)));
+}
+
+void TLabelPrintPrep::DeselectOffSheet()
+{
+    const qm::TLabelLayout layout = Layout();
+    const std::size_t count = std::min(Selected.size(), std::size_t(PositionCount()));
+    for (std::size_t i = 0; i < count; ++i)
+        if (Selected[i] && !qm::LabelOnSheet(layout, int(i % std::size_t(NumberAcross)),
+                                             int(i / std::size_t(NumberAcross))))
+            Selected[i] = false;
+}
+
 int TLabelPrintPrep::PicturePixels(double Inches)
 {
     if (!std::isfinite(Inches))
@@ -255,6 +273,7 @@ void TLabelPrintPrep::FormCreate()
 {
     qm::CenterOverMainForm(this);
     Selected.assign(std::size_t(PositionCount()), true);
+    DeselectOffSheet();
     PrinterCombo->clear();
     PrinterCombo->addItems(qm::InstalledPrinters());
     const int current = PrinterCombo->findText(qm::CurrentPrinterName());
@@ -287,15 +306,17 @@ void TLabelPrintPrep::FormActivate()
                      kMaxPanelSide));
     arrangeControls();
     DetermineRectangles();
-    sNumberOfLabelsToPrint->setValue(std::clamp(PositionCount(), 1, kMaxCount));
+    sNumberOfLabelsToPrint->setValue(std::clamp(qm::LabelsOnSheet(Layout()), 1, kMaxCount));
 }
 
 void TLabelPrintPrep::DetermineRectangles()
 {
     const std::size_t count = std::size_t(PositionCount());
     LabelRects.assign(count, qm::TRect{});
-    if (Selected.size() != count)
+    if (Selected.size() != count) {
         Selected.resize(count, true);
+        DeselectOffSheet();
+    }
     const auto clampPixel = [](qint64 v) {
         return int(std::clamp<qint64>(v, -100000000, 100000000));
     };
@@ -340,8 +361,14 @@ void TLabelPrintPrep::PaintBox1Paint(QPainter& Canvas)
     if (right > SheetCorner && bottom > SheetCorner)
         Canvas.drawRect(
             QRect(SheetCorner, SheetCorner, right - SheetCorner - 1, bottom - SheetCorner - 1));
-    for (std::size_t i = 0; i < LabelRects.size(); ++i)
+    for (std::size_t i = 0; i < LabelRects.size(); ++i) {
         FillLabelRect(Canvas, LabelRects[i], i < Selected.size() && Selected[i]);
+        if (!OnSheet(i)) {
+            const qm::TRect& r = LabelRects[i];
+            Canvas.fillRect(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top),
+                            QBrush(Qt::gray, Qt::BDiagPattern));
+        }
+    }
 }
 
 void TLabelPrintPrep::PaintBox1MouseDown(Qt::MouseButton Button, int X, int Y)
@@ -361,6 +388,8 @@ void TLabelPrintPrep::FormMouseDown(Qt::MouseButton, int X, int Y)
                 break;
             const qm::TRect& rect = LabelRects[i];
             if (X >= rect.Left && X < rect.Right && Y >= rect.Top && Y < rect.Bottom) {
+                if (!OnSheet(i))
+                    break; // it would not print
                 Selected[i] = !Selected[i];
                 changed = true;
                 break;
@@ -393,6 +422,7 @@ bool TLabelPrintPrep::eventFilter(QObject* watched, QEvent* event)
 void TLabelPrintPrep::SelectAllClick()
 {
     Selected.assign(std::size_t(PositionCount()), true);
+    DeselectOffSheet();
     PaintBox1->update();
 }
 

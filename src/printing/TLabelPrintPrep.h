@@ -10,7 +10,9 @@
 // printer, and closes with its "&Cancel" button.
 //
 // The position tables (LabelRects, Selected) hold one entry per position of
-// the layout, index column + row x NumberAcross. The sheet picture is
+// the layout, index column + row x NumberAcross. A position whose label runs
+// past the sheet's edge is never selected (it would not print): the picture
+// shows it hatched and a click leaves it alone. The sheet picture is
 // computed once, when the dialog is first shown, together with the page
 // panel's size and the count of one full sheet; later activations (after a
 // run, a message box) change nothing.
@@ -135,6 +137,9 @@ private:
     // panel needs more room.
     void arrangeControls();
     int PositionCount() const;
+    // Whether position i's label lies on the sheet; unselects those that do not.
+    bool OnSheet(std::size_t i) const;
+    void DeselectOffSheet();
     // Runs a button's command under the general error handling.
     void RunCommand(void (TLabelPrintPrep::*Command)());
 

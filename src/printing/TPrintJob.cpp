@@ -8,7 +8,9 @@
 #include "report/TReport.h"
 #include "surface/TGBasePanel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qm {
 
@@ -45,6 +47,8 @@ QString TPrintJob::LayoutProblem(const TLabelLayout& Layout)
                           (Layout.NumberDown < 2 || Layout.VerticalPitch > 0);
     if (!positive)
         return QStringLiteral("The label layout's measurements are not valid.");
+    if (LabelsOnSheet(DocumentPrecision(Layout)) < 1)
+        return QStringLiteral("No label of the label layout lies on the sheet.");
     return QString();
 }
 
@@ -60,9 +64,14 @@ void TPrintJob::SetGeometry(const TLabelLayout& Layout, const TFineTuning& FineT
     HorizontalPitch = l.HorizontalPitch + FineTuning.HorizontalSpacing * NudgeStep;
     CentreGapAcross = l.CentreGapAcross;
     CentreGapDown = l.CentreGapDown;
+    LabelWidth = l.LabelWidth;
+    LabelHeight = l.LabelHeight;
     HalfAcross = NumberAcross / 2;
     HalfDown = NumberDown / 2;
     Selected.assign(std::size_t(PositionCount()), true);
+    OnSheet.assign(Selected.size(), false);
+    for (int i = 0; i < PositionCount(); ++i)
+        OnSheet[std::size_t(i)] = LabelOnSheet(l, i % NumberAcross, i / NumberAcross);
 }
 
 int TPrintJob::PositionCount() const
@@ -76,7 +85,8 @@ int TPrintJob::PositionCount() const
 bool TPrintJob::IsSelected(int Index) const
 {
     return Index >= 0 && Index < PositionCount() && std::size_t(Index) < Selected.size() &&
-           Selected[std::size_t(Index)];
+           Selected[std::size_t(Index)] && std::size_t(Index) < OnSheet.size() &&
+           OnSheet[std::size_t(Index)];
 }
 
 bool TPrintJob::AnyChecked() const
@@ -98,6 +108,27 @@ QPointF TPrintJob::LabelOrigin(int Column, int Row) const
     return QPointF(x, y);
 }
 
+QRectF TPrintJob::LabelCell(int Column, int Row) const
+{
+    const QPointF origin = LabelOrigin(Column, Row);
+    const auto margin = [](double gap) { return std::max(TextClipMargin, gap / 2); };
+    // The free space between this label and the one before and after it
+    // along one axis; a side without a neighbour takes the regular gap.
+    const auto sides = [&](int index, int count, double pitch, double size, double at,
+                           auto originOf) {
+        const double regular = count > 1 ? pitch - size : 0;
+        const double before = index > 0 ? at - (originOf(index - 1) + size) : regular;
+        const double after = index + 1 < count ? originOf(index + 1) - (at + size) : regular;
+        return std::pair(margin(before), margin(after));
+    };
+    const auto [left, right] = sides(Column, NumberAcross, HorizontalPitch, LabelWidth, origin.x(),
+                                     [&](int c) { return LabelOrigin(c, Row).x(); });
+    const auto [top, bottom] = sides(Row, NumberDown, VerticalPitch, LabelHeight, origin.y(),
+                                     [&](int r) { return LabelOrigin(Column, r).y(); });
+    return QRectF(QPointF(origin.x() - left, origin.y() - top),
+                  QPointF(origin.x() + LabelWidth + right, origin.y() + LabelHeight + bottom));
+}
+
 int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop,
                            const std::function<void()>& AfterLabel) const
 {
@@ -107,6 +138,10 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
     // The counters' step asks for a repaint after every label; the panel is
     // composed once the run is over, not for each label.
     const TDeferredRepaints quiet(&Panel);
+    int perSheet = 0;
+    for (int k = 0; k < PositionCount(); ++k)
+        perSheet += IsSelected(k);
+    Report.CopiesPerPage = std::max(1, std::min(perSheet, LabelsToPrint));
     int c = -1;
     int r = 0;
     int i = 0;
@@ -128,7 +163,10 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
         Report.SetBrush(clBlack, TBrushStyle::bsClear);
         Report.SetPen(clBlack, TPenStyle::psSolid, -1, TPenMode::pmCopy);
         Report.SetFont(QStringLiteral("Arial"), 8);
+        const QRectF cell = LabelCell(c, r);
+        Report.PushClipRect(cell.left(), cell.top(), cell.right(), cell.bottom());
         Panel.PrintLabel(Report, origin.x(), origin.y());
+        Report.PopClip();
         Panel.AdvanceCounters();
         if (AfterLabel)
             AfterLabel();

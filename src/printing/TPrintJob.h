@@ -18,6 +18,11 @@
 // the report's pen, brush and font are reset; after it every counter of the
 // panel advances and the caller's AfterLabel runs (the status window lets
 // pending events run there, which is how Cancel and Stop reach the loop).
+// Each label draws clipped to its cell (LabelCell), so an object that
+// reaches past the label's edge never prints onto a neighbouring label.
+//
+// Positions whose label runs past the sheet's edge are never printed,
+// selected or not (OnSheet; LabelOnSheet of the layout).
 //
 // The selection table has one flag per position of the layout
 // (NumberAcross x NumberDown, index column + row x NumberAcross); layouts
@@ -26,6 +31,7 @@
 
 #include <functional>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <vector>
 
@@ -57,26 +63,37 @@ struct TPrintJob
     double VerticalPitch = 0;
     double CentreGapAcross = 0;
     double CentreGapDown = 0;
+    double LabelWidth = 0;
+    double LabelHeight = 0;
     int HalfAcross = 0;
     int HalfDown = 0;
     std::vector<bool> Selected;
+    std::vector<bool> OnSheet; // per position: the label lies wholly on the sheet
 
     // Empty when the layout can be printed, else the message that says why not.
     static QString LayoutProblem(const TLabelLayout& Layout);
 
     // Positions, margins, pitches and gaps from the layout with the
     // fine-tuning added; HalfAcross and HalfDown. The selection is sized to
-    // the layout with every position selected. The layout must have passed
-    // LayoutProblem.
+    // the layout with every position selected; OnSheet from the layout as
+    // it stands (fine-tuning only corrects where the printer puts it). The
+    // layout must have passed LayoutProblem.
     void SetGeometry(const TLabelLayout& Layout, const TFineTuning& FineTuning);
 
     // NumberAcross x NumberDown (0 when either is not positive).
     int PositionCount() const;
+    // Selected and on the sheet.
     bool IsSelected(int Index) const;
     // At least one position of the sheet is selected.
     bool AnyChecked() const;
     // The top-left corner of the label at Column, Row (from 0).
     QPointF LabelOrigin(int Column, int Row) const;
+    // What the label at Column, Row may draw on: the label widened on each
+    // side by half the gap to its neighbour there (an outer side by half the
+    // regular gap), never by less than TextClipMargin, which a text's clip
+    // reaches past its layer.
+    static constexpr double TextClipMargin = 0.03;
+    QRectF LabelCell(int Column, int Row) const;
 
     // The label loop on a running report; ends early when Stop becomes true
     // or the report is aborted. Returns the number of labels placed.

@@ -2,6 +2,7 @@
 
 #include "platform/ColourGlyphs.h"
 #include "platform/LineBreaks.h"
+#include "platform/PaperImage.h"
 #include "platform/Rounding.h"
 #include "platform/SymbolFonts.h"
 
@@ -11,12 +12,12 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QLabel>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QtMath>
 
 namespace qm {
@@ -155,6 +156,7 @@ constexpr qint64 kMaxKeptColourPixels = 16'000'000;
 } // namespace
 
 bool TReport::s_textCaching = true;
+bool TReport::s_sharedImages = true;
 
 TReport::TReport(int xdpi, int ydpi) : m_xdpi(xdpi), m_ydpi(ydpi) {}
 
@@ -234,14 +236,16 @@ bool TReport::Execute()
     m_page = 0;
     m_penPos = QPointF();
     m_clipStack.clear();
+    // The run's shared images live as long as the run, however it ends.
     m_runImages.Clear();
     m_notices.clear();
-    // The images of a run go with it, however it ends.
-    struct TForget
+    m_drawsAsImage.clear();
+    m_vectorWeight = 0;
+    struct TRunEnd
     {
         TRunImages& Images;
-        ~TForget() { Images.Clear(); }
-    } forget{m_runImages};
+        ~TRunEnd() { Images.Clear(); }
+    } runEnd{m_runImages};
 
     QPainter* painter = OpenDocument(); // raises EReportError when the device fails
     m_printing = true;
@@ -678,6 +682,65 @@ void TReport::StretchMetafile(double x1, double y1, double x2, double y2,
     m_painter->save();
     draw(*m_painter, box);
     m_painter->restore();
+}
+
+void TReport::StretchMetafile(double x1, double y1, double x2, double y2,
+                              const TMetafileDrawer& draw, const QByteArray& key, qint64 weight)
+{
+    if (!CanDraw() || !draw)
+        return;
+    if (!s_sharedImages || !DrawsAsImage(key, weight)) {
+        StretchMetafile(x1, y1, x2, y2, draw);
+        return;
+    }
+    const QRectF box = DeviceRect(x1, y1, x2, y2);
+    if (box.isEmpty())
+        return;
+    // The size from the object's own extent, so that every label of the run
+    // asks for the same image whatever its place rounds to.
+    const QSize size(std::max(1, XI2D(std::abs(x2 - x1))), std::max(1, YI2D(std::abs(y2 - y1))));
+    QByteArray sized = key;
+    sized += '/' + QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+    const QImage& image = m_runImages.Image(sized, [&] {
+        // At the device's resolution, or lower where that would be too many pixels.
+        const double pixels = double(size.width()) * size.height();
+        const double scale = pixels > TRunImages::MaxPixels
+                                 ? std::sqrt(double(TRunImages::MaxPixels) / pixels)
+                                 : 1.0;
+        const QSize made(std::max(1, int(size.width() * scale)),
+                         std::max(1, int(size.height() * scale)));
+        QImage out(made, QImage::Format_ARGB32_Premultiplied);
+        if (out.isNull())
+            return QImage();
+        out.fill(Qt::transparent);
+        // Raster operations follow paper's rules in it, so the image shows
+        // what the vectors would print.
+        MarkAsPaper(out);
+        QPainter painter(&out);
+        draw(painter, QRectF(QPointF(0, 0), QSizeF(made)));
+        painter.end();
+        return out;
+    });
+    if (!image.isNull())
+        m_painter->drawImage(box, image);
+}
+
+bool TReport::DrawsAsImage(const QByteArray& key, qint64 weight)
+{
+    if (const auto found = m_drawsAsImage.constFind(key); found != m_drawsAsImage.constEnd())
+        return found.value();
+    bool image = false;
+    if (weight > 0) {
+        // What the picture adds to a page, saturated past the budget.
+        const qint64 copies = std::max(1, CopiesPerPage);
+        const qint64 page =
+            weight <= MetafileImageBudget ? weight * copies : MetafileImageBudget + 1;
+        image = page > MetafileImageBudget - m_vectorWeight;
+        if (!image)
+            m_vectorWeight += page;
+    }
+    m_drawsAsImage.insert(key, image);
+    return image;
 }
 
 // --- Text ---------------------------------------------------------------------

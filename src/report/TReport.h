@@ -156,6 +156,11 @@ public:
     // each time it is drawn; the output is the same. For comparisons.
     static void SetTextCaching(bool on) { s_textCaching = on; }
     static bool TextCaching() { return s_textCaching; }
+    // Off, no drawing is shared within a run: every picture is drawn as
+    // vectors on every label and its bitmaps decoded each time (what a page
+    // then holds grows without bound). For comparisons.
+    static void SetSharedImages(bool on) { s_sharedImages = on; }
+    static bool SharedImages() { return s_sharedImages; }
 
     // --- Running ------------------------------------------------------------
     TReportEvent OnBeforePrint;
@@ -241,6 +246,22 @@ public:
     void LineTo(double x, double y);
     void StretchBitmap(double x1, double y1, double x2, double y2, const QImage& bitmap);
     void StretchMetafile(double x1, double y1, double x2, double y2, const TMetafileDrawer& draw);
+    // The same for a picture drawn on many labels: `weight` is its drawing
+    // work (MetafileWeight: records, and bitmap pixels 64 to a record), `key`
+    // names it for the run. The pictures of a run share MetafileImageBudget
+    // of drawing a page (weight x CopiesPerPage each; a PDF page keeps all of
+    // it until the page ends): a picture that no longer fits the budget when
+    // it is first drawn is drawn once per run into an image at the device's
+    // resolution (RunImages), and every label gets that image.
+    void StretchMetafile(double x1, double y1, double x2, double y2, const TMetafileDrawer& draw,
+                         const QByteArray& key, qint64 weight);
+    static constexpr qint64 MetafileImageBudget = 1'000'000;
+    // Whether the picture `key` draws as an image in this run (decided the
+    // first time it is asked, then kept for the run).
+    bool DrawsAsImage(const QByteArray& key, qint64 weight);
+    // How many times the run draws each label object on one page (the print
+    // loop sets it); the heavy-picture budget above is shared among them.
+    int CopiesPerPage = 1;
 
     // --- Drawing in device pixels ---------------------------------------------
     static constexpr int MinPolygonPoints = 3;
@@ -370,7 +391,10 @@ private:
     };
     mutable std::vector<TScaledFont> m_scaledFonts; // the last few, oldest first
     qint64 m_colourPixelsKept = 0; // of the pictures of colour glyphs in the layouts
+    QHash<QByteArray, bool> m_drawsAsImage; // by picture, for the run
+    qint64 m_vectorWeight = 0;              // a page's share of the budget, spent
     static bool s_textCaching;
+    static bool s_sharedImages;
 };
 
 } // namespace qm

@@ -2,18 +2,18 @@
 
 namespace qm {
 
-const QImage& TRunImages::Image(const QByteArray& Key, const std::function<QImage()>& Make)
+const QImage& TRunImages::Image(const QByteArray& key, const std::function<QImage()>& make)
 {
-    if (const auto found = m_images.constFind(Key); found != m_images.constEnd())
+    if (const auto found = m_images.constFind(key); found != m_images.constEnd())
         return found.value();
-    QImage made = Make ? Make() : QImage();
+    QImage made = make ? make() : QImage();
     const qint64 bytes = made.sizeInBytes();
-    if (m_bytes + bytes > MaxBytes) {
+    if (bytes > MaxBytes - m_bytes) {
         m_unkept = std::move(made);
         return m_unkept;
     }
     m_bytes += bytes;
-    return m_images.insert(Key, std::move(made)).value();
+    return m_images.insert(key, std::move(made)).value();
 }
 
 void TRunImages::Clear()

@@ -1,16 +1,11 @@
 #pragma once
-// TRunImages: images made once per report run and shared by every label that
-// draws them. A label design prints the same picture on every label; handing
-// the device the same QImage each time lets it keep one copy (a PDF writes
-// one image object and refers to it from every label, a page stream shares
-// the pixels), where an image made anew for each label would be written
-// again each time.
-//
-// An image is kept under a key that says everything it is made from, and is
-// made by the caller's function the first time the key is asked for in a
-// run. The report empties the store when a run starts and when it ends. The
-// store keeps at most MaxBytes of pixels; an image beyond that is still made
-// and drawn, but not kept.
+// TRunImages: images made once per report run and shared by every label of
+// it, as a decoded picture already is. A drawing that would cost too much to
+// repeat on every label (a heavy metafile, a gradient) is drawn once into an
+// image at the device's resolution under a key that names what it shows and
+// at what size; every later label of the run gets the same image, so the
+// PDF holds it once and the page stream replays the same pixels. The run
+// empties the cache when it starts and when it ends.
 
 #include <functional>
 #include <QByteArray>
@@ -22,19 +17,25 @@ namespace qm {
 class TRunImages
 {
 public:
-    static constexpr qint64 MaxBytes = qint64(64) << 20;
+    // The most pixels one image may have (a bigger one is made at a lower
+    // resolution by its maker): 128 MB of 32-bit pixels.
+    static constexpr qint64 MaxPixels = qint64(32) * 1024 * 1024;
+    // The most bytes kept at once; an image made beyond them is handed out
+    // without being kept (and made again when asked for again).
+    static constexpr qint64 MaxBytes = qint64(256) * 1024 * 1024;
 
-    // The image kept under Key, made by Make when the run has none yet (a
-    // null image when Make fails; that is kept too, so it is not tried again).
-    // The reference is valid until the next call.
-    const QImage& Image(const QByteArray& Key, const std::function<QImage()>& Make);
+    // The image kept under `key`, made by `make` the first time it is asked
+    // for in this run (a null image is kept too, and made only once).
+    const QImage& Image(const QByteArray& key, const std::function<QImage()>& make);
+    bool Contains(const QByteArray& key) const { return m_images.contains(key); }
     void Clear();
     int Count() const { return int(m_images.size()); }
+    qint64 Bytes() const { return m_bytes; }
 
 private:
     QHash<QByteArray, QImage> m_images;
     qint64 m_bytes = 0;
-    QImage m_unkept; // the last image too large to keep
+    QImage m_unkept; // the last image made beyond MaxBytes
 };
 
 } // namespace qm

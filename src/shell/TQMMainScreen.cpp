@@ -1,16 +1,17 @@
 #include "shell/TQMMainScreen.h"
 
 #include "objects/LabelObjects.h"
+#include "platform/ButtonPictures.h"
 #include "platform/Component.h"
 #include "platform/Directories.h"
 #include "platform/HelpViewer.h"
+#include "platform/LineBreaks.h"
 #include "platform/MessageBoxes.h"
+#include "platform/TDialogButtonBar.h"
 #include "platform/TSpinButton.h"
 #include "platform/WhatsThis.h"
-#include "platform/ButtonPictures.h"
-#include "platform/LineBreaks.h"
-#include "platform/TDialogButtonBar.h"
 #include "shell/TMRUFileList.h"
+#include "surface/ObjectKinds.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <QApplication>
@@ -31,11 +32,12 @@ QString hintText(const char* text)
     return qm::ShownLineBreaks(QString::fromLatin1(text));
 }
 
-QToolButton* toolButton(QWidget* parent, const char* name, const char* hint, const QIcon& icon)
+QToolButton* toolButton(QWidget* parent, const QString& name, const QString& hint,
+                        const QIcon& icon)
 {
     auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hintText(hint));
+    b->setObjectName(name);
+    b->setToolTip(qm::ShownLineBreaks(hint));
     b->setIcon(icon);
     b->setIconSize(QSize(24, 24));
     b->setFixedSize(32, 32);
@@ -198,43 +200,22 @@ QWidget* TQMMainScreen::buildToolBar()
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(1);
 
-    struct Tool
-    {
-        QToolButton** button;
-        const char* name;
-        const char* hint;
-        TLPanelState state;
-        void (TQMMainScreen::*handler)();
-    };
-    const Tool tools[] = {
-        {&Pointerbutton, "Pointerbutton", "Selection tool", psPointing, &TQMMainScreen::PointerButtonClick},
-        {&DrawLabelButton, "DrawLabelButton", "Text tool", psLabel, &TQMMainScreen::DrawLabelButtonClick},
-        {&DrawMLTextButton, "DrawMLTextButton", "Multi-line text tool", psMultiLineLabel,
-         &TQMMainScreen::DrawMLTextButtonClick},
-        {&DrawCounterbutton, "DrawCounterbutton", "Counter tool", psCounterLabel,
-         &TQMMainScreen::DrawCounterbuttonClick},
-        {&DrawSymbolButton, "DrawSymbolButton", "Symbol tool", psSymbolLabel,
-         &TQMMainScreen::DrawSymbolbuttonClick},
-        {&DrawRectanglebutton, "DrawRectanglebutton", "Rectangle tool", psRectangle,
-         &TQMMainScreen::DrawRectangleButtonClick},
-        {&DrawEllipseButton, "DrawEllipseButton", "Ellipse tool", psEllipse,
-         &TQMMainScreen::DrawEllipsebuttonClick},
-        {&DrawRoundrectbutton, "DrawRoundrectbutton", "Round Rectangle tool", psRoundRectangle,
-         &TQMMainScreen::DrawRoundRectButtonClick},
-        {&DrawLinebutton, "DrawLinebutton", "Line Tool", psLine, &TQMMainScreen::DrawLinebuttonClick},
-        {&DrawImageButton, "DrawImageButton", "Clip Art Tool", psImage, &TQMMainScreen::DrawImageButtonClick},
-        {&DrawSupershape, "DrawSupershape", "Supershape tool \rMulti-purpose shapes and surfaces",
-         psSuperShape, &TQMMainScreen::DrawSupershapeClick},
-        {&DrawBarcodeButton, "DrawBarcodeButton", "Barcode tool \rBarcodes and 2D codes", psBarcode,
-         &TQMMainScreen::DrawBarcodeButtonClick},
-    };
+    // The pointer, then every registered drawing tool in its order; a
+    // button's id in the group is its tool's panel state.
     m_toolGroup = new QButtonGroup(this);
     m_toolGroup->setExclusive(true);
-    for (const Tool& t : tools) {
-        *t.button = toolButton(bar, t.name, t.hint, qm::ToolButtonIcon(t.state));
-        m_toolGroup->addButton(*t.button, t.state);
-        connect(*t.button, &QToolButton::clicked, this, t.handler);
-        row->addWidget(*t.button);
+    Pointerbutton = toolButton(bar, QStringLiteral("Pointerbutton"),
+                               QStringLiteral("Selection tool"), qm::PointerIcon());
+    m_toolGroup->addButton(Pointerbutton, psPointing);
+    connect(Pointerbutton, &QToolButton::clicked, this, &TQMMainScreen::PointerButtonClick);
+    row->addWidget(Pointerbutton);
+    for (const qm::TToolKind* tool : qm::DrawingTools()) {
+        QToolButton* button = toolButton(bar, tool->ButtonName, tool->Hint,
+                                         qm::Icon(tool->Picture, qm::ToolPictureSize));
+        m_toolGroup->addButton(button, tool->Id);
+        const TLPanelState id = tool->Id;
+        connect(button, &QToolButton::clicked, this, [this, id]() { DrawToolClick(id); });
+        row->addWidget(button);
     }
 
     row->addSpacing(10);
@@ -264,7 +245,8 @@ QWidget* TQMMainScreen::buildToolBar()
         {&ShowArt, "ShowArt", "Show art toggle", &TQMMainScreen::ShowArtClick},
     };
     for (const Toggle& t : toggles) {
-        *t.button = toolButton(bar, t.name, t.hint, qm::ToggleIcon(QString::fromLatin1(t.name)));
+        *t.button = toolButton(bar, QString::fromLatin1(t.name), QString::fromLatin1(t.hint),
+                               qm::ToggleIcon(QString::fromLatin1(t.name)));
         connect(*t.button, &QToolButton::clicked, this, t.handler);
         row->addWidget(*t.button);
     }
@@ -442,36 +424,32 @@ void TQMMainScreen::registerWhatsThis()
     const std::pair<QWidget*, QString> texts[] = {
         {CancelButton, QStringLiteral("Click here to cancel changes to this label")},
         {CloseButton, QStringLiteral("Click here to exit Quillmark")},
-        {DrawBarcodeButton, QStringLiteral("Click here to draw a barcode or 2D code (QR Code, Data Matrix, "
-                                           "PDF417, Aztec) on the label")},
-        {DrawCounterbutton, QStringLiteral("Click here to draw a counter (serial number) object on the label")},
-        {DrawEllipseButton, QStringLiteral("Click here to draw an ellipse (circular) object on the label")},
-        {DrawImageButton, QStringLiteral("Click here to draw an image (clip art) object on the label")},
-        {DrawLabelButton, QStringLiteral("Click here to draw a text object on the label")},
-        {DrawLinebutton,
-         QStringLiteral("Click here to draw a line object on the label. You can change the line to "
-                        "horizontal, vertical or angled by right clicking on it and selecting the Style "
-                        "option from the menu.")},
-        {DrawMLTextButton, QStringLiteral("Click here to draw a multi-line text object on the label")},
-        {DrawRectanglebutton, QStringLiteral("Click here to draw a rectangle object on the label")},
-        {DrawRoundrectbutton, QStringLiteral("Click here to draw a rounded rectangle object on the label")},
-        {DrawSupershape, QStringLiteral("Click here to draw a SuperShape object on the label")},
-        {DrawSymbolButton, QStringLiteral("Click here to draw a symbol object on the label")},
         {Helpbutton, QStringLiteral("Click to bring up Windows Help for the program")},
         {Pointerbutton,
-         QStringLiteral("Click here to use the pointer tool, for selecting and moving objects on the label")},
+         QStringLiteral(
+             "Click here to use the pointer tool, for selecting and moving objects on the label")},
         {SaveButton, QStringLiteral("Click here to save changes to this label")},
-        {ShowArt, QStringLiteral("Check here to toggle viewing of any art that is preprinted on this label. "
-                                 "This includes any non-printable areas, like the center of an audio "
-                                 "cassette label.")},
+        {ShowArt,
+         QStringLiteral("Check here to toggle viewing of any art that is preprinted on this label. "
+                        "This includes any non-printable areas, like the center of an audio "
+                        "cassette label.")},
         {ShowGrid, QStringLiteral("Check here to toggle showing the grid")},
         {SnapToGrid,
-         QStringLiteral("Click here to toggle having objects snap to the grid when moved with the mouse")},
+         QStringLiteral(
+             "Click here to toggle having objects snap to the grid when moved with the mouse")},
         {ZoomCaption, zoom},
         {ZoomSpinner, zoom},
     };
     for (const auto& [control, text] : texts)
         m_whatsThis->Add(control, text);
+    for (const qm::TToolKind* tool : qm::DrawingTools())
+        if (QToolButton* button = ToolButton(tool->Id))
+            m_whatsThis->Add(button, tool->WhatsThis);
+}
+
+QToolButton* TQMMainScreen::ToolButton(TLPanelState Tool) const
+{
+    return m_toolGroup ? qobject_cast<QToolButton*>(m_toolGroup->button(Tool)) : nullptr;
 }
 
 void TQMMainScreen::fitScrollContent()

@@ -12,6 +12,7 @@
 #include "document/TFineTuning.h"
 #include "document/TLabelLayout.h"
 #include "shell/TUndoHistory.h"
+#include "surface/PanelTypes.h"
 
 #include <memory>
 #include <QFontDialog>
@@ -50,6 +51,9 @@ public:
     qm::TLabelLayout CurrentLayout;
     QString CurrentFileName;
     bool ChangesMade = false;
+    // The window is busy (starting, reading a file, zooming, restoring a
+    // step): what the panel reports meanwhile is no change of the design.
+    // Set only for a scope, through qm::TScopedValue.
     bool Busy = false;
     QString AppliedShape;
 
@@ -67,17 +71,10 @@ public:
 
     // Tool bar.
     QToolButton* Pointerbutton = nullptr;
-    QToolButton* DrawLabelButton = nullptr;
-    QToolButton* DrawMLTextButton = nullptr;
-    QToolButton* DrawCounterbutton = nullptr;
-    QToolButton* DrawSymbolButton = nullptr;
-    QToolButton* DrawRectanglebutton = nullptr;
-    QToolButton* DrawEllipseButton = nullptr;
-    QToolButton* DrawRoundrectbutton = nullptr;
-    QToolButton* DrawLinebutton = nullptr;
-    QToolButton* DrawImageButton = nullptr;
-    QToolButton* DrawSupershape = nullptr;
-    QToolButton* DrawBarcodeButton = nullptr;
+    // The button of a registered drawing tool (named as the tool's
+    // ButtonName), built from the registry of object kinds; Pointerbutton for
+    // psPointing, nullptr for a number without a tool.
+    QToolButton* ToolButton(TLPanelState Tool) const;
     qm::TSpinButton* ZoomSpinner = nullptr;
     QLabel* ZoomCaption = nullptr;
     QToolButton* ShowGrid = nullptr;
@@ -144,17 +141,8 @@ public:
     void FormActivate();
     void FormClose();
     void PointerButtonClick();
-    void DrawLabelButtonClick();
-    void DrawMLTextButtonClick();
-    void DrawCounterbuttonClick();
-    void DrawSymbolbuttonClick();
-    void DrawRectangleButtonClick();
-    void DrawEllipsebuttonClick();
-    void DrawRoundRectButtonClick();
-    void DrawLinebuttonClick();
-    void DrawImageButtonClick();
-    void DrawSupershapeClick();
-    void DrawBarcodeButtonClick();
+    // A drawing tool's button: the panel takes that tool.
+    void DrawToolClick(TLPanelState Tool);
     void ShowGridClick();
     void SnapToGridClick();
     void ShowArtClick();
@@ -253,8 +241,12 @@ private:
     void registerWhatsThis();
     void selectTool(int state, QToolButton* button);
     void fitScrollContent();
-    // One zoom step up or down (the spinner and the keypad + and -).
+    // One zoom step up or down (the spinner and the keypad + and -), the
+    // window busy while zoomBy changes the zoom.
     void stepZoom(bool up);
+    void zoomBy(bool up);
+    // The once-only start work of FormActivate, run while the window is busy.
+    void startWork();
     void newDocument(bool FromTemplate);
     void changeLayout(bool FromTemplate);
     QString chooseExistingLabelFile(const QString& Title);
@@ -263,7 +255,10 @@ private:
     void AddRecentFile(const QString& FileName);
     void saveRecentFiles();
 
+    // Puts State back (undo, redo); rebuildDesign is the part run while the
+    // window is busy.
     void restoreDesign(const TUndoHistory::TState& State);
+    void rebuildDesign(const TUndoHistory::TState& State);
     void updateUndoItems();
     // Once the current event is over, has the history write the records of
     // every object that changed without a step (an undo rebuilt them all, a

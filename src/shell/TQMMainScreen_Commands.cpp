@@ -11,11 +11,12 @@
 #include "platform/Messages.h"
 #include "platform/Printers.h"
 #include "platform/Rounding.h"
+#include "platform/ScopedValue.h"
 #include "platform/Screen.h"
 #include "platform/WhatsThis.h"
+#include "platform/WindowPlacement.h"
 #include "shell/TMRUFileList.h"
 #include "shell/TSplashform.h"
-#include "platform/WindowPlacement.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 
@@ -35,7 +36,6 @@
 
 void TQMMainScreen::FormCreate()
 {
-    Busy = true;
     LoadPreferences();
     AppliedShape.clear();
     SetDefaultFontCaption();
@@ -59,9 +59,19 @@ void TQMMainScreen::showEvent(QShowEvent* event)
 
 void TQMMainScreen::FormActivate()
 {
-    if (!Busy || m_activated)
+    if (m_activated)
         return;
     m_activated = true;
+    // Busy for the start work: what it does to the panel is no change.
+    {
+        const qm::TScopedValue busy(Busy, true);
+        startWork();
+    }
+    ResetUndo(true);
+}
+
+void TQMMainScreen::startWork()
+{
     {
         qm::TIniFile ini(m_preferencesFile);
         try {
@@ -96,8 +106,6 @@ void TQMMainScreen::FormActivate()
     qm::CheckPrinters();
     SetChangesMade(false);
     SetButtons();
-    Busy = false;
-    ResetUndo(true);
 }
 
 void TQMMainScreen::closeEvent(QCloseEvent* event)
@@ -229,17 +237,11 @@ void TQMMainScreen::selectTool(int state, QToolButton* button)
 }
 
 void TQMMainScreen::PointerButtonClick() { selectTool(psPointing, Pointerbutton); }
-void TQMMainScreen::DrawLabelButtonClick() { selectTool(psLabel, DrawLabelButton); }
-void TQMMainScreen::DrawMLTextButtonClick() { selectTool(psMultiLineLabel, DrawMLTextButton); }
-void TQMMainScreen::DrawCounterbuttonClick() { selectTool(psCounterLabel, DrawCounterbutton); }
-void TQMMainScreen::DrawSymbolbuttonClick() { selectTool(psSymbolLabel, DrawSymbolButton); }
-void TQMMainScreen::DrawRectangleButtonClick() { selectTool(psRectangle, DrawRectanglebutton); }
-void TQMMainScreen::DrawEllipsebuttonClick() { selectTool(psEllipse, DrawEllipseButton); }
-void TQMMainScreen::DrawRoundRectButtonClick() { selectTool(psRoundRectangle, DrawRoundrectbutton); }
-void TQMMainScreen::DrawLinebuttonClick() { selectTool(psLine, DrawLinebutton); }
-void TQMMainScreen::DrawImageButtonClick() { selectTool(psImage, DrawImageButton); }
-void TQMMainScreen::DrawSupershapeClick() { selectTool(psSuperShape, DrawSupershape); }
-void TQMMainScreen::DrawBarcodeButtonClick() { selectTool(psBarcode, DrawBarcodeButton); }
+void TQMMainScreen::DrawToolClick(TLPanelState Tool)
+{
+    if (QToolButton* button = ToolButton(Tool))
+        selectTool(Tool, button);
+}
 
 void TQMMainScreen::ShowGridClick() { LabelPanel->SetShowGrid(ShowGrid->isChecked()); }
 void TQMMainScreen::SnapToGridClick() { LabelPanel->SetSnapToGrid(SnapToGrid->isChecked()); }
@@ -250,7 +252,15 @@ void TQMMainScreen::ZoomSpinnerDownClick() { stepZoom(false); }
 
 void TQMMainScreen::stepZoom(bool up)
 {
-    Busy = true;
+    {
+        const qm::TScopedValue busy(Busy, true);
+        zoomBy(up);
+    }
+    keepUndoRecordsLater();
+}
+
+void TQMMainScreen::zoomBy(bool up)
+{
     LabelPanel->SelectionFrame()->Clear();
     // The sum is formed in wide precision and stored in single precision, so
     // the reachable steps are exactly 50 % to 150 %.
@@ -260,13 +270,11 @@ void TQMMainScreen::stepZoom(bool up)
     ZoomCaption->setText(QString::number(qm::Round(double(LabelPanel->Zoom()) * 100)) + QLatin1Char('%'));
     fitScrollContent();
     qm::ProcessMessages();
-    Busy = false;
-    keepUndoRecordsLater();
 }
 
 void TQMMainScreen::LabelPanelChangeEvent(TGBasePanel*)
 {
-    if (!Busy)
+    if (FirstActivationDone())
         SetChangesMade(true);
 }
 

@@ -17,11 +17,13 @@
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
+#include "platform/ScopedValue.h"
 #include "platform/WindowPlacement.h"
 #include "shell/TMRUFileList.h"
 #include "surface/TFullSizeZoom.h"
 #include "surface/TGQuillmarkPanel.h"
 
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -90,7 +92,9 @@ void TQMMainScreen::OpenLabelFile(const QString& Name)
     // open file again) or an entry of the recent-file list, both of which
     // change below.
     const QString FileName = Name;
-    Busy = true;
+    // Busy while the file is read: until the release below, and on any way
+    // out before it.
+    std::optional<qm::TScopedValue<bool>> busy(std::in_place, Busy, true);
     LabelPanel->ClearObjects();
     TFullSizeZoom fullSize(LabelPanel);
     bool opened = false;
@@ -123,7 +127,7 @@ void TQMMainScreen::OpenLabelFile(const QString& Name)
         AddRecentFile(FileName);
     SetChangesMade(false);
     qm::ProcessMessages();
-    Busy = false;
+    busy.reset();
     SetButtons();
     fullSize.Restore();
     LabelPanel->Repaint();

@@ -79,7 +79,7 @@ void TQMMainScreen::mnuPrintClick()
 
         dialog->LabelsPerPageCaption->setText(
             QStringLiteral("(%1 labels per page)")
-                .arg(CurrentLayout.NumberAcross * CurrentLayout.NumberDown));
+                .arg(qm::LabelsOnSheet(qm::DocumentPrecision(CurrentLayout))));
         qm::CenterForm(dialog.get(), this);
     } catch (...) {
         dialog.reset();

@@ -6,6 +6,7 @@
 #include "shell/TQMMainScreen.h"
 
 #include "platform/Messages.h"
+#include "platform/ScopedValue.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <QAction>
@@ -19,8 +20,9 @@ TUndoHistory::TState TQMMainScreen::CurrentDesign()
 
 void TQMMainScreen::LabelPanelDesignStep(const QString& Name)
 {
-    // Opening a file and zooming are no steps of the design.
-    if (Busy)
+    // The start, opening a file, zooming and an undo are no steps of the
+    // design.
+    if (!FirstActivationDone())
         return;
     if (m_undo.Record(CurrentDesign(), Name))
         updateUndoItems();
@@ -58,16 +60,25 @@ void TQMMainScreen::restoreDesign(const TUndoHistory::TState& State)
     // A copy: the history is not touched while the panel is rebuilt, but
     // the state is kept apart from it all the same.
     const TUndoHistory::TState state = State;
-    Busy = true;
-    const QString artBefore = CurrentLayout.ArtName;
-    try {
-        const qm::TLabelLayout layout = TUndoHistory::Restore(*LabelPanel, state);
-        CurrentLayout = qm::DocumentPrecision(layout);
-    } catch (...) {
-        Busy = false;
-        updateUndoItems();
-        throw;
+    {
+        const qm::TScopedValue busy(Busy, true);
+        try {
+            rebuildDesign(state);
+        } catch (...) {
+            updateUndoItems();
+            throw;
+        }
     }
+    SetChangesMade(!m_undo.AtSavedPoint());
+    updateUndoItems();
+    LabelPanel->Repaint();
+    keepUndoRecordsLater();
+}
+
+void TQMMainScreen::rebuildDesign(const TUndoHistory::TState& State)
+{
+    const QString artBefore = CurrentLayout.ArtName;
+    CurrentLayout = qm::DocumentPrecision(TUndoHistory::Restore(*LabelPanel, State));
     SetLabelSizeFromInches(CurrentLayout.LabelShape, CurrentLayout.LabelHeight, CurrentLayout.LabelWidth);
     TemplateType->setText(qm::DisplayName(CurrentLayout));
     // A layout with other art shows it, as when it was chosen; otherwise the
@@ -78,11 +89,6 @@ void TQMMainScreen::restoreDesign(const TUndoHistory::TState& State)
     DoDrawArt();
     qm::ProcessMessages();
     LabelPanel->DiscardStep();
-    Busy = false;
-    SetChangesMade(!m_undo.AtSavedPoint());
-    updateUndoItems();
-    LabelPanel->Repaint();
-    keepUndoRecordsLater();
 }
 
 void TQMMainScreen::keepUndoRecordsLater()
@@ -92,7 +98,7 @@ void TQMMainScreen::keepUndoRecordsLater()
     m_keepRecordsPosted = true;
     qm::PostCall(this, [this]() {
         m_keepRecordsPosted = false;
-        if (!Busy)
+        if (FirstActivationDone())
             m_undo.KeepRecords(*LabelPanel, qm::StoredLayout(CurrentLayout));
     });
 }

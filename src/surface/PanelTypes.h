@@ -18,6 +18,8 @@ enum TGridSize : int
 };
 
 // The current tool of the design panel: the pointer or one drawing tool.
+// These are the numbers the object kinds register their tools under
+// (ObjectKinds.h); a new kind's tool takes the next free number there.
 enum TLPanelState : int
 {
     psPointing = 0,

@@ -3,6 +3,7 @@
 #include "platform/Directories.h"
 #include "platform/Messages.h"
 #include "platform/Rounding.h"
+#include "platform/ScopedValue.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 
@@ -74,7 +75,7 @@ void TGBasePanel::SetZoom(float Value)
 {
     if (Value == FZoom)
         return;
-    FZoomChanging = true;
+    const TScopedValue zooming(FZoomChanging, true);
     // The panel's size at 100 % is kept like the objects' bounds, so that
     // zooming back and forth gives the label's own size again.
     if (FZoom == 1.0f || size() != m_fullSizeShown)
@@ -92,7 +93,6 @@ void TGBasePanel::SetZoom(float Value)
             c->SetZoom(Value);
     }
     ProcessMessages();
-    FZoomChanging = false;
 }
 
 void TGBasePanel::SetShape(TLabelShapeType Value)

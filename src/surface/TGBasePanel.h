@@ -16,10 +16,12 @@
 //   complete, through the object's NotifyChanged or NotifyLabelChanged here;
 //   bounds changes also post a re-frame request (PostReframe), run once from
 //   the event loop. The reports of one command make one step
-//   (DesignStepEvent), which the main window's undo history records: the
-//   reports made while a TDesignStep lives, or else those made until control
-//   is back in the event loop. Nothing is reported while the zoom changes or
-//   while Restoring is set.
+//   (DesignStepEvent), which the main window's undo history records: every
+//   command opens a TDesignStep where it runs, and its step is recorded
+//   before the command returns. Only what has no command (a drag, a run of
+//   nudges) is gathered until control is back in the event loop. Nothing is
+//   reported while the zoom changes or while Restoring is set; both are set
+//   for a scope only.
 // - Input (TGBasePanel_Mouse.cpp): presses inside the frame go to the frame,
 //   on an object to that object, elsewhere to the panel's own handling
 //   (PanelMouseDown and so on), which runs the rubber band and then raises
@@ -180,8 +182,10 @@ public:
 
     // One command, one step: the reports made while the outermost
     // TDesignStep lives fire DesignStepEvent once, with its name, when it
-    // ends (none fires when nothing was reported). Commands that let pending
-    // messages run on the way, or show dialogs, open one.
+    // ends, on every way out of the command (none fires when nothing was
+    // reported). Every command that may change the design opens one: the
+    // menus' items, the dialogs' OK, the drawing tools, the clipboard, the
+    // layout; pending messages and dialogs on the way stay inside the step.
     class TDesignStep
     {
     public:
@@ -193,13 +197,15 @@ public:
     private:
         TGBasePanel* m_panel;
     };
-    // Names the step being gathered unless it has a name already (an object
-    // menu's item, the frame's "Move"). A name no change follows is forgotten
-    // at the next press or key on the panel.
+    // Names the step being gathered from the event loop unless it has a name
+    // already (the frame's "Move", "Size" and "Nudge", which are no commands).
+    // A name no change follows is forgotten at the next press or key on the
+    // panel.
     void NameStep(const QString& Name);
     // Forgets a gathered step without firing (a document was replaced).
     void DiscardStep();
-    // Set while an undo or redo rebuilds the design: nothing is reported.
+    // Set while an undo or redo rebuilds the design, for that scope only
+    // (qm::TScopedValue or the history's own guard): nothing is reported.
     bool Restoring = false;
     // A step of the design is complete; Name is the command's ("Move",
     // "Align Left", "Paste", ...; "Change" when none was given).

@@ -9,6 +9,7 @@
 #include "document/TFont.h"
 #include "platform/Messages.h"
 #include "platform/SafeMath.h"
+#include "platform/ScopedValue.h"
 #include "platform/TColorDrop.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
@@ -226,9 +227,11 @@ void TGBasePanel::FontCommand()
     // Preset with the colour the panel's font gives new text; each object
     // keeps its own colour unless the user picks one here.
     const qm::TColorDrop* color = qm::TColorDrop::AddToFontDialog(dialog, qm::TFont().Color());
-    m_fontDialog = &dialog;
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    m_fontDialog = nullptr;
+    bool accepted = false;
+    {
+        const TScopedValue shown(m_fontDialog, &dialog);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
     if (!accepted)
         return;
     TDesignStep step(this, QStringLiteral("Font"));

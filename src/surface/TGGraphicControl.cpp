@@ -7,6 +7,7 @@
 #include "document/THeldObject.h"
 #include "platform/Messages.h"
 #include "platform/Rounding.h"
+#include "platform/ScopedValue.h"
 #include "surface/TGBasePanel.h"
 #include "surface/TGHandle.h"
 
@@ -235,14 +236,10 @@ void TGGraphicControl::FitBounds(int ALeft, int ATop, int AWidth, int AHeight)
     // At a zoom other than 100 % the fit belongs to the view: what the object
     // holds at 100 % stays, and fits itself again when it is shown there.
     const QRect full = FullSizeBounds();
-    m_fittingItself = true;
-    try {
+    {
+        const qm::TScopedValue fitting(m_fittingItself, true);
         SetBounds(ALeft, ATop, AWidth, AHeight);
-    } catch (...) {
-        m_fittingItself = false;
-        throw;
     }
-    m_fittingItself = false;
     if (Zoom != 1.0f) {
         m_fullSize = full;
         m_fullSizeShown = BoundsRect();
@@ -276,12 +273,6 @@ QMenu* TGGraphicControl::Menu()
         ObjectMenu = std::make_unique<QMenu>();
         QObject::connect(ObjectMenu.get(), &QMenu::aboutToShow, ObjectMenu.get(),
                          [this]() { ObjectMenuPopup(); });
-        // Every item of the menu and its submenus names the step it makes,
-        // whatever the class that added it.
-        QObject::connect(ObjectMenu.get(), &QMenu::triggered, ObjectMenu.get(), [this](QAction* Item) {
-            if (TGBasePanel* panel = Panel())
-                panel->NameStep(Item->text());
-        });
         // The items set their check marks as they are added; UpdatePopupMenu
         // brings them up to date whenever the menu opens.
         BuildObjectMenu();
@@ -294,8 +285,7 @@ void TGGraphicControl::BuildObjectMenu()
     QMenu* menu = ObjectMenu.get();
     auto item = [this, menu](const char* Caption, void (TGGraphicControl::*Handler)()) {
         QAction* action = menu->addAction(QString::fromLatin1(Caption));
-        QObject::connect(action, &QAction::triggered, menu,
-                         [this, Handler]() { RunMenuCommand(Handler); });
+        MenuCommand(action, [this, Handler]() { (this->*Handler)(); });
         return action;
     };
     item("Bring To Front", &TGGraphicControl::BringToFrontClick);
@@ -314,13 +304,32 @@ void TGGraphicControl::BuildObjectMenu()
     item("Center Horizontally", &TGGraphicControl::CenterHorizontallyClick);
 }
 
-void TGGraphicControl::RunMenuCommand(void (TGGraphicControl::*Handler)())
+void TGGraphicControl::MenuCommand(QAction* Item, std::function<void()> Command)
 {
-    const std::weak_ptr<int> alive = LifeToken();
+    QObject::connect(Item, &QAction::triggered, Item, [this, Item, Command = std::move(Command)]() {
+        RunMenuCommand(QString(Item->text()).remove(QLatin1Char('&')), Command);
+    });
+}
+
+void TGGraphicControl::RunMenuCommand(const QString& Name, const std::function<void()>& Command)
+{
+    // The step is the panel's, which outlives an object the command destroys.
+    const TGBasePanel::TDesignStep step(Panel(), Name);
+    // The busy mark is the object's: it is taken back on the way out only
+    // while the object still lives.
+    struct TMenuBusy
+    {
+        bool& Busy;
+        std::weak_ptr<int> Alive;
+        ~TMenuBusy()
+        {
+            if (!Alive.expired())
+                Busy = false;
+        }
+    };
     m_menuBusy = true;
-    (this->*Handler)();
-    if (!alive.expired())
-        m_menuBusy = false;
+    const TMenuBusy busy{m_menuBusy, LifeToken()};
+    Command();
 }
 
 void TGGraphicControl::ObjectMenuPopup()

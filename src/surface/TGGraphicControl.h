@@ -34,8 +34,9 @@
 // command into one step, the main window's undo history records the whole
 // design through the label-file writer at each step (writing again only the
 // objects whose ChangeStamp moved, so a change that is never reported is
-// never recorded either), and every menu item's caption names its step.
-// Nothing else of a class is needed.
+// never recorded either), and every menu item, connected through
+// MenuCommand, runs as one step its caption names. Nothing else of a class
+// is needed.
 
 #include "document/TStreamable.h"
 #include "platform/Canvas.h"
@@ -95,6 +96,12 @@ public:
     QMenu* Menu();
     // Shows the object menu at ScreenPos, when there is one.
     void PopupObjectMenu(const QPoint& ScreenPos);
+    // Runs Command whenever Item of the object menu (or one of its submenus)
+    // is triggered, as one design step named by the item's caption: every
+    // change the command reports, dialogs included, is recorded as that step
+    // before the command returns. Every item that may change the design is
+    // connected this way.
+    void MenuCommand(QAction* Item, std::function<void()> Command);
 
     // Reports a change of the design to the panel, once the change is complete.
     void NotifyChanged();
@@ -191,8 +198,9 @@ private:
     void CenterVerticallyClick();
     void CenterHorizontallyClick();
     void ObjectMenuPopup();
-    // Runs a menu handler, noting that the menu is busy while it runs.
-    void RunMenuCommand(void (TGGraphicControl::*Handler)());
+    // Runs a menu command inside its step named Name, noting that the menu
+    // is busy while it runs.
+    void RunMenuCommand(const QString& Name, const std::function<void()>& Command);
 
     bool m_unselectable = false;
     bool m_loaded = false;

@@ -2,10 +2,10 @@
 
 #include "platform/FileDrops.h"
 #include "platform/GraphicControl.h"
+#include "surface/ObjectKinds.h"
 #include "surface/TGGraphicControl.h"
 
 #include <algorithm>
-#include <array>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -15,41 +15,19 @@ using namespace qm;
 
 namespace {
 
-constexpr int kToolCount = psBarcode + 1;
-
-std::array<TGQuillmarkPanel::TToolFactory, kToolCount>& Factories()
-{
-    static std::array<TGQuillmarkPanel::TToolFactory, kToolCount> factories;
-    return factories;
-}
-
-bool ValidTool(TLPanelState State)
-{
-    return State >= psPointing && State <= psBarcode;
-}
-
-// The name of the step a drawing tool's drop makes, by tool.
-QString ToolStepName(TLPanelState State)
-{
-    static const char* const names[kToolCount] = {
-        "",          "Text",      "Symbol", "Counter", "Multi-line Text", "Rectangle",
-        "Ellipse",   "Round Rectangle",     "Line",    "Clip Art",        "SuperShape", "Barcode"};
-    return QString::fromLatin1(names[std::size_t(State)]);
-}
-
-// The tool that takes a file of this name; psPointing for none.
-TLPanelState ToolForFile(const QString& FileName)
+// The tool that takes a file of this name, the first in the tool bar's
+// order; nullptr for none.
+const TToolKind* ToolForFile(const QString& FileName)
 {
     const QString name = QFileInfo(FileName).fileName();
-    for (int s = psPointing + 1; s < kToolCount; ++s) {
-        const TGQuillmarkPanel::TToolFactory& f = Factories()[std::size_t(s)];
-        if (!f.CreateFromFile)
+    for (const TToolKind* tool : DrawingTools()) {
+        if (!tool->Hooks.CreateFromFile)
             continue;
-        for (const QString& pattern : f.FilePatterns)
+        for (const QString& pattern : tool->Hooks.FilePatterns)
             if (QDir::match(pattern, name)) // without regard to case
-                return TLPanelState(s);
+                return tool;
     }
-    return psPointing;
+    return nullptr;
 }
 
 // A drag is taken only when it carries a file some tool takes.
@@ -71,7 +49,7 @@ QStringList TGQuillmarkPanel::DroppableFiles(const QList<QUrl>& Files)
 {
     QStringList taken;
     for (const QUrl& url : Files)
-        if (url.isLocalFile() && ToolForFile(url.toLocalFile()) != psPointing)
+        if (url.isLocalFile() && ToolForFile(url.toLocalFile()))
             taken.append(url.toLocalFile());
     return taken;
 }
@@ -84,12 +62,13 @@ int TGQuillmarkPanel::DropFiles(const QStringList& FileNames, QPoint At)
     int made = 0;
     QPoint corner = At;
     for (const QString& fileName : FileNames) {
-        const TLPanelState tool = ToolForFile(fileName);
-        if (tool == psPointing)
+        const TToolKind* tool = ToolForFile(fileName);
+        if (!tool)
             continue;
-        const TToolFactory factory = Factories()[std::size_t(tool)];
+        // A copy: creating the object may register tools itself.
+        const TToolFactory factory = tool->Hooks;
         if (!step)
-            step = std::make_unique<TDesignStep>(this, ToolStepName(tool));
+            step = std::make_unique<TDesignStep>(this, tool->StepName);
         TGGraphicControl* object = factory.CreateFromFile(Owner(), fileName);
         if (!object)
             continue;
@@ -143,7 +122,8 @@ void TGQuillmarkPanel::SetPanelState(TLPanelState Value)
 
 void TGQuillmarkPanel::DropObject(const QRect& Rect)
 {
-    if (FPanelState == psPointing || !ValidTool(FPanelState))
+    const TToolKind* tool = FindTool(FPanelState);
+    if (!tool)
         return;
     QRect r = Rect;
     if (r.width() < 25)
@@ -151,11 +131,12 @@ void TGQuillmarkPanel::DropObject(const QRect& Rect)
     if (r.height() < 15)
         r.setHeight(15);
     // A copy: the editing step may register factories itself.
-    const TToolFactory factory = Factories()[std::size_t(FPanelState)];
+    const TToolFactory factory = tool->Hooks;
+    const QString stepName = tool->StepName;
     if (!factory.Create)
         return;
     // Creating the object and its editing step (a dialog) are one step.
-    TDesignStep step(this, ToolStepName(FPanelState));
+    TDesignStep step(this, stepName);
     TGGraphicControl* object = factory.Create(Owner());
     if (!object)
         return;
@@ -171,12 +152,11 @@ void TGQuillmarkPanel::DropObject(const QRect& Rect)
 
 void TGQuillmarkPanel::RegisterToolFactory(TLPanelState State, TToolFactory Factory)
 {
-    if (State == psPointing || !ValidTool(State))
-        return;
-    Factories()[std::size_t(State)] = std::move(Factory);
+    SetToolHooks(State, std::move(Factory));
 }
 
 bool TGQuillmarkPanel::HasToolFactory(TLPanelState State)
 {
-    return ValidTool(State) && bool(Factories()[std::size_t(State)].Create);
+    const TToolKind* tool = FindTool(State);
+    return tool && bool(tool->Hooks.Create);
 }

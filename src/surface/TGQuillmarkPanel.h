@@ -5,8 +5,9 @@
 // create it (owned by the panel's owner, with the properties that come
 // before Loaded), Loaded, the first properties after Loaded, PlaceObject,
 // the editing step. The object classes live in higher layers and register
-// the steps for their tools at start-up (RegisterToolFactory), so this layer
-// never includes them; a tool without a factory creates nothing.
+// their tools at start-up in the registry of object kinds (ObjectKinds.h),
+// which gives the panel its tools, their hooks and step names, so this layer
+// never includes them; a tool without a Create hook creates nothing.
 //
 // Files dropped on the panel: a tool whose factory takes files (its
 // FilePatterns and CreateFromFile) makes an object of each file it takes,
@@ -61,7 +62,8 @@ public:
     // the label; all of them one step. The number made.
     int DropFiles(const QStringList& FileNames, QPoint At);
 
-    // Registers (or with an empty Create removes) the factory of a drawing tool.
+    // Sets (or with an empty Create removes) the hooks of a drawing tool in
+    // the registry of object kinds.
     static void RegisterToolFactory(TLPanelState State, TToolFactory Factory);
     static bool HasToolFactory(TLPanelState State);
 

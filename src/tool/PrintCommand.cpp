@@ -154,7 +154,7 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
         job.ToPrinter = true;
         job.SetGeometry(layout, nudge ? *nudge : qm::ReadFineTuning(qm::TIniFile(qm::PreferencesFileName())));
         job.LabelsToPrint =
-            labels ? *labels : std::min(job.PositionCount(), qm::TPrintJob::MaxLabelsToPrint);
+            labels ? *labels : std::min(qm::LabelsOnSheet(layout), qm::TPrintJob::MaxLabelsToPrint);
         if (skip) {
             std::vector<int> indexes;
             const QString why = ParsePositions(*skip, job.PositionCount(), indexes);

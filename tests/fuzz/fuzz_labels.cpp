@@ -2,7 +2,8 @@
 // any bytes are read as a label or transfer file into a design panel holding
 // the real text, shape, line and barcode classes, then what was read is laid out on
 // the panel, painted off-screen at two zooms and printed into a page stream
-// through the print run's label loop. A read either succeeds or fails with a
+// through the print run's label loop, whose first page is then replayed as
+// the preview shows it. A read either succeeds or fails with a
 // stream error, and whatever it accepted must draw and print without a
 // crash, a hang, a sanitizer report or a huge allocation.
 #include "document/StreamError.h"
@@ -20,6 +21,8 @@
 #include <cstdlib>
 #include <memory>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -66,6 +69,14 @@ void Exercise(TGQuillmarkPanel& panel, qm::TLabelLayout layout)
     report.OnPrint = [&](qm::TReport& r) { job.PrintLabels(r, panel, stop); };
     report.Execute();
     panel.Printing = false;
+    // The first page replayed, as the preview shows it.
+    if (report.Stream() && report.Stream()->PageCount() > 0) {
+        QImage page(153, 198, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.scale(0.25, 0.25);
+        report.Stream()->Pages.front().play(&painter);
+    }
 }
 
 } // namespace
@@ -73,7 +84,10 @@ void Exercise(TGQuillmarkPanel& panel, qm::TLabelLayout layout)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(*argc, *argv);
+    // Never destroyed: a static application object went down after the
+    // statics its destructor still uses, a crash at exit that made every
+    // run look like a finding.
+    new QApplication(*argc, *argv);
     qm::RegisterLabelObjects();
     return 0;
 }

@@ -1,7 +1,8 @@
 // Fuzz target for the metafile player: any bytes are played as a WMF or EMF
 // picture into a small image, as the canvas hands it over, and recorded into
 // a picture as the report kit's page stream does (the vector path, where
-// raster operations are drawn as transparency).
+// raster operations are drawn as transparency), which is then replayed as
+// the preview replays its pages.
 // Besides not crashing, hanging or allocating without bound, the player must
 // hand the painter back in the state it got it.
 #include "document/MetafilePlayer.h"
@@ -17,7 +18,8 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(*argc, *argv);
+    // Never destroyed, so nothing runs after the statics it uses are gone.
+    new QGuiApplication(*argc, *argv);
     return 0;
 }
 
@@ -47,5 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // On paper hatch cells take the printer's resolution (1200 dpi here).
     (void)qm::PlayMetafile(recorder, bytes, QRectF(0, 0, 300, 200), QSizeF(12.5, 12.5));
     recorder.end();
+    // Replayed as the preview shows a page of the page stream.
+    QImage page(60, 40, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter replay(&page);
+    replay.scale(0.2, 0.2);
+    recorded.play(&replay);
+    replay.end();
     return 0;
 }
