@@ -19,7 +19,7 @@ debug_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 sanitized=(tst_inifile tst_canvas tst_controls tst_labellayout tst_stream tst_filer tst_graphicdata
            tst_panel tst_placement tst_selectionframe tst_shapes tst_textlabel tst_layouteditor
            tst_counterlabel tst_symbollabel tst_multiline tst_metafile tst_image tst_svgpicture tst_supershape
-           tst_supershapedialog tst_panelcommands tst_undo tst_dragdrop tst_catalogue)
+           tst_supershapedialog tst_panelcommands tst_undo tst_dragdrop tst_catalogue tst_barcode)
 if [[ ${QM_SANITIZE_TESTS:-1} != 0 ]]; then
   echo "== tests again under AddressSanitizer and UndefinedBehaviorSanitizer =="
   # With optimisation, so the code checked is the code that ships.

@@ -208,8 +208,7 @@ void TGBarcode::BuildObjectMenu()
     TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Barcode Properties\u2026")), &QAction::triggered, &menu,
-                     [this]() { EditBarcode(); });
+    MenuCommand(menu.addAction(QStringLiteral("Barcode Properties\u2026")), [this]() { EditBarcode(); });
 }
 
 bool TGBarcode::EditBarcode()
