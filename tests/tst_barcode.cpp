@@ -11,6 +11,7 @@
 #include "PrintingTestSupport.h"
 #include "SurfaceTestSupport.h"
 #include "TestSupport.h"
+#include "ToolTestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
@@ -37,23 +38,11 @@ using namespace printtest;
 
 namespace {
 
-struct TToolRun
-{
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
+using qmtest::TToolRun;
 
 TToolRun Tool(const QStringList& args)
 {
-    TToolRun run;
-    QTextStream out(&run.Out);
-    QTextStream err(&run.Err);
-    run.Status = args.value(0) == QLatin1String("print") ? qmtool::PrintCommand(args, out, err)
-                                                         : qmtool::Run(args, out, err);
-    out.flush();
-    err.flush();
-    return run;
+    return qmtest::RunQmtool(args);
 }
 
 // One label filling a Letter sheet inside half-inch margins, so that a

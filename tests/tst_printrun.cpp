@@ -27,6 +27,7 @@
 #include "shell/TQMMainScreen.h"
 #include "surface/TGQuillmarkPanel.h"
 #include "tool/PrintCommand.h"
+#include "ToolTestSupport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -42,22 +43,11 @@ using namespace printtest;
 
 namespace {
 
-struct TToolRun
-{
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
+using qmtest::TToolRun;
 
 TToolRun Print(const QStringList& args)
 {
-    TToolRun run;
-    QTextStream out(&run.Out);
-    QTextStream err(&run.Err);
-    run.Status = qmtool::PrintCommand(QStringList{QStringLiteral("print")} + args, out, err);
-    out.flush();
-    err.flush();
-    return run;
+    return qmtest::RunQmtool(QStringList{QStringLiteral("print")} + args);
 }
 
 // A label file: a black rectangle near the label's corner and, with a

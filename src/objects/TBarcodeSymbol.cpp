@@ -135,7 +135,8 @@ void TBarcodeSymbol::Encode(int Symbology, const QString& Data, bool ShowText, i
     m_message.clear();
     m_reason.clear();
     m_size = QSizeF();
-    m_bars = QPainterPath();
+    m_rects.clear();
+    m_hexagons = QPainterPath();
     m_rings.clear();
     m_texts.clear();
     m_2d = Is2D(Symbology);
@@ -199,9 +200,9 @@ void TBarcodeSymbol::Encode(int Symbology, const QString& Data, bool ShowText, i
     constexpr double unit = 0.5;
     const zint_vector& v = *symbol->vector;
     m_size = QSizeF(v.width * unit, v.height * unit);
-    m_bars.setFillRule(Qt::WindingFill);
+    m_hexagons.setFillRule(Qt::WindingFill);
     for (const zint_vector_rect* r = v.rectangles; r; r = r->next)
-        m_bars.addRect(QRectF(r->x * unit, r->y * unit, r->width * unit, r->height * unit));
+        m_rects.append(QRectF(r->x * unit, r->y * unit, r->width * unit, r->height * unit));
     for (const zint_vector_hexagon* h = v.hexagons; h; h = h->next) {
         QPolygonF hexagon;
         const double radius = h->diameter * unit / 2;
@@ -210,7 +211,7 @@ void TBarcodeSymbol::Encode(int Symbology, const QString& Data, bool ShowText, i
             hexagon << QPointF(h->x * unit + radius * std::cos(a), h->y * unit - radius * std::sin(a));
         }
         hexagon << hexagon.front();
-        m_bars.addPolygon(hexagon);
+        m_hexagons.addPolygon(hexagon);
     }
     for (const zint_vector_circle* c = v.circles; c; c = c->next)
         m_rings.push_back({QPointF(c->x * unit, c->y * unit), c->diameter * unit, c->width * unit, c->colour != 0});
@@ -282,7 +283,14 @@ void TBarcodeSymbol::Draw(QPainter& Painter, const QRectF& Box, int Angle, const
     toDevice *= QTransform::fromTranslate(origin.x(), origin.y());
     Painter.setPen(Qt::NoPen);
     Painter.setBrush(BarColor);
-    Painter.drawPath(toDevice.map(m_bars));
+    // The bars as rectangles under the figure's scale: a PDF gets one short
+    // operator each, and nothing is copied per label.
+    Painter.save();
+    Painter.setTransform(toDevice * Painter.transform());
+    Painter.drawRects(m_rects);
+    if (!m_hexagons.isEmpty())
+        Painter.drawPath(m_hexagons);
+    Painter.restore();
     for (const TRing& ring : m_rings) {
         const QPointF c = toDevice.map(ring.Centre);
         const double rx = ring.Diameter * sx / 2;

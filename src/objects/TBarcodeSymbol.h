@@ -18,6 +18,7 @@
 // its box but scans on real printers.
 
 #include <QColor>
+#include <QList>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -112,7 +113,8 @@ private:
     QString m_message;
     QString m_reason;
     QSizeF m_size;
-    QPainterPath m_bars; // rectangles and hexagons, winding fill
+    QList<QRectF> m_rects;   // the bars and modules
+    QPainterPath m_hexagons; // MaxiCode-style dots, winding fill
     std::vector<TRing> m_rings;
     std::vector<TText> m_texts;
 };
