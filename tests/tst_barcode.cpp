@@ -20,7 +20,10 @@
 #include "objects/TGetBarcode.h"
 #include "platform/Screen.h"
 #include "platform/TDialogButtonBar.h"
+#include "printing/PrinterChoice.h"
+#include "printing/TLabelPrintPrep.h"
 #include "printing/TLabelPrinter.h"
+#include "report/TReportPrinter.h"
 #include "tool/PrintCommand.h"
 #include "tool/ToolCommands.h"
 
@@ -30,6 +33,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -371,6 +375,45 @@ private slots:
             QCOMPARE(Decode(page.copy(PageArea(QRect(400, 10, 200, 100), Dpi, top)), bcCode128, m_dir.path()),
                      QStringList{QStringLiteral("fine")});
         }
+    }
+
+    // The print status window of a run through the spooler says once which
+    // barcode was left out, under the outcome, however many labels met it.
+    void printStatusNamesTheLeftOutCodeOnce()
+    {
+        if (!HaveQueue())
+            QSKIP("no CUPS queue QuillmarkPDF: skipped (scripts/start-cups.sh adds it as root)");
+        SetCurrentPrinterName(SpoolQueue);
+        TLabelPrintPrep d;
+        d.SetLayout(Layout3x10());
+        auto* b = new TGBarcode(d.LabelOwner());
+        b->SetName(QStringLiteral("Shelf"));
+        b->SetParent(d.LabelPanel);
+        b->SetBounds(4, 4, 120, 60);
+        b->SetSymbology(bcEAN13);
+        b->SetData(QStringLiteral("4006381333932"));
+        b->Loaded();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.sNumberOfLabelsToPrint->setValue(6);
+        QString status;
+        int job = -1;
+        TWhen ended([&] { return d.StatusWindow() && d.StatusWindow()->RunEnded(); },
+                    [&] {
+                        status = d.StatusWindow()->RStatusLabel->text();
+                        job = d.StatusWindow()->LabelReportPrinter->JobId();
+                        QTest::mouseClick(d.StatusWindow()->CancelButton, Qt::LeftButton);
+                    });
+        const TFileSet before = PdfFilesIn(CupsPdfFolders());
+        QTest::mouseClick(d.PrintNow, Qt::LeftButton);
+        QVERIFY(ended.Done());
+        QCOMPARE(status, QStringLiteral("\nLabel Print Completed!\nBarcode Shelf could not be encoded and was not "
+                                        "printed: Invalid check digit '2', expecting '1'"));
+        // Nothing of it reached the paper.
+        const QString pdf = TakeJobPdf(before, job, TLabelPrinter::JobTitle, File(QStringLiteral("status.pdf")));
+        QVERIFY(!pdf.isEmpty());
+        const QImage page = RasterisePdfPage(pdf, 1, m_dir.path());
+        QVERIFY(InkBox(page, QRect(0, 0, page.width(), page.height())).isEmpty());
     }
 
     // Where the code lies: the bars on screen at 100 % and on paper at
