@@ -16,23 +16,18 @@ debug_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 "$top/scripts/start-cups.sh"
 (cd "$top/build" && ctest --output-on-failure -j "$jobs" "$@")
 
-sanitized=(tst_inifile tst_canvas tst_controls tst_labellayout tst_stream tst_filer tst_graphicdata
-           tst_panel tst_placement tst_selectionframe tst_shapes tst_textlabel tst_layouteditor
-           tst_counterlabel tst_symbollabel tst_multiline tst_metafile tst_image tst_svgpicture tst_supershape
-           tst_supershapedialog tst_panelcommands tst_undo tst_dragdrop tst_catalogue tst_barcode)
 if [[ ${QM_SANITIZE_TESTS:-1} != 0 ]]; then
   echo "== tests again under AddressSanitizer and UndefinedBehaviorSanitizer =="
   # With optimisation, so the code checked is the code that ships.
-  # The list becomes one target, so its tests build in parallel (make
-  # builds several named targets one after another).
-  cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${debug_flags[@]}" -DQM_SANITIZE=ON -DQM_BUILD_TESTS=ON \
-        -DQM_SANITIZED_TESTS="$(IFS=';'; echo "${sanitized[*]}")"
+  # The tests are listed once, in tests/sanitized-tests.txt: CMake builds
+  # them as one target (so they build in parallel) and labels them.
+  cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${debug_flags[@]}" -DQM_SANITIZE=ON -DQM_BUILD_TESTS=ON
   if [[ ${QM_SANITIZE_TESTS:-1} == all ]]; then
     cmake --build "$top/build-sanitize" -j "$jobs"
     select=()
   else
     cmake --build "$top/build-sanitize" -j "$jobs" --target qm_sanitized_tests
-    select=(-R "^($(IFS='|'; echo "${sanitized[*]}"))\$")
+    select=(-L '^sanitized$')
   fi
   (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs" "${select[@]}" "$@")

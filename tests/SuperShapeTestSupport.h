@@ -1,7 +1,7 @@
 #pragma once
 // What the supershape tests share: a small texture with four coloured
-// quarters, colour comparison with a tolerance, a scratch folder, and
-// keeping the pictures and files a test looks at (QM_KEEP_OUTPUT).
+// quarters and a scratch folder, with the general helpers for comparing
+// colours and keeping what a test looks at (qmtest::Near, qmtest::Keep).
 
 #include "TestSupport.h"
 
@@ -33,26 +33,8 @@ inline qm::TBitmap BitmapOf(const QImage& image)
     return b;
 }
 
-inline bool Near(QRgb a, QRgb b, int tolerance = 8)
-{
-    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
-           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-// With QM_KEEP_OUTPUT set to a folder, the pictures and files the tests
-// look at are saved there, to be looked at by eye.
-inline void Keep(const QImage& image, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QM_KEEP_OUTPUT");
-    if (!folder.isEmpty())
-        image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
-inline void Keep(const QByteArray& bytes, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QM_KEEP_OUTPUT");
-    if (!folder.isEmpty())
-        qmtest::WriteBytes(QDir(folder).filePath(name), bytes);
-}
+using qmtest::Keep;
+using qmtest::Near;
 
 inline QTemporaryDir& WorkDir()
 {

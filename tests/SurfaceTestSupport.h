@@ -4,10 +4,13 @@
 // its picture is what the user sees.
 
 #include "platform/Component.h"
+#include "surface/TGGraphicControl.h"
 #include "surface/TGQuillmarkPanel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 
 namespace qmtest {
@@ -40,11 +43,17 @@ struct TSurface
     }
 };
 
-// A pointer move over w to p with the given buttons held, delivered at once.
-inline void MouseMove(QWidget* w, QPoint p, Qt::MouseButtons buttons = Qt::NoButton)
+// The item of an object's context menu with this caption, or nullptr.
+inline QAction* MenuItem(TGGraphicControl& o, const QString& text)
 {
-    QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
+    for (QAction* a : o.Menu()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+inline QAction* MenuItem(TGGraphicControl* o, const QString& text)
+{
+    return MenuItem(*o, text);
 }
 
 } // namespace qmtest

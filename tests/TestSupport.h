@@ -10,15 +10,20 @@
 #include <functional>
 #include <memory>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -144,6 +149,89 @@ inline void Move(QWidget* w, QPoint p, Qt::MouseButtons buttons = Qt::NoButton)
     QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, buttons,
                   Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+
+// A pixel's colour without its alpha, for comparing with 0xRRGGBB values.
+inline QRgb Px(const QImage& img, int x, int y)
+{
+    return img.pixel(x, y) & 0xFFFFFFu;
+}
+inline QRgb Px(const QImage& img, QPoint p)
+{
+    return Px(img, p.x(), p.y());
+}
+
+// Colours whose red, green and blue each differ by at most `tolerance`.
+inline bool Near(QRgb a, const QColor& b, int tolerance)
+{
+    return qAbs(qRed(a) - b.red()) <= tolerance && qAbs(qGreen(a) - b.green()) <= tolerance &&
+           qAbs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+// With QM_KEEP_OUTPUT set to a folder, the pictures and files the tests look
+// at are saved there under these names, to be looked at by eye.
+inline void Keep(const QImage& image, const QString& fileName)
+{
+    if (const QString folder = qEnvironmentVariable("QM_KEEP_OUTPUT"); !folder.isEmpty())
+        image.save(QDir(folder).filePath(fileName));
+}
+inline void Keep(const QByteArray& bytes, const QString& fileName)
+{
+    if (const QString folder = qEnvironmentVariable("QM_KEEP_OUTPUT"); !folder.isEmpty())
+        WriteBytes(QDir(folder).filePath(fileName), bytes);
+}
+
+// The captions of a menu's items, "-" for a separator.
+inline QStringList Captions(const QMenu* menu)
+{
+    QStringList captions;
+    for (const QAction* a : menu->actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return captions;
+}
+
+// Hides every pop-up menu that is open.
+inline void CloseMenus()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w))
+            m->hide();
+}
+
+// Picks a combo box entry with the keyboard, which the box reports as the
+// user's choice.
+inline void Choose(QComboBox* box, int index)
+{
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentIndex(), index);
+}
+
+// A user's click on a radio button, on its circle.
+inline void Pick(QRadioButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    QVERIFY(b->isChecked());
+}
+
+// Shows a window and waits until it is the active one.
+inline void ShowActive(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+// A click as a hand makes it: the pointer comes to p first (a move without
+// a button, which also ends the selection frame's hold on the mouse), then
+// presses and releases.
+inline void Click(QWidget* w, QPoint p, Qt::KeyboardModifiers mods = {})
+{
+    Move(w, p);
+    QTest::mouseClick(w, Qt::LeftButton, mods, p);
 }
 
 // Drags Urls from another program over Window to Pos (window coordinates)

@@ -11,7 +11,7 @@
 #include "PrintingTestSupport.h"
 #include "SurfaceTestSupport.h"
 #include "TestSupport.h"
-#include "ToolTestSupport.h"
+#include "ToolCommandSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"

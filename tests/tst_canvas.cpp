@@ -28,10 +28,7 @@ QImage Noise(int w = 60, int h = 50)
     return img;
 }
 
-QRgb Px(const QImage& img, int x, int y)
-{
-    return img.pixel(x, y) & 0xFFFFFFu;
-}
+using qmtest::Px;
 
 constexpr QRgb kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kBlue = 0x0000FF;
 

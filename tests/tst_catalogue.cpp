@@ -5,6 +5,7 @@
 // licence beside it), the record bytes, `qmtool catalogue build`, the old
 // 300-record catalogue, and damaged or hostile catalogue and makers files
 // failing cleanly.
+#include "StreamTestSupport.h"
 #include "TestSupport.h"
 
 #include "document/StreamError.h"
@@ -91,15 +92,7 @@ std::vector<TLabelLayout> Records(int count)
     return records;
 }
 
-QString Failure(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const EStreamError& e) {
-        return e.Message();
-    }
-    return QString();
-}
+using qmtest::Failure;
 
 int RunTool(const QStringList& args, QString& out, QString& err)
 {

@@ -94,10 +94,7 @@ protected:
     }
 };
 
-QRgb Px(const QImage& img, int x, int y)
-{
-    return img.pixel(x, y) & 0xFFFFFFu;
-}
+using qmtest::Px;
 
 using qmtest::Move;
 

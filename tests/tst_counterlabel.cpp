@@ -17,6 +17,7 @@
 #include "objects/TGLabelShapes.h"
 #include "objects/TGPLabel.h"
 #include "platform/HelpViewer.h"
+#include "platform/MainForm.h"
 #include "platform/Screen.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"
@@ -42,13 +43,7 @@ using qmtest::TSurface;
 
 namespace {
 
-QAction* MenuItem(TGGraphicControl& o, const QString& text)
-{
-    for (QAction* a : o.Menu()->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
+using qmtest::MenuItem;
 
 // Types Text into a field as a user does: select all, then type over it.
 void TypeInto(QLineEdit* edit, const QString& text)

@@ -9,6 +9,7 @@
 #include "document/TWriter.h"
 #include "platform/ControlHost.h"
 #include "StreamTestObjects.h"
+#include "StreamTestSupport.h"
 #include "TestSupport.h"
 
 #include <csignal>
@@ -35,20 +36,8 @@ const char* EmptyLabelFileHex = "01 00 01 06 12 41 76 65 72 79 20 35 31 36 30 20
                                 "06 17 41 44 44 52 45 53 53 2F "
                                 "53 48 49 50 50 49 4E 47 20 4C 41 42 45 4C 53 06 00 00";
 
-QByteArray ReadBytes(const QString& fileName)
-{
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-void WriteBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QFile f(fileName);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using qmtest::ReadBytes;
+using qmtest::WriteBytes;
 
 // A design of three objects of different kinds, named as given.
 std::vector<TGraphicControl*> MakeDesign(TComponent& owner, TControlHost& panel,
@@ -76,15 +65,7 @@ std::vector<TGraphicControl*> MakeDesign(TComponent& owner, TControlHost& panel,
     return objects;
 }
 
-QString Failure(const std::function<void()>& operation)
-{
-    try {
-        operation();
-    } catch (const EStreamError& e) {
-        return e.Message();
-    }
-    return QString();
-}
+using qmtest::Failure;
 
 // Stands in for a registry-wide reader: the filer uses the program's
 // registry, so the test classes are registered there once.

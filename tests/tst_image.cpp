@@ -10,16 +10,17 @@
 #include "TestSupport.h"
 
 #include "document/GraphicData.h"
-#include "document/MetafilePlayer.h"
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
+#include "metafile/MetafilePlayer.h"
 #include "objects/LabelObjects.h"
 #include "objects/PictureFile.h"
 #include "objects/TGImage.h"
 #include "objects/TGImageBrowser.h"
 #include "objects/TPictureView.h"
+#include "platform/MainForm.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
@@ -77,11 +78,7 @@ TPicture FilePicture(const QString& sample)
     return p;
 }
 
-bool Near(QRgb a, QColor b, int tolerance = 40)
-{
-    return qAbs(qRed(a) - b.red()) <= tolerance && qAbs(qGreen(a) - b.green()) <= tolerance &&
-           qAbs(qBlue(a) - b.blue()) <= tolerance;
-}
+using qmtest::Near;
 
 // Whether the metafile player draws: the red circle of a small sample.
 // Until it does, the tests of drawn metafiles are skipped.
@@ -94,7 +91,7 @@ bool PlayerDraws()
     p.end();
     for (int y = 0; played && y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (Near(image.pixel(x, y), Qt::red))
+            if (Near(image.pixel(x, y), Qt::red, 40))
                 return true;
     return false;
 }
@@ -128,21 +125,10 @@ bool ClickFile(TGImageBrowser* d, const QString& Name)
     return d->FileName().endsWith(Name);
 }
 
-// With QM_IMAGE_KEEP set to a folder, the pictures the tests look at are
 // kept there to be looked at by eye.
-void Keep(const QImage& image, const QString& name)
-{
-    if (const QString keep = qEnvironmentVariable("QM_IMAGE_KEEP"); !keep.isEmpty())
-        image.save(QDir(keep).filePath(name));
-}
+using qmtest::Keep;
 
-QAction* MenuItem(TGGraphicControl* o, const QString& text)
-{
-    for (QAction* a : o->Menu()->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
+using qmtest::MenuItem;
 
 } // namespace
 
@@ -466,11 +452,11 @@ private slots:
         QVERIFY(view.Draw(painter, QRectF(0, 0, 200, 100)));
         painter.end();
         Keep(shown, QStringLiteral("svg-size-%1.png").arg(QTest::currentDataTag()));
-        QVERIFY(Near(shown.pixel(50, 50), Qt::red));
-        QVERIFY(Near(shown.pixel(150, 50), Qt::blue));
+        QVERIFY(Near(shown.pixel(50, 50), Qt::red, 40));
+        QVERIFY(Near(shown.pixel(150, 50), Qt::blue, 40));
         // Not cut: the strips along the right and the bottom edge show.
-        QVERIFY(Near(shown.pixel(198, 50), Qt::green));
-        QVERIFY(Near(shown.pixel(50, 98), Qt::yellow));
+        QVERIFY(Near(shown.pixel(198, 50), Qt::green, 40));
+        QVERIFY(Near(shown.pixel(50, 98), Qt::yellow, 40));
     }
 
     // A picture that draws nothing on white paper is refused as such; one
@@ -627,8 +613,8 @@ private slots:
         QVERIFY2(qAbs(box.left() - expected.left()) <= 1 && qAbs(box.right() - expected.right()) <= 1 &&
                      qAbs(box.top() - expected.top()) <= 1 && qAbs(box.bottom() - expected.bottom()) <= 1,
                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
-        QVERIFY(Near(page.pixel(expected.left() + 5, expected.bottom() - 5), Qt::red));
-        QVERIFY(Near(page.pixel(expected.right() - 5, expected.bottom() - 5), Qt::blue));
+        QVERIFY(Near(page.pixel(expected.left() + 5, expected.bottom() - 5), Qt::red, 40));
+        QVERIFY(Near(page.pixel(expected.right() - 5, expected.bottom() - 5), Qt::blue, 40));
     }
 
     void emptyPictureIsAFramedBoxThatPrintsNothing()
@@ -931,7 +917,7 @@ private slots:
         QRect red;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
-                if (Near(img.pixel(x, y), Qt::red))
+                if (Near(img.pixel(x, y), Qt::red, 40))
                     red |= QRect(x, y, 1, 1);
         QVERIFY(!red.isEmpty());
         QVERIFY(QRect(10, 10, 150, 150).contains(red));
@@ -948,7 +934,7 @@ private slots:
         bool any = false;
         for (int y = 0; y < shown.height() && !any; ++y)
             for (int x = 0; x < shown.width() && !any; ++x)
-                any = Near(shown.pixel(x, y), Qt::red);
+                any = Near(shown.pixel(x, y), Qt::red, 40);
         QVERIFY(any);
     }
 

@@ -19,24 +19,8 @@
 using qm::TIniFile;
 using qm::TIniWriteError;
 
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-} // namespace
+using qmtest::ReadBytes;
+using qmtest::WriteBytes;
 
 class TestIniFile : public QObject
 {
@@ -218,7 +202,7 @@ void TestIniFile::readValues()
     QFETCH(QString, kind);
     QFETCH(QString, fallback);
     QFETCH(QString, expected);
-    writeFile(m_path, file);
+    WriteBytes(m_path, file);
     const TIniFile ini(m_path);
     if (kind == QLatin1String("int"))
         QCOMPARE(ini.ReadInteger(section, key, fallback.toInt()), expected.toInt());
@@ -231,18 +215,18 @@ void TestIniFile::readValues()
 
 void TestIniFile::writeKeepsOrderAndComments()
 {
-    writeFile(m_path, "; Quillmark settings\n"
-                      "\n"
-                      "[TQMMainScreen_Placement]\n"
-                      "Left = 10\n"
-                      "; the window's normal bounds\n"
-                      "Top=20\n"
-                      "\n"
-                      "[Default Font]\n"
-                      "Name=Arial\n"
-                      "Size=10\n"
-                      "\n"
-                      "; end of the font\n");
+    WriteBytes(m_path, "; Quillmark settings\n"
+                       "\n"
+                       "[TQMMainScreen_Placement]\n"
+                       "Left = 10\n"
+                       "; the window's normal bounds\n"
+                       "Top=20\n"
+                       "\n"
+                       "[Default Font]\n"
+                       "Name=Arial\n"
+                       "Size=10\n"
+                       "\n"
+                       "; end of the font\n");
     TIniFile ini(m_path);
     // An existing key written in another case keeps the file's spelling.
     ini.WriteInteger(QStringLiteral("tqmmainscreen_placement"), QStringLiteral("TOP"), 25);
@@ -255,23 +239,23 @@ void TestIniFile::writeKeepsOrderAndComments()
     ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"),
                      -3); // new section at the end
 
-    QCOMPARE(readFile(m_path), QByteArray("; Quillmark settings\n"
-                                          "\n"
-                                          "[TQMMainScreen_Placement]\n"
-                                          "Left=10\n"
-                                          "; the window's normal bounds\n"
-                                          "Top=25\n"
-                                          "Right=610\n"
-                                          "\n"
-                                          "[Default Font]\n"
-                                          "Name=Liberation Serif\n"
-                                          "Size=10\n"
-                                          "Bold=1\n"
-                                          "\n"
-                                          "; end of the font\n"
-                                          "\n"
-                                          "[Printer]\n"
-                                          "TopMarginNudge=-3\n"));
+    QCOMPARE(ReadBytes(m_path), QByteArray("; Quillmark settings\n"
+                                           "\n"
+                                           "[TQMMainScreen_Placement]\n"
+                                           "Left=10\n"
+                                           "; the window's normal bounds\n"
+                                           "Top=25\n"
+                                           "Right=610\n"
+                                           "\n"
+                                           "[Default Font]\n"
+                                           "Name=Liberation Serif\n"
+                                           "Size=10\n"
+                                           "Bold=1\n"
+                                           "\n"
+                                           "; end of the font\n"
+                                           "\n"
+                                           "[Printer]\n"
+                                           "TopMarginNudge=-3\n"));
     // And a second object on the same file sees all of it.
     const TIniFile other(m_path);
     QCOMPARE(other.ReadSection(QStringLiteral("TQMMAINSCREEN_PLACEMENT")),
@@ -288,7 +272,7 @@ void TestIniFile::writeBooleansAndIntegers()
     ini.WriteString(QStringLiteral("MRU"), QStringLiteral("F0"),
                     QStringLiteral("/tmp/two\nlines.qm"));
     QCOMPARE(
-        readFile(m_path),
+        ReadBytes(m_path),
         QByteArray("[Default Font]\nBold=1\nItalic=0\nSize=12\n\n[MRU]\nF0=/tmp/two lines.qm\n"));
     QVERIFY(ini.ReadBool(QStringLiteral("Default Font"), QStringLiteral("Bold"), false));
     QVERIFY(!ini.ReadBool(QStringLiteral("Default Font"), QStringLiteral("Italic"), true));
@@ -299,8 +283,8 @@ void TestIniFile::writeBooleansAndIntegers()
 
 void TestIniFile::sectionValuesInFileOrder()
 {
-    writeFile(m_path,
-              "[MRU]\nA=/labels/x.qm\nF0=/labels/y.qm\n; a note\n\n[Printer]\nTopMarginNudge=1\n");
+    WriteBytes(m_path,
+               "[MRU]\nA=/labels/x.qm\nF0=/labels/y.qm\n; a note\n\n[Printer]\nTopMarginNudge=1\n");
     TIniFile ini(m_path);
     QCOMPARE(ini.ReadSectionValues(QStringLiteral("mru")),
              QStringList({QStringLiteral("/labels/x.qm"), QStringLiteral("/labels/y.qm")}));
@@ -312,24 +296,24 @@ void TestIniFile::sectionValuesInFileOrder()
     ini.WriteString(QStringLiteral("MRU"), QStringLiteral("F0"), QStringLiteral("/labels/x.qm"));
     ini.WriteString(QStringLiteral("MRU"), QStringLiteral("F1"), QStringLiteral("/labels/y.qm"));
     QCOMPARE(
-        readFile(m_path),
+        ReadBytes(m_path),
         QByteArray("[Printer]\nTopMarginNudge=1\n\n[MRU]\nF0=/labels/x.qm\nF1=/labels/y.qm\n"));
 }
 
 void TestIniFile::eraseAndDelete()
 {
-    writeFile(m_path, "[A]\nk=1\n[B]\nk=2\nj=3\n[a]\nk=4\n");
+    WriteBytes(m_path, "[A]\nk=1\n[B]\nk=2\nj=3\n[a]\nk=4\n");
     TIniFile ini(m_path);
     ini.DeleteKey(QStringLiteral("b"), QStringLiteral("K"));
     ini.EraseSection(QStringLiteral("A")); // both sections of that name
-    QCOMPARE(readFile(m_path), QByteArray("[B]\nj=3\n"));
+    QCOMPARE(ReadBytes(m_path), QByteArray("[B]\nj=3\n"));
     QVERIFY(!ini.SectionExists(QStringLiteral("A")));
 
     // Erasing what is not there leaves the file as it is, byte for byte.
-    writeFile(m_path, "[B]\r\nj = 3\r\n");
+    WriteBytes(m_path, "[B]\r\nj = 3\r\n");
     ini.EraseSection(QStringLiteral("Nothing"));
     ini.DeleteKey(QStringLiteral("B"), QStringLiteral("k"));
-    QCOMPARE(readFile(m_path), QByteArray("[B]\r\nj = 3\r\n"));
+    QCOMPARE(ReadBytes(m_path), QByteArray("[B]\r\nj = 3\r\n"));
 }
 
 void TestIniFile::missingFileReadsEmpty()
@@ -356,7 +340,7 @@ void TestIniFile::writeFailureThrows()
     QFETCH(QString, where);
     QString path;
     if (where == QLatin1String("file")) {
-        writeFile(m_dir.filePath(QStringLiteral("plain.txt")), "not a folder");
+        WriteBytes(m_dir.filePath(QStringLiteral("plain.txt")), "not a folder");
         path = m_dir.filePath(QStringLiteral("plain.txt/QM2.INI"));
     } else {
         const QString folder = m_dir.filePath(QStringLiteral("locked"));
@@ -392,7 +376,7 @@ void TestIniFile::failedWriteKeepsOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("QM2.INI"));
     const QByteArray old = "[MRU]\nF0=/labels/kept.qm\n" + QByteArray(2000, ';') + "\n";
-    writeFile(path, old);
+    WriteBytes(path, old);
     TIniFile ini(path);
 
     struct rlimit saved
@@ -414,7 +398,7 @@ void TestIniFile::failedWriteKeepsOldFile()
     std::signal(SIGXFSZ, previousHandler);
 
     QCOMPARE(message, QStringLiteral("Unable to write to ") + path);
-    QCOMPARE(readFile(path), old);
+    QCOMPARE(ReadBytes(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
              QStringList(QStringLiteral("QM2.INI"))); // no leftovers
 }
@@ -449,12 +433,12 @@ void TestIniFile::oversizedAndBinaryFiles()
     QFETCH(QByteArray, file);
     QFETCH(int, size);
     QFETCH(QString, recent);
-    writeFile(m_path, file);
+    WriteBytes(m_path, file);
     TIniFile ini(m_path);
     QCOMPARE(ini.ReadInteger(QStringLiteral("Default Font"), QStringLiteral("Size"), 10), size);
     QCOMPARE(ini.ReadString(QStringLiteral("Files"), QStringLiteral("File1"), QString()), recent);
     ini.WriteInteger(QStringLiteral("Placement"), QStringLiteral("Left"), 11);
-    QCOMPARE(readFile(ini.BackupFileName()), file);
+    QCOMPARE(ReadBytes(ini.BackupFileName()), file);
     QCOMPARE(ini.ReadInteger(QStringLiteral("Default Font"), QStringLiteral("Size"), 10), size);
     QCOMPARE(ini.ReadString(QStringLiteral("Files"), QStringLiteral("File1"), QString()), recent);
     QCOMPARE(ini.ReadInteger(QStringLiteral("Placement"), QStringLiteral("Left"), 0), 11);
@@ -477,7 +461,7 @@ void TestIniFile::fifoInPlace()
     QVERIFY(timer.elapsed() < 5000);
     ini.WriteInteger(QStringLiteral("Default Font"), QStringLiteral("Size"), 11);
     QVERIFY(QFileInfo(m_path).isFile());
-    QCOMPARE(readFile(m_path), QByteArray("[Default Font]\nSize=11\n"));
+    QCOMPARE(ReadBytes(m_path), QByteArray("[Default Font]\nSize=11\n"));
 }
 
 QM_TEST_MAIN(TestIniFile)

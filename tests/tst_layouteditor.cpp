@@ -31,12 +31,7 @@ using namespace qm;
 
 namespace {
 
-void ShowActive(QWidget& w)
-{
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
+using qmtest::ShowActive;
 
 void Open(TUserEditLabelLayout& d, const TLabelLayout& layout)
 {
@@ -66,23 +61,9 @@ void Enter(QLineEdit* edit, const QString& text)
     QCOMPARE(edit->text(), text);
 }
 
-void Pick(QRadioButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    QVERIFY(b->isChecked());
-}
+using qmtest::Pick;
 
-// Picks a combo box entry with the keyboard, which the box reports as the
-// user's choice.
-void Choose(QComboBox* box, int index)
-{
-    box->setFocus();
-    QTRY_VERIFY(box->hasFocus());
-    QTest::keyClick(box, Qt::Key_Home);
-    for (int i = 0; i < index; ++i)
-        QTest::keyClick(box, Qt::Key_Down);
-    QCOMPARE(box->currentIndex(), index);
-}
+using qmtest::Choose;
 
 QStringList Shown(TUserEditLabelLayout& d)
 {

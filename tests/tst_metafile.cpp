@@ -11,8 +11,8 @@
 // QM_METAFILE_ZOOM=2..8 enlarges the side-by-side picture, the render drawn
 // at that size. The same pictures go through the report kit's page stream
 // and into a PDF, which must show what the screen shows, as vectors.
-#include "document/MetafilePlayer.h"
-#include "document/TMetafileReader.h"
+#include "metafile/MetafilePlayer.h"
+#include "metafile/TMetafileReader.h"
 #include "MetafileTestSupport.h"
 #include "PdfTestSupport.h"
 #include "TestSupport.h"

@@ -74,10 +74,7 @@ protected:
     }
 };
 
-QRgb Px(const QImage& img, int x, int y)
-{
-    return img.pixel(x, y) & 0xFFFFFFu;
-}
+using qmtest::Px;
 
 constexpr QRgb kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kGreen = 0x008000;
 

@@ -30,13 +30,8 @@ using namespace qm;
 
 namespace {
 
-QStringList Captions(const QMenu* menu)
-{
-    QStringList captions;
-    for (const QAction* a : menu->actions())
-        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return captions;
-}
+using qmtest::Captions;
+using qmtest::CloseMenus;
 
 QStringList EnabledItems(const QMenu* menu)
 {
@@ -72,12 +67,6 @@ class TestPanelCommands : public QObject
         o->Loaded();
         Panel().PlaceObject(o, r);
         return o;
-    }
-    void CloseMenus()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<QMenu*>(w))
-                m->hide();
     }
     // The panel menu opened by a right press on the empty panel at p.
     QMenu* OpenMenuAt(QPoint p)

@@ -16,6 +16,7 @@
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
+#include "SurfaceTestSupport.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -78,13 +79,7 @@ public:
 
 using qmtest::Move;
 
-// A click as a hand makes it: the pointer comes to p first (a move without
-// a button, which also ends the frame's hold on the mouse), then presses.
-void Click(QWidget* w, QPoint p, Qt::KeyboardModifiers mods = {})
-{
-    Move(w, p);
-    QTest::mouseClick(w, Qt::LeftButton, mods, p);
-}
+using qmtest::Click;
 
 // A drag with the left button from a to b, through the midpoint.
 void Drag(QWidget* w, QPoint a, QPoint b, Qt::KeyboardModifiers mods = {})
@@ -104,21 +99,9 @@ QStringList Names(const std::vector<TGraphicControl*>& objects)
     return names;
 }
 
-QStringList Captions(const QMenu* menu)
-{
-    QStringList captions;
-    for (const QAction* a : menu->actions())
-        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return captions;
-}
-
-QAction* Item(TGGraphicControl* o, const QString& caption)
-{
-    for (QAction* a : o->Menu()->actions())
-        if (a->text() == caption)
-            return a;
-    return nullptr;
-}
+using qmtest::Captions;
+using qmtest::CloseMenus;
+using qmtest::MenuItem;
 
 } // namespace
 
@@ -150,12 +133,6 @@ class TestPlacement : public QObject
         Make(QRect(20, 20, 40, 30));
         Make(QRect(120, 20, 40, 30));
         Make(QRect(20, 100, 40, 30))->SetUnselectable(true);
-    }
-    void CloseMenus()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<QMenu*>(w))
-                m->hide();
     }
 
 private slots:
@@ -673,14 +650,14 @@ private slots:
                  QStringList({"Bring To Front", "Send To Back", "Cut", "Copy", "Delete", "Clone",
                               "-", "Locked", "Unselectable", "-", "Center Vertically",
                               "Center Horizontally"}));
-        QCOMPARE(o->LockedMenuItem, Item(o, "Locked"));
+        QCOMPARE(o->LockedMenuItem, MenuItem(o, "Locked"));
         QVERIFY(o->LockedMenuItem->isCheckable() && !o->LockedMenuItem->isChecked());
         // Loaded again builds the same twelve items, not twenty-four.
         o->Loaded();
         QCOMPARE(o->Menu()->actions().size(), 12);
-        Item(o, "Locked")->trigger();
+        MenuItem(o, "Locked")->trigger();
         QVERIFY(o->Locked && o->LockedMenuItem->isChecked());
-        Item(o, "Locked")->trigger();
+        MenuItem(o, "Locked")->trigger();
         QVERIFY(!o->Locked && !o->LockedMenuItem->isChecked());
         // "Lock All" sets the flag alone; the mark follows when the menu opens.
         o->Locked = true;
@@ -693,7 +670,7 @@ private slots:
         // "Unselectable" also takes the object out of the selection.
         Click(panel.get(), QPoint(30, 30));
         QCOMPARE(Frame()->Count(), 1);
-        Item(o, "Unselectable")->trigger();
+        MenuItem(o, "Unselectable")->trigger();
         QVERIFY(o->Unselectable());
         QCOMPARE(Frame()->Count(), 0);
     }
@@ -718,14 +695,14 @@ private slots:
         QFETCH(QRect, centred);
         auto* o = Make(bounds);
         changes = 0;
-        Item(o, item)->trigger();
+        MenuItem(o, item)->trigger();
         QCOMPARE(o->BoundsRect(), centred);
         QVERIFY(changes > 0);
         // Without a design panel nothing moves.
         TControlHost other;
         o->SetParent(&other);
         o->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
-        Item(o, item)->trigger();
+        MenuItem(o, item)->trigger();
         QCOMPARE(o->BoundsRect(), bounds);
         o->SetParent(panel.get());
     }
@@ -742,15 +719,15 @@ private slots:
             return names;
         };
         changes = 0;
-        Item(a, "Bring To Front")->trigger();
+        MenuItem(a, "Bring To Front")->trigger();
         QCOMPARE(order(), QStringList({"Special2", "Special3", "Special1"}));
         QCOMPARE(changes, 1);
         Click(panel.get(), QPoint(130, 30));
         QCOMPARE(Frame()->Count(), 1);
-        Item(b, "Send To Back")->trigger();
+        MenuItem(b, "Send To Back")->trigger();
         QCOMPARE(order(), QStringList({"Special2", "Special3", "Special1"}));
         QCOMPARE(Frame()->Count(), 0);
-        Item(a, "Send To Back")->trigger();
+        MenuItem(a, "Send To Back")->trigger();
         QCOMPARE(order(), QStringList({"Special1", "Special2", "Special3"}));
         QCOMPARE(Frame()->Count(), 0); // sending to the back leaves nothing selected
     }
@@ -777,7 +754,7 @@ private slots:
         Click(panel.get(), selected ? QPoint(30, 30) : QPoint(130, 30));
         const QStringList selectionBefore = Selection();
         changes = 0;
-        Item(a, "Clone")->trigger();
+        MenuItem(a, "Clone")->trigger();
         const std::vector<TGGraphicControl*> objects = panel->LabelObjects();
         QCOMPARE(int(objects.size()), 4);
         auto* copy = dynamic_cast<TPlacedObject*>(objects.back());
@@ -830,7 +807,7 @@ private slots:
         }
         QFile::remove(panel->ClipboardFile());
         changes = 0;
-        Item(a, item)->trigger();
+        MenuItem(a, item)->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QStringList names;
         for (TGGraphicControl* o : panel->LabelObjects())

@@ -24,18 +24,8 @@ using namespace qm;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using qmtest::ReadBytes;
+using qmtest::WriteBytes;
 
 // Shows the window and waits for the end of its first activation, answering
 // the printer message the start shows when no printer is reachable.
@@ -72,7 +62,7 @@ private slots:
     {
         QFETCH(QByteArray, ini);
         if (!ini.isEmpty())
-            writeFile(PreferencesFileName(), ini);
+            WriteBytes(PreferencesFileName(), ini);
         {
             TQMMainScreen w;
             QFETCH(int, points);
@@ -95,8 +85,8 @@ private slots:
 
     void fineTuningRoundTrip()
     {
-        writeFile(PreferencesFileName(),
-                  "[Printer]\nTopMarginNudge=-3\nLeftMarginNudge=0x02\nVerticalSpacing=8\nHorizontalSpacing=-8\n");
+        WriteBytes(PreferencesFileName(), "[Printer]\nTopMarginNudge=-3\nLeftMarginNudge="
+                                          "0x02\nVerticalSpacing=8\nHorizontalSpacing=-8\n");
         TQMMainScreen w;
         QCOMPARE(w.FineTuning.TopMarginNudge, -3);
         QCOMPARE(w.FineTuning.LeftMarginNudge, 2);
@@ -112,7 +102,7 @@ private slots:
 
     void recentFilesInFileOrder()
     {
-        writeFile(PreferencesFileName(), "[MRU]\nA=/labels/x.qm\nF0=/labels/y.qm\n");
+        WriteBytes(PreferencesFileName(), "[MRU]\nA=/labels/x.qm\nF0=/labels/y.qm\n");
         TQMMainScreen w;
         QCOMPARE(w.MRU->Files(), (QStringList{"/labels/x.qm", "/labels/y.qm"}));
         // The menu lists them at the end of the File menu after a separator.
@@ -187,7 +177,7 @@ private slots:
                      outer.left() + outer.width());
             w.close();
         }
-        const QByteArray text = readFile(PreferencesFileName());
+        const QByteArray text = ReadBytes(PreferencesFileName());
         QVERIFY(text.contains("[Printer]"));
         QVERIFY(text.contains("[Default Font]"));
         QVERIFY(text.contains("[TQMMainScreen_Placement]"));
@@ -196,8 +186,9 @@ private slots:
     void placementPulledBackOnSmallScreen()
     {
         Screen().SetSize(QSize(1024, 768));
-        writeFile(PreferencesFileName(),
-                  "[TQMMainScreen_Placement]\nLeft=500\nTop=20\nRight=1100\nBottom=400\nMaximized=0\n");
+        WriteBytes(
+            PreferencesFileName(),
+            "[TQMMainScreen_Placement]\nLeft=500\nTop=20\nRight=1100\nBottom=400\nMaximized=0\n");
         TQMMainScreen w;
         activate(w);
         QCOMPARE(w.frameGeometry().left(), 424);
@@ -246,9 +237,9 @@ private slots:
     {
         Screen().SetPixelsPerInch(120);
         Screen().SetSize(QSize(1600, 1200));
-        writeFile(PreferencesFileName(),
-                  "[TQMMainScreen_Placement]\nLeft=10\nTop=10\nRight=610\nBottom=410\n"
-                  "[TQMMainScreen_Placement120]\nLeft=100\nTop=50\nRight=800\nBottom=550\n");
+        WriteBytes(PreferencesFileName(),
+                   "[TQMMainScreen_Placement]\nLeft=10\nTop=10\nRight=610\nBottom=410\n"
+                   "[TQMMainScreen_Placement120]\nLeft=100\nTop=50\nRight=800\nBottom=550\n");
         TQMMainScreen w;
         activate(w);
         QCOMPARE(w.frameGeometry(), QRect(100, 50, 700, 500));
@@ -263,7 +254,7 @@ private slots:
     {
         // A preferences file that cannot be written: its folder is a file.
         const QString blocker = UserDirectory() + QStringLiteral("blocked");
-        writeFile(blocker, "x");
+        WriteBytes(blocker, "x");
         TQMMainScreen w(blocker + QStringLiteral("/QM2.INI"));
         bool threw = false;
         try {

@@ -27,7 +27,7 @@
 #include "shell/TQMMainScreen.h"
 #include "surface/TGQuillmarkPanel.h"
 #include "tool/PrintCommand.h"
-#include "ToolTestSupport.h"
+#include "ToolCommandSupport.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,6 +4,7 @@
 // the reader's message and a non-zero status.
 #include "PdfTestSupport.h"
 #include "TestSupport.h"
+#include "ToolTestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
@@ -34,30 +35,8 @@ namespace {
 using qmtest::ReadBytes;
 using qmtest::WriteBytes;
 
-struct TRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-TRun qmtool(const QStringList& args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qmtool"), args);
-    TRun r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput();
-    // The platform may add a warning line of its own; keep the tool's last line.
-    const QStringList lines = QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = lines.isEmpty() ? QString() : lines.last();
-    return r;
-}
+using qmtest::qmtool;
+using qmtest::TRun;
 
 // A new object of class T in panel, owned by owner, named name.
 template <class T> T* InPanel(qm::TComponent& owner, qm::TControlHost& panel, const char* name)
@@ -420,7 +399,7 @@ private slots:
                                         QStringList{QStringLiteral("resave"), file, dir.filePath("out.qm")}}) {
             const TRun r = qmtool(args);
             QVERIFY2(r.exitCode != 0, qPrintable(args.first()));
-            QCOMPARE(r.err, message);
+            QCOMPARE(r.LastErrorLine(), message);
             QVERIFY(r.out.isEmpty());
         }
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.qm"))));
@@ -542,7 +521,7 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("out.qm"));
         const TRun r = qmtool(QStringList{QStringLiteral("picture"), source, file} + options);
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+        QVERIFY2(r.LastErrorLine().startsWith(message), qPrintable(r.LastErrorLine()));
         QVERIFY(!QFile::exists(file));
     }
 
@@ -550,10 +529,10 @@ private slots:
     {
         const TRun missing = qmtool({QStringLiteral("dump"), QStringLiteral("/nonexistent/x.qm")});
         QCOMPARE(missing.exitCode, 1);
-        QCOMPARE(missing.err, QStringLiteral("Cannot open file /nonexistent/x.qm"));
+        QCOMPARE(missing.LastErrorLine(), QStringLiteral("Cannot open file /nonexistent/x.qm"));
         const TRun nothing = qmtool({});
         QCOMPARE(nothing.exitCode, 2);
-        QVERIFY(nothing.err.contains(QStringLiteral("version")));
+        QVERIFY(nothing.LastErrorLine().contains(QStringLiteral("version")));
     }
 
     // Both programs tell their version, the project's, and their help, on

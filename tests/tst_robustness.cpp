@@ -3,6 +3,7 @@
 // permissions of the user folder, and label files holding extreme values,
 // all through qmtool and the program's own writers on real files.
 #include "TestSupport.h"
+#include "ToolTestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
@@ -32,42 +33,8 @@ namespace {
 using qmtest::ReadBytes;
 using qmtest::WriteBytes;
 
-struct TRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// qmtool in a shell, optionally with its address space capped (not under
-// AddressSanitizer, which reserves far more address space than it uses).
-TRun qmtool(const QStringList& args, qint64 addressSpaceKb = 0,
-            const QProcessEnvironment& extra = QProcessEnvironment())
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (const QString& key : extra.keys())
-        env.insert(key, extra.value(key));
-    p.setProcessEnvironment(env);
-    QStringList shell{QStringLiteral("-c")};
-    QString script = QStringLiteral("exec \"$0\" \"$@\"");
-#if !defined(__SANITIZE_ADDRESS__)
-    if (addressSpaceKb > 0)
-        script = QStringLiteral("ulimit -v %1 && ").arg(addressSpaceKb) + script;
-#else
-    Q_UNUSED(addressSpaceKb);
-#endif
-    shell << script << QCoreApplication::applicationDirPath() + QStringLiteral("/qmtool") << args;
-    p.start(QStringLiteral("/bin/sh"), shell);
-    TRun r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+using qmtest::qmtool;
+using qmtest::TRun;
 
 // A small tmpfs of its own, filled to the last byte; skipped where mounting
 // is not allowed.

@@ -68,10 +68,7 @@ QRect FrameAround(const QList<QRect>& objects)
     return QRect(u.left() - 2, u.top() - 2, u.width() + 5, u.height() + 5);
 }
 
-QRgb Px(const QImage& img, QPoint p)
-{
-    return img.pixel(p) & 0xFFFFFFu;
-}
+using qmtest::Px;
 
 } // namespace
 

@@ -130,19 +130,14 @@ QStringList Description(const TSelectTemplate& d)
     return d.LabelDesc->toPlainText().split(QLatin1Char('\n'));
 }
 
-void ShowActive(QWidget& w)
-{
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
+using qmtest::ShowActive;
 
 // A user's click on one of a radio group's buttons.
 void Pick(TRadioGroup* group, int item)
 {
     QRadioButton* b = group->Button(item);
     QVERIFY(b);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    qmtest::Pick(b);
     QCOMPARE(group->ItemIndex(), item);
 }
 

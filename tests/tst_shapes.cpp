@@ -217,7 +217,7 @@ private slots:
     // for byte: the header, the class and name, the four bounds, the
     // Transparent flag and the two closing zeros; then the same rectangle with
     // a red brush, which adds Brush.Color as the colour name "clRed".
-    void workedExampleBytes()
+    void rectangleRecordByteForByte()
     {
         TComponent owner;
         auto* r = new TGLabelShapes(&owner);

@@ -237,7 +237,7 @@ private slots:
         s->SetShadowOrient(soLowerRight);
         s->SetShadowColor(clBlue);
         const QImage img = surface.Image();
-        Keep(img, QStringLiteral("star-screen"));
+        Keep(img, QStringLiteral("star-screen.png"));
         const TRect shape = s->ShapeRects().Shape;
         const QPoint centre(10 + (shape.Left + shape.Right) / 2,
                             10 + (shape.Top + shape.Bottom) / 2);
@@ -596,7 +596,7 @@ private slots:
         s.SetImage(BitmapOf(checker));
         s.SetOutlineStyle(TPenStyle::psClear);
         const QImage page = printtest::PrintedPage([&](TReport& r) { s.PrintObject(r, 0.5, 0.5); });
-        Keep(page.copy(150, 150, 60, 60), QStringLiteral("small-tiles"));
+        Keep(page.copy(150, 150, 60, 60), QStringLiteral("small-tiles.png"));
         for (int y = 1; y < 1800; y += 97)
             for (int x = 1; x < 1800; x += 89) {
                 const int tx = (x % 6) / 3, ty = (y % 6) / 3;
@@ -661,7 +661,7 @@ private slots:
         QVERIFY(printer.Execute());
         const QImage page = printtest::RasterisePdfPage(pdf, 1, WorkDir().path());
         QVERIFY(!page.isNull());
-        Keep(page.copy(250, 250, 700, 700), QStringLiteral("star-pdf"));
+        Keep(page.copy(250, 250, 700, 700), QStringLiteral("star-pdf.png"));
         // The shape rectangle is (0, 0, 187, 187) pixels: centre about 93.
         const int cx = 300 + 93 * 300 / 96;
         // Pointing up: yellow near the top corner, turning red downwards.
@@ -858,7 +858,7 @@ private slots:
         diamond->SetShape(gstDiamond);
         diamond->SetOutlineStyle(TPenStyle::psDash);
         const QImage screen = surface.Image();
-        Keep(screen, QStringLiteral("scenario-screen"));
+        Keep(screen, QStringLiteral("scenario-screen.png"));
         // Kept with a stock that fits, for qmtool render and print.
         TLabelLayout layout = DefaultLabelLayout();
         layout.NumberAcross = 1;
@@ -883,7 +883,7 @@ private slots:
         QVERIFY(printer.Execute());
         const QImage page = printtest::RasterisePdfPage(pdf, 1, WorkDir().path());
         QVERIFY(!page.isNull());
-        Keep(page.copy(120, 120, 1300, 560), QStringLiteral("scenario-paper"));
+        Keep(page.copy(120, 120, 1300, 560), QStringLiteral("scenario-paper.png"));
         auto paper = [&](QPoint panelPixel) {
             // The centre of a panel pixel on the page at 300 dpi.
             return page.pixel(int(150 + (panelPixel.x() + 0.5) * 300 / 96),

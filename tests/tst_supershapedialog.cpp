@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(d.BackGroundColorCombo2->Color(), clRed);
         // The sample shows it at once.
         QCOMPARE(d.shapepanel->Image().pixel(20 + 48, 30 + 48), qRgb(255, 0, 0));
-        Keep(d.grab().toImage(), QStringLiteral("dialog"));
+        Keep(d.grab().toImage(), QStringLiteral("dialog.png"));
 
         QCOMPARE(
             d.ButtonBar->WhatsThis().TextFor(d.OutlineStyleCombo),
@@ -199,7 +199,7 @@ private slots:
                     }
                 }
             }
-        Keep(d.grab().toImage(), QStringLiteral("gradient"));
+        Keep(d.grab().toImage(), QStringLiteral("gradient.png"));
     }
 
     // --- The texture browser --------------------------------------------------------------
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(b.SelectFile(QStringLiteral("GOOD.BMP")));
         QCOMPARE(b.TileImage().Data(), EncodeBitmap(QuarterTexture()));
         b.show();
-        Keep(b.grab().toImage(), QStringLiteral("browser"));
+        Keep(b.grab().toImage(), QStringLiteral("browser.png"));
         qmtest::TBoxWatcher boxes;
         QVERIFY(b.SelectFile(QStringLiteral("bad.bmp")));
         QCOMPARE(boxes.Texts, QStringList{QStringLiteral("Error loading file!")});

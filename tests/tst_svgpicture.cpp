@@ -9,10 +9,10 @@
 #include "TestSupport.h"
 
 #include "document/GraphicData.h"
-#include "document/TEmfWriter.h"
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
-#include "document/TMetafileReader.h"
+#include "metafile/TEmfWriter.h"
+#include "metafile/TMetafileReader.h"
 #include "objects/LabelObjects.h"
 #include "objects/PictureFile.h"
 #include "objects/TGImage.h"
@@ -81,11 +81,7 @@ QImage Played(const TPicture& picture, const QSize& size)
     return image;
 }
 
-void Keep(const QImage& image, const QString& name)
-{
-    if (const QString keep = qEnvironmentVariable("QM_IMAGE_KEEP"); !keep.isEmpty())
-        image.save(QDir(keep).filePath(name));
-}
+using qmtest::Keep;
 
 // How a drawing agrees with a reference, cell by cell (cells of `cell`
 // pixels averaged): the mean colour difference, the share of the cells the

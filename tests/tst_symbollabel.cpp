@@ -42,13 +42,7 @@ using qmtest::TSurface;
 
 namespace {
 
-QAction* MenuItem(TGGraphicControl& o, const QString& text)
-{
-    for (QAction* a : o.Menu()->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
+using qmtest::MenuItem;
 
 // The character of an 8-bit code, as a caption holds it.
 QString CodeChar(int code)
@@ -242,11 +236,11 @@ private slots:
         frame->Add(l);
         QCoreApplication::processEvents();
         const QPoint corner = frame->BoundsRect().bottomRight() - QPoint(1, 1);
-        qmtest::MouseMove(&s.panel, corner);
+        qmtest::Move(&s.panel, corner);
         QCOMPARE(int(frame->DragZone), 4);
         QTest::mousePress(&s.panel, Qt::LeftButton, {}, corner);
         Clock().Advance(200);
-        qmtest::MouseMove(&s.panel, corner + QPoint(20, 30), Qt::LeftButton);
+        qmtest::Move(&s.panel, corner + QPoint(20, 30), Qt::LeftButton);
         QTest::mouseRelease(&s.panel, Qt::LeftButton, {}, corner + QPoint(20, 30));
         QCoreApplication::processEvents();
         Clock().Release();

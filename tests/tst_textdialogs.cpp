@@ -6,6 +6,7 @@
 // Mouse input goes through the window system, as a user's does, so that a
 // right click also brings up the context menu.
 #define QTEST_QPA_MOUSE_HANDLING
+#include "SurfaceTestSupport.h"
 #include "TestSupport.h"
 
 #include "objects/TGetLabelText.h"
@@ -13,6 +14,7 @@
 #include "objects/TGPLabel.h"
 #include "platform/ControlHost.h"
 #include "platform/HelpViewer.h"
+#include "platform/MainForm.h"
 #include "platform/TColorDrop.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/WhatsThis.h"
@@ -57,13 +59,7 @@ struct TSurface
         QApplication::processEvents();
         changes = 0;
     }
-    QAction* MenuItem(const QString& text) const
-    {
-        for (QAction* a : label->Menu()->actions())
-            if (a->text() == text)
-                return a;
-        return nullptr;
-    }
+    QAction* MenuItem(const QString& text) const { return qmtest::MenuItem(label, text); }
 };
 
 // The six effect values and the font colour, as one comparable value.
@@ -121,12 +117,7 @@ template <typename D> void OnDialog(std::function<void(D*)> Steps)
 
 // Picks list entry Index the way a user does with the keyboard on a closed
 // drop-down: Home, then Down until it is reached.
-void Choose(QComboBox* list, int Index)
-{
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int i = 0; i < Index; ++i)
-        QTest::keyClick(list, Qt::Key_Down);
-}
+using qmtest::Choose;
 
 int StandardIndex(TColor c)
 {

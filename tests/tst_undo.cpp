@@ -354,12 +354,7 @@ void Draw(TQMMainScreen& w, QToolButton* tool, QRect r, TAnswer drop = TAnswer::
     QTest::mouseRelease(w.LabelPanel, Qt::LeftButton, {}, r.bottomRight());
 }
 
-// A click on the panel at p, the pointer coming there first.
-void Click(QWidget* panel, QPoint p, Qt::KeyboardModifiers mods = {})
-{
-    QTest::mouseMove(panel, p);
-    QTest::mouseClick(panel, Qt::LeftButton, mods, p);
-}
+using qmtest::Click;
 
 } // namespace
 

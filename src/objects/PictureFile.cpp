@@ -1,7 +1,7 @@
 #include "objects/PictureFile.h"
 
 #include "document/GraphicData.h"
-#include "document/TEmfWriter.h"
+#include "metafile/TEmfWriter.h"
 #include "objects/TPictureView.h"
 
 #include <QBuffer>

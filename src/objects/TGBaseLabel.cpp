@@ -5,12 +5,12 @@
 #include "document/TClassInfo.h"
 #include "objects/TGFont3DEffects.h"
 #include "objects/TextMenus.h"
+#include "platform/MainForm.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
 #include "platform/Screen.h"
 #include "platform/SymbolFonts.h"
 #include "platform/TColorDrop.h"
-#include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"
 #include "report/TReport.h"
 

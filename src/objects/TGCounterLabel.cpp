@@ -3,7 +3,7 @@
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "objects/TGetCounter.h"
-#include "platform/TDialogButtonBar.h"
+#include "platform/MainForm.h"
 #include "platform/TSpinEdit.h"
 
 #include <algorithm>

@@ -4,11 +4,11 @@
 #include "document/TClassInfo.h"
 #include "objects/PictureFile.h"
 #include "objects/TGImageBrowser.h"
+#include "platform/MainForm.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
 #include "platform/Screen.h"
-#include "platform/TDialogButtonBar.h"
 #include "report/TReport.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "document/TClassInfo.h"
 #include "objects/TGetLabelText.h"
-#include "platform/TDialogButtonBar.h"
+#include "platform/MainForm.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -3,9 +3,9 @@
 #include "document/Cp1252.h"
 #include "document/TClassInfo.h"
 #include "objects/TGetSymbol.h"
+#include "platform/MainForm.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
-#include "platform/TDialogButtonBar.h"
 #include "platform/TextMetrics.h"
 
 #include <algorithm>

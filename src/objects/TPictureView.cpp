@@ -1,7 +1,7 @@
 #include "objects/TPictureView.h"
 
 #include "document/GraphicData.h"
-#include "document/MetafilePlayer.h"
+#include "metafile/MetafilePlayer.h"
 #include "platform/Rounding.h"
 
 #include <QPainter>

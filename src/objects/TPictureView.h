@@ -6,7 +6,7 @@
 // and the image browser's preview on its own widget, so all three show the
 // same picture.
 
-#include "document/MetafilePlayer.h"
+#include "metafile/MetafilePlayer.h"
 #include "document/TPicture.h"
 
 #include <QByteArray>

@@ -7,7 +7,7 @@
 #include "document/TClassInfo.h"
 #include "document/TPen.h"
 #include "objects/TSuperShapeProperties.h"
-#include "platform/TDialogButtonBar.h"
+#include "platform/MainForm.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "objects/TextMenus.h"
 
+#include "platform/MainForm.h"
 #include "platform/TColorDrop.h"
-#include "platform/TDialogButtonBar.h"
 
 #include <QAction>
 #include <QFontDialog>

@@ -2,24 +2,18 @@
 
 #include "platform/ButtonPictures.h"
 #include "platform/HelpViewer.h"
+#include "platform/MainForm.h"
 #include "platform/WindowPlacement.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QPushButton>
 
 namespace qm {
 
 namespace {
-
-QPointer<QWidget>& MainFormPointer()
-{
-    static QPointer<QWidget> form;
-    return form;
-}
 
 // Takes Enter in the item view it belongs to (see OpenOnEnter).
 class TOpenOnEnter : public QObject
@@ -94,10 +88,6 @@ void TDialogButtonBar::SetButtonTexts(const QString& OkText, const QString& Canc
     m_whatsThis->Add(Cancelbutton, CancelText);
     m_whatsThis->Add(Helpbutton, HelpText);
 }
-
-QWidget* MainForm() { return MainFormPointer().data(); }
-
-void SetMainForm(QWidget* Form) { MainFormPointer() = Form; }
 
 QFont FormFont()
 {

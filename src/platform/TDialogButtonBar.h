@@ -44,12 +44,8 @@ private:
     std::unique_ptr<TWhatsThis> m_whatsThis;
 };
 
-// The program's main window, over which dialogs centre themselves; nullptr
-// when none is registered (the command-line tool, most tests).
-QWidget* MainForm();
-void SetMainForm(QWidget* Form);
-
-// Centres a dialog over the main form (or the screen when there is none).
+// Centres a dialog over the main form (platform/MainForm.h), or the screen
+// when there is none.
 void CenterOverMainForm(QWidget* Dialog);
 
 // Enter in View opens its current item (activated, as a double click does)

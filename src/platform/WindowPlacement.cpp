@@ -1,8 +1,8 @@
 #include "platform/WindowPlacement.h"
 
 #include "platform/IniFile.h"
+#include "platform/MainForm.h"
 #include "platform/Screen.h"
-#include "platform/TDialogButtonBar.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "platform/Directories.h"
 #include "platform/HelpViewer.h"
+#include "platform/MainForm.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Printers.h"
 #include "platform/Rounding.h"

@@ -5,7 +5,7 @@
 // the preview replays its pages.
 // Besides not crashing, hanging or allocating without bound, the player must
 // hand the painter back in the state it got it.
-#include "document/MetafilePlayer.h"
+#include "metafile/MetafilePlayer.h"
 
 #include <cstdint>
 #include <cstdlib>

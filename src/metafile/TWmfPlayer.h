@@ -1,16 +1,16 @@
 #pragma once
 // Plays a Windows metafile (plain or placeable) onto a painter: reads the
-// records through TMetafileReader, keeps the file's object table and hands
-// each drawing record to TMetafileCanvas. The frame that fills the target is
+// records through TMetafileReader, decodes the state records into
+// TMetafileState (shared with the EMF player) and hands each drawing record
+// to TMetafileCanvas. The frame that fills the target is
 // the placeable header's bounding box, or for a plain file the window the
 // file sets up first.
 
-#include "document/MetafilePlayer.h"
-#include "document/TMetafileDC.h"
+#include "metafile/MetafilePlayer.h"
+#include "metafile/TMetafileState.h"
 
 #include <QByteArray>
 #include <QRectF>
-#include <vector>
 
 class QPainter;
 
@@ -32,17 +32,13 @@ public:
     static QRectF Frame(TMetafileReader& reader);
 
 private:
-    explicit TWmfPlayer(TMetafileCanvas& canvas) : m_canvas(canvas) {}
+    explicit TWmfPlayer(TMetafileCanvas& canvas) : m_canvas(canvas), m_state(canvas) {}
     void Record(const TMetafileRecord& r);
-    void CreateObject(TMetafileObject object);
-    void SelectObject(int index);
-    const TMetafileObject* Object(int index) const;
     void Text(const TMetafileRecord& r, bool extended);
     void Blit(const TMetafileRecord& r);
 
     TMetafileCanvas& m_canvas;
-    std::vector<TMetafileObject> m_objects;
-    size_t m_firstFree = 0;
+    TMetafileState m_state;
 };
 
 } // namespace qm

@@ -1,7 +1,7 @@
-#include "document/TEmfPaintEngine.h"
+#include "metafile/TEmfPaintEngine.h"
 
-#include "document/EmfRecordTypes.h"
-#include "document/TMetafileDC.h"
+#include "metafile/EmfRecordTypes.h"
+#include "metafile/TMetafileDC.h"
 
 #include <algorithm>
 #include <cmath>

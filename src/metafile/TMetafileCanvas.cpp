@@ -1,6 +1,6 @@
-#include "document/TMetafileCanvas.h"
+#include "metafile/TMetafileCanvas.h"
 
-#include "document/TMetafileReader.h"
+#include "metafile/TMetafileReader.h"
 #include "platform/Canvas.h"
 #include "platform/PaperImage.h"
 #include "platform/SafeMath.h"

@@ -1,9 +1,9 @@
-#include "document/MetafilePlayer.h"
+#include "metafile/MetafilePlayer.h"
 
 #include "document/GraphicData.h"
-#include "document/TEmfPlayer.h"
-#include "document/TMetafileReader.h"
-#include "document/TWmfPlayer.h"
+#include "metafile/TEmfPlayer.h"
+#include "metafile/TMetafileReader.h"
+#include "metafile/TWmfPlayer.h"
 
 #include <cmath>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "document/TMetafileReader.h"
+#include "metafile/TMetafileReader.h"
 
 #include "document/GraphicData.h"
 

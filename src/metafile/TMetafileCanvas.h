@@ -11,8 +11,8 @@
 // The painter's state is saved on construction and restored on destruction;
 // drawing is clipped to the target rectangle.
 
-#include "document/MetafilePlayer.h"
-#include "document/TMetafileDC.h"
+#include "metafile/MetafilePlayer.h"
+#include "metafile/TMetafileDC.h"
 
 #include <QPainter>
 #include <QRectF>

@@ -3,7 +3,7 @@
 // operations combine pixels as GDI does; on vector devices (PDF, printers)
 // the usual mask idioms are drawn as transparency: AND keeps the source's
 // non-white pixels, OR and XOR its non-black ones.
-#include "document/TMetafileCanvas.h"
+#include "metafile/TMetafileCanvas.h"
 #include "platform/SafeMath.h"
 
 #include <cmath>

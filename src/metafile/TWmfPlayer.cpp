@@ -1,9 +1,9 @@
-#include "document/TWmfPlayer.h"
+#include "metafile/TWmfPlayer.h"
 
-#include "document/Cp1252.h"
-#include "document/MetafileDib.h"
-#include "document/TMetafileCanvas.h"
-#include "document/TMetafileReader.h"
+#include "metafile/MetafileDib.h"
+#include "metafile/TMetafileCanvas.h"
+#include "metafile/TMetafileReader.h"
+#include "metafile/TMetafileState.h"
 
 #include <algorithm>
 #include <QtEndian>
@@ -217,58 +217,10 @@ bool TWmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& t
     return true;
 }
 
-const TMetafileObject* TWmfPlayer::Object(int index) const
-{
-    if (index < 0 || size_t(index) >= m_objects.size() ||
-        m_objects[size_t(index)].Kind == TMetafileObject::TKind::Empty)
-        return nullptr;
-    return &m_objects[size_t(index)];
-}
-
-void TWmfPlayer::CreateObject(TMetafileObject object)
-{
-    // Each new object takes the lowest free slot, as GDI numbers them; no
-    // slot below m_firstFree is free.
-    size_t at = m_firstFree;
-    while (at < m_objects.size() && m_objects[at].Kind != TMetafileObject::TKind::Empty)
-        ++at;
-    if (at < m_objects.size())
-        m_objects[at] = std::move(object);
-    else if (m_objects.size() < size_t(kMetafileMaxObjects))
-        m_objects.push_back(std::move(object));
-    else
-        return;
-    m_firstFree = at + 1;
-}
-
-void TWmfPlayer::SelectObject(int index)
-{
-    const TMetafileObject* o = Object(index);
-    if (!o)
-        return;
-    TMetafileDC& dc = m_canvas.DC();
-    switch (o->Kind) {
-    case TMetafileObject::TKind::Pen:
-        dc.Pen = o->Pen;
-        break;
-    case TMetafileObject::TKind::Brush:
-        dc.Brush = o->Brush;
-        break;
-    case TMetafileObject::TKind::Font:
-        dc.Font = o->Font;
-        break;
-    case TMetafileObject::TKind::Region:
-        m_canvas.SelectClipRegion(o->Region, Gdi::RgnCopy, false);
-        break;
-    default:
-        break;
-    }
-}
-
 void TWmfPlayer::Record(const TMetafileRecord& r)
 {
-    TMetafileDC& dc = m_canvas.DC();
     TMetafileCanvas& c = m_canvas;
+    TMetafileState& state = m_state;
     switch (r.Type()) {
     // ---- State ----
     case MetaSaveDc:
@@ -278,96 +230,67 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
         c.RestoreDC(r.Param(0));
         break;
     case MetaSetBkMode:
-        dc.BkMode = r.Param(0);
+        state.SetBkMode(r.Param(0));
         break;
     case MetaSetMapMode:
-        dc.MapMode = r.Param(0);
-        c.MappingChanged();
+        state.SetMapMode(r.Param(0));
         break;
     case MetaSetRop2:
-        dc.Rop2 = r.Param(0);
+        state.SetRop2(r.Param(0));
         break;
     case MetaSetPolyFillMode:
-        dc.FillMode = r.Param(0);
+        state.SetPolyFillMode(r.Param(0));
         break;
     case MetaSetTextCharExtra:
-        dc.TextCharExtra = r.Param(0);
+        state.SetTextCharExtra(r.Param(0));
         break;
     case MetaSetTextAlign:
-        dc.TextAlign = r.UParam(0);
+        state.SetTextAlign(r.UParam(0));
         break;
     case MetaSetBkColor:
-        dc.BkColor = ColorFromRef(r.U32(6));
+        state.SetBkColor(r.U32(6));
         break;
     case MetaSetTextColor:
-        dc.TextColor = ColorFromRef(r.U32(6));
+        state.SetTextColor(r.U32(6));
         break;
     case MetaSetWindowOrg:
-        dc.WindowOrg = Point(r, 1, 0);
-        c.MappingChanged();
+        state.SetWindowOrg(Point(r, 1, 0));
         break;
     case MetaSetWindowExt:
-        dc.WindowExt = QSizeF(r.Param(1), r.Param(0));
-        c.MappingChanged();
+        state.SetWindowExt(QSizeF(r.Param(1), r.Param(0)));
         break;
     case MetaSetViewportOrg:
-        dc.ViewportOrg = Point(r, 1, 0);
-        c.MappingChanged();
+        state.SetViewportOrg(Point(r, 1, 0));
         break;
     case MetaSetViewportExt:
-        dc.ViewportExt = QSizeF(r.Param(1), r.Param(0));
-        c.MappingChanged();
+        state.SetViewportExt(QSizeF(r.Param(1), r.Param(0)));
         break;
     case MetaOffsetWindowOrg:
-        dc.WindowOrg += Point(r, 1, 0);
-        c.MappingChanged();
+        state.OffsetWindowOrg(Point(r, 1, 0));
         break;
     case MetaOffsetViewportOrg:
-        dc.ViewportOrg += Point(r, 1, 0);
-        c.MappingChanged();
+        state.OffsetViewportOrg(Point(r, 1, 0));
         break;
     case MetaScaleWindowExt:
-    case MetaScaleViewportExt: {
-        const double yDen = r.Param(0), yNum = r.Param(1), xDen = r.Param(2), xNum = r.Param(3);
-        if (xDen == 0 || yDen == 0)
-            break;
-        QSizeF& ext = r.Type() == MetaScaleWindowExt ? dc.WindowExt : dc.ViewportExt;
-        ext = QSizeF(ext.width() * xNum / xDen, ext.height() * yNum / yDen);
-        c.MappingChanged();
+        state.ScaleWindowExt(r.Param(3), r.Param(2), r.Param(1), r.Param(0));
         break;
-    }
+    case MetaScaleViewportExt:
+        state.ScaleViewportExt(r.Param(3), r.Param(2), r.Param(1), r.Param(0));
+        break;
 
     // ---- Objects ----
     case MetaSelectObject:
-        SelectObject(r.UParam(0));
+        state.SelectObject(state.Object(r.UParam(0)));
         break;
     case MetaDeleteObject:
-        if (Object(r.UParam(0))) {
-            m_objects[r.UParam(0)] = TMetafileObject();
-            m_firstFree = std::min<size_t>(m_firstFree, r.UParam(0));
-        }
+        state.DeleteObject(r.UParam(0));
         break;
-    case MetaCreatePenIndirect: {
-        TMetafileObject o;
-        o.Kind = TMetafileObject::TKind::Pen;
-        o.Pen.Style = r.UParam(0);
-        o.Pen.Width = r.Param(1);
-        o.Pen.Color = ColorFromRef(r.U32(12));
-        CreateObject(std::move(o));
+    case MetaCreatePenIndirect:
+        state.AddObject(TMetafileState::Pen(r.UParam(0), r.Param(1), r.U32(12)));
         break;
-    }
-    case MetaCreateBrushIndirect: {
-        TMetafileObject o;
-        o.Kind = TMetafileObject::TKind::Brush;
-        o.Brush.Style = r.UParam(0);
-        o.Brush.Color = ColorFromRef(r.U32(8));
-        o.Brush.Hatch = r.UParam(3);
-        if (o.Brush.Style != Gdi::BsSolid && o.Brush.Style != Gdi::BsNull &&
-            o.Brush.Style != Gdi::BsHatched)
-            o.Brush.Style = Gdi::BsSolid;
-        CreateObject(std::move(o));
+    case MetaCreateBrushIndirect:
+        state.AddObject(TMetafileState::Brush(r.UParam(0), r.U32(8), r.UParam(3)));
         break;
-    }
     case MetaDibCreatePatternBrush: {
         TMetafileObject o;
         o.Kind = TMetafileObject::TKind::Brush;
@@ -377,7 +300,7 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
         o.Brush.Pattern = DecodePackedDib(r.Bytes(10, r.Size()), usage, &c);
         if (o.Brush.Pattern.isNull())
             o.Kind = TMetafileObject::TKind::Invalid;
-        CreateObject(std::move(o));
+        state.AddObject(std::move(o));
         break;
     }
     case MetaCreatePatternBrush: {
@@ -392,42 +315,23 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
         if (o.Brush.Pattern.isNull() ||
             !c.SpendPixels(qint64(o.Brush.Pattern.width()) * o.Brush.Pattern.height()))
             o.Kind = TMetafileObject::TKind::Invalid;
-        CreateObject(std::move(o));
+        state.AddObject(std::move(o));
         break;
     }
-    case MetaCreateFontIndirect: {
-        TMetafileObject o;
-        o.Kind = TMetafileObject::TKind::Font;
-        TMetafileFont& f = o.Font;
-        f.Height = r.Param(0);
-        f.Width = r.Param(1);
-        f.Escapement = r.Param(2);
-        f.Weight = r.Param(4);
-        f.Italic = r.U8(16) != 0;
-        f.Underline = r.U8(17) != 0;
-        f.StrikeOut = r.U8(18) != 0;
-        f.CharSet = r.U8(19);
-        f.PitchAndFamily = r.U8(23);
-        QByteArrayView face = r.Bytes(24, 32);
-        if (const qsizetype nul = face.indexOf('\0'); nul >= 0)
-            face = face.first(nul);
-        // The name is in the font's own character set ("ＭＳ 明朝" in Shift-JIS).
-        f.Face = f.CharSet == Gdi::SymbolCharset ? FromCp1252(face)
-                                                 : TMetafileCanvas::DecodeText(face, f.CharSet);
-        CreateObject(std::move(o));
+    case MetaCreateFontIndirect:
+        state.AddObject(TMetafileState::Font(r, 6, 2, false));
         break;
-    }
     case MetaCreateRegion: {
         TMetafileObject o;
         o.Kind = TMetafileObject::TKind::Region;
         o.Region = ReadRegion(r);
-        CreateObject(std::move(o));
+        state.AddObject(std::move(o));
         break;
     }
     case 0x00F7: { // META_CREATEPALETTE: takes a slot like any object
         TMetafileObject o;
         o.Kind = TMetafileObject::TKind::Palette;
-        CreateObject(std::move(o));
+        state.AddObject(std::move(o));
         break;
     }
 
@@ -437,7 +341,7 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
         // index that holds no region changes nothing.
         if (r.UParam(0) == 0)
             c.SelectClipRegion(QPainterPath(), Gdi::RgnCopy, false);
-        else if (const TMetafileObject* o = Object(r.UParam(0));
+        else if (const TMetafileObject* o = state.Object(r.UParam(0));
                  o && o->Kind == TMetafileObject::TKind::Region)
             c.SelectClipRegion(o->Region, Gdi::RgnCopy, false);
         break;
@@ -451,28 +355,28 @@ void TWmfPlayer::Record(const TMetafileRecord& r)
         c.OffsetClip(Point(r, 1, 0));
         break;
     case MetaFillRegion: {
-        const TMetafileObject* region = Object(r.UParam(0));
-        const TMetafileObject* brush = Object(r.UParam(1));
+        const TMetafileObject* region = state.Object(r.UParam(0));
+        const TMetafileObject* brush = state.Object(r.UParam(1));
         if (region && brush && region->Kind == TMetafileObject::TKind::Region &&
             brush->Kind == TMetafileObject::TKind::Brush)
             c.FillRegion(region->Region, brush->Brush, false);
         break;
     }
     case MetaFrameRegion: {
-        const TMetafileObject* region = Object(r.UParam(0));
-        const TMetafileObject* brush = Object(r.UParam(1));
+        const TMetafileObject* region = state.Object(r.UParam(0));
+        const TMetafileObject* brush = state.Object(r.UParam(1));
         if (region && brush && region->Kind == TMetafileObject::TKind::Region &&
             brush->Kind == TMetafileObject::TKind::Brush)
             c.FrameRegion(region->Region, brush->Brush, QSizeF(r.Param(3), r.Param(2)), false);
         break;
     }
     case MetaPaintRegion:
-        if (const TMetafileObject* o = Object(r.UParam(0));
+        if (const TMetafileObject* o = state.Object(r.UParam(0));
             o && o->Kind == TMetafileObject::TKind::Region)
-            c.FillRegion(o->Region, dc.Brush, false);
+            c.FillRegion(o->Region, c.DC().Brush, false);
         break;
     case MetaInvertRegion:
-        if (const TMetafileObject* o = Object(r.UParam(0));
+        if (const TMetafileObject* o = state.Object(r.UParam(0));
             o && o->Kind == TMetafileObject::TKind::Region)
             c.InvertRegion(o->Region, false);
         break;

@@ -1,9 +1,10 @@
-#include "document/TEmfPlayer.h"
+#include "metafile/TEmfPlayer.h"
 
-#include "document/EmfRecordTypes.h"
-#include "document/MetafileDib.h"
-#include "document/TMetafileCanvas.h"
-#include "document/TMetafileReader.h"
+#include "metafile/EmfRecordTypes.h"
+#include "metafile/MetafileDib.h"
+#include "metafile/TMetafileCanvas.h"
+#include "metafile/TMetafileReader.h"
+#include "metafile/TMetafileState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,52 +175,26 @@ bool TEmfPlayer::Play(QPainter& painter, const QByteArray& data, const QRectF& t
     return true;
 }
 
-const TMetafileObject* TEmfPlayer::Object(quint32 index) const
+const TMetafileObject* TEmfPlayer::Object(quint32 index, TMetafileObject* stock) const
 {
-    const auto it = m_objects.constFind(index);
-    return it == m_objects.constEnd() ? nullptr : &it.value();
+    if (!(index & StockObject))
+        return m_state.Object(index);
+    *stock = StockObjectFor(index);
+    return stock;
 }
 
 void TEmfPlayer::Store(quint32 index, TMetafileObject object)
 {
-    // Index 0 stands for the metafile itself; the table is capped.
-    if (index == 0 || index >= quint32(kMetafileMaxObjects))
-        return;
-    m_objects.insert(index, std::move(object));
-}
-
-void TEmfPlayer::SelectObject(quint32 index)
-{
-    TMetafileObject stock;
-    const TMetafileObject* o = nullptr;
-    if (index & StockObject) {
-        stock = StockObjectFor(index);
-        o = &stock;
-    } else {
-        o = Object(index);
-    }
-    if (!o)
-        return;
-    TMetafileDC& dc = m_canvas.DC();
-    switch (o->Kind) {
-    case TMetafileObject::TKind::Pen:
-        dc.Pen = o->Pen;
-        break;
-    case TMetafileObject::TKind::Brush:
-        dc.Brush = o->Brush;
-        break;
-    case TMetafileObject::TKind::Font:
-        dc.Font = o->Font;
-        break;
-    default:
-        break;
-    }
+    // Index 0 stands for the metafile itself.
+    if (index != 0)
+        m_state.StoreObject(index, std::move(object));
 }
 
 void TEmfPlayer::Record(const TMetafileRecord& r)
 {
     TMetafileDC& dc = m_canvas.DC();
     TMetafileCanvas& c = m_canvas;
+    TMetafileState& state = m_state;
     const quint32 type = r.Type();
     switch (type) {
     // ---- State and mapping ----
@@ -230,26 +205,25 @@ void TEmfPlayer::Record(const TMetafileRecord& r)
         c.RestoreDC(r.I32(8));
         break;
     case EmrSetMapMode:
-        dc.MapMode = r.I32(8);
-        c.MappingChanged();
+        state.SetMapMode(r.I32(8));
         break;
     case EmrSetBkMode:
-        dc.BkMode = r.I32(8);
+        state.SetBkMode(r.I32(8));
         break;
     case EmrSetPolyFillMode:
-        dc.FillMode = r.I32(8);
+        state.SetPolyFillMode(r.I32(8));
         break;
     case EmrSetRop2:
-        dc.Rop2 = r.I32(8);
+        state.SetRop2(r.I32(8));
         break;
     case EmrSetTextAlign:
-        dc.TextAlign = r.I32(8);
+        state.SetTextAlign(r.I32(8));
         break;
     case EmrSetTextColor:
-        dc.TextColor = ColorFromRef(r.U32(8));
+        state.SetTextColor(r.U32(8));
         break;
     case EmrSetBkColor:
-        dc.BkColor = ColorFromRef(r.U32(8));
+        state.SetBkColor(r.U32(8));
         break;
     case EmrSetArcDirection:
         dc.ArcClockwise = r.U32(8) == 2;
@@ -258,31 +232,23 @@ void TEmfPlayer::Record(const TMetafileRecord& r)
         dc.MiterLimit = r.U32(8);
         break;
     case EmrSetWindowExtEx:
-        dc.WindowExt = QSizeF(r.I32(8), r.I32(12));
-        c.MappingChanged();
+        state.SetWindowExt(QSizeF(r.I32(8), r.I32(12)));
         break;
     case EmrSetWindowOrgEx:
-        dc.WindowOrg = PointL(r, 8);
-        c.MappingChanged();
+        state.SetWindowOrg(PointL(r, 8));
         break;
     case EmrSetViewportExtEx:
-        dc.ViewportExt = QSizeF(r.I32(8), r.I32(12));
-        c.MappingChanged();
+        state.SetViewportExt(QSizeF(r.I32(8), r.I32(12)));
         break;
     case EmrSetViewportOrgEx:
-        dc.ViewportOrg = PointL(r, 8);
-        c.MappingChanged();
+        state.SetViewportOrg(PointL(r, 8));
         break;
     case EmrScaleViewportExtEx:
-    case EmrScaleWindowExtEx: {
-        const double xNum = r.I32(8), xDen = r.I32(12), yNum = r.I32(16), yDen = r.I32(20);
-        if (xDen == 0 || yDen == 0)
-            break;
-        QSizeF& ext = type == EmrScaleWindowExtEx ? dc.WindowExt : dc.ViewportExt;
-        ext = QSizeF(ext.width() * xNum / xDen, ext.height() * yNum / yDen);
-        c.MappingChanged();
+        state.ScaleViewportExt(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
         break;
-    }
+    case EmrScaleWindowExtEx:
+        state.ScaleWindowExt(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
+        break;
     case EmrSetWorldTransform:
         dc.World = XForm(r, 8);
         c.MappingChanged();
@@ -310,66 +276,32 @@ void TEmfPlayer::Record(const TMetafileRecord& r)
     }
 
     // ---- Objects ----
-    case EmrSelectObject:
-        SelectObject(r.U32(8));
-        break;
-    case EmrDeleteObject:
-        m_objects.remove(r.U32(8));
-        break;
-    case EmrCreatePen: {
-        TMetafileObject o;
-        o.Kind = TMetafileObject::TKind::Pen;
-        o.Pen.Style = r.I32(12);
-        o.Pen.Width = r.I32(16);
-        o.Pen.Color = ColorFromRef(r.U32(24));
-        Store(r.U32(8), std::move(o));
+    case EmrSelectObject: {
+        TMetafileObject stock;
+        state.SelectObject(Object(r.U32(8), &stock));
         break;
     }
+    case EmrDeleteObject:
+        state.DeleteObject(r.U32(8));
+        break;
+    case EmrCreatePen:
+        Store(r.U32(8), TMetafileState::Pen(r.I32(12), r.I32(16), r.U32(24)));
+        break;
     case EmrExtCreatePen:
         CreateExtPen(r);
         break;
-    case EmrCreateBrushIndirect: {
-        TMetafileObject o;
-        o.Kind = TMetafileObject::TKind::Brush;
-        o.Brush.Style = r.I32(12);
-        o.Brush.Color = ColorFromRef(r.U32(16));
-        o.Brush.Hatch = r.I32(20);
-        if (o.Brush.Style != Gdi::BsSolid && o.Brush.Style != Gdi::BsNull &&
-            o.Brush.Style != Gdi::BsHatched)
-            o.Brush.Style = Gdi::BsSolid;
-        Store(r.U32(8), std::move(o));
+    case EmrCreateBrushIndirect:
+        Store(r.U32(8), TMetafileState::Brush(r.I32(12), r.U32(16), r.I32(20)));
         break;
-    }
     case EmrCreateMonoBrush:
         CreatePatternBrush(r, true);
         break;
     case EmrCreateDibPatternBrushPt:
         CreatePatternBrush(r, false);
         break;
-    case EmrExtCreateFontIndirectW: {
-        TMetafileObject o;
-        o.Kind = TMetafileObject::TKind::Font;
-        TMetafileFont& f = o.Font;
-        f.Height = r.I32(12);
-        f.Width = r.I32(16);
-        f.Escapement = r.I32(20);
-        f.Weight = r.I32(28);
-        f.Italic = r.U8(32) != 0;
-        f.Underline = r.U8(33) != 0;
-        f.StrikeOut = r.U8(34) != 0;
-        f.CharSet = r.U8(35);
-        f.PitchAndFamily = r.U8(39);
-        QString face;
-        for (qint64 i = 0; i < 32 && r.Has(40 + 2 * i, 2); ++i) {
-            const char16_t ch = r.U16(40 + 2 * i);
-            if (ch == 0)
-                break;
-            face.append(QChar(ch));
-        }
-        f.Face = face;
-        Store(r.U32(8), std::move(o));
+    case EmrExtCreateFontIndirectW:
+        Store(r.U32(8), TMetafileState::Font(r, 12, 4, true));
         break;
-    }
     case EmrCreatePalette: {
         TMetafileObject o;
         o.Kind = TMetafileObject::TKind::Palette;
@@ -591,12 +523,8 @@ void TEmfPlayer::Region(const TMetafileRecord& r)
     }
     case EmrFillRgn:
     case EmrFrameRgn: {
-        const TMetafileObject* brush = Object(r.U32(28));
         TMetafileObject stock;
-        if (r.U32(28) & StockObject) {
-            stock = StockObjectFor(r.U32(28));
-            brush = &stock;
-        }
+        const TMetafileObject* brush = Object(r.U32(28), &stock);
         if (!brush || brush->Kind != TMetafileObject::TKind::Brush)
             return;
         if (r.Type() == EmrFillRgn)

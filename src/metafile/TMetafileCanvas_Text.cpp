@@ -2,8 +2,8 @@
 // mapping, alignment to the reference point, escapement, per-character
 // advances, the opaque background and the clipping rectangle.
 #include "document/Cp1252.h"
-#include "document/TMetafileCanvas.h"
-#include "document/TMetafileReader.h"
+#include "metafile/TMetafileCanvas.h"
+#include "metafile/TMetafileReader.h"
 #include "platform/ColourGlyphs.h"
 #include "platform/SafeMath.h"
 

@@ -1,6 +1,6 @@
-#include "document/TEmfWriter.h"
+#include "metafile/TEmfWriter.h"
 
-#include "document/TEmfPaintEngine.h"
+#include "metafile/TEmfPaintEngine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,16 +1,16 @@
 #pragma once
 // Plays an enhanced metafile onto a painter: reads the records through
-// TMetafileReader, keeps the file's object table (indices given by the
-// file, stock objects by number) and hands each drawing record to
-// TMetafileCanvas. The header's frame, in hundredths of a millimetre on the
-// reference device, is what fills the target. EMF+ records, which travel in
+// TMetafileReader, decodes the state records into TMetafileState (shared
+// with the WMF player; object indices given by the file, stock objects by
+// number) and hands each drawing record to TMetafileCanvas. The header's
+// frame, in hundredths of a millimetre on the reference device, is what
+// fills the target. EMF+ records, which travel in
 // comments, are skipped: dual files carry the same picture as GDI records.
 
-#include "document/MetafilePlayer.h"
-#include "document/TMetafileDC.h"
+#include "metafile/MetafilePlayer.h"
+#include "metafile/TMetafileState.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QRectF>
 
 class QPainter;
@@ -30,11 +30,12 @@ public:
                      const TBitmapStore* bitmaps = nullptr);
 
 private:
-    explicit TEmfPlayer(TMetafileCanvas& canvas) : m_canvas(canvas) {}
+    explicit TEmfPlayer(TMetafileCanvas& canvas) : m_canvas(canvas), m_state(canvas) {}
     void Record(const TMetafileRecord& r);
     void Store(quint32 index, TMetafileObject object);
-    void SelectObject(quint32 index);
-    const TMetafileObject* Object(quint32 index) const;
+    // The table's object at `index`, or the stock object the index names
+    // (built into `stock`); null for a free slot.
+    const TMetafileObject* Object(quint32 index, TMetafileObject* stock) const;
     void Text(const TMetafileRecord& r, bool wide);
     void SmallText(const TMetafileRecord& r);
     void Bitmap(const TMetafileRecord& r);
@@ -43,7 +44,7 @@ private:
     void Region(const TMetafileRecord& r);
 
     TMetafileCanvas& m_canvas;
-    QHash<quint32, TMetafileObject> m_objects;
+    TMetafileState m_state;
 };
 
 } // namespace qm

@@ -1,8 +1,8 @@
-#include "document/MetafileDib.h"
+#include "metafile/MetafileDib.h"
 
 #include "document/GraphicData.h"
-#include "document/TMetafileCanvas.h"
-#include "document/TMetafileReader.h"
+#include "metafile/TMetafileCanvas.h"
+#include "metafile/TMetafileReader.h"
 
 #include <cstdlib>
 #include <QtEndian>
