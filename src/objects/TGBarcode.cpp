@@ -5,7 +5,7 @@
 #include "objects/TGetBarcode.h"
 #include "platform/Component.h"
 #include "platform/SafeMath.h"
-#include "platform/TDialogButtonBar.h"
+#include "platform/MainForm.h"
 #include "platform/Screen.h"
 #include "report/TReport.h"
 
