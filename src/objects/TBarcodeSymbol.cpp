@@ -312,7 +312,8 @@ void TBarcodeSymbol::Draw(QPainter& Painter, const QRectF& Box, int Angle, const
             // Unhinted outlines, as the report kit's own text: the PDF keeps
             // the glyphs as text with their characters.
             QFont font(QStringLiteral("Arial"));
-            font.setPixelSize(std::max(1, int(std::lround(text.Size * fontScale))));
+            // A box of any size a file gives still gets a font a painter handles.
+            font.setPixelSize(int(std::clamp(std::lround(text.Size * fontScale), 1L, 4096L)));
             font.setHintingPreference(QFont::PreferNoHinting);
             font.setStyleStrategy(QFont::ForceOutline);
             Painter.setFont(font);
