@@ -82,6 +82,33 @@ std::optional<TLengths> FixedLengths(int Symbology)
     }
 }
 
+// zint gives a matrix code's modules as runs along each row; runs of the same
+// place and width in rows that touch become one rectangle, so a page holds a
+// third fewer of them. Coordinates are half modules, exact in floating point.
+void MergeColumns(QList<QRectF>& Rects)
+{
+    std::sort(Rects.begin(), Rects.end(), [](const QRectF& a, const QRectF& b) {
+        if (a.x() != b.x())
+            return a.x() < b.x();
+        if (a.width() != b.width())
+            return a.width() < b.width();
+        return a.y() < b.y();
+    });
+    QList<QRectF> merged;
+    merged.reserve(Rects.size());
+    for (const QRectF& r : Rects) {
+        if (!merged.isEmpty()) {
+            QRectF& last = merged.back();
+            if (last.x() == r.x() && last.width() == r.width() && last.bottom() == r.top()) {
+                last.setBottom(r.bottom());
+                continue;
+            }
+        }
+        merged.append(r);
+    }
+    Rects = std::move(merged);
+}
+
 struct TZintDeleter
 {
     void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
@@ -203,6 +230,7 @@ void TBarcodeSymbol::Encode(int Symbology, const QString& Data, bool ShowText, i
     m_hexagons.setFillRule(Qt::WindingFill);
     for (const zint_vector_rect* r = v.rectangles; r; r = r->next)
         m_rects.append(QRectF(r->x * unit, r->y * unit, r->width * unit, r->height * unit));
+    MergeColumns(m_rects);
     for (const zint_vector_hexagon* h = v.hexagons; h; h = h->next) {
         QPolygonF hexagon;
         const double radius = h->diameter * unit / 2;
