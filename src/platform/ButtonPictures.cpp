@@ -361,9 +361,9 @@ QIcon ButtonBarIcon(const QString& name)
     return paint ? Icon(paint, ButtonBarPictureSize) : QIcon();
 }
 
-QPixmap ProductPicture()
+QPixmap ProductPicture(qreal Ratio)
 {
-    return QPixmap::fromImage(Render(PaintProduct, 96, 1.0));
+    return QPixmap::fromImage(Render(PaintProduct, 96, Ratio));
 }
 
 } // namespace qm

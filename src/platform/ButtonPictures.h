@@ -44,7 +44,8 @@ QIcon ToggleIcon(const QString& name);
 // any other name.
 QIcon ButtonBarIcon(const QString& name);
 
-// The About box's picture: a sheet of labels with a pen, 96 x 96.
-QPixmap ProductPicture();
+// The About box's picture: a sheet of labels with a pen, 96 x 96, drawn at
+// the device pixel ratio Ratio (so 192 x 192 pixels on a screen scaled by 2).
+QPixmap ProductPicture(qreal Ratio = 1.0);
 
 } // namespace qm

@@ -103,7 +103,9 @@ void TPrintFineTune::buildWindow()
         auto* text = new QLabel(p.explanation, frame);
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        text->setGeometry(12, 62, 200, 68);
+        // Down to the frame's inner edge: the vertical spacing's explanation
+        // takes five lines of the dialog's font.
+        text->setGeometry(12, 62, 200, frame->contentsRect().bottom() + 1 - 62);
     }
 
     ButtonBar = new qm::TDialogButtonBar(this, kHelpContext);

@@ -19,7 +19,7 @@ TSplashform::TSplashform(QWidget* parent)
 
     ProductPicture = new QLabel(this);
     ProductPicture->setObjectName(QStringLiteral("ProductPicture"));
-    ProductPicture->setPixmap(qm::ProductPicture());
+    ProductPicture->setPixmap(qm::ProductPicture(devicePixelRatioF()));
 
     auto* title = new QLabel(QStringLiteral("Quillmark II"), this);
     QFont big = title->font();
@@ -59,4 +59,12 @@ TSplashform::TSplashform(QWidget* parent)
     all->addWidget(line);
     all->addLayout(buttons);
     setFixedSize(sizeHint());
+}
+
+void TSplashform::showEvent(QShowEvent* event)
+{
+    // Drawn again at the pixels of the screen the box opens on.
+    if (ProductPicture->pixmap().devicePixelRatio() != devicePixelRatioF())
+        ProductPicture->setPixmap(qm::ProductPicture(devicePixelRatioF()));
+    QDialog::showEvent(event);
 }

@@ -17,4 +17,7 @@ public:
     QLabel* VersionLabel = nullptr;
     QLabel* PlatformLabel = nullptr;
     QPushButton* Okbutton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
