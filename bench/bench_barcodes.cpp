@@ -53,11 +53,12 @@ void WriteLabelDesign(const QString& fileName, bool withCode)
 
 double PrintSeconds(const QString& tool, const QString& design, int sheets, const QDir& dir)
 {
-    const qm::bench::TRun run = qm::bench::RunTool(
-        tool,
-        {QStringLiteral("print"), design, QStringLiteral("--pdf"), dir.filePath(QStringLiteral("out.pdf")),
-         QStringLiteral("--labels"), QString::number(sheets * 30)},
-        dir.path());
+    const qm::bench::TRun run =
+        qm::bench::RunTool(tool,
+                           {QStringLiteral("print"), design, QStringLiteral("--pdf"),
+                            dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("--labels"),
+                            QString::number(sheets * 30)},
+                           dir.path());
     return run.Status == 0 ? run.Seconds : -1;
 }
 
@@ -103,8 +104,10 @@ int main(int argc, char** argv)
     const QString plain = dir.filePath(QStringLiteral("plain.qm"));
     WriteLabelDesign(coded, true);
     WriteLabelDesign(plain, false);
-    const double c100 = PrintSeconds(tool, coded, 100, dir), c1000 = PrintSeconds(tool, coded, 1000, dir);
-    const double p100 = PrintSeconds(tool, plain, 100, dir), p1000 = PrintSeconds(tool, plain, 1000, dir);
+    const double c100 = PrintSeconds(tool, coded, 100, dir),
+                 c1000 = PrintSeconds(tool, coded, 1000, dir);
+    const double p100 = PrintSeconds(tool, plain, 100, dir),
+                 p1000 = PrintSeconds(tool, plain, 1000, dir);
     const double cms = (c1000 - c100) * 1000 / 900, pms = (p1000 - p100) * 1000 / 900;
     std::printf("a QR code on every label against none, per further sheet (100 -> 1000 sheets):\n"
                 "  %.2f ms against %.2f ms: x%.2f; 1000 sheets %.1f s against %.1f s\n",
@@ -123,8 +126,9 @@ int main(int argc, char** argv)
         for (int i = 0; i < 200; ++i)
             Place(new TGLabelShapes(&owner), panel, i + 1, Cell(i));
     });
-    std::printf("200 barcodes (every symbology) repainted at 150 %%: %.2f ms against 200 rectangles "
-                "%.2f ms: x%.2f\n",
-                codes, boxes, boxes > 0 ? codes / boxes : 0.0);
+    std::printf(
+        "200 barcodes (every symbology) repainted at 150 %%: %.2f ms against 200 rectangles "
+        "%.2f ms: x%.2f\n",
+        codes, boxes, boxes > 0 ? codes / boxes : 0.0);
     return 0;
 }

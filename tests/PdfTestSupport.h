@@ -268,7 +268,8 @@ inline QStringList JobPdfs(const TFileSet& before, int job, const QString& title
 
 // Waits (at most 30 s) for the job's PDF from cups-pdf and takes it out of
 // the folder into copyTo; empty when it did not arrive as one file.
-inline QString TakeJobPdf(const TFileSet& before, int job, const QString& title, const QString& copyTo)
+inline QString TakeJobPdf(const TFileSet& before, int job, const QString& title,
+                          const QString& copyTo)
 {
     QElapsedTimer waited;
     waited.start();

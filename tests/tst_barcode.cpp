@@ -21,8 +21,8 @@
 #include "platform/Screen.h"
 #include "platform/TDialogButtonBar.h"
 #include "printing/PrinterChoice.h"
-#include "printing/TLabelPrintPrep.h"
 #include "printing/TLabelPrinter.h"
+#include "printing/TLabelPrintPrep.h"
 #include "report/TReportPrinter.h"
 #include "tool/PrintCommand.h"
 #include "tool/ToolCommands.h"
@@ -74,7 +74,8 @@ struct TCode
     int Angle = 0;
 };
 
-void WriteDesign(const QString& fileName, const std::vector<TCode>& codes, const TLabelLayout& layout)
+void WriteDesign(const QString& fileName, const std::vector<TCode>& codes,
+                 const TLabelLayout& layout)
 {
     TComponent owner;
     TGQuillmarkPanel panel(&owner);
@@ -98,9 +99,10 @@ QRect PageArea(const QRect& design, int dpi, double labelTop = 0.5)
 {
     const auto px = [dpi](double inches) { return int(std::lround(inches * dpi)); };
     const double grow = 0.25;
-    return QRect(QPoint(px(0.5 + design.left() / 96.0 - grow), px(labelTop + design.top() / 96.0 - grow)),
-                 QPoint(px(0.5 + (design.right() + 1) / 96.0 + grow),
-                        px(labelTop + (design.bottom() + 1) / 96.0 + grow)));
+    return QRect(
+        QPoint(px(0.5 + design.left() / 96.0 - grow), px(labelTop + design.top() / 96.0 - grow)),
+        QPoint(px(0.5 + (design.right() + 1) / 96.0 + grow),
+               px(labelTop + (design.bottom() + 1) / 96.0 + grow)));
 }
 
 bool NeedsZxing(int symbology)
@@ -117,10 +119,12 @@ QStringList Decode(const QImage& picture, int symbology, const QString& workDir)
     picture.save(file);
     QStringList found;
     if (NeedsZxing(symbology)) {
-        for (const QString& line : RunTool(QStringLiteral(QM_ZXING_DECODE_EXE), {file}).split(u'\n', Qt::SkipEmptyParts))
+        for (const QString& line :
+             RunTool(QStringLiteral(QM_ZXING_DECODE_EXE), {file}).split(u'\n', Qt::SkipEmptyParts))
             found << line.section(u':', 1);
     } else {
-        found = RunTool(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file})
+        found = RunTool(QStringLiteral("zbarimg"),
+                        {QStringLiteral("--raw"), QStringLiteral("-q"), file})
                     .split(u'\n', Qt::SkipEmptyParts);
     }
     QFile::remove(file);
@@ -194,7 +198,8 @@ private slots:
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("decoded");
         for (const TTableRow& row : kTable)
-            QTest::newRow(row.Name) << row.Symbology << QString::fromUtf8(row.Data) << QString::fromUtf8(row.Decoded);
+            QTest::newRow(row.Name)
+                << row.Symbology << QString::fromUtf8(row.Data) << QString::fromUtf8(row.Decoded);
     }
     void everySymbologyPrintsAndDecodes()
     {
@@ -209,7 +214,8 @@ private slots:
             for (int i = 0; i < int(std::size(kTable)); ++i) {
                 const int s = kTable[i].Symbology;
                 const bool square = s == bcQRCode || s == bcDataMatrix || s == bcAztec;
-                const QRect bounds(10 + (i % 3) * 240, 10 + (i / 3) * 190, square ? 150 : 210, square ? 150 : 120);
+                const QRect bounds(10 + (i % 3) * 240, 10 + (i / 3) * 190, square ? 150 : 210,
+                                   square ? 150 : 120);
                 codes.push_back({s, QString::fromUtf8(kTable[i].Data), bounds});
                 m_tableBounds[s] = bounds;
             }
@@ -219,9 +225,11 @@ private slots:
             const TToolRun run = Tool({"print", design, "--printer", SpoolQueue, "--labels", "1"});
             QCOMPARE(run.Status, 0);
             QCOMPARE(run.Err, QString());
-            const int job = QRegularExpression(QStringLiteral("job (\\d+)")).match(run.Out).captured(1).toInt();
+            const int job =
+                QRegularExpression(QStringLiteral("job (\\d+)")).match(run.Out).captured(1).toInt();
             QVERIFY(job > 0);
-            m_tablePdf = TakeJobPdf(before, job, TLabelPrinter::JobTitle, File(QStringLiteral("table.pdf")));
+            m_tablePdf =
+                TakeJobPdf(before, job, TLabelPrinter::JobTitle, File(QStringLiteral("table.pdf")));
             QVERIFY(!m_tablePdf.isEmpty());
         }
         QVERIFY(m_tableBounds.count(symbology));
@@ -243,7 +251,9 @@ private slots:
             QSKIP("needs the table printed through the spooler");
         QCOMPARE(PdfPictures(m_tablePdf), QStringList());
         const QString pdf = File(QStringLiteral("table-file.pdf"));
-        QCOMPARE(Tool({"print", File(QStringLiteral("table.qm")), "--pdf", pdf, "--labels", "1"}).Status, 0);
+        QCOMPARE(
+            Tool({"print", File(QStringLiteral("table.qm")), "--pdf", pdf, "--labels", "1"}).Status,
+            0);
         QCOMPARE(PdfPictures(pdf), QStringList());
         const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("Quillmark-128")), qPrintable(text));
@@ -268,7 +278,8 @@ private slots:
         const int angles[] = {0, 90, 180, 270};
         for (int i = 0; i < 4; ++i)
             codes.push_back({symbology, data,
-                             QRect(10 + (i % 2) * 300, 10 + (i / 2) * 300, i % 2 ? 120 : 220, i % 2 ? 220 : 120),
+                             QRect(10 + (i % 2) * 300, 10 + (i / 2) * 300, i % 2 ? 120 : 220,
+                                   i % 2 ? 220 : 120),
                              angles[i]});
         const QString design = File(QStringLiteral("angles.qm"));
         WriteDesign(design, codes, SheetLayout());
@@ -280,7 +291,8 @@ private slots:
         TGQuillmarkPanel panel(&owner);
         TLabelLayout layout;
         bool hasLayout = false;
-        const auto objects = TGLabelObjectFiler().ReadAnyFile(&owner, &panel, design, layout, hasLayout);
+        const auto objects =
+            TGLabelObjectFiler().ReadAnyFile(&owner, &panel, design, layout, hasLayout);
         QCOMPARE(int(objects.size()), 4);
         for (int i = 0; i < 4; ++i) {
             const QRect b = objects[std::size_t(i)]->BoundsRect();
@@ -301,20 +313,25 @@ private slots:
         QTest::addColumn<int>("symbology");
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letters in EAN-13")
-            << int(bcEAN13) << "40063813339X" << "Invalid character in data (digits only)";
+        QTest::newRow("letters in EAN-13") << int(bcEAN13) << "40063813339X"
+                                           << "Invalid character in data (digits only)";
         QTest::newRow("wrong EAN-13 check digit")
-            << int(bcEAN13) << "4006381333932" << "Error 275: Invalid check digit '2', expecting '1'";
+            << int(bcEAN13) << "4006381333932"
+            << "Error 275: Invalid check digit '2', expecting '1'";
         QTest::newRow("EAN-13 of 8 digits") << int(bcEAN13) << "12345678"
-                                           << "EAN-13 needs 12 digits, or 13 with the check digit";
-        QTest::newRow("wrong ITF-14 check digit")
-            << int(bcITF14) << "10012345678901" << "Invalid check digit '1', expecting '2'";
-        QTest::newRow("empty Code 128") << int(bcCode128) << "" << "Error 778: No input data";
-        QTest::newRow("Codabar without start") << int(bcCodabar) << "123456"
-                                              << "Error 358: Does not begin with \"A\", \"B\", \"C\" or \"D\"";
-        QTest::newRow("too long for QR") << int(bcQRCode) << QString(7100, u'8')
-                                        << "Error 561: Input too long for selected error correction level";
-        QTest::newRow("too long for any symbol") << int(bcDataMatrix) << QString(9000, u'x') << "Input too long";
+                                            << "EAN-13 needs 12 digits, or 13 with the check digit";
+        QTest::newRow("wrong ITF-14 check digit") << int(bcITF14) << "10012345678901"
+                                                  << "Invalid check digit '1', expecting '2'";
+        QTest::newRow("empty Code 128") << int(bcCode128) << ""
+                                        << "Error 778: No input data";
+        QTest::newRow("Codabar without start")
+            << int(bcCodabar) << "123456"
+            << "Error 358: Does not begin with \"A\", \"B\", \"C\" or \"D\"";
+        QTest::newRow("too long for QR")
+            << int(bcQRCode) << QString(7100, u'8')
+            << "Error 561: Input too long for selected error correction level";
+        QTest::newRow("too long for any symbol")
+            << int(bcDataMatrix) << QString(9000, u'x') << "Input too long";
     }
     void invalidData()
     {
@@ -348,13 +365,16 @@ private slots:
         QCOMPARE(b->Symbol().Message(), message);
         const QImage image = surface.Image();
         for (int y = 21; y < 119; ++y)
-            QVERIFY2(Dark(image.pixel(20, y)) && Dark(image.pixel(219, y)), qPrintable(QString::number(y)));
+            QVERIFY2(Dark(image.pixel(20, y)) && Dark(image.pixel(219, y)),
+                     qPrintable(QString::number(y)));
         QVERIFY(!InkBox(image, QRect(30, 30, 180, 80)).isEmpty()); // the reason
 
         // Printing: three labels, a valid code beside the invalid one.
         const TLabelLayout layout = SheetLayout(3);
         const QString design = File(QStringLiteral("invalid.qm"));
-        WriteDesign(design, {{symbology, data, QRect(10, 10, 200, 100)}, {bcCode128, "fine", QRect(400, 10, 200, 100)}},
+        WriteDesign(design,
+                    {{symbology, data, QRect(10, 10, 200, 100)},
+                     {bcCode128, "fine", QRect(400, 10, 200, 100)}},
                     layout);
         const QString pdf = File(QStringLiteral("invalid.pdf"));
         const TToolRun run = Tool({"print", design, "--pdf", pdf, "--labels", "3"});
@@ -363,16 +383,20 @@ private slots:
         TGQuillmarkPanel panel(&owner);
         TLabelLayout read;
         bool hasLayout = false;
-        const auto objects = TGLabelObjectFiler().ReadAnyFile(&owner, &panel, design, read, hasLayout);
+        const auto objects =
+            TGLabelObjectFiler().ReadAnyFile(&owner, &panel, design, read, hasLayout);
         QVERIFY(!objects.empty());
-        const QString notice = QStringLiteral("Barcode %1 could not be encoded and was not printed: %2\n")
-                                   .arg(objects.front()->Name(), QString(message).remove(QRegularExpression(QStringLiteral("^Error \\d+: "))));
+        const QString notice =
+            QStringLiteral("Barcode %1 could not be encoded and was not printed: %2\n")
+                .arg(objects.front()->Name(),
+                     QString(message).remove(QRegularExpression(QStringLiteral("^Error \\d+: "))));
         QCOMPARE(run.Err, notice);
         const QImage page = RasterisePdfPage(pdf, 1, m_dir.path());
         for (int label = 0; label < 3; ++label) {
             const double top = 0.5 + label * layout.VerticalPitch;
             QVERIFY(InkBox(page, PageArea(QRect(10, 10, 200, 100), Dpi, top)).isEmpty());
-            QCOMPARE(Decode(page.copy(PageArea(QRect(400, 10, 200, 100), Dpi, top)), bcCode128, m_dir.path()),
+            QCOMPARE(Decode(page.copy(PageArea(QRect(400, 10, 200, 100), Dpi, top)), bcCode128,
+                            m_dir.path()),
                      QStringList{QStringLiteral("fine")});
         }
     }
@@ -407,10 +431,13 @@ private slots:
         const TFileSet before = PdfFilesIn(CupsPdfFolders());
         QTest::mouseClick(d.PrintNow, Qt::LeftButton);
         QVERIFY(ended.Done());
-        QCOMPARE(status, QStringLiteral("\nLabel Print Completed!\nBarcode Shelf could not be encoded and was not "
-                                        "printed: Invalid check digit '2', expecting '1'"));
+        QCOMPARE(status,
+                 QStringLiteral(
+                     "\nLabel Print Completed!\nBarcode Shelf could not be encoded and was not "
+                     "printed: Invalid check digit '2', expecting '1'"));
         // Nothing of it reached the paper.
-        const QString pdf = TakeJobPdf(before, job, TLabelPrinter::JobTitle, File(QStringLiteral("status.pdf")));
+        const QString pdf =
+            TakeJobPdf(before, job, TLabelPrinter::JobTitle, File(QStringLiteral("status.pdf")));
         QVERIFY(!pdf.isEmpty());
         const QImage page = RasterisePdfPage(pdf, 1, m_dir.path());
         QVERIFY(InkBox(page, QRect(0, 0, page.width(), page.height())).isEmpty());
@@ -442,10 +469,12 @@ private slots:
         b->SetAngle(angle);
         const QRect shown = PanelInk(surface.Image(), b->BoundsRect());
         QVERIFY(!shown.isEmpty());
-        const double module = 1.0 / 96 * (b->Symbol().Size().width() > 0 ? b->ShownCodeRect().width() /
-                                                                                 (angle % 180 ? b->Symbol().Size().height()
-                                                                                              : b->Symbol().Size().width())
-                                                                           : 0);
+        const double module =
+            1.0 / 96 *
+            (b->Symbol().Size().width() > 0
+                 ? b->ShownCodeRect().width() /
+                       (angle % 180 ? b->Symbol().Size().height() : b->Symbol().Size().width())
+                 : 0);
 
         const QString design = File(QStringLiteral("agree.qm"));
         WriteDesign(design, {{symbology, data, b->BoundsRect(), angle}}, SheetLayout());
@@ -457,14 +486,26 @@ private slots:
         const double slack = module + 1.5 / 96;
         const auto screenInches = [](int px) { return px / 96.0; };
         const auto paperInches = [](int px) { return px / double(Dpi) - 0.5; };
-        const QString why = QStringLiteral("screen %1,%2 %3x%4 px, paper %5,%6 %7x%8 at 300, slack %9 in")
-                                .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
-                                .arg(printed.x()).arg(printed.y()).arg(printed.width()).arg(printed.height())
-                                .arg(slack);
-        QVERIFY2(std::abs(screenInches(shown.left()) - paperInches(printed.left())) <= slack, qPrintable(why));
-        QVERIFY2(std::abs(screenInches(shown.top()) - paperInches(printed.top())) <= slack, qPrintable(why));
-        QVERIFY2(std::abs(screenInches(shown.right() + 1) - paperInches(printed.right() + 1)) <= slack, qPrintable(why));
-        QVERIFY2(std::abs(screenInches(shown.bottom() + 1) - paperInches(printed.bottom() + 1)) <= slack,
+        const QString why =
+            QStringLiteral("screen %1,%2 %3x%4 px, paper %5,%6 %7x%8 at 300, slack %9 in")
+                .arg(shown.x())
+                .arg(shown.y())
+                .arg(shown.width())
+                .arg(shown.height())
+                .arg(printed.x())
+                .arg(printed.y())
+                .arg(printed.width())
+                .arg(printed.height())
+                .arg(slack);
+        QVERIFY2(std::abs(screenInches(shown.left()) - paperInches(printed.left())) <= slack,
+                 qPrintable(why));
+        QVERIFY2(std::abs(screenInches(shown.top()) - paperInches(printed.top())) <= slack,
+                 qPrintable(why));
+        QVERIFY2(std::abs(screenInches(shown.right() + 1) - paperInches(printed.right() + 1)) <=
+                     slack,
+                 qPrintable(why));
+        QVERIFY2(std::abs(screenInches(shown.bottom() + 1) - paperInches(printed.bottom() + 1)) <=
+                     slack,
                  qPrintable(why));
     }
 
@@ -500,16 +541,17 @@ private slots:
 
         const TToolRun dump = Tool({"dump", file});
         QCOMPARE(dump.Status, 0);
-        for (const char* expected : {"\"Symbology\": \"bcAztec\"", "\"ErrorLevel\": \"elHigh\"", "\"Angle\": 270",
-                                     "\"ShowText\": \"False\"", "\"Transparent\": \"True\""})
+        for (const char* expected :
+             {"\"Symbology\": \"bcAztec\"", "\"ErrorLevel\": \"elHigh\"", "\"Angle\": 270",
+              "\"ShowText\": \"False\"", "\"Transparent\": \"True\""})
             QVERIFY2(dump.Out.contains(QLatin1String(expected)), qPrintable(dump.Out));
 
         // The plain object's record ends at its size: nothing of its own.
         bool selfContained = false;
         QByteArray record;
         TGLabelObjectFiler::AppendObjectRecord(record, plain, selfContained);
-        for (const char* name : {"Symbology", "Data", "ShowText", "BarColor", "BackColor", "Transparent",
-                                 "ErrorLevel", "Angle"})
+        for (const char* name : {"Symbology", "Data", "ShowText", "BarColor", "BackColor",
+                                 "Transparent", "ErrorLevel", "Angle"})
             QVERIFY2(!record.contains(name), name);
 
         QByteArray bytes = qmtest::ReadBytes(file);
@@ -520,7 +562,8 @@ private slots:
         qmtest::WriteBytes(damaged, bytes);
         const TToolRun refused = Tool({"dump", damaged});
         QVERIFY(refused.Status != 0);
-        QVERIFY2(refused.Err.contains(QStringLiteral("Invalid property value")), qPrintable(refused.Err));
+        QVERIFY2(refused.Err.contains(QStringLiteral("Invalid property value")),
+                 qPrintable(refused.Err));
     }
 
     // The code is encoded once per change of what it depends on: paints,

@@ -189,14 +189,22 @@ const TRow Rows[] = {
     {"clip art", "object:Stretch to Fit", TAnswer::None, "Stretch to Fit"},
     {"clip art", "object:AutoSize", TAnswer::None, "AutoSize"},
     {"supershape", "object:Properties", TAnswer::Properties, "Properties"},
-    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeSymbology, "Barcode Properties\u2026"},
-    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeData, "Barcode Properties\u2026"},
-    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeShowText, "Barcode Properties\u2026"},
-    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeBarColor, "Barcode Properties\u2026"},
-    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeBackColor, "Barcode Properties\u2026"},
-    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeTransparent, "Barcode Properties\u2026"},
-    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeErrorLevel, "Barcode Properties\u2026"},
-    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeAngle, "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeSymbology,
+     "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeData,
+     "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeShowText,
+     "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeBarColor,
+     "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeBackColor,
+     "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeTransparent,
+     "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeErrorLevel,
+     "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeAngle,
+     "Barcode Properties\u2026"},
     {"supershape", "tool", TAnswer::None, "SuperShape"},
     {"clip art", "tool", TAnswer::None, "Clip Art"},
     {"clip art", "drop", TAnswer::None, "Clip Art"},
@@ -306,18 +314,29 @@ void Answer(TAnswer answer, bool Change = true)
     case TAnswer::BarcodeAngle:
         qmtest::WhenDialogShown<TGetBarcode>([answer](TGetBarcode* d) {
             switch (answer) {
-            case TAnswer::BarcodeSymbology: d->SymbologyCombo->setCurrentIndex(bcQRCode); break;
+            case TAnswer::BarcodeSymbology:
+                d->SymbologyCombo->setCurrentIndex(bcQRCode);
+                break;
             case TAnswer::BarcodeData:
                 d->DataEdit->selectAll();
                 QTest::keyClicks(d->DataEdit, QStringLiteral("CHANGED-42"));
                 break;
-            case TAnswer::BarcodeShowText: QTest::mouseClick(d->ShowTextCheck, Qt::LeftButton); break;
-            case TAnswer::BarcodeTransparent: QTest::mouseClick(d->TransparentCheck, Qt::LeftButton); break;
-            case TAnswer::BarcodeErrorLevel: d->ErrorLevelCombo->setCurrentIndex(elHigh); break;
-            case TAnswer::BarcodeAngle: d->AngleCombo->setCurrentIndex(1); break;
+            case TAnswer::BarcodeShowText:
+                QTest::mouseClick(d->ShowTextCheck, Qt::LeftButton);
+                break;
+            case TAnswer::BarcodeTransparent:
+                QTest::mouseClick(d->TransparentCheck, Qt::LeftButton);
+                break;
+            case TAnswer::BarcodeErrorLevel:
+                d->ErrorLevelCombo->setCurrentIndex(elHigh);
+                break;
+            case TAnswer::BarcodeAngle:
+                d->AngleCombo->setCurrentIndex(1);
+                break;
             case TAnswer::BarcodeBarColor:
             case TAnswer::BarcodeBackColor: {
-                QPushButton* button = answer == TAnswer::BarcodeBarColor ? d->BarColorButton : d->BackColorButton;
+                QPushButton* button =
+                    answer == TAnswer::BarcodeBarColor ? d->BarColorButton : d->BackColorButton;
                 qmtest::WhenDialogShown<QColorDialog>([](QColorDialog* c) {
                     c->setCurrentColor(QColor(200, 30, 40));
                     c->accept();
@@ -325,7 +344,8 @@ void Answer(TAnswer answer, bool Change = true)
                 QTest::mouseClick(button, Qt::LeftButton);
                 break;
             }
-            default: break;
+            default:
+                break;
             }
             QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
         });

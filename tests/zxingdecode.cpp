@@ -14,7 +14,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: qm_zxingdecode IMAGE\n");
         return 2;
     }
-    const QImage image = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_Grayscale8);
+    const QImage image =
+        QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_Grayscale8);
     if (image.isNull()) {
         std::fprintf(stderr, "qm_zxingdecode: cannot read %s\n", argv[1]);
         return 2;
@@ -22,10 +23,10 @@ int main(int argc, char** argv)
     ZXing::DecodeHints hints;
     hints.setTryHarder(true);
     hints.setTryRotate(true);
-    hints.setFormats(ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::PDF417 | ZXing::BarcodeFormat::Aztec |
-                     ZXing::BarcodeFormat::QRCode);
-    const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
-                                int(image.bytesPerLine()));
+    hints.setFormats(ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::PDF417 |
+                     ZXing::BarcodeFormat::Aztec | ZXing::BarcodeFormat::QRCode);
+    const ZXing::ImageView view(image.constBits(), image.width(), image.height(),
+                                ZXing::ImageFormat::Lum, int(image.bytesPerLine()));
     int found = 0;
     for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints)) {
         if (!r.isValid())

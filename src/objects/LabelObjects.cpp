@@ -7,8 +7,8 @@
 
 #include "objects/PictureFile.h"
 #include "objects/TGBarcode.h"
-#include "objects/TGetBarcode.h"
 #include "objects/TGCounterLabel.h"
+#include "objects/TGetBarcode.h"
 #include "objects/TGetCounter.h"
 #include "objects/TGetLabelText.h"
 #include "objects/TGetSymbol.h"
@@ -341,9 +341,11 @@ TObjectKind BarcodeKind()
     };
     return {&TGBarcode::StaticClassInfo(),
             TGetBarcode::HelpContext,
-            {{psBarcode, QStringLiteral("DrawBarcodeButton"), QStringLiteral("Barcode tool \rBarcodes and 2D codes"),
-              QStringLiteral("Click here to draw a barcode or 2D code (QR Code, Data Matrix, PDF417, Aztec) "
-                             "on the label"),
+            {{psBarcode, QStringLiteral("DrawBarcodeButton"),
+              QStringLiteral("Barcode tool \rBarcodes and 2D codes"),
+              QStringLiteral(
+                  "Click here to draw a barcode or 2D code (QR Code, Data Matrix, PDF417, Aztec) "
+                  "on the label"),
               QStringLiteral("Barcode"), PaintBarcode, std::move(hooks)}}};
 }
 

@@ -73,12 +73,18 @@ struct TLengths
 std::optional<TLengths> FixedLengths(int Symbology)
 {
     switch (Symbology) {
-    case bcEAN13: return TLengths{12, 13};
-    case bcEAN8: return TLengths{7, 8};
-    case bcUPCA: return TLengths{11, 12};
-    case bcITF14: return TLengths{13, 14};
-    case bcDataBar: return TLengths{13, 14};
-    default: return std::nullopt;
+    case bcEAN13:
+        return TLengths{12, 13};
+    case bcEAN8:
+        return TLengths{7, 8};
+    case bcUPCA:
+        return TLengths{11, 12};
+    case bcITF14:
+        return TLengths{13, 14};
+    case bcDataBar:
+        return TLengths{13, 14};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -129,21 +135,23 @@ const QStringList& TBarcodeSymbol::SymbologyNames()
 
 const QStringList& TBarcodeSymbol::ErrorLevelNames()
 {
-    static const QStringList names{QStringLiteral("elLow"), QStringLiteral("elMedium"), QStringLiteral("elQuartile"),
-                                   QStringLiteral("elHigh")};
+    static const QStringList names{QStringLiteral("elLow"), QStringLiteral("elMedium"),
+                                   QStringLiteral("elQuartile"), QStringLiteral("elHigh")};
     return names;
 }
 
 QString TBarcodeSymbol::DisplayName(int Symbology)
 {
-    return Symbology >= 0 && Symbology < kBarcodeSymbologyCount ? QString::fromLatin1(kSymbologies[Symbology].Display)
-                                                                 : QString();
+    return Symbology >= 0 && Symbology < kBarcodeSymbologyCount
+               ? QString::fromLatin1(kSymbologies[Symbology].Display)
+               : QString();
 }
 
 QString TBarcodeSymbol::SampleData(int Symbology)
 {
-    return Symbology >= 0 && Symbology < kBarcodeSymbologyCount ? QString::fromLatin1(kSymbologies[Symbology].Sample)
-                                                                 : QString();
+    return Symbology >= 0 && Symbology < kBarcodeSymbologyCount
+               ? QString::fromLatin1(kSymbologies[Symbology].Sample)
+               : QString();
 }
 
 bool TBarcodeSymbol::HasErrorLevel(int Symbology)
@@ -193,7 +201,9 @@ void TBarcodeSymbol::Encode(int Symbology, const QString& Data, bool ShowText, i
         if (Symbology != bcEAN13 && Symbology != bcUPCA && data.size() == lengths->With) {
             const int expected = Gs1CheckDigit(data);
             if (data.back().unicode() - u'0' != expected)
-                return fail(QStringLiteral("Invalid check digit '%1', expecting '%2'").arg(data.back()).arg(expected));
+                return fail(QStringLiteral("Invalid check digit '%1', expecting '%2'")
+                                .arg(data.back())
+                                .arg(expected));
             data.chop(1);
         }
     } else if (Symbology == bcUPCE && (!AllDigits(data) || data.size() < 6 || data.size() > 8)) {
@@ -218,8 +228,9 @@ void TBarcodeSymbol::Encode(int Symbology, const QString& Data, bool ShowText, i
         symbol->option_1 = level + 1; // 10 %, 23 %, 36 %, 50 %
     else if (Symbology == bcPDF417)
         symbol->option_1 = level + 2; // security levels 2..5
-    const int result = ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                                         int(bytes.size()), 0);
+    const int result = ZBarcode_Encode_and_Buffer_Vector(
+        symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()),
+        0);
     if (result >= ZINT_ERROR || !symbol->vector)
         return fail(QString::fromUtf8(symbol->errtxt));
 
@@ -236,13 +247,15 @@ void TBarcodeSymbol::Encode(int Symbology, const QString& Data, bool ShowText, i
         const double radius = h->diameter * unit / 2;
         for (int i = 0; i < 6; ++i) {
             const double a = (h->rotation + 90 + 60 * i) * std::numbers::pi / 180;
-            hexagon << QPointF(h->x * unit + radius * std::cos(a), h->y * unit - radius * std::sin(a));
+            hexagon << QPointF(h->x * unit + radius * std::cos(a),
+                               h->y * unit - radius * std::sin(a));
         }
         hexagon << hexagon.front();
         m_hexagons.addPolygon(hexagon);
     }
     for (const zint_vector_circle* c = v.circles; c; c = c->next)
-        m_rings.push_back({QPointF(c->x * unit, c->y * unit), c->diameter * unit, c->width * unit, c->colour != 0});
+        m_rings.push_back({QPointF(c->x * unit, c->y * unit), c->diameter * unit, c->width * unit,
+                           c->colour != 0});
     for (const zint_vector_string* s = v.strings; s; s = s->next)
         m_texts.push_back({QPointF(s->x * unit, s->y * unit), s->fsize * unit, s->halign,
                            QString::fromUtf8(reinterpret_cast<const char*>(s->text), s->length)});
@@ -325,7 +338,8 @@ void TBarcodeSymbol::Draw(QPainter& Painter, const QRectF& Box, int Angle, const
         const double ry = ring.Diameter * sy / 2;
         if (ring.Width > 0) {
             Painter.setBrush(Qt::NoBrush);
-            Painter.setPen(QPen(ring.Background ? BackColor : BarColor, ring.Width * std::min(sx, sy)));
+            Painter.setPen(
+                QPen(ring.Background ? BackColor : BarColor, ring.Width * std::min(sx, sy)));
         } else {
             Painter.setPen(Qt::NoPen);
             Painter.setBrush(ring.Background ? BackColor : BarColor);
@@ -348,7 +362,9 @@ void TBarcodeSymbol::Draw(QPainter& Painter, const QRectF& Box, int Angle, const
             const QFontMetricsF metrics(font);
             const QPointF at = toDevice.map(text.Pos);
             const double advance = metrics.horizontalAdvance(text.Text);
-            const double x = text.HAlign == 1 ? at.x() : text.HAlign == 2 ? at.x() - advance : at.x() - advance / 2;
+            const double x = text.HAlign == 1   ? at.x()
+                             : text.HAlign == 2 ? at.x() - advance
+                                                : at.x() - advance / 2;
             Painter.drawText(QPointF(x, at.y()), text.Text);
         }
     }

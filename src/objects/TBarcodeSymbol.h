@@ -65,9 +65,9 @@ class TBarcodeSymbol
 public:
     struct TText
     {
-        QPointF Pos;    // baseline point, in modules
-        double Size;    // font size, in modules
-        int HAlign;     // 0 centre, 1 left, 2 right of Pos
+        QPointF Pos; // baseline point, in modules
+        double Size; // font size, in modules
+        int HAlign;  // 0 centre, 1 left, 2 right of Pos
         QString Text;
     };
     struct TRing
@@ -104,8 +104,8 @@ public:
     QRectF Placement(const QRectF& Box, int Angle, bool SnapToDots) const;
     // Draws the figure into Box: the background (unless Transparent), the
     // bars and the text, all in BarColor.
-    void Draw(QPainter& Painter, const QRectF& Box, int Angle, const QColor& BarColor, const QColor& BackColor,
-              bool Transparent, bool SnapToDots) const;
+    void Draw(QPainter& Painter, const QRectF& Box, int Angle, const QColor& BarColor,
+              const QColor& BackColor, bool Transparent, bool SnapToDots) const;
 
 private:
     bool m_valid = false;

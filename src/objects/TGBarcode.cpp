@@ -4,8 +4,8 @@
 #include "document/TClassInfo.h"
 #include "objects/TGetBarcode.h"
 #include "platform/Component.h"
-#include "platform/SafeMath.h"
 #include "platform/MainForm.h"
+#include "platform/SafeMath.h"
 #include "platform/Screen.h"
 #include "report/TReport.h"
 
@@ -33,11 +33,14 @@ const qm::TClassInfo& TGBarcode::StaticClassInfo()
                 .WriteEmpty()
                 .Stored([](const TGBarcode& o) { return o.Data() != DefaultData; }),
             P::Boolean("ShowText", &TGBarcode::ShowText, &TGBarcode::SetShowText).Default(true),
-            P::Color("BarColor", &TGBarcode::BarColor, &TGBarcode::SetBarColor).Default(qm::clBlack),
-            P::Color("BackColor", &TGBarcode::BackColor, &TGBarcode::SetBackColor).Default(qm::clWhite),
-            P::Boolean("Transparent", &TGBarcode::Transparent, &TGBarcode::SetTransparent).Default(false),
-            P::Enumeration("ErrorLevel", qm::TBarcodeSymbol::ErrorLevelNames(), &TGBarcode::ErrorLevel,
-                           &TGBarcode::SetErrorLevel)
+            P::Color("BarColor", &TGBarcode::BarColor, &TGBarcode::SetBarColor)
+                .Default(qm::clBlack),
+            P::Color("BackColor", &TGBarcode::BackColor, &TGBarcode::SetBackColor)
+                .Default(qm::clWhite),
+            P::Boolean("Transparent", &TGBarcode::Transparent, &TGBarcode::SetTransparent)
+                .Default(false),
+            P::Enumeration("ErrorLevel", qm::TBarcodeSymbol::ErrorLevelNames(),
+                           &TGBarcode::ErrorLevel, &TGBarcode::SetErrorLevel)
                 .Default(qm::elMedium),
             P::Integer("Angle", &TGBarcode::Angle, &TGBarcode::SetAngle).Default(0),
         },
@@ -145,14 +148,16 @@ QString TGBarcode::PrintNotice() const
 // scale, since its pixels change with every zoom.
 QRectF TGBarcode::ShownCodeRect() const
 {
-    return Symbol().Placement(QRectF(0, 0, qm::ClampCoord(Width()), qm::ClampCoord(Height())), FAngle, false);
+    return Symbol().Placement(QRectF(0, 0, qm::ClampCoord(Width()), qm::ClampCoord(Height())),
+                              FAngle, false);
 }
 
 QRectF TGBarcode::PaperInches(double X, double Y) const
 {
     const double ppi = qm::Screen().PixelsPerInch();
-    return QRectF(QPointF(X + Left() / ppi, Y + Top() / ppi),
-                  QPointF(X + (Left() + double(Width())) / ppi, Y + (Top() + double(Height())) / ppi));
+    return QRectF(
+        QPointF(X + Left() / ppi, Y + Top() / ppi),
+        QPointF(X + (Left() + double(Width())) / ppi, Y + (Top() + double(Height())) / ppi));
 }
 
 QRectF TGBarcode::PaperBox(const qm::TReport& Report, double X, double Y) const
@@ -185,7 +190,8 @@ void TGBarcode::Paint(qm::TCanvas& Canvas)
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(std::max(6, int(11 * Zoom)));
     painter.setFont(font);
-    painter.drawText(box.adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap, symbol.Reason());
+    painter.drawText(box.adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap,
+                     symbol.Reason());
     painter.restore();
 }
 
@@ -197,10 +203,12 @@ void TGBarcode::PrintObject(qm::TReport& Report, double X, double Y)
         return;
     }
     const QRectF in = PaperInches(X, Y);
-    Report.StretchMetafile(in.left(), in.top(), in.right(), in.bottom(), [this, &symbol](QPainter& Painter, const QRectF& DeviceRect) {
-        symbol.Draw(Painter, DeviceRect, FAngle, qm::ColorToQColor(FBarColor), qm::ColorToQColor(FBackColor),
-                    FTransparent, true);
-    });
+    Report.StretchMetafile(in.left(), in.top(), in.right(), in.bottom(),
+                           [this, &symbol](QPainter& Painter, const QRectF& DeviceRect) {
+                               symbol.Draw(Painter, DeviceRect, FAngle,
+                                           qm::ColorToQColor(FBarColor),
+                                           qm::ColorToQColor(FBackColor), FTransparent, true);
+                           });
 }
 
 void TGBarcode::BuildObjectMenu()
@@ -208,13 +216,15 @@ void TGBarcode::BuildObjectMenu()
     TGGraphicControl::BuildObjectMenu();
     QMenu& menu = *ObjectMenu;
     menu.addSeparator();
-    MenuCommand(menu.addAction(QStringLiteral("Barcode Properties\u2026")), [this]() { EditBarcode(); });
+    MenuCommand(menu.addAction(QStringLiteral("Barcode Properties\u2026")),
+                [this]() { EditBarcode(); });
 }
 
 bool TGBarcode::EditBarcode()
 {
     TGetBarcode dialog(qm::MainForm());
-    dialog.SetValues(FSymbology, FData, FShowText, FBarColor, FBackColor, FTransparent, FErrorLevel, FAngle);
+    dialog.SetValues(FSymbology, FData, FShowText, FBarColor, FBackColor, FTransparent, FErrorLevel,
+                     FAngle);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const bool changed = HoldReports([&]() {

@@ -53,12 +53,12 @@ TGetBarcode::TGetBarcode(QWidget* parent) : QDialog(parent)
     TransparentCheck->setObjectName(QStringLiteral("TransparentCheck"));
     ErrorLevelCombo = new QComboBox(this);
     ErrorLevelCombo->setObjectName(QStringLiteral("ErrorLevelCombo"));
-    ErrorLevelCombo->addItems({QStringLiteral("Low"), QStringLiteral("Medium"), QStringLiteral("Quartile"),
-                               QStringLiteral("High")});
+    ErrorLevelCombo->addItems({QStringLiteral("Low"), QStringLiteral("Medium"),
+                               QStringLiteral("Quartile"), QStringLiteral("High")});
     AngleCombo = new QComboBox(this);
     AngleCombo->setObjectName(QStringLiteral("AngleCombo"));
-    AngleCombo->addItems({QStringLiteral("None"), QStringLiteral("90 Degrees"), QStringLiteral("180 Degrees"),
-                          QStringLiteral("270 Degrees")});
+    AngleCombo->addItems({QStringLiteral("None"), QStringLiteral("90 Degrees"),
+                          QStringLiteral("180 Degrees"), QStringLiteral("270 Degrees")});
     Sample = new QLabel(this);
     Sample->setObjectName(QStringLiteral("Sample"));
     Sample->setFixedSize(kSampleWidth, kSampleHeight);
@@ -67,7 +67,8 @@ TGetBarcode::TGetBarcode(QWidget* parent) : QDialog(parent)
 
     SymbologyLabel = label("SymbologyLabel", QStringLiteral("S&ymbology"), SymbologyCombo);
     DataLabel = label("DataLabel", QStringLiteral("&Data"), DataEdit);
-    ErrorLevelLabel = label("ErrorLevelLabel", QStringLiteral("&Error correction"), ErrorLevelCombo);
+    ErrorLevelLabel =
+        label("ErrorLevelLabel", QStringLiteral("&Error correction"), ErrorLevelCombo);
     AngleLabel = label("AngleLabel", QStringLiteral("&Rotation"), AngleCombo);
 
     ButtonBar = new qm::TDialogButtonBar(this, HelpContext);
@@ -75,19 +76,25 @@ TGetBarcode::TGetBarcode(QWidget* parent) : QDialog(parent)
                               QStringLiteral("Click to cancel and return to the previous screen"),
                               QStringLiteral("Click to bring up Windows Help for the program"));
     qm::TWhatsThis& help = ButtonBar->WhatsThis();
-    help.Add(SymbologyCombo, QStringLiteral("Choose the kind of barcode. Retail codes (EAN, UPC) take digits "
-                                            "only; 2D codes (QR Code, Data Matrix, PDF417, Aztec) take any text."));
-    help.Add(DataEdit, QStringLiteral("Enter what the barcode holds. It is checked as you type: when the "
-                                      "chosen barcode cannot hold it, the reason shows below and the label "
-                                      "shows the reason instead of bars; nothing is printed for it."));
+    help.Add(SymbologyCombo,
+             QStringLiteral("Choose the kind of barcode. Retail codes (EAN, UPC) take digits "
+                            "only; 2D codes (QR Code, Data Matrix, PDF417, Aztec) take any text."));
+    help.Add(DataEdit,
+             QStringLiteral("Enter what the barcode holds. It is checked as you type: when the "
+                            "chosen barcode cannot hold it, the reason shows below and the label "
+                            "shows the reason instead of bars; nothing is printed for it."));
     help.Add(MessageLabel, QStringLiteral("Why the data cannot be encoded, when it cannot."));
-    help.Add(ShowTextCheck, QStringLiteral("Check to print the data as text under the bars of a 1D barcode."));
-    help.Add(BarColorButton, QStringLiteral("Click to choose the colour of the bars. Dark bars on a light "
-                                            "background scan best."));
+    help.Add(ShowTextCheck,
+             QStringLiteral("Check to print the data as text under the bars of a 1D barcode."));
+    help.Add(BarColorButton,
+             QStringLiteral("Click to choose the colour of the bars. Dark bars on a light "
+                            "background scan best."));
     help.Add(BackColorButton, QStringLiteral("Click to choose the colour behind the bars."));
-    help.Add(TransparentCheck, QStringLiteral("Check to let the label show through behind the bars."));
-    help.Add(ErrorLevelCombo, QStringLiteral("How much of a damaged QR Code, PDF417 or Aztec code can still be "
-                                             "read. Higher levels make the code larger."));
+    help.Add(TransparentCheck,
+             QStringLiteral("Check to let the label show through behind the bars."));
+    help.Add(ErrorLevelCombo,
+             QStringLiteral("How much of a damaged QR Code, PDF417 or Aztec code can still be "
+                            "read. Higher levels make the code larger."));
     help.Add(AngleCombo, QStringLiteral("Turn the barcode on the label, counter-clockwise."));
     help.Add(Sample, QStringLiteral("The barcode as it will look with these settings."));
     help.Add(SymbologyLabel, help.TextFor(SymbologyCombo));
@@ -130,7 +137,8 @@ TGetBarcode::TGetBarcode(QWidget* parent) : QDialog(parent)
     all->addLayout(fields);
     all->addWidget(ButtonBar);
 
-    SetValues(qm::bcCode128, QStringLiteral("12345678"), true, qm::clBlack, qm::clWhite, false, qm::elMedium, 0);
+    SetValues(qm::bcCode128, QStringLiteral("12345678"), true, qm::clBlack, qm::clWhite, false,
+              qm::elMedium, 0);
     DataEdit->setFocus();
     setFixedSize(sizeHint());
     qm::CenterOverMainForm(this);
@@ -207,8 +215,8 @@ void TGetBarcode::UpdateSample()
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(image.rect()).adjusted(8, 8, -8, -8);
-    m_sample.Draw(painter, box, Angle(), qm::ColorToQColor(m_barColor), qm::ColorToQColor(m_backColor),
-                  Transparent(), false);
+    m_sample.Draw(painter, box, Angle(), qm::ColorToQColor(m_barColor),
+                  qm::ColorToQColor(m_backColor), Transparent(), false);
     if (!m_sample.Valid()) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, m_sample.Reason());

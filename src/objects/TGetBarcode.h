@@ -33,8 +33,9 @@ public:
 
     explicit TGetBarcode(QWidget* parent = nullptr);
 
-    void SetValues(qm::TBarcodeSymbology Symbology, const QString& Data, bool ShowText, qm::TColor BarColor,
-                   qm::TColor BackColor, bool Transparent, qm::TBarcodeErrorLevel ErrorLevel, int Angle);
+    void SetValues(qm::TBarcodeSymbology Symbology, const QString& Data, bool ShowText,
+                   qm::TColor BarColor, qm::TColor BackColor, bool Transparent,
+                   qm::TBarcodeErrorLevel ErrorLevel, int Angle);
     qm::TBarcodeSymbology Symbology() const;
     QString Data() const;
     bool ShowText() const;
