@@ -98,9 +98,9 @@ inline std::vector<QImage> RasterisePdf(const QString& pdf, const QString& workD
     return pages;
 }
 
-// Page `page` (counted from 1) of a PDF at dpi (300 unless given), as pdftoppm renders it;
-// a null image when there is no such page. The image is read and removed
-// from workDir again, so a failed run never hands back an older picture.
+// Page `page` (counted from 1) of a PDF at 300 dpi (or `dpi`), as pdftoppm
+// renders it; a null image when there is no such page. The image is read and
+// removed from workDir again, so a failed run never hands back an older picture.
 inline QImage RasterisePdfPage(const QString& pdf, int page, const QString& workDir, int dpi = Dpi)
 {
     const QString prefix = QDir(workDir).filePath(QFileInfo(pdf).completeBaseName() +

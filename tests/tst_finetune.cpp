@@ -228,7 +228,7 @@ private slots:
         TPrintFineTune dialog(settings);
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Printer Fine-Tuning"));
-        QCOMPARE(dialog.size(), QSize(480, 347));
+        QCOMPARE(dialog.size(), QSize(480, 395));
         QTest::mouseClick(dialog.Helpbutton, Qt::LeftButton);
         QTRY_VERIFY(HelpViewerWindow() && HelpViewerWindow()->isVisible());
         HelpViewerWindow()->close();

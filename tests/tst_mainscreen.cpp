@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <QAction>
+#include <QComboBox>
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QFile>
@@ -808,22 +809,23 @@ private slots:
     }
 
     // With no printer at all, Print says so once and still opens the print
-    // dialog, which offers the preview and cannot print.
+    // dialog, which offers the preview and prints to a PDF file only.
     void printWithoutAnyPrinterStillPreviews()
     {
         TBoxWatcher boxes;
         auto w = startWindow(boxes);
         boxes.Texts.clear();
-        bool shown = false, printEnabled = true, previewEnabled = false;
+        bool shown = false, printEnabled = false, previewEnabled = false, toPdf = false;
         qmtest::WhenDialogShown<TLabelPrintPrep>([&](TLabelPrintPrep* d) {
             shown = true;
             printEnabled = d->PrintNow->isEnabled();
+            toPdf = d->PdfChosen() && d->PrinterCombo->count() == 1;
             previewEnabled = d->Previewbutton->isEnabled();
             d->reject();
         });
         QTest::mouseClick(w->PrintNow, Qt::LeftButton);
         QVERIFY(shown);
-        QVERIFY(!printEnabled);
+        QVERIFY(printEnabled && toPdf);
         QVERIFY(previewEnabled);
         QCOMPARE(boxes.Texts,
                  QStringList{QStringLiteral("There are no installed printers.\nUnable to perform printer "

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <optional>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -686,6 +687,65 @@ private slots:
         QVERIFY(p.D->isVisible());
     }
 
+    // The preview shows what will print: with outlines and mirror ticked,
+    // each label has its outline and the probe's box (24 x 12 pixels at the
+    // label's top-left corner) sits at its top-right corner instead.
+    void previewShowsThePrintOptions()
+    {
+        TLabelLayout l = GridLayout(2, 1);
+        l.LabelShape = QStringLiteral("SR");
+        TPrep p(l);
+        QTest::mouseClick(p.D->OutlinesCheck, Qt::LeftButton);
+        QTest::mouseClick(p.D->MirrorCheck, Qt::LeftButton);
+        p.D->sNumberOfLabelsToPrint->setValue(1);
+        const std::optional<TPreviewSeen> seen = RunPreview(p);
+        QVERIFY(seen);
+        const QImage page = ReplayPage(seen->Pages, 0);
+        // The outline: the label's four edges and nothing inside but the box.
+        const QRect outline = InkBox(page, QRect(Px(0.4), Px(0.4), Px(2.2), Px(1.2)));
+        QVERIFY2(std::abs(outline.left() - Px(0.5)) <= 1 &&
+                     std::abs(outline.top() - Px(0.5)) <= 1 &&
+                     std::abs(outline.right() + 1 - Px(2.5)) <= 1 &&
+                     std::abs(outline.bottom() + 1 - Px(1.5)) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(outline.x())
+                                .arg(outline.y())
+                                .arg(outline.width())
+                                .arg(outline.height())));
+        // Inside the outline's pixels: the box reaches them on the right.
+        const QRect box = InkBox(page, QRect(Px(0.5) + 2, Px(0.5) + 2, Px(2) - 4, Px(1) - 4));
+        QVERIFY2(std::abs(box.right() + 1 - Px(2.5)) <= 3 &&
+                     std::abs(box.width() - Px(0.25)) <= 3 && std::abs(box.top() - Px(0.5)) <= 3,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(box.x())
+                                .arg(box.y())
+                                .arg(box.width())
+                                .arg(box.height())));
+        // The second position printed nothing.
+        QVERIFY(InkBox(page, QRect(Px(2.9), Px(0.4), Px(2.2), Px(1.2))).isEmpty());
+    }
+
+    // With "PDF file…" chosen the preview of a stock without a named paper
+    // shows the page the file gets: the stock's sheet, either way round.
+    void previewOfAPdfHasTheStocksSheet_data()
+    {
+        QTest::addColumn<QSizeF>("sheet");
+        QTest::newRow("4 x 6") << QSizeF(4, 6);
+        QTest::newRow("6 x 4") << QSizeF(6, 4);
+    }
+    void previewOfAPdfHasTheStocksSheet()
+    {
+        QFETCH(QSizeF, sheet);
+        TLabelLayout l = GridLayout(1, 1, QString());
+        l.PageWidth = sheet.width();
+        l.PageHeight = sheet.height();
+        TPrep p(l);
+        p.D->ChoosePdfFile();
+        const std::optional<TPreviewSeen> seen = RunPreview(p);
+        QVERIFY(seen);
+        QCOMPARE(seen->Pages.PageSizeInches, sheet);
+    }
+
     // The printer list comes from the spooler with the current printer
     // selected; choosing one makes it current for later dialogs too.
     void printerList()
@@ -694,9 +754,11 @@ private slots:
         QStringList listed;
         for (int i = 0; i < p.D->PrinterCombo->count(); ++i)
             listed << p.D->PrinterCombo->itemText(i);
+        // The printers, then the PDF file.
+        QCOMPARE(listed.takeLast(), TLabelPrintPrep::PdfChoiceText);
         QCOMPARE(listed, InstalledPrinters());
         if (listed.isEmpty()) {
-            QCOMPARE(p.D->PrinterCombo->currentIndex(), -1);
+            QVERIFY(p.D->PdfChosen());
             QSKIP("no printer installed: the choice cannot be tried");
         }
         QCOMPARE(p.D->PrinterCombo->currentText(),

@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "platform/Directories.h"
 #include "platform/HelpViewer.h"
+#include "platform/IniFile.h"
 #include "platform/MainForm.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Printers.h"
@@ -16,22 +17,31 @@
 #include "printing/TLabelPrinter.h"
 #include "printing/TPreviewForm.h"
 #include "report/TPageStream.h"
+#include "report/TReportFiler.h"
+#include "report/TReportPrinter.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 const QColor TLabelPrintPrep::SelectedColor = QColor(255, 128, 128);
+const QString TLabelPrintPrep::PdfChoiceText = QStringLiteral("PDF file\u2026");
 
 namespace {
 
@@ -137,6 +147,25 @@ void TLabelPrintPrep::buildWindow()
     LabelsPerPageCaption = new QLabel(this);
     LabelsPerPageCaption->setObjectName(QStringLiteral("LabelsPerPageCaption"));
 
+    OptionsBox = new QGroupBox(QStringLiteral("Print options"), this);
+    OptionsBox->setObjectName(QStringLiteral("OptionsBox"));
+    auto* options = new QVBoxLayout(OptionsBox);
+    options->setContentsMargins(8, 4, 8, 4);
+    options->setSpacing(2);
+    const auto check = [&](const char* name, const QString& caption) {
+        auto* box = new QCheckBox(caption, OptionsBox);
+        box->setObjectName(QLatin1String(name));
+        options->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, &TLabelPrintPrep::OptionsClick);
+        return box;
+    };
+    OutlinesCheck = check("OutlinesCheck", QStringLiteral("Label &outlines"));
+    CropMarksCheck = check("CropMarksCheck", QStringLiteral("C&rop marks"));
+    MirrorCheck = check("MirrorCheck", QStringLiteral("&Mirror (transfers)"));
+    FineTuningInPdfCheck =
+        check("FineTuningInPdfCheck", QStringLiteral("Printer &fine-tuning in PDF"));
+    FineTuningInPdfCheck->setEnabled(false);
+
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
@@ -194,6 +223,7 @@ void TLabelPrintPrep::arrangeControls()
     LabelsPerPageCaption->setGeometry(x, 116, 199, 16);
     PrintNow->setGeometry(x, 150, 95, 30);
     Previewbutton->setGeometry(x + 104, 150, 95, 30);
+    OptionsBox->setGeometry(x, 190, 199, 106);
     OKButton->setGeometry(x, height - 42, 80, 30);
     Helpbutton->setGeometry(x + 86, height - 42, 70, 30);
     MouseHelpButton->setGeometry(x + 162, height - 42, 37, 30);
@@ -209,6 +239,15 @@ void TLabelPrintPrep::registerWhatsThis()
                     "shown in RED."},
         {PrinterCombo, "Click here to change printers"},
         {SelectAll, "Click here to select all labels"},
+        {OutlinesCheck, "Check to print a thin line at the edge of every label, to check a design "
+                        "against the label stock"},
+        {CropMarksCheck, "Check to print marks in the sheet's margins where the labels' edges are, "
+                         "to cut the sheet by"},
+        {MirrorCheck, "Check to print every label reversed left to right in its own place, for "
+                      "iron-on transfers"},
+        {FineTuningInPdfCheck,
+         "Check to apply the printer fine-tuning to a PDF file as well; "
+         "without it the PDF has the labels exactly where the stock has them"},
         {Selectnone, "Click here to unselect all labels"},
     };
     for (const auto& [control, text] : texts)
@@ -218,6 +257,7 @@ void TLabelPrintPrep::registerWhatsThis()
 void TLabelPrintPrep::SetLayout(const qm::TLabelLayout& L)
 {
     TakeSheet(L);
+    LabelShape = L.LabelShape;
     CentreGapAcross = L.CentreGapAcross;
     CentreGapDown = L.CentreGapDown;
     const std::size_t count = std::size_t(PositionCount());
@@ -277,11 +317,14 @@ void TLabelPrintPrep::FormCreate()
     DeselectOffSheet();
     PrinterCombo->clear();
     PrinterCombo->addItems(qm::InstalledPrinters());
+    PrinterCombo->addItem(PdfChoiceText);
     const int current = PrinterCombo->findText(qm::CurrentPrinterName());
+    // Without any printer the dialog still previews and writes PDF files.
     if (current >= 0)
         PrinterCombo->setCurrentIndex(current);
-    // Without any printer the dialog still previews; it cannot print.
-    PrintNow->setEnabled(PrinterCombo->count() > 0);
+    else if (PrinterCombo->count() == 1)
+        PrinterCombo->setCurrentIndex(0);
+    PrinterComboClick(-1);
 }
 
 void TLabelPrintPrep::showEvent(QShowEvent* event)
@@ -297,6 +340,7 @@ void TLabelPrintPrep::FormActivate()
     if (m_activated)
         return;
     m_activated = true;
+    SetOptions(qm::ReadPrintOptions(qm::TIniFile(PreferencesFile)));
     if (PageWidth > 8.5f)
         PagePanel->resize(std::min(PicturePixels(PageWidth) + 20, kMaxPanelSide),
                           PagePanel->height());
@@ -435,8 +479,75 @@ void TLabelPrintPrep::SelectnoneClick()
 
 void TLabelPrintPrep::PrinterComboClick(int Index)
 {
-    if (Index >= 0)
+    // Index -1: the list was filled, nothing chosen.
+    if (Index >= 0 && !PdfChosen())
         qm::SetCurrentPrinterName(PrinterCombo->itemText(Index));
+    FineTuningInPdfCheck->setEnabled(PdfChosen());
+    PrintNow->setEnabled(PrinterCombo->currentIndex() >= 0);
+}
+
+bool TLabelPrintPrep::PdfChosen() const
+{
+    return PrinterCombo->count() > 0 && PrinterCombo->currentIndex() == PrinterCombo->count() - 1;
+}
+
+void TLabelPrintPrep::ChoosePdfFile()
+{
+    PrinterCombo->setCurrentIndex(PrinterCombo->count() - 1);
+    PrinterComboClick(PrinterCombo->currentIndex());
+}
+
+qm::TPrintOptions TLabelPrintPrep::Options() const
+{
+    qm::TPrintOptions o;
+    o.Outlines = OutlinesCheck->isChecked();
+    o.CropMarks = CropMarksCheck->isChecked();
+    o.Mirror = MirrorCheck->isChecked();
+    o.FineTuningInPdf = FineTuningInPdfCheck->isChecked();
+    return o;
+}
+
+void TLabelPrintPrep::SetOptions(const qm::TPrintOptions& O)
+{
+    OutlinesCheck->setChecked(O.Outlines);
+    CropMarksCheck->setChecked(O.CropMarks);
+    MirrorCheck->setChecked(O.Mirror);
+    FineTuningInPdfCheck->setChecked(O.FineTuningInPdf);
+}
+
+void TLabelPrintPrep::OptionsClick()
+{
+    try {
+        qm::TIniFile ini(PreferencesFile);
+        qm::WritePrintOptions(ini, Options());
+    } catch (const qm::TIniWriteError& e) {
+        qm::ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+QString TLabelPrintPrep::AskPdfFile()
+{
+    QString folder = qm::ReadExportFolder(qm::TIniFile(PreferencesFile));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = qm::LabelDirectory();
+    QFileDialog dialog(this, QStringLiteral("Export PDF"), folder,
+                       QStringLiteral("PDF File (*.pdf *.PDF)"));
+    dialog.setObjectName(QStringLiteral("PdfDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(PdfFileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    const QString chosen = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+    try {
+        qm::TIniFile ini(PreferencesFile);
+        qm::WriteExportFolder(ini, QFileInfo(chosen).absolutePath());
+    } catch (const qm::TIniWriteError& e) {
+        qm::ShowError(QString::fromUtf8(e.what()));
+    }
+    return chosen;
 }
 
 int TLabelPrintPrep::NumberOfLabels() const
@@ -490,6 +601,16 @@ void TLabelPrintPrep::DoPrint()
         qm::ShowInformation(QStringLiteral("Need at least one label selected"));
         return;
     }
+    // A PDF file (and its preview) has the labels where the stock has them
+    // unless the fine-tuning is asked for.
+    const qm::TPrintOptions options = Options();
+    const bool pdf = PdfChosen();
+    QString pdfFile;
+    if (ToPrinter && pdf) {
+        pdfFile = AskPdfFile();
+        if (pdfFile.isEmpty())
+            return;
+    }
 
     // Whatever happens, the panel is back out of printing afterwards.
     struct TPrintingFlag
@@ -504,7 +625,9 @@ void TLabelPrintPrep::DoPrint()
     if (!ToPrinter)
         LabelPanel->PreviewMode = true; // the panel lives only as long as the dialog
     LabelPanel->ResetCounters();
-    status->SetGeometry(layout, FineTuning);
+    status->SetGeometry(layout, pdf && !options.FineTuningInPdf ? qm::TFineTuning{} : FineTuning);
+    status->Options = options;
+    status->OutlineShape = qm::OutlineForShape(LabelShape);
     for (std::size_t i = 0; i < status->Selected.size(); ++i)
         status->Selected[i] = i < Selected.size() && Selected[i];
     qm::CenterOverMainForm(status.get());
@@ -513,10 +636,25 @@ void TLabelPrintPrep::DoPrint()
     std::shared_ptr<qm::TPageStream> stream;
     if (!ToPrinter)
         stream = std::make_shared<qm::TPageStream>();
-    status->SetUpRun(ToPrinter, PaperCode, qm::CurrentPrinterName(), stream);
+    status->SetUpRun(ToPrinter, PaperCode, pdf ? QString() : qm::CurrentPrinterName(), stream);
+    status->LabelReportPrinter->SetOutputFileName(pdfFile);
+    status->ActiveReport->SetSheetInches(QSizeF(PageWidth, PageHeight));
+    // The preview of a PDF file of a stock without a named paper shows the
+    // page the file gets: the stock's sheet (within reason for a damaged one).
+    const QSizeF sheet(PageWidth, PageHeight);
+    if (!ToPrinter && pdf && qm::TReport::PaperNumberForCode(PaperCode) == 0 &&
+        std::min(sheet.width(), sheet.height()) >= 0.5 &&
+        std::max(sheet.width(), sheet.height()) <= 200) {
+        const bool wide = sheet.width() > sheet.height();
+        status->LabelReportFiler->SetFallbackPageSize(wide ? sheet.transposed() : sheet);
+        status->ActiveReport->SetOrientation(wide ? qm::TOrientation::poLandScape
+                                                  : qm::TOrientation::poPortrait);
+    }
     m_statusWindow = status.get();
     status->exec();
     const bool aborted = status->RunAborted() || !status->RunEnded();
+    if (!aborted && !pdfFile.isEmpty())
+        m_exportedPdf = pdfFile;
     m_statusWindow = nullptr;
     status.reset();
 

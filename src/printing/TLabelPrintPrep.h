@@ -17,6 +17,14 @@
 // panel's size and the count of one full sheet; later activations (after a
 // run, a message box) change nothing.
 //
+// The printer list ends with "PDF file…": Print then asks for a file name
+// (in the folder of the last export, an existing file only replaced when
+// the user says so) and writes the same run as paper would get into it,
+// with the page of the stock's sheet and without the printer fine-tuning
+// unless "Printer fine-tuning in PDF" asks for it. The print options
+// (outlines, crop marks, mirror) apply to every run, the preview included,
+// and are kept in the preferences file whenever one is changed.
+//
 // The hidden panel never takes the design clipboard with it: it is told not
 // to remove the clipboard and spare files, which are the main window's too.
 
@@ -24,6 +32,7 @@
 #include "document/TLabelLayout.h"
 #include "document/TSheetFields.h"
 #include "platform/Canvas.h"
+#include "printing/PrintOptions.h"
 
 #include <memory>
 #include <QDialog>
@@ -31,7 +40,9 @@
 #include <QString>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QFrame;
 class QLabel;
 class QPainter;
@@ -65,8 +76,15 @@ public:
     std::vector<qm::TRect> LabelRects;
     std::vector<bool> Selected;
     qm::TFineTuning FineTuning;
-    // The preferences file that keeps the preview window's placement.
+    // The preferences file that keeps the preview window's placement, the
+    // print options and the export folder.
     QString PreferencesFile;
+    // The stock's label shape code, for the outlines.
+    QString LabelShape;
+    // The name a PDF export proposes (the design's name with ".pdf").
+    QString PdfFileName = QStringLiteral("Labels.pdf");
+    // The caption of the printer list's last entry.
+    static const QString PdfChoiceText;
 
     // The fields above from a layout; the tables sized to it, every position
     // selected, and the hidden panel sized to the label.
@@ -86,6 +104,11 @@ public:
     QLabel* Label1 = nullptr;
     QSpinBox* sNumberOfLabelsToPrint = nullptr;
     QLabel* LabelsPerPageCaption = nullptr;
+    QGroupBox* OptionsBox = nullptr;
+    QCheckBox* OutlinesCheck = nullptr;
+    QCheckBox* CropMarksCheck = nullptr;
+    QCheckBox* MirrorCheck = nullptr;
+    QCheckBox* FineTuningInPdfCheck = nullptr;
     QPushButton* PrintNow = nullptr;
     QPushButton* Previewbutton = nullptr;
     QPushButton* OKButton = nullptr;
@@ -100,6 +123,16 @@ public:
     TLabelPrinter* StatusWindow() const;
     TPreviewForm* PreviewWindow() const;
 
+    // The print options as the check boxes show them; setting them ticks
+    // the boxes (the preferences are written only when the user ticks one).
+    qm::TPrintOptions Options() const;
+    void SetOptions(const qm::TPrintOptions& Options);
+    // Whether "PDF file…" is the chosen destination; choosing it.
+    bool PdfChosen() const;
+    void ChoosePdfFile();
+    // The file the last PDF export went to (empty before one).
+    QString ExportedPdf() const { return m_exportedPdf; }
+
     // The number of labels of a run: the count's text as an integer, 1 when
     // it is not a number, kept within 1..9999.
     int NumberOfLabels() const;
@@ -113,6 +146,7 @@ public:
     void SelectAllClick();
     void SelectnoneClick();
     void PrinterComboClick(int Index);
+    void OptionsClick();
     void PrintNowClick();
     void PreviewbuttonClick();
     void OKbuttonClick();
@@ -140,6 +174,8 @@ private:
     // Whether position i's label lies on the sheet; unselects those that do not.
     bool OnSheet(std::size_t i) const;
     void DeselectOffSheet();
+    // Asks for the PDF file to write; empty when the user cancels.
+    QString AskPdfFile();
     // Runs a button's command under the general error handling.
     void RunCommand(void (TLabelPrintPrep::*Command)());
 
@@ -148,4 +184,5 @@ private:
     QPointer<TLabelPrinter> m_statusWindow;
     QPointer<TPreviewForm> m_previewWindow;
     bool m_activated = false;
+    QString m_exportedPdf;
 };

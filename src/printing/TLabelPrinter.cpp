@@ -137,7 +137,7 @@ void TLabelPrinter::showEvent(QShowEvent* event)
 
 void TLabelPrinter::FormActivate()
 {
-    if (m_started || !ActiveReport || !SourcePanel)
+    if (m_started || !ActiveReport || (!SourcePanel && !AlignmentSheet))
         return;
     m_started = true;
     HalfAcross = NumberAcross / 2;
@@ -200,6 +200,10 @@ void TLabelPrinter::BeforePrintLabels(qm::TReport& Report)
 void TLabelPrinter::PrintLabels(qm::TReport& Report)
 {
     m_labelsPrinted = 0;
+    if (AlignmentSheet) {
+        PrintAlignmentSheet(Report); // one sheet, no design
+        return;
+    }
     m_labelsPrinted = TPrintJob::PrintLabels(Report, *SourcePanel, StopRequested,
                                              []() { qm::ProcessMessages(); });
 }

@@ -1,8 +1,17 @@
 #include "printing/TPrintFineTune.h"
 
+#include "platform/MessageBoxes.h"
 #include "platform/TDialogButtonBar.h"
 #include "platform/TSpinButton.h"
 #include "platform/WhatsThis.h"
+#include "platform/WindowPlacement.h"
+#include "printing/PrinterChoice.h"
+#include "printing/TLabelPrinter.h"
+#include "printing/TPrintJob.h"
+#include "report/TReport.h"
+
+#include <exception>
+#include <memory>
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -26,7 +35,12 @@ const QString kVerticalHelp = QStringLiteral(
     "Increase or decrease to adjust vertical spacing between labels.\n\n"
     "You may need to adjust this if printing \"creeps\" between the top and bottom labels.");
 
+constexpr int kHeight = 395;
+
 } // namespace
+
+const QString TPrintFineTune::AlignmentHintText = QStringLiteral(
+    "Hold it over a label sheet against the light; type the offsets the scales show.");
 
 TPrintFineTune::TPrintFineTune(qm::TFineTuning& Settings, QWidget* parent)
     : QDialog(parent), m_settings(Settings)
@@ -44,7 +58,7 @@ TPrintFineTune::~TPrintFineTune() = default;
 void TPrintFineTune::buildWindow()
 {
     setFont(QFont(QStringLiteral("Arial"), 9));
-    setFixedSize(480, 347);
+    setFixedSize(480, kHeight);
 
     struct Panel
     {
@@ -108,8 +122,18 @@ void TPrintFineTune::buildWindow()
         text->setGeometry(12, 62, 200, frame->contentsRect().bottom() + 1 - 62);
     }
 
+    AlignmentSheetButton = new QPushButton(QStringLiteral("Print &Alignment Sheet"), this);
+    AlignmentSheetButton->setObjectName(QStringLiteral("AlignmentSheetButton"));
+    AlignmentSheetButton->setAutoDefault(false);
+    AlignmentSheetButton->setGeometry(12, 292, 170, 26);
+    connect(AlignmentSheetButton, &QPushButton::clicked, this,
+            &TPrintFineTune::AlignmentSheetButtonClick);
+    AlignmentHint = new QLabel(AlignmentHintText, this);
+    AlignmentHint->setObjectName(QStringLiteral("AlignmentHint"));
+    AlignmentHint->setGeometry(12, 322, 456, 18);
+
     ButtonBar = new qm::TDialogButtonBar(this, kHelpContext);
-    ButtonBar->setGeometry(0, 347 - 48, 480, 48);
+    ButtonBar->setGeometry(0, kHeight - 48, 480, 48);
     OKButton = ButtonBar->OKButton;
     Cancelbutton = ButtonBar->Cancelbutton;
     Helpbutton = ButtonBar->Helpbutton;
@@ -129,6 +153,10 @@ void TPrintFineTune::buildWindow()
         QStringLiteral("Click to bring up Windows Help for the program"));
     qm::TWhatsThis& help = ButtonBar->WhatsThis();
     help.Add(DefaultButton, QStringLiteral("Click here to return all values to their defaults"));
+    help.Add(AlignmentSheetButton,
+             QStringLiteral("Click to print a sheet of label outlines with a cross at each label's "
+                            "centre and scales in 1/32 inch at two corners. ") +
+                 AlignmentHintText);
     help.Add(TopMarginSpinner, kTopText);
     help.Add(LeftMarginSpinner, kLeftText);
     help.Add(VerticalSpacingSpinner, kVerticalHelp);
@@ -149,6 +177,7 @@ void TPrintFineTune::showEvent(QShowEvent* event)
 void TPrintFineTune::FormActivate()
 {
     ShowValues();
+    AlignmentSheetButton->setEnabled(qm::TPrintJob::LayoutProblem(Layout).isEmpty());
 }
 
 QString TPrintFineTune::ValueText(int Value)
@@ -239,4 +268,27 @@ void TPrintFineTune::DefaultButtonClick()
 {
     Values = qm::TFineTuning{};
     ShowValues();
+}
+
+void TPrintFineTune::AlignmentSheetButtonClick()
+{
+    const qm::TLabelLayout layout = qm::DocumentPrecision(Layout);
+    const QString problem = qm::TPrintJob::LayoutProblem(layout);
+    if (!problem.isEmpty()) {
+        qm::ShowInformation(problem);
+        return;
+    }
+    try {
+        auto status = std::make_unique<TLabelPrinter>(this);
+        status->SetGeometry(layout, Values);
+        status->AlignmentSheet = true;
+        status->OutlineShape = qm::OutlineForShape(layout.LabelShape);
+        status->LabelsToPrint = 1;
+        status->SetUpRun(true, layout.PaperCode, qm::CurrentPrinterName());
+        status->ActiveReport->SetSheetInches(QSizeF(layout.PageWidth, layout.PageHeight));
+        qm::CenterForm(status.get(), this);
+        status->exec();
+    } catch (const std::exception& e) {
+        qm::ShowError(QString::fromUtf8(e.what()));
+    }
 }

@@ -6,8 +6,14 @@
 // (later, further right, wider). The dialog works on its own copy of the
 // settings: OK writes the copy back into the caller's settings, Cancel
 // leaves them as they were; saving the preferences is the caller's part.
+//
+// "Print Alignment Sheet" prints one sheet of the caller's stock (Layout)
+// with the values shown now (TPrintJob::PrintAlignmentSheet) on the current
+// printer, through the print status window; the line beside it says how to
+// read the sheet. Without a printable layout the button is disabled.
 
 #include "document/TFineTuning.h"
+#include "document/TLabelLayout.h"
 
 #include <QDialog>
 #include <QString>
@@ -33,6 +39,9 @@ public:
 
     // The dialog's own copy of the four values.
     qm::TFineTuning Values;
+    // The stock the alignment sheet is printed for (set before showing).
+    qm::TLabelLayout Layout;
+    static const QString AlignmentHintText;
 
     qm::TSpinButton* TopMarginSpinner = nullptr;
     qm::TSpinButton* LeftMarginSpinner = nullptr;
@@ -48,6 +57,8 @@ public:
     QPushButton* DefaultButton = nullptr;
     QPushButton* Helpbutton = nullptr;
     QPushButton* MouseHelpButton = nullptr;
+    QPushButton* AlignmentSheetButton = nullptr;
+    QLabel* AlignmentHint = nullptr;
 
     // "Decrease by 3/32"", "None", "Increase by 5/32"".
     static QString ValueText(int Value);
@@ -67,6 +78,7 @@ public:
     void OKButtonClick();
     void CancelbuttonClick();
     void DefaultButtonClick();
+    void AlignmentSheetButtonClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -129,9 +129,18 @@ QRectF TPrintJob::LabelCell(int Column, int Row) const
                   QPointF(origin.x() + LabelWidth + right, origin.y() + LabelHeight + bottom));
 }
 
+QRectF TPrintJob::LabelBox(int Column, int Row) const
+{
+    return QRectF(LabelOrigin(Column, Row), QSizeF(LabelWidth, LabelHeight));
+}
+
 int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop,
                            const std::function<void()>& AfterLabel) const
 {
+    if (AlignmentSheet) {
+        PrintAlignmentSheet(Report);
+        return 0;
+    }
     // Without a selected position the loop would never place a label.
     if (!AnyChecked())
         return 0;
@@ -145,6 +154,8 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
     int c = -1;
     int r = 0;
     int i = 0;
+    if (Options.CropMarks && LabelsToPrint > 0)
+        PrintCropMarks(Report);
     while (!Stop && !Report.Aborted() && i < LabelsToPrint) {
         ++c;
         if (c >= NumberAcross) {
@@ -154,6 +165,8 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
         // Only reached when a label is still due: the sheet is full.
         if (r >= NumberDown) {
             Report.NewPage();
+            if (Options.CropMarks)
+                PrintCropMarks(Report);
             c = 0;
             r = 0;
         }
@@ -165,8 +178,14 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
         Report.SetFont(QStringLiteral("Arial"), 8);
         const QRectF cell = LabelCell(c, r);
         Report.PushClipRect(cell.left(), cell.top(), cell.right(), cell.bottom());
+        if (Options.Mirror)
+            Report.BeginMirror(origin.x(), origin.x() + LabelWidth);
         Panel.PrintLabel(Report, origin.x(), origin.y());
+        if (Options.Mirror)
+            Report.EndMirror();
         Report.PopClip();
+        if (Options.Outlines)
+            PrintOutline(Report, c, r);
         Panel.AdvanceCounters();
         if (AfterLabel)
             AfterLabel();

@@ -24,10 +24,17 @@
 // Positions whose label runs past the sheet's edge are never printed,
 // selected or not (OnSheet; LabelOnSheet of the layout).
 //
+// What the run adds to the labels (TPrintOptions): an outline at each
+// label's edge, crop marks in the sheet's margins on every sheet, and each
+// label mirrored in its own place. An alignment-sheet run prints one sheet
+// of marks instead of the design (TPrintJob_Marks.cpp).
+//
 // The selection table has one flag per position of the layout
 // (NumberAcross x NumberDown, index column + row x NumberAcross); layouts
 // without positions, with more than MaxPositions or with lengths that are
 // not plain numbers are refused before anything is sized from them.
+
+#include "printing/PrintOptions.h"
 
 #include <functional>
 #include <QPointF>
@@ -69,6 +76,11 @@ struct TPrintJob
     int HalfDown = 0;
     std::vector<bool> Selected;
     std::vector<bool> OnSheet; // per position: the label lies wholly on the sheet
+    // Outlines, crop marks and mirror; the outline follows the stock's shape.
+    TPrintOptions Options;
+    TLabelOutline OutlineShape = TLabelOutline::Rectangle;
+    // Print one alignment sheet instead of labels.
+    bool AlignmentSheet = false;
 
     // Empty when the layout can be printed, else the message that says why not.
     static QString LayoutProblem(const TLabelLayout& Layout);
@@ -95,10 +107,30 @@ struct TPrintJob
     static constexpr double TextClipMargin = 0.03;
     QRectF LabelCell(int Column, int Row) const;
 
+    // The label at Column, Row on the sheet, in inches.
+    QRectF LabelBox(int Column, int Row) const;
+
     // The label loop on a running report; ends early when Stop becomes true
     // or the report is aborted. Returns the number of labels placed.
     int PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop,
                     const std::function<void()>& AfterLabel = {}) const;
+
+    // The marks (TPrintJob_Marks.cpp). A hairline at the label's edge in
+    // the stock's shape.
+    void PrintOutline(TReport& Report, int Column, int Row) const;
+    // Short lines in the sheet's margins in line with the edges of the
+    // columns and rows, kept CropMarkGap away from the labels and the sheet's
+    // edge; none where a margin is too narrow for them.
+    static constexpr double CropMarkGap = 1.0 / 16;
+    static constexpr double CropMarkLength = 0.25;
+    void PrintCropMarks(TReport& Report) const;
+    // One sheet: every label's outline, a cross at each label's centre and,
+    // at the outer corners of the first and the last label, scales in 1/32
+    // inch (NudgeStep) from -ScaleSteps to +ScaleSteps along both axes, their
+    // zero on the label's edge.
+    static constexpr int ScaleSteps = 8;
+    static constexpr double CrossArm = 0.125;
+    void PrintAlignmentSheet(TReport& Report) const;
 };
 
 } // namespace qm

@@ -236,6 +236,7 @@ bool TReport::Execute()
     m_page = 0;
     m_penPos = QPointF();
     m_clipStack.clear();
+    m_mirrored = false;
     // The run's shared images live as long as the run, however it ends.
     m_runImages.Clear();
     m_notices.clear();
@@ -304,6 +305,7 @@ void TReport::BeginPainter(QPainter* painter)
     // otherwise compress them lossily).
     m_painter->setRenderHint(QPainter::LosslessImageRendering, true);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter->setWorldTransform(m_mirrored ? m_mirror : QTransform());
     ApplyClip();
 }
 
@@ -442,15 +444,40 @@ void TReport::ApplyClip()
         m_painter->setClipping(false);
         return;
     }
+    // The stack holds device pixels as they are on the sheet (a clip pushed
+    // while mirrored is kept flipped), so it is set without the mirror.
+    const QTransform drawing = m_painter->worldTransform();
+    if (m_mirrored)
+        m_painter->setWorldTransform(QTransform());
     m_painter->setClipPath(m_clipStack.front(), Qt::ReplaceClip);
     for (std::size_t i = 1; i < m_clipStack.size(); ++i)
         m_painter->setClipPath(m_clipStack[i], Qt::IntersectClip);
+    if (m_mirrored)
+        m_painter->setWorldTransform(drawing);
 }
 
 void TReport::PushClipPath(const QPainterPath& path)
 {
-    m_clipStack.push_back(path);
+    m_clipStack.push_back(m_mirrored ? m_mirror.map(path) : path);
     ApplyClip();
+}
+
+void TReport::BeginMirror(double x1, double x2)
+{
+    // x -> l + r - x maps the band's pixel edges onto each other, so column
+    // c lands on column l + r - 1 - c and no pixel is split.
+    const double axis = double(XI2D(x1)) + double(XI2D(x2));
+    m_mirror = QTransform(-1, 0, 0, 1, axis, 0);
+    m_mirrored = true;
+    if (m_painter)
+        m_painter->setWorldTransform(m_mirror);
+}
+
+void TReport::EndMirror()
+{
+    m_mirrored = false;
+    if (m_painter)
+        m_painter->setWorldTransform(QTransform());
 }
 
 void TReport::PushClipRect(double x1, double y1, double x2, double y2)

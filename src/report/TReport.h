@@ -48,6 +48,10 @@
 //   it as glyph outlines.
 // - Clip stack: each pushed region intersects with those below it; popping
 //   restores the previous clip. The stack carries over to a new page.
+// - Mirror: between BeginMirror and EndMirror everything drawn (clips
+//   pushed meanwhile included) is flipped left to right about the middle of
+//   a band of the sheet, on whole device pixels, so a label printed for a
+//   transfer lands in its own place reversed.
 //
 // Drawing calls do nothing outside a run and after Abort.
 
@@ -70,6 +74,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 #include <vector>
 
 class QLabel;
@@ -138,6 +143,11 @@ public:
     int PaperSize() const { return m_paperNumber; }
     void SetOrientation(TOrientation AOrientation) { m_orientation = AOrientation; }
     TOrientation Orientation() const { return m_orientation; }
+    // The label stock's own sheet (width x height as it is printed, inches).
+    // A PDF file takes it as its page when the paper number names no paper;
+    // empty: none given.
+    void SetSheetInches(const QSizeF& ASheet) { m_sheetInches = ASheet; }
+    QSizeF SheetInches() const { return m_sheetInches; }
     // The job title the spooler shows (and the PDF's document title).
     void SetTitle(const QString& ATitle) { m_title = ATitle; }
     QString Title() const { return m_title; }
@@ -281,6 +291,14 @@ public:
     void PopClip();
     int ClipDepth() const { return int(m_clipStack.size()); }
 
+    // --- Mirror -----------------------------------------------------------------
+    // Flips what follows about the middle of x1..x2 (inches): the device
+    // column l + r - 1 - c takes what column c would have, l and r being the
+    // band's edges in device pixels.
+    void BeginMirror(double x1, double x2);
+    void EndMirror();
+    bool Mirrored() const { return m_mirrored; }
+
 protected:
     TReport(int xdpi, int ydpi);
 
@@ -369,6 +387,7 @@ private:
     QSizeF m_pageInches;
     int m_paperNumber = 0;
     TOrientation m_orientation = TOrientation::poDefault;
+    QSizeF m_sheetInches;
     QString m_title = QStringLiteral("Report");
 
     QPainter* m_painter = nullptr; // owned by the backend, valid while a page is open
@@ -377,6 +396,8 @@ private:
     int m_page = 0;
     QPointF m_penPos;                      // inches
     std::vector<QPainterPath> m_clipStack; // device pixels
+    bool m_mirrored = false;
+    QTransform m_mirror; // device pixels, while mirrored
     QPointer<QLabel> m_statusLabel;
     QStringList m_notices;
     TRunImages m_runImages;

@@ -4,6 +4,7 @@
 #include "platform/FileWrite.h"
 #include "report/ReportError.h"
 
+#include <cmath>
 #include <filesystem>
 #include <QDir>
 #include <QFile>
@@ -96,6 +97,12 @@ bool SpoolerUnreachable()
     freeDests(count, dests);
     const int status = lastError();
     return count == 0 && status >= 0x0500 && status <= 0x05FF;
+}
+
+bool IsPlainSheet(const QSizeF& sheet)
+{
+    return std::isfinite(sheet.width()) && std::isfinite(sheet.height()) && sheet.width() >= 0.5 &&
+           sheet.height() >= 0.5 && sheet.width() <= 200 && sheet.height() <= 200;
 }
 
 // A file name beside `target` that does not exist yet.
@@ -206,10 +213,18 @@ QPainter* TReportPrinter::OpenDocument()
     m_printer->setCreator(QStringLiteral("Quillmark II"));
 
     QPageSize paper = PageSizeForNumber(PaperSize());
+    QPageLayout::Orientation orientation =
+        Orientation() == TOrientation::poLandScape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (m_queue.isEmpty() && !paper.isValid() && IsPlainSheet(SheetInches())) {
+        // A PDF file of a stock whose paper code names no paper is a page
+        // of the stock's own sheet.
+        const QSizeF sheet = SheetInches();
+        const bool wide = sheet.width() > sheet.height();
+        paper = QPageSize(wide ? sheet.transposed() : sheet, QPageSize::Inch);
+        orientation = wide ? QPageLayout::Landscape : QPageLayout::Portrait;
+    }
     if (!paper.isValid())
         paper = defaultPaper.isValid() ? defaultPaper : m_printer->pageLayout().pageSize();
-    const QPageLayout::Orientation orientation =
-        Orientation() == TOrientation::poLandScape ? QPageLayout::Landscape : QPageLayout::Portrait;
     QPageLayout layout(paper, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
     layout.setMode(QPageLayout::FullPageMode);
     m_printer->setPageLayout(layout);

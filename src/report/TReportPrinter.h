@@ -14,7 +14,8 @@
 // its painter ends and cannot abandon a job.
 //
 // Paper: PaperLetter, PaperA4 or PaperA5 by number; any other number keeps
-// the printer's default paper (for a PDF file, Qt's default).
+// the printer's default paper; a PDF file then takes the stock's sheet when
+// one is given (SetSheetInches), else Qt's default.
 
 #include "report/TReport.h"
 

@@ -313,6 +313,7 @@ void TQMMainScreen::buildMenus()
     mnuSaveAs = FileMenu->addAction(QStringLiteral("Save &As..."));
     FileMenu->addSeparator();
     mnuPrint = FileMenu->addAction(QStringLiteral("&Print or Preview"));
+    mnuExportPdf = FileMenu->addAction(QStringLiteral("&Export PDF\u2026"));
     PrinterFineTuning1 = FileMenu->addAction(QStringLiteral("Printer Fine &Tuning"));
     FileMenu->addSeparator();
     Exit1 = FileMenu->addAction(QStringLiteral("E&xit"));
@@ -385,6 +386,7 @@ void TQMMainScreen::buildMenus()
         {mnuSave, "mnuSave"},
         {mnuSaveAs, "mnuSaveAs"},
         {mnuPrint, "mnuPrint"},
+        {mnuExportPdf, "mnuExportPdf"},
         {PrinterFineTuning1, "PrinterFineTuning1"},
         {Exit1, "Exit1"},
         {mnuUndo, "mnuUndo"},
@@ -412,6 +414,7 @@ void TQMMainScreen::buildMenus()
     connect(mnuChangeFromTemplate, &QAction::triggered, this, &TQMMainScreen::mnuChangeFromTemplateClick);
     connect(mnuChangeUserDefinedLayout, &QAction::triggered, this, &TQMMainScreen::mnuChangeUserDefinedLayoutClick);
     connect(mnuPrint, &QAction::triggered, this, &TQMMainScreen::mnuPrintClick);
+    connect(mnuExportPdf, &QAction::triggered, this, &TQMMainScreen::mnuExportPdfClick);
     connect(PrinterFineTuning1, &QAction::triggered, this, &TQMMainScreen::PrinterFineTuning1Click);
 }
 

@@ -102,6 +102,7 @@ public:
     QAction* mnuSave = nullptr;
     QAction* mnuSaveAs = nullptr;
     QAction* mnuPrint = nullptr;
+    QAction* mnuExportPdf = nullptr;
     QAction* PrinterFineTuning1 = nullptr;
     QAction* Exit1 = nullptr;
     // Undo and redo (Edit menu and the top of the panel menu).
@@ -201,6 +202,8 @@ public:
     QDialog* CommandDialog() const { return m_fileDialog ? m_fileDialog.data() : m_layoutDialog.data(); }
     // Printing (TQMMainScreen_Print.cpp).
     void mnuPrintClick();
+    // The print dialog with "PDF file…" chosen.
+    void mnuExportPdfClick();
     void PrintNowClick();
     void PrinterFineTuning1Click();
     // Returns true when the key was used and must not go further.
@@ -233,6 +236,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The print command; toPdf chooses "PDF file…" in its dialog.
+    void OpenPrintDialog(bool toPdf);
     void buildWindow();
     void buildMenus();
     QWidget* buildLayoutBar();

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 void TQMMainScreen::PrintNowClick()
@@ -28,6 +29,16 @@ void TQMMainScreen::PrintNowClick()
 
 void TQMMainScreen::mnuPrintClick()
 {
+    OpenPrintDialog(false);
+}
+
+void TQMMainScreen::mnuExportPdfClick()
+{
+    OpenPrintDialog(true);
+}
+
+void TQMMainScreen::OpenPrintDialog(bool toPdf)
+{
     // A layout without label positions (or a damaged one) is not printed.
     const QString problem = qm::TPrintJob::LayoutProblem(CurrentLayout);
     if (!problem.isEmpty()) {
@@ -36,7 +47,8 @@ void TQMMainScreen::mnuPrintClick()
     }
     // The check shows its notice when no printer is installed; the print
     // dialog then still offers the preview.
-    qm::CheckPrinters();
+    if (!toPdf)
+        qm::CheckPrinters();
 
     // The layout as the transfer file carries it: the numbers, the gaps and
     // the paper code; every other text empty.
@@ -71,6 +83,12 @@ void TQMMainScreen::mnuPrintClick()
         dialog->SetLayout(qm::DocumentPrecision(CurrentLayout));
         dialog->FineTuning = FineTuning;
         dialog->PreferencesFile = m_preferencesFile;
+        dialog->PdfFileName =
+            (CurrentFileName.isEmpty() ? QStringLiteral("Labels")
+                                       : QFileInfo(CurrentFileName).completeBaseName()) +
+            QStringLiteral(".pdf");
+        if (toPdf)
+            dialog->ChoosePdfFile();
 
         qm::ProcessMessages();
         qm::TLabelLayout read = transfer;
@@ -96,6 +114,7 @@ void TQMMainScreen::mnuPrintClick()
 void TQMMainScreen::PrinterFineTuning1Click()
 {
     TPrintFineTune dialog(FineTuning, this);
+    dialog.Layout = CurrentLayout;
     qm::CenterForm(&dialog, this);
     if (dialog.exec() != QDialog::Accepted)
         return;

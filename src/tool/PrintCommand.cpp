@@ -27,7 +27,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: qmtool print FILE (--pdf OUT | --printer NAME) [--labels N] [--skip POSITIONS]\n"
-    "                  [--nudge TOP,LEFT,VERT,HORIZ]\n";
+    "                  [--nudge TOP,LEFT,VERT,HORIZ] [--outlines] [--crop-marks] [--mirror]\n"
+    "                  [--alignment-sheet]\n";
 
 int Usage(QTextStream& err, const QString& why)
 {
@@ -76,6 +77,8 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
     std::optional<int> labels;
     std::optional<QString> skip;
     std::optional<qm::TFineTuning> nudge;
+    qm::TPrintOptions options;
+    bool alignmentSheet = false;
     for (int i = 1; i < Arguments.size(); ++i) {
         const QString& a = Arguments[i];
         const bool hasValue = i + 1 < Arguments.size();
@@ -105,6 +108,14 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
                     QStringLiteral(
                         "--nudge takes four steps of 1/32 inch from -8 to 8: TOP,LEFT,VERT,HORIZ"));
             nudge = qm::TFineTuning{v[0], v[1], v[2], v[3]};
+        } else if (a == QLatin1String("--outlines")) {
+            options.Outlines = true;
+        } else if (a == QLatin1String("--crop-marks")) {
+            options.CropMarks = true;
+        } else if (a == QLatin1String("--mirror")) {
+            options.Mirror = true;
+        } else if (a == QLatin1String("--alignment-sheet")) {
+            alignmentSheet = true;
         } else if (!a.startsWith(QLatin1String("--")) && file.isEmpty()) {
             file = a;
         } else {
@@ -152,6 +163,9 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
 
         qm::TPrintJob job;
         job.ToPrinter = true;
+        job.Options = options;
+        job.OutlineShape = qm::OutlineForShape(layout.LabelShape);
+        job.AlignmentSheet = alignmentSheet;
         job.SetGeometry(layout, nudge ? *nudge : qm::ReadFineTuning(qm::TIniFile(qm::PreferencesFileName())));
         job.LabelsToPrint =
             labels ? *labels : std::min(qm::LabelsOnSheet(layout), qm::TPrintJob::MaxLabelsToPrint);
@@ -181,6 +195,7 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
             report.SetOutputFileName(pdf);
         report.SetPaperSize(qm::TReport::PaperNumberForCode(layout.PaperCode));
         report.SetOrientation(qm::TReport::OrientationForCode(layout.PaperCode));
+        report.SetSheetInches(QSizeF(layout.PageWidth, layout.PageHeight));
         int placed = 0;
         const bool stop = false;
         report.OnPrint = [&](qm::TReport& r) { placed = job.PrintLabels(r, panel, stop); };
@@ -188,8 +203,11 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
             Err << "Label Print Canceled!\n";
             return 1;
         }
-        Out << placed << (placed == 1 ? " label on " : " labels on ") << report.CurrentPage()
-            << (report.CurrentPage() == 1 ? " page to " : " pages to ")
+        if (alignmentSheet)
+            Out << "alignment sheet on ";
+        else
+            Out << placed << (placed == 1 ? " label on " : " labels on ");
+        Out << report.CurrentPage() << (report.CurrentPage() == 1 ? " page to " : " pages to ")
             << (toPrinter ? report.PrinterName() : pdf);
         if (toPrinter && report.JobId() > 0)
             Out << " (job " << report.JobId() << ")";

@@ -3,7 +3,8 @@
 // loop as the print dialog (TPrintJob), to a PDF file or a printer.
 //
 //   print FILE (--pdf OUT | --printer NAME) [--labels N] [--skip POSITIONS]
-//         [--nudge TOP,LEFT,VERT,HORIZ]
+//         [--nudge TOP,LEFT,VERT,HORIZ] [--outlines] [--crop-marks] [--mirror]
+//         [--alignment-sheet]
 //
 // FILE is a label file (a transfer file prints on the default layout); which
 // it is follows from its name (ReadDesignFile) unless AsTransfer is set.
@@ -11,6 +12,10 @@
 // from the top, left to right); POSITIONS is a comma-separated list of
 // positions and ranges ("2,5-7"). By default every position is used, the
 // count is one full sheet and the nudges are those of the preferences file.
+// --outlines, --crop-marks and --mirror are the print dialog's options;
+// --alignment-sheet prints the fine-tuning dialog's alignment sheet of the
+// layout instead of the design (nudged like any run). A PDF's page is the
+// stock's sheet.
 
 #include <QStringList>
 
