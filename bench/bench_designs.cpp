@@ -8,11 +8,17 @@
 //   its place, alone with a box and beside 200 shapes; a gradient star
 //   with a shadow beside a solid one (and their PDFs); the heavy design (a
 //   picture, a counter, a three-line address, a gradient star with a
-//   shadow) beside the benchmark design (a box and a text).
+//   shadow) beside the benchmark design (a box and a text);
+// - the heavy design beside a comparable design (a picture, a text, three
+//   lines, an ellipse with a shadow) printed by a peer program's batch tool,
+//   glabels-3-batch (Debian's glabels; QM_BENCH_PEER names another path),
+//   side by side, when that tool is installed.
 // With QM_BENCH_BEFORE naming another qmtool (one built from an earlier
 // commit), every figure is measured with both, side by side, so a change
 // shows its before and after in one run. A command that runs longer than
 // QM_BENCH_LIMIT seconds (default 120) is stopped and shown as over it.
+// Each print of ours is the shortest of QM_BENCH_REPEAT runs (default 3);
+// the peer's, seconds long, is run once.
 // Usage: bench_designs QMTOOL; `cmake --build build --target bench` runs it.
 // It prints figures and asserts nothing.
 #include "document/GraphicData.h"
@@ -37,7 +43,9 @@
 #include <functional>
 #include <QApplication>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 namespace {
 
@@ -49,13 +57,18 @@ struct TKind
     Make Create;
 };
 
-QByteArray SmallBitmap(int w, int h)
+QImage SmallImage(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, qRgb((x * 255) / w, (y * 255) / h, ((x ^ y) * 37) & 0xFF));
-    return qm::EncodeBitmap(image);
+    return image;
+}
+
+QByteArray SmallBitmap(int w, int h)
+{
+    return qm::EncodeBitmap(SmallImage(w, h));
 }
 
 TGGraphicControl* Text(qm::TComponent& owner, int i, bool transparent)
@@ -198,6 +211,12 @@ void WriteStarDesign(const QString& fileName, bool gradient)
     });
 }
 
+// Where the heavy design's objects lie (design pixels, 96 an inch): the
+// picture, the counter, the address and the star.
+constexpr QRect kHeavyPicture(4, 4, 60, 40), kHeavyCounter(4, 60, 80, 20),
+    kHeavyAddress(70, 4, 120, 54), kHeavyStar(190, 10, 56, 56);
+constexpr QSize kHeavyBitmap(120, 80);
+
 // The heavy design: a picture, a counter, a three-line address and a
 // gradient star with a shadow. With Plain, the benchmark design instead.
 void WriteHeavyDesign(const QString& fileName, bool plain)
@@ -210,13 +229,77 @@ void WriteHeavyDesign(const QString& fileName, bool plain)
             Place(t, panel, 2, 16, 20, 200, 24);
             return;
         }
-        Place(Picture(owner, 120, 80), panel, 1, 4, 4, 60, 40);
+        const auto place = [&](TGGraphicControl* o, int i, const QRect& r) {
+            Place(o, panel, i, r.x(), r.y(), r.width(), r.height());
+        };
+        place(Picture(owner, kHeavyBitmap.width(), kHeavyBitmap.height()), 1, kHeavyPicture);
         auto* c = new TGCounterLabel(&owner);
         c->SetTextBefore(QStringLiteral("No. "));
-        Place(c, panel, 2, 4, 60, 80, 20);
-        Place(Address(owner), panel, 3, 70, 4, 120, 54);
-        Place(Star(owner, true), panel, 4, 190, 10, 56, 56);
+        place(c, 2, kHeavyCounter);
+        place(Address(owner), 3, kHeavyAddress);
+        place(Star(owner, true), 4, kHeavyStar);
     });
+}
+
+// The heavy design as the peer's label file (its documented XML): the
+// same picture (a PNG beside it), the first counter's text, the address as
+// three lines, and an ellipse with a shadow where the star is, on a sheet
+// of the default layout.
+void WritePeerHeavyDesign(const QString& fileName, const QString& pictureName)
+{
+    SmallImage(kHeavyBitmap.width(), kHeavyBitmap.height()).save(pictureName, "PNG");
+    const qm::TLabelLayout l = qm::DefaultLabelLayout();
+    const auto pt = [](int pixels) { return QStringLiteral("%1pt").arg(pixels * 0.75); };
+    const auto in = [](double inches) { return QStringLiteral("%1in").arg(inches); };
+    const auto box = [&](const QRect& r) {
+        return QStringLiteral("x=\"%1\" y=\"%2\" w=\"%3\" h=\"%4\"")
+            .arg(pt(r.x()), pt(r.y()), pt(r.width()), pt(r.height()));
+    };
+    // The peer keeps a margin inside a text's box and wraps a line that
+    // would reach into it; a wider box keeps the address on three lines.
+    const QRect address = kHeavyAddress.adjusted(0, 0, 24, 0);
+    const QString level = QStringLiteral(R"(a0="1" a1="0" a2="0" a3="1" a4="0" a5="0")");
+    const QString span = QStringLiteral(
+        R"(<Span font_family="Liberation Sans" font_size="10" font_weight="Regular" font_italic="False" color="0x000000ff">)");
+    QString xml;
+    QTextStream out(&xml);
+    out << R"(<?xml version="1.0"?>)"
+        << "\n"
+        << R"(<Glabels-document xmlns="http://glabels.org/xmlns/3.0/">)"
+        << "\n"
+        << R"(  <Template brand="Quillmark" part="Bench" size="US-Letter" description="Address">)"
+        << "\n"
+        << QStringLiteral(R"(    <Label-rectangle id="0" width="%1" height="%2" round="0in">)")
+               .arg(in(l.LabelWidth), in(l.LabelHeight))
+        << "\n"
+        << QStringLiteral(R"(      <Layout nx="%1" ny="%2" x0="%3" y0="%4" dx="%5" dy="%6"/>)")
+               .arg(l.NumberAcross)
+               .arg(l.NumberDown)
+               .arg(in(l.LeftMargin), in(l.TopMargin), in(l.HorizontalPitch), in(l.VerticalPitch))
+        << "\n"
+        << "    </Label-rectangle>\n  </Template>\n"
+        << R"(  <Objects id="0" rotate="False">)"
+        << "\n"
+        << QStringLiteral(R"(    <Object-image %1 src="%2" %3/>)")
+               .arg(box(kHeavyPicture), pictureName.toHtmlEscaped(), level)
+        << "\n"
+        << QStringLiteral(
+               R"(    <Object-text %1 justify="Left" valign="Top" %2>%3No. 1</Span></Object-text>)")
+               .arg(box(kHeavyCounter), level, span)
+        << "\n"
+        << QStringLiteral(R"(    <Object-text %1 justify="Left" valign="Top" %2>%3)")
+               .arg(box(address), level, span)
+        << "Ms. Jane Example<NL/>12 Sample Street<NL/>Springfield 12345</Span></Object-text>\n"
+        << QStringLiteral(R"(    <Object-ellipse %1 line_width="0.75pt" line_color="0x000000ff" )"
+                          R"(fill_color="0xff0000ff" %2 shadow="True" shadow_x="2.25pt" )"
+                          R"(shadow_y="2.25pt" shadow_color="0x000000ff" shadow_opacity="0.5"/>)")
+               .arg(box(kHeavyStar), level)
+        << "\n"
+        << "  </Objects>\n</Glabels-document>\n";
+    out.flush();
+    QFile file(fileName);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(xml.toUtf8());
 }
 
 struct TTool
@@ -264,12 +347,32 @@ struct TSheets
     }
 };
 
+// The shortest of QM_BENCH_REPEAT runs (3 unless said) of each length: a
+// further sheet costs a fraction of a millisecond, less than what other
+// work on the machine adds to a single run.
+int Repeats()
+{
+    const int repeats = qEnvironmentVariableIntValue("QM_BENCH_REPEAT");
+    return repeats > 0 ? repeats : 3;
+}
+
+qm::bench::TRun Shortest(const std::function<qm::bench::TRun()>& run)
+{
+    qm::bench::TRun best = run();
+    for (int i = 1; i < Repeats() && best.Status == 0; ++i) {
+        const qm::bench::TRun next = run();
+        if (next.Status != 0 || next.Seconds < best.Seconds)
+            best = next;
+    }
+    return best;
+}
+
 TSheets PrintSheets(const TTool& tool, const QString& file, int a, int b, const QDir& dir)
 {
     TSheets s;
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    s.Short = Print(tool, file, a, pdf, dir.path());
-    s.Long = Print(tool, file, b, pdf, dir.path());
+    s.Short = Shortest([&] { return Print(tool, file, a, pdf, dir.path()); });
+    s.Long = Shortest([&] { return Print(tool, file, b, pdf, dir.path()); });
     s.LongPdf = s.Long.Status == 0 ? QFileInfo(pdf).size() : 0;
     QFile::remove(pdf);
     return s;
@@ -293,6 +396,59 @@ void ComparePrints(const std::vector<TTool>& tools, const char* title, const QSt
     }
 }
 
+// The heavy design beside the peer's comparable one, per further sheet
+// (a -> b sheets) and in all, each run of ours beside the peer's.
+void ComparePeer(const TTool& tool, const QString& heavy, int a, int b, const QDir& dir)
+{
+    std::printf("the heavy design against a comparable design printed by the peer, per further "
+                "sheet (%d -> %d sheets):\n",
+                a, b);
+    QString peer = qEnvironmentVariable("QM_BENCH_PEER");
+    if (peer.isEmpty())
+        peer = QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch"));
+    if (peer.isEmpty()) {
+        std::printf("  skipped: the peer's batch tool glabels-3-batch is not installed (Debian "
+                    "package glabels; QM_BENCH_PEER names it elsewhere)\n");
+        return;
+    }
+    if (!QFileInfo(peer).isExecutable()) {
+        std::printf("  skipped: the peer's batch tool %s is not a program\n", qPrintable(peer));
+        return;
+    }
+    const QString design = dir.filePath(QStringLiteral("heavy.glabels"));
+    WritePeerHeavyDesign(design, dir.filePath(QStringLiteral("picture.png")));
+    const QString pdf = dir.filePath(QStringLiteral("peer.pdf"));
+    const auto printPeer = [&](int sheets, qint64* size) {
+        const qm::bench::TRun run =
+            qm::bench::RunTool(peer,
+                               {QStringLiteral("--sheets=%1").arg(sheets),
+                                QStringLiteral("--output=%1").arg(pdf), design},
+                               dir.path(), Limit());
+        *size = run.Status == 0 ? QFileInfo(pdf).size() : 0;
+        QFile::remove(pdf);
+        return run;
+    };
+    TSheets ours, theirs;
+    qint64 shortPdf = 0, peerPdf = 0;
+    // Side by side: each length printed by us, then by the peer.
+    const QString out = dir.filePath(QStringLiteral("out.pdf"));
+    ours.Short = Shortest([&] { return Print(tool, heavy, a, out, dir.path()); });
+    theirs.Short = printPeer(a, &shortPdf);
+    ours.Long = Shortest([&] { return Print(tool, heavy, b, out, dir.path()); });
+    ours.LongPdf = ours.Long.Status == 0 ? QFileInfo(out).size() : 0;
+    QFile::remove(out);
+    theirs.Long = printPeer(b, &peerPdf);
+    const double om = ours.PerSheetMs(a, b), pm = theirs.PerSheetMs(a, b);
+    std::printf("  %-6s %8.2f ms against the peer's %8.2f ms: x%.2f; %d sheets %s against %s: "
+                "x%.2f, PDF %.1f KiB against %.1f KiB\n",
+                tool.Name, om, pm, om > 0 && pm > 0 ? om / pm : 0.0, b,
+                qPrintable(Seconds(ours.Long)), qPrintable(Seconds(theirs.Long)),
+                ours.Long.Status == 0 && theirs.Long.Status == 0
+                    ? ours.Long.Seconds / theirs.Long.Seconds
+                    : 0.0,
+                ours.LongPdf / 1024.0, peerPdf / 1024.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -314,7 +470,7 @@ int main(int argc, char** argv)
         std::printf("files in %s\n", qPrintable(temp.path()));
     }
     const QDir dir(temp.path());
-    // QM_BENCH_ONLY=read|print runs one half.
+    // QM_BENCH_ONLY=read|print|peer runs one part (print includes the peer).
     const QString only = qEnvironmentVariable("QM_BENCH_ONLY");
 
     if (only.isEmpty() || only == QStringLiteral("read")) {
@@ -388,6 +544,12 @@ int main(int argc, char** argv)
         WriteHeavyDesign(bench, true);
         ComparePrints(tools, "the heavy design against the benchmark design", heavy, bench, 100,
                       1000, dir);
+    }
+    if (only.isEmpty() || only == QStringLiteral("print") || only == QStringLiteral("peer")) {
+        const QString heavy = dir.filePath(QStringLiteral("heavy.qm"));
+        WriteHeavyDesign(heavy, false);
+        for (const TTool& tool : tools)
+            ComparePeer(tool, heavy, 100, 1000, dir);
     }
     return 0;
 }

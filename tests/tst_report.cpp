@@ -8,9 +8,12 @@
 #include "TestSupport.h"
 
 #include "report/ReportError.h"
+#include "report/TGlyphComposer.h"
 #include "report/TReportFiler.h"
 #include "report/TReportPrinter.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPrinterInfo>
 
@@ -494,6 +497,103 @@ private slots:
         TReportPrinter unknown;
         unknown.SetPrinterName(QStringLiteral("NoSuchPrinterHere"));
         QVERIFY_THROWS_EXCEPTION(EReportError, unknown.Execute());
+    }
+
+    // A line composed from glyphs shaped once equals the line a text layout
+    // shapes, in faces that kern pairs and in one that does not; a face that
+    // joins characters into a ligature, marks, controls and right-to-left
+    // text are shaped, not composed.
+    void composedLinesEqualShaped_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("kerns");   // "11", "AV" or "To" kerned in this face
+        QTest::addColumn<bool>("ligates"); // "fi" one glyph
+        QTest::newRow("sans") << QStringLiteral("Liberation Sans") << false << true << false;
+        QTest::newRow("sans bold") << QStringLiteral("Liberation Sans") << true << true << false;
+        QTest::newRow("serif") << QStringLiteral("Liberation Serif") << false << true << false;
+        QTest::newRow("mono") << QStringLiteral("Liberation Mono") << false << false << false;
+        QTest::newRow("ligatures") << QStringLiteral("DejaVu Sans") << false << true << true;
+    }
+
+    void composedLinesEqualShaped()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        QFETCH(bool, kerns);
+        QFETCH(bool, ligates);
+        QFont face(family);
+        face.setPixelSize(1000);
+        face.setBold(bold);
+        face.setHintingPreference(QFont::PreferNoHinting);
+        face.setStyleStrategy(QFont::ForceOutline);
+        QCOMPARE(QFontInfo(face).family(), family);
+
+        const auto shaped = [&](const QString& text) {
+            TGlyphComposer::TLine line;
+            [&] { QVERIFY(TGlyphComposer::Shape(face, text, &line)); }();
+            return line;
+        };
+        const auto pairKerned = [&](const QString& pair) {
+            return shaped(pair).Advance !=
+                   shaped(pair.left(1)).Advance + shaped(pair.mid(1)).Advance;
+        };
+        QCOMPARE(pairKerned(QStringLiteral("11")) || pairKerned(QStringLiteral("AV")) ||
+                     pairKerned(QStringLiteral("To")),
+                 kerns);
+
+        TGlyphComposer composer;
+        // The composer checks the first text of a face against the shaped
+        // line itself; the texts after it are compared here.
+        TGlyphComposer::TLine line;
+        QVERIFY(composer.Compose(family, face, QStringLiteral("No. 1"), &line));
+        const QStringList texts{
+            QStringLiteral("No. 11"),
+            QStringLiteral("No. 1011"),
+            QStringLiteral("AVATAR To"),
+            QStringLiteral("Lot 0098 "),
+            QStringLiteral(" 7"),
+            QStringLiteral("1"),
+            QStringLiteral("Wide text cut "),
+            QStringLiteral("Zoë £12,50 (x²)"),
+            QStringLiteral("Ωμέγα 3"),
+            QStringLiteral("(Жук)"),
+            QStringLiteral("1 Ab"),
+            QStringLiteral("fi"),
+            QStringLiteral("office"),
+        };
+        int composed = 0;
+        for (const QString& text : texts) {
+            TGlyphComposer::TLine c;
+            if (!composer.Compose(family, face, text, &c)) {
+                QVERIFY2(ligates && text.contains(QStringLiteral("fi")), qPrintable(text));
+                continue;
+            }
+            ++composed;
+            const TGlyphComposer::TLine s = shaped(text);
+            QCOMPARE(c.Runs.size(), s.Runs.size());
+            for (qsizetype r = 0; r < s.Runs.size(); ++r) {
+                QCOMPARE(c.Runs[r].glyphIndexes(), s.Runs[r].glyphIndexes());
+                QCOMPARE(c.Runs[r].positions(), s.Runs[r].positions());
+                QVERIFY(c.Runs[r].rawFont() == s.Runs[r].rawFont());
+                QCOMPARE(c.Runs[r].boundingRect(), s.Runs[r].boundingRect());
+                QCOMPARE(c.Runs[r].flags(), s.Runs[r].flags());
+            }
+            QCOMPARE(c.Ascent, s.Ascent);
+            QCOMPARE(c.Advance, s.Advance);
+            QCOMPARE(c.Advance, QFontMetricsF(face).horizontalAdvance(text));
+            QCOMPARE(c.GlyphInk, s.GlyphInk);
+        }
+        QCOMPARE(composed, ligates ? texts.size() - 2 : texts.size());
+        QCOMPARE(composer.MismatchCount(), 0);
+
+        // Shaped, never composed: a combining mark, a control, right-to-left
+        // text, two scripts (two runs), and a text longer than the composer
+        // takes.
+        for (const QString& text : {QStringLiteral("e\u0301"), QStringLiteral("1\t2"),
+                                    QStringLiteral("\u05E9\u05DC"), QStringLiteral("Ωμέγα Жук"),
+                                    QString(TGlyphComposer::MaxLength + 1, QLatin1Char('1'))})
+            QVERIFY2(!composer.Compose(family, face, text, &line), qPrintable(text));
     }
 
     void paperSizes_data()

@@ -124,15 +124,29 @@ std::bitset<256> PrivateGlyphs(const QFont& Font)
 
 bool IsSymbolFont(const QFont& Font)
 {
+    // A label laid out again asks for the same face each time: the last
+    // answer is checked first, without building the face's key.
+    thread_local QString lastFamily;
+    thread_local bool lastBold = false, lastItalic = false, lastSymbol = false;
+    if (!lastFamily.isNull() && Font.bold() == lastBold && Font.italic() == lastItalic &&
+        Font.family() == lastFamily)
+        return lastSymbol;
     // Painting asks for every text drawn, so the answer is kept per face.
     static QHash<QString, bool> known;
     const QString key = FaceKey(Font);
     const auto it = known.constFind(key);
+    bool symbol;
     if (it != known.constEnd())
-        return *it;
-    const QRawFont raw = RawFace(Font);
-    const bool symbol = raw.isValid() && HasSymbolSubtable(raw.fontTable("cmap"));
-    known.insert(key, symbol);
+        symbol = *it;
+    else {
+        const QRawFont raw = RawFace(Font);
+        symbol = raw.isValid() && HasSymbolSubtable(raw.fontTable("cmap"));
+        known.insert(key, symbol);
+    }
+    lastFamily = Font.family();
+    lastBold = Font.bold();
+    lastItalic = Font.italic();
+    lastSymbol = symbol;
     return symbol;
 }
 

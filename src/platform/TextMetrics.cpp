@@ -30,6 +30,16 @@ QFont PixelFont(const QString& Name, int EmPixels, bool Bold, bool Italic, bool 
 
 TTextMetric TextMetricsOf(const QFont& Font)
 {
+    // A label laid out again (a counter's next caption on every printed
+    // label) asks for the same font's metrics each time; a font of a pixel
+    // size measures the same on every screen, so the last answer is kept.
+    // Fonts are used on the GUI thread only. The kept font is never
+    // destroyed: a font outliving the application cannot be.
+    static QFont* lastFont = nullptr;
+    static TTextMetric lastMetric;
+    const bool keep = Font.pixelSize() > 0;
+    if (keep && lastFont && Font == *lastFont)
+        return lastMetric;
     const QFontMetrics fm(Font);
     TTextMetric m;
     m.Ascent = fm.ascent();
@@ -38,6 +48,13 @@ TTextMetric TextMetricsOf(const QFont& Font)
     const int em = Font.pixelSize() > 0 ? Font.pixelSize() : m.Height;
     m.InternalLeading = std::max(0, m.Height - em);
     m.ExternalLeading = std::max(0, fm.leading());
+    if (keep) {
+        if (lastFont)
+            *lastFont = Font;
+        else
+            lastFont = new QFont(Font);
+        lastMetric = m;
+    }
     return m;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/PaperImage.h"
 #include "platform/Rounding.h"
 #include "platform/SymbolFonts.h"
+#include "report/TGlyphComposer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,9 +144,6 @@ constexpr qsizetype kLongestKeptText = 1000;
 constexpr qsizetype kLongestWholeText = 256;
 // The first prefix of a longer text measured against its box.
 constexpr qsizetype kFirstPrefix = 32;
-// Wider than any kept text in the reference font, within a text layout's
-// fixed-point range.
-constexpr double kShapedLineWidth = 1.0e7;
 constexpr std::size_t kKeptScaledFonts = 8;
 // The most pixels one picture of colour glyphs has; a larger one is drawn
 // at a lower resolution.
@@ -772,24 +770,50 @@ bool TReport::DrawsAsImage(const QByteArray& key, qint64 weight)
 
 // --- Text ---------------------------------------------------------------------
 
+const TReport::TFaceMetrics& TReport::FaceMetrics(const QString& face) const
+{
+    if (const auto found = m_faceMetrics.constFind(face); found != m_faceMetrics.constEnd())
+        return found.value();
+    const QFont font = ReferenceFont(Font);
+    const QFontMetricsF fm(font);
+    TFaceMetrics metrics;
+    metrics.Drawing = DrawingFace(font);
+    metrics.Ascent = fm.ascent();
+    metrics.Descent = fm.descent();
+    metrics.UnderlinePos = fm.underlinePos();
+    metrics.StrikeOutPos = fm.strikeOutPos();
+    metrics.LineWidth = fm.lineWidth();
+    return m_faceMetrics.insert(face, metrics).value();
+}
+
 TReport::TTextLayout& TReport::LayoutText(const QString& text, bool outline) const
 {
-    const QString key = Font.Name + QChar(0x1F) + QChar(Font.Bold ? u'B' : u'-')
-                        + QChar(Font.Italic ? u'I' : u'-') + QChar(0x1F) + text;
+    const QString face =
+        Font.Name + QChar(0x1F) + QChar(Font.Bold ? u'B' : u'-') + QChar(Font.Italic ? u'I' : u'-');
+    const QString key = face + QChar(0x1F) + text;
     if (const auto found = m_textIndex.constFind(key); found != m_textIndex.constEnd())
         m_textLayouts.splice(m_textLayouts.begin(), m_textLayouts, found.value());
     else {
-        const QFont font = ReferenceFont(Font);
-        const QFontMetricsF fm(font);
+        const TFaceMetrics& metrics = FaceMetrics(face);
         TTextLayout layout;
         layout.Key = key;
-        layout.Advance =
-            text.isEmpty() ? 0 : QFontMetricsF(DrawingFace(font)).horizontalAdvance(text);
-        layout.Ascent = fm.ascent();
-        layout.Descent = fm.descent();
-        layout.UnderlinePos = fm.underlinePos();
-        layout.StrikeOutPos = fm.strikeOutPos();
-        layout.LineWidth = fm.lineWidth();
+        // A text made of glyphs already shaped in this face (a counter's
+        // next number) is composed from them, shaped runs and all.
+        TGlyphComposer::TLine line;
+        const bool composed =
+            s_textCaching && m_composer.Compose(face, metrics.Drawing, text, &line);
+        layout.Advance = text.isEmpty() ? 0
+                         : composed     ? line.Advance
+                                        : QFontMetricsF(metrics.Drawing).horizontalAdvance(text);
+        layout.Ascent = metrics.Ascent;
+        layout.Descent = metrics.Descent;
+        layout.UnderlinePos = metrics.UnderlinePos;
+        layout.StrikeOutPos = metrics.StrikeOutPos;
+        layout.LineWidth = metrics.LineWidth;
+        if (composed) {
+            layout.HasRuns = true;
+            PlaceLine(layout, std::move(line), &layout.Runs, &layout.InkBounds);
+        }
         m_textLayouts.push_front(std::move(layout));
         m_textIndex.insert(key, m_textLayouts.begin());
     }
@@ -837,45 +861,34 @@ bool TReport::ShapeLine(const TTextLayout& layout, const QString& text, QList<QG
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator
             || c == QChar::ParagraphSeparator)
             return false;
-    QTextLayout shaper(text, DrawingFace(ReferenceFont(Font)));
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft);
-    shaper.setTextOption(option);
-    shaper.setCacheEnabled(false);
-    shaper.beginLayout();
-    QTextLine line = shaper.createLine();
-    if (!line.isValid()) {
-        shaper.endLayout();
+    TGlyphComposer::TLine line;
+    if (!TGlyphComposer::Shape(DrawingFace(ReferenceFont(Font)), text, &line))
         return false;
-    }
-    line.setLineWidth(kShapedLineWidth);
-    line.setPosition(QPointF(0, 0));
-    shaper.endLayout();
-    if (shaper.lineCount() != 1 || line.textLength() != text.size())
-        return false;
+    PlaceLine(layout, std::move(line), runs, inkBounds);
+    return !runs->isEmpty();
+}
+
+void TReport::PlaceLine(const TTextLayout& layout, TGlyphComposer::TLine line,
+                        QList<QGlyphRun>* runs, QRectF* inkBounds) const
+{
     // The baseline at the reference font's ascent, where a drawn line puts it.
-    const QPointF shift(0, layout.Ascent - line.ascent());
-    QRectF ink(0, 0, layout.Advance, layout.Ascent + layout.Descent);
-    for (QGlyphRun run : line.glyphRuns()) {
-        QList<QPointF> positions = run.positions();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QRawFont font = run.rawFont();
-        for (qsizetype i = 0; i < positions.size(); ++i) {
-            positions[i] += shift;
-            if (i < glyphs.size())
-                ink |= font.boundingRect(glyphs[i]).translated(positions[i]);
+    const QPointF shift(0, layout.Ascent - line.Ascent);
+    for (QGlyphRun& run : line.Runs) {
+        if (!shift.isNull()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions)
+                p += shift;
+            run.setPositions(positions);
+            run.setBoundingRect(run.boundingRect().translated(shift));
         }
-        run.setPositions(positions);
-        run.setBoundingRect(run.boundingRect().translated(shift));
         runs->append(run);
     }
+    QRectF ink(0, 0, layout.Advance, layout.Ascent + layout.Descent);
+    ink |= line.GlyphInk.translated(shift);
     // A margin for what glyph boxes may leave out (hairlines, synthesized
     // bold and slant).
     const double margin = ReferencePixels * 0.05;
     *inkBounds = ink.adjusted(-margin, -margin, margin, margin);
-    return !runs->isEmpty();
 }
 
 bool TReport::ShapeColourRuns(TTextLayout& layout, const QString& text) const

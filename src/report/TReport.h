@@ -57,6 +57,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
+#include "report/TGlyphComposer.h"
 #include "report/TRunImages.h"
 
 #include <functional>
@@ -353,6 +354,14 @@ private:
     void PushClipPath(const QPainterPath& path);
     // The text's cell and decorations, and its glyph outlines when asked for.
     TTextShape ShapeText(double x, double y, const QString& text, bool outlines) const;
+    struct TFaceMetrics
+    {
+        QFont Drawing; // the reference font as drawn (a symbol face's stand-in)
+        double Ascent = 0, Descent = 0, UnderlinePos = 0, StrikeOutPos = 0, LineWidth = 0;
+    };
+    // The metrics of the current font's face (Face names its name, weight
+    // and slant) in the reference size.
+    const TFaceMetrics& FaceMetrics(const QString& face) const;
     // The metrics (and the outlines when asked for) of text in the current
     // font's reference size, from the last few kept.
     TTextLayout& LayoutText(const QString& text, bool outline) const;
@@ -362,6 +371,10 @@ private:
     // The glyph runs of text on one line (baseline at the layout's ascent)
     // and the box their ink lies in; false when it is not shaped so.
     bool ShapeLine(const TTextLayout& layout, const QString& text, QList<QGlyphRun>* runs,
+                   QRectF* inkBounds) const;
+    // Line's runs moved to the layout's baseline, and the box their ink
+    // lies in.
+    void PlaceLine(const TTextLayout& layout, TGlyphComposer::TLine line, QList<QGlyphRun>* runs,
                    QRectF* inkBounds) const;
     // Shapes a text that has glyphs of a colour font into the layout's mixed
     // runs once; false for a text without them.
@@ -404,6 +417,8 @@ private:
     mutable std::list<TTextLayout> m_textLayouts; // most recent first
     mutable QHash<QString, std::list<TTextLayout>::iterator> m_textIndex; // by Key
     mutable std::unique_ptr<TTextLayout> m_spareLayout; // a long text's, not kept
+    mutable TGlyphComposer m_composer;
+    mutable QHash<QString, TFaceMetrics> m_faceMetrics; // by face, see LayoutText
     struct TScaledFont
     {
         QRawFont Reference;
