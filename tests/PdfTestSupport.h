@@ -17,12 +17,14 @@
 #include <QColor>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <unistd.h>
 #include <vector>
 
@@ -250,6 +252,36 @@ inline bool JobDone(int jobId)
     return code == 0 &&
            !jobs.contains(QRegularExpression(QStringLiteral("^%1-%2\\s").arg(SpoolQueue).arg(jobId),
                                              QRegularExpression::MultilineOption));
+}
+
+// The PDFs of job `job` that arrived since `before` (cups-pdf puts the job
+// number into the name; without it, whatever arrived with the title).
+inline QStringList JobPdfs(const TFileSet& before, int job, const QString& title)
+{
+    const QStringList arrived = Arrived(before, CupsPdfFolders(), title);
+    const QStringList numbered =
+        arrived.filter(QRegularExpression(QStringLiteral("-job_\\d+\\.pdf$")));
+    if (numbered.isEmpty())
+        return arrived;
+    return arrived.filter(QStringLiteral("-job_%1.pdf").arg(job));
+}
+
+// Waits (at most 30 s) for the job's PDF from cups-pdf and takes it out of
+// the folder into copyTo; empty when it did not arrive as one file.
+inline QString TakeJobPdf(const TFileSet& before, int job, const QString& title,
+                          const QString& copyTo)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(JobDone(job) && !JobPdfs(before, job, title).isEmpty()) && waited.elapsed() < 30000)
+        QTest::qWait(50);
+    const QStringList arrived = JobPdfs(before, job, title);
+    if (arrived.size() != 1)
+        return QString();
+    QFile::remove(copyTo);
+    QFile::copy(arrived.first(), copyTo);
+    QFile::remove(arrived.first());
+    return copyTo;
 }
 
 } // namespace printtest

@@ -15,6 +15,7 @@
 #include "layouts/TUserEditLabelLayout.h"
 #include "objects/TextMenus.h"
 #include "objects/TGBrushImageBrowser.h"
+#include "objects/TGetBarcode.h"
 #include "objects/TGetCounter.h"
 #include "objects/TGetLabelText.h"
 #include "objects/TGetSymbol.h"
@@ -263,6 +264,7 @@ private slots:
         QTest::newRow("texture") << exec([] { return std::make_unique<TGBrushImageBrowser>(); });
         QTest::newRow("supershape")
             << exec([] { return std::make_unique<TSuperShapeProperties>(); });
+        QTest::newRow("barcode") << exec([] { return std::make_unique<TGetBarcode>(); });
         QTest::newRow("print") << exec([] { return std::make_unique<TLabelPrintPrep>(); });
         QTest::newRow("preview") << exec([] {
             auto form = std::make_unique<TPreviewForm>();

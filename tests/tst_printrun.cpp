@@ -27,6 +27,7 @@
 #include "shell/TQMMainScreen.h"
 #include "surface/TGQuillmarkPanel.h"
 #include "tool/PrintCommand.h"
+#include "ToolCommandSupport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -42,22 +43,11 @@ using namespace printtest;
 
 namespace {
 
-struct TToolRun
-{
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
+using qmtest::TToolRun;
 
 TToolRun Print(const QStringList& args)
 {
-    TToolRun run;
-    QTextStream out(&run.Out);
-    QTextStream err(&run.Err);
-    run.Status = qmtool::PrintCommand(QStringList{QStringLiteral("print")} + args, out, err);
-    out.flush();
-    err.flush();
-    return run;
+    return qmtest::RunQmtool(QStringList{QStringLiteral("print")} + args);
 }
 
 // A label file: a black rectangle near the label's corner and, with a
@@ -88,29 +78,9 @@ bool HaveQueue()
     return QPrinterInfo::availablePrinterNames().contains(SpoolQueue);
 }
 
-// The PDFs of job `job` that arrived since `before` (cups-pdf puts the job
-// number into the name; without it, whatever arrived with our title).
-QStringList JobPdfs(const TFileSet& before, int job)
-{
-    const QStringList arrived = Arrived(before, CupsPdfFolders(), TLabelPrinter::JobTitle);
-    const QStringList numbered =
-        arrived.filter(QRegularExpression(QStringLiteral("-job_\\d+\\.pdf$")));
-    if (numbered.isEmpty())
-        return arrived;
-    return arrived.filter(QStringLiteral("-job_%1.pdf").arg(job));
-}
-
-// Waits for the job's PDF from cups-pdf and takes it out of the folder.
 QString TakeArrivedPdf(const TFileSet& before, int job, const QString& copyTo)
 {
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(JobDone(job) && !JobPdfs(before, job).isEmpty(), 30000); }();
-    const QStringList arrived = JobPdfs(before, job);
-    if (arrived.size() != 1)
-        return QString();
-    QFile::remove(copyTo);
-    QFile::copy(arrived.first(), copyTo);
-    QFile::remove(arrived.first());
-    return copyTo;
+    return TakeJobPdf(before, job, TLabelPrinter::JobTitle, copyTo);
 }
 
 // Two pages' label boxes agree within `slack` pixels.

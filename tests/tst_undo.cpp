@@ -14,7 +14,9 @@
 #include "document/TGLabelObjectFiler.h"
 #include "layouts/TUserEditLabelLayout.h"
 #include "objects/LabelObjects.h"
+#include "objects/TGBarcode.h"
 #include "objects/TGCounterLabel.h"
+#include "objects/TGetBarcode.h"
 #include "objects/TGetCounter.h"
 #include "objects/TGetLabelText.h"
 #include "objects/TGetSymbol.h"
@@ -40,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <QAction>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -68,7 +71,16 @@ enum class TAnswer
     Symbol,
     Lines,
     Properties,
-    AnyDialog // whatever dialog comes, confirmed with its default button
+    AnyDialog, // whatever dialog comes, confirmed with its default button
+    // One control of the barcode dialog each.
+    BarcodeSymbology,
+    BarcodeData,
+    BarcodeShowText,
+    BarcodeBarColor,
+    BarcodeBackColor,
+    BarcodeTransparent,
+    BarcodeErrorLevel,
+    BarcodeAngle
 };
 
 // The object kinds: every registered drawing tool, named by its step in
@@ -177,6 +189,22 @@ const TRow Rows[] = {
     {"clip art", "object:Stretch to Fit", TAnswer::None, "Stretch to Fit"},
     {"clip art", "object:AutoSize", TAnswer::None, "AutoSize"},
     {"supershape", "object:Properties", TAnswer::Properties, "Properties"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeSymbology,
+     "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeData,
+     "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeShowText,
+     "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeBarColor,
+     "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeBackColor,
+     "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeTransparent,
+     "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeErrorLevel,
+     "Barcode Properties\u2026"},
+    {"barcode", "object:Barcode Properties\u2026", TAnswer::BarcodeAngle,
+     "Barcode Properties\u2026"},
     {"supershape", "tool", TAnswer::None, "SuperShape"},
     {"clip art", "tool", TAnswer::None, "Clip Art"},
     {"clip art", "drop", TAnswer::None, "Clip Art"},
@@ -274,6 +302,52 @@ void Answer(TAnswer answer, bool Change = true)
                 QTest::mouseClick(*ok, Qt::LeftButton);
             else
                 d->accept();
+        });
+        break;
+    case TAnswer::BarcodeSymbology:
+    case TAnswer::BarcodeData:
+    case TAnswer::BarcodeShowText:
+    case TAnswer::BarcodeBarColor:
+    case TAnswer::BarcodeBackColor:
+    case TAnswer::BarcodeTransparent:
+    case TAnswer::BarcodeErrorLevel:
+    case TAnswer::BarcodeAngle:
+        qmtest::WhenDialogShown<TGetBarcode>([answer](TGetBarcode* d) {
+            switch (answer) {
+            case TAnswer::BarcodeSymbology:
+                d->SymbologyCombo->setCurrentIndex(bcQRCode);
+                break;
+            case TAnswer::BarcodeData:
+                d->DataEdit->selectAll();
+                QTest::keyClicks(d->DataEdit, QStringLiteral("CHANGED-42"));
+                break;
+            case TAnswer::BarcodeShowText:
+                QTest::mouseClick(d->ShowTextCheck, Qt::LeftButton);
+                break;
+            case TAnswer::BarcodeTransparent:
+                QTest::mouseClick(d->TransparentCheck, Qt::LeftButton);
+                break;
+            case TAnswer::BarcodeErrorLevel:
+                d->ErrorLevelCombo->setCurrentIndex(elHigh);
+                break;
+            case TAnswer::BarcodeAngle:
+                d->AngleCombo->setCurrentIndex(1);
+                break;
+            case TAnswer::BarcodeBarColor:
+            case TAnswer::BarcodeBackColor: {
+                QPushButton* button =
+                    answer == TAnswer::BarcodeBarColor ? d->BarColorButton : d->BackColorButton;
+                qmtest::WhenDialogShown<QColorDialog>([](QColorDialog* c) {
+                    c->setCurrentColor(QColor(200, 30, 40));
+                    c->accept();
+                });
+                QTest::mouseClick(button, Qt::LeftButton);
+                break;
+            }
+            default:
+                break;
+            }
+            QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
         });
         break;
     case TAnswer::Layout:
@@ -391,7 +465,7 @@ class TestUndo : public QObject
     void RunRowCommand(TQMMainScreen& w, const TKind& k, const TRow& r)
     {
         TGQuillmarkPanel* panel = w.LabelPanel;
-        const QString command = QString::fromLatin1(r.Command);
+        const QString command = QString::fromUtf8(r.Command);
         TGGraphicControl* object = panel->LabelObjects()[1];
         TGGraphicControl* top = panel->LabelObjects()[2];
         const QRect objectBounds = object->BoundsRect();
@@ -455,7 +529,7 @@ private slots:
         QFETCH(int, row);
         const TKind& k = Kinds()[std::size_t(kind)];
         const TRow& r = Rows[row];
-        const QString command = QString::fromLatin1(r.Command);
+        const QString command = QString::fromUtf8(r.Command);
         qmtest::TBoxWatcher boxes; // the start's printer notice
         auto w = qmtest::StartMainWindow();
         TGQuillmarkPanel* panel = w->LabelPanel;
@@ -473,7 +547,7 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(CapturedAsWritten(*w));
         const QByteArray after = Saved(*w);
-        const QString step = r.Step ? QString::fromLatin1(r.Step) : FindTool(k.Tool)->StepName;
+        const QString step = r.Step ? QString::fromUtf8(r.Step) : FindTool(k.Tool)->StepName;
         if (step.isEmpty()) {
             // Locks and selectability are kept by the window, not stored.
             QCOMPARE(after, before);
@@ -530,7 +604,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(w->UndoHistory().StepCount(), steps + 1);
-        const QString step = r.Step ? QString::fromLatin1(r.Step) : FindTool(k.Tool)->StepName;
+        const QString step = r.Step ? QString::fromUtf8(r.Step) : FindTool(k.Tool)->StepName;
         QCOMPARE(w->UndoHistory().UndoName(), step);
         QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo ") + step);
         QVERIFY(w->ChangesMade);

@@ -6,7 +6,9 @@
 #include "objects/LabelObjects.h"
 
 #include "objects/PictureFile.h"
+#include "objects/TGBarcode.h"
 #include "objects/TGCounterLabel.h"
+#include "objects/TGetBarcode.h"
 #include "objects/TGetCounter.h"
 #include "objects/TGetLabelText.h"
 #include "objects/TGetSymbol.h"
@@ -308,6 +310,45 @@ TObjectKind SuperShapeKind()
               QStringLiteral("SuperShape"), PaintSuperShape, ToolFactory<TSuperShape>()}}};
 }
 
+// Bars of a 1D code on a white label, a line of digits below.
+void PaintBarcode(QPainter& p)
+{
+    p.setPen(InkPen(1.0));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 3.5, 19, 17));
+    p.setPen(Qt::NoPen);
+    p.setBrush(PictureInk);
+    // Widths in quarter units, alternating bar and gap.
+    static constexpr int pattern[] = {2, 2, 4, 2, 2, 4, 6, 2, 2, 2, 4, 4, 2, 2, 2};
+    qreal x = 5;
+    for (std::size_t i = 0; i < std::size(pattern); ++i) {
+        const qreal w = pattern[i] * 0.25;
+        if (i % 2 == 0)
+            p.drawRect(QRectF(x, 6, w, 10));
+        x += w;
+    }
+    for (int i = 0; i < 6; ++i)
+        p.drawRect(QRectF(5.5 + i * 2.3, 17.2, 1.5, 1.6));
+}
+
+// A new barcode is a Code 128 of the default data; its properties dialog
+// opens once it is placed.
+TObjectKind BarcodeKind()
+{
+    TGQuillmarkPanel::TToolFactory hooks = ToolFactory<TGBarcode>();
+    hooks.Edit = [](TGQuillmarkPanel&, TGGraphicControl& Object) {
+        static_cast<TGBarcode&>(Object).EditBarcode();
+    };
+    return {&TGBarcode::StaticClassInfo(),
+            TGetBarcode::HelpContext,
+            {{psBarcode, QStringLiteral("DrawBarcodeButton"),
+              QStringLiteral("Barcode tool \rBarcodes and 2D codes"),
+              QStringLiteral(
+                  "Click here to draw a barcode or 2D code (QR Code, Data Matrix, PDF417, Aztec) "
+                  "on the label"),
+              QStringLiteral("Barcode"), PaintBarcode, std::move(hooks)}}};
+}
+
 } // namespace
 
 void RegisterLabelObjects()
@@ -322,6 +363,7 @@ void RegisterLabelObjects()
     RegisterObjectKind(LineKind());
     RegisterObjectKind(ImageKind());
     RegisterObjectKind(SuperShapeKind());
+    RegisterObjectKind(BarcodeKind());
 }
 
 } // namespace qm

@@ -170,6 +170,15 @@ void TLabelPrinter::FormActivate()
     } else {
         closeNow = true; // the progress text stays; the preview follows
     }
+    // What the run could not print, each said once, under the outcome.
+    // They go in as lines of StatusText, so no '%' in them is read as a field.
+    for (const QString& notice : ActiveReport->Notices()) {
+        const qsizetype line = ActiveReport->StatusText.size();
+        if (line > 9)
+            break;
+        ActiveReport->StatusText.append(notice);
+        ActiveReport->StatusFormat += QStringLiteral("\r%") + QString::number(line);
+    }
     if (!closeNow)
         ActiveReport->RefreshStatus();
     m_ended = true;

@@ -237,6 +237,7 @@ bool TReport::Execute()
     m_mirrored = false;
     // The run's shared images live as long as the run, however it ends.
     m_runImages.Clear();
+    m_notices.clear();
     m_drawsAsImage.clear();
     m_vectorWeight = 0;
     struct TRunEnd
@@ -342,6 +343,12 @@ QString TReport::StatusString() const
         out += c;
     }
     return out;
+}
+
+void TReport::NoteOnce(const QString& Notice)
+{
+    if (!m_notices.contains(Notice))
+        m_notices.append(Notice);
 }
 
 void TReport::RefreshStatus()

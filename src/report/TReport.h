@@ -223,6 +223,11 @@ public:
     QLabel* StatusLabel() const;
     QString StatusString() const;
     void RefreshStatus();
+    // Something the run could not print, said once per run however many
+    // labels meet it (a barcode whose data does not encode); the run's
+    // owner shows them when the run ends.
+    void NoteOnce(const QString& Notice);
+    const QStringList& Notices() const { return m_notices; }
 
     // --- Drawing state --------------------------------------------------------
     TReportPen Pen;
@@ -407,6 +412,7 @@ private:
     bool m_mirrored = false;
     QTransform m_mirror; // device pixels, while mirrored
     QPointer<QLabel> m_statusLabel;
+    QStringList m_notices;
     TRunImages m_runImages;
     mutable std::list<TTextLayout> m_textLayouts; // most recent first
     mutable QHash<QString, std::list<TTextLayout>::iterator> m_textIndex; // by Key

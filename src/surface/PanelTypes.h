@@ -32,7 +32,8 @@ enum TLPanelState : int
     psRoundRectangle = 7,
     psLine = 8,
     psImage = 9,
-    psSuperShape = 10
+    psSuperShape = 10,
+    psBarcode = 11
 };
 
 // The snap step in pixels for a grid size.

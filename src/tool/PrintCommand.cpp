@@ -212,6 +212,9 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
         if (toPrinter && report.JobId() > 0)
             Out << " (job " << report.JobId() << ")";
         Out << "\n";
+        // What could not be printed is said, but the rest of the run stands.
+        for (const QString& notice : report.Notices())
+            Err << notice << "\n";
         return 0;
     } catch (const std::exception& e) {
         Err << QString::fromUtf8(e.what()) << "\n";

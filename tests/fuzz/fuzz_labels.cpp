@@ -1,6 +1,6 @@
 // Fuzz target for label files read with the program's own object classes:
 // any bytes are read as a label or transfer file into a design panel holding
-// the real text, shape and line classes, then what was read is laid out on
+// the real text, shape, line and barcode classes, then what was read is laid out on
 // the panel, painted off-screen at two zooms and printed into a page stream
 // through the print run's label loop, whose first page is then replayed as
 // the preview shows it. A read either succeeds or fails with a
