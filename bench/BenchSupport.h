@@ -1,6 +1,9 @@
 #pragma once
 // Helpers the benchmarks share: running a qmtool process with its wall time
-// and its own peak resident memory, and reading another program's output.
+// and its own peak resident memory, reading another program's output, and
+// a small bitmap for picture objects.
+
+#include "document/GraphicData.h"
 
 #include <cstdio>
 #include <memory>
@@ -8,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -122,6 +126,22 @@ inline QString Output(const QString& program, const QStringList& args)
     p.start(program, args);
     p.waitForFinished(120000);
     return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// A w by h picture of colour ramps and a fine pattern, and the same as a
+// bitmap file, for picture objects.
+inline QImage SmallImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb((x * 255) / w, (y * 255) / h, ((x ^ y) * 37) & 0xFF));
+    return image;
+}
+
+inline QByteArray SmallBitmap(int w, int h)
+{
+    return qm::EncodeBitmap(SmallImage(w, h));
 }
 
 } // namespace qm::bench

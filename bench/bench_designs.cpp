@@ -57,20 +57,6 @@ struct TKind
     Make Create;
 };
 
-QImage SmallImage(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, qRgb((x * 255) / w, (y * 255) / h, ((x ^ y) * 37) & 0xFF));
-    return image;
-}
-
-QByteArray SmallBitmap(int w, int h)
-{
-    return qm::EncodeBitmap(SmallImage(w, h));
-}
-
 TGGraphicControl* Text(qm::TComponent& owner, int i, bool transparent)
 {
     auto* t = new TGPLabel(&owner);
@@ -105,7 +91,7 @@ TGGraphicControl* Picture(qm::TComponent& owner, int w, int h)
     static QHash<quint64, QByteArray> bitmaps;
     const quint64 key = (quint64(w) << 32) | quint64(h);
     if (!bitmaps.contains(key))
-        bitmaps.insert(key, SmallBitmap(w, h));
+        bitmaps.insert(key, qm::bench::SmallBitmap(w, h));
     auto* p = new TGImage(&owner);
     qm::TPicture picture;
     picture.SetBitmap(bitmaps.value(key));
@@ -247,7 +233,7 @@ void WriteHeavyDesign(const QString& fileName, bool plain)
 // of the default layout.
 void WritePeerHeavyDesign(const QString& fileName, const QString& pictureName)
 {
-    SmallImage(kHeavyBitmap.width(), kHeavyBitmap.height()).save(pictureName, "PNG");
+    qm::bench::SmallImage(kHeavyBitmap.width(), kHeavyBitmap.height()).save(pictureName, "PNG");
     const qm::TLabelLayout l = qm::DefaultLabelLayout();
     const auto pt = [](int pixels) { return QStringLiteral("%1pt").arg(pixels * 0.75); };
     const auto in = [](double inches) { return QStringLiteral("%1in").arg(inches); };

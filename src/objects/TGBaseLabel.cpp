@@ -3,12 +3,12 @@
 #include "document/Cp1252.h"
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
-#include "objects/TGFont3DEffects.h"
 #include "objects/TextMenus.h"
+#include "objects/TGFont3DEffects.h"
+#include "objects/TSheetPlace.h"
 #include "platform/MainForm.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
-#include "platform/Screen.h"
 #include "platform/SymbolFonts.h"
 #include "platform/TColorDrop.h"
 #include "platform/TextMetrics.h"
@@ -405,6 +405,19 @@ void TGBaseLabel::FitToText()
 
 // --- Drawing --------------------------------------------------------------------
 
+int TGBaseLabel::Layers(std::array<TTextLayer, 3>& Out) const
+{
+    // A layer without depth lies under the face and cannot be seen; drawn
+    // anyway, its anti-aliased edges would tint the face's, so it is left out.
+    int n = 0;
+    if (FDepthShadow > 0 && FDirectionShadow != sdNone)
+        Out[std::size_t(n++)] = TTextLayer{FcolorShadow, ShadowRect, ShadowOrigin};
+    if (FDepthHighlight > 0 && FDirectionHighlight != hdNone)
+        Out[std::size_t(n++)] = TTextLayer{FcolorHighlight, HighlightRect, HighlightOrigin};
+    Out[std::size_t(n++)] = TTextLayer{FFont.Color(), FaceRect, FaceOrigin};
+    return n;
+}
+
 void TGBaseLabel::Paint(qm::TCanvas& Canvas)
 {
     if (Width() < 5 || Height() < 5)
@@ -420,22 +433,13 @@ void TGBaseLabel::Paint(qm::TCanvas& Canvas)
     const QString text = TextForFont(Canvas.Font, FCaption);
     Canvas.FontEscapement = FAngle * 10;
     Canvas.Brush.Style = qm::TBrushStyle::bsClear;
-    // A layer without depth lies under the face and cannot be seen; drawn
-    // anyway, its anti-aliased edges would tint the face's, so it is left out
-    // as on paper.
-    if (FDepthShadow > 0 && FDirectionShadow != sdNone) {
-        Canvas.FontColor = FcolorShadow;
-        Canvas.TextRect(ShadowRect.Left, ShadowRect.Top, ShadowRect.Right, ShadowRect.Bottom,
-                        ShadowOrigin.x(), ShadowOrigin.y(), text);
+    std::array<TTextLayer, 3> layers;
+    for (int i = 0, n = Layers(layers); i < n; ++i) {
+        const TTextLayer& layer = layers[std::size_t(i)];
+        Canvas.FontColor = layer.Color;
+        Canvas.TextRect(layer.Rect.Left, layer.Rect.Top, layer.Rect.Right, layer.Rect.Bottom,
+                        layer.Origin.x(), layer.Origin.y(), text);
     }
-    if (FDepthHighlight > 0 && FDirectionHighlight != hdNone) {
-        Canvas.FontColor = FcolorHighlight;
-        Canvas.TextRect(HighlightRect.Left, HighlightRect.Top, HighlightRect.Right,
-                        HighlightRect.Bottom, HighlightOrigin.x(), HighlightOrigin.y(), text);
-    }
-    Canvas.FontColor = FFont.Color();
-    Canvas.TextRect(FaceRect.Left, FaceRect.Top, FaceRect.Right, FaceRect.Bottom, FaceOrigin.x(), FaceOrigin.y(),
-                    text);
     Canvas.FontEscapement = 0;
 }
 
@@ -453,36 +457,29 @@ void TGBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
     if (!qm::TReport::TextCaching() || LayoutInputs() != FLaidOutFor)
         NeedsLayout = true;
     RecalcLayout();
-    const double ppi = qm::Screen().PixelsPerInch();
-    const double l = Left();
-    const double t = Top();
+    const TSheetPlace place(Report, X, Y, Left(), Top());
     if (!FTransparent) {
+        // The report's rectangle covers its right and bottom edge, the
+        // canvas's fill stops before them: paper ends a pixel earlier.
         Report.SetPen(FBackColor, qm::TPenStyle::psClear, 0, qm::TPenMode::pmCopy);
         Report.SetBrush(FBackColor, qm::TBrushStyle::bsSolid);
-        Report.Rectangle(X + l / ppi, Y + t / ppi, X + (l + Width() - 1) / ppi, Y + (t + Height() - 1) / ppi);
+        place.Draw(
+            TFigure::Shape(TFigure::TKind::Rectangle, qm::TRect{0, 0, Width() - 1, Height() - 1}));
     }
-    Report.SetFont(FFont.Name(), FFont.Size());
-    const qm::TFontStyles style = FFont.Style();
-    Report.Font.Bold = style.Contains(qm::TFontStyle::fsBold);
-    Report.Font.Italic = style.Contains(qm::TFontStyle::fsItalic);
-    // Underline and strike-out print as the screen shows them.
-    Report.Font.Underline = style.Contains(qm::TFontStyle::fsUnderline);
-    Report.Font.StrikeOut = style.Contains(qm::TFontStyle::fsStrikeOut);
+    TSheetPlace::SetFont(Report, FFont, FFont.Size());
     Report.Font.Rotation = FAngle;
     Report.SetBrush(qm::clWhite, qm::TBrushStyle::bsClear);
-    const QString& text = FLaidOutText;
-
-    auto layer = [&](qm::TColor color, const qm::TRect& r, QPoint origin) {
-        Report.Font.Color = color;
-        // The clip reaches 0.03 inch further left and up than the layer.
-        Report.TextRect(X + (l + r.Left) / ppi - 0.03, Y + (t + r.Top) / ppi - 0.03, X + (l + r.Right) / ppi,
-                        Y + (t + r.Bottom) / ppi, X + (l + origin.x()) / ppi, Y + (t + origin.y()) / ppi, text);
-    };
-    if (FDepthShadow > 0 && FDirectionShadow != sdNone)
-        layer(FcolorShadow, ShadowRect, ShadowOrigin);
-    if (FDepthHighlight > 0 && FDirectionHighlight != hdNone)
-        layer(FcolorHighlight, HighlightRect, HighlightOrigin);
-    layer(FFont.Color(), FaceRect, FaceOrigin);
+    std::array<TTextLayer, 3> layers;
+    for (int i = 0, n = Layers(layers); i < n; ++i) {
+        const TTextLayer& layer = layers[std::size_t(i)];
+        Report.Font.Color = layer.Color;
+        // On paper the clip reaches 0.03 inch further left and up than the
+        // layer, so the glyphs' overhang there is not cut.
+        Report.TextRect(place.XInches(layer.Rect.Left) - 0.03, place.YInches(layer.Rect.Top) - 0.03,
+                        place.XInches(layer.Rect.Right), place.YInches(layer.Rect.Bottom),
+                        place.XInches(layer.Origin.x()), place.YInches(layer.Origin.y()),
+                        FLaidOutText);
+    }
     Report.Font.Rotation = 0;
 }
 

@@ -83,6 +83,19 @@ public:
     QMenu* RotationMenu = nullptr;
     std::array<QAction*, 4> RotationItems{}; // No Rotation, 90, 180, 270
 
+    // One layer of the text: its colour, its rectangle and the origin of its
+    // text, in the object's pixels at its zoom.
+    struct TTextLayer
+    {
+        qm::TColor Color = 0;
+        qm::TRect Rect;
+        QPoint Origin;
+    };
+    // The layers of the laid-out text, bottom first, the same on screen and
+    // paper: the shadow and highlight when they have depth, then the face.
+    // Returns how many of Out it filled.
+    int Layers(std::array<TTextLayer, 3>& Out) const;
+
     // The font the object draws with at its zoom (not turned).
     QFont DrawingFont() const;
     // Measures the text and lays out the three layers; may resize the object.

@@ -4,6 +4,7 @@
 #include "document/TClassInfo.h"
 #include "objects/PictureFile.h"
 #include "objects/TGImageBrowser.h"
+#include "objects/TSheetPlace.h"
 #include "platform/MainForm.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Rounding.h"
@@ -134,35 +135,38 @@ void TGImage::LoadImage()
     NotifyChanged();
 }
 
+QRect TGImage::Frame() const
+{
+    // Bounds read from a file may be anything: what is drawn stays within
+    // what a painter handles.
+    return QRect(0, 0, qm::ClampCoord(Width()), qm::ClampCoord(Height()));
+}
+
 void TGImage::Paint(qm::TCanvas& Canvas)
 {
     const QSize size = PictureSize();
     const bool natural = Zoom == 1.0f;
     if (natural && FAutoSize && size.width() > 0 && size.height() > 0)
         FitBounds(Left(), Top(), size.width(), size.height());
-    // Unstretched at 100 %: the picture's own size from the corner, cut off
-    // by the object's bounds.
-    // Bounds read from a file may be anything: what is drawn stays within
-    // what a painter handles.
-    const QRect target = (FStretch || !natural) ? QRect(0, 0, qm::ClampCoord(Width()), qm::ClampCoord(Height()))
-                                                : QRect(QPoint(0, 0), size);
+    // The screen differs from paper here: unstretched at 100 % the picture
+    // has its own size from the corner, cut off by the frame; paper always
+    // fills the frame.
+    const QRect target = (FStretch || !natural) ? Frame() : QRect(QPoint(0, 0), size);
     if (m_view.Kind() == qm::TGraphicKind::Metafile)
         m_view.Draw(Canvas.Painter(), QRectF(target));
     else if (!m_view.Image().isNull())
         Canvas.StretchDraw(target.left(), target.top(), target.left() + target.width(),
                            target.top() + target.height(), m_view.Image());
+    // An object without a picture shows its frame on screen only.
     if (!FPicture.HasGraphic())
-        Canvas.Rectangle(0, 0, qm::ClampCoord(Width()), qm::ClampCoord(Height()));
+        Canvas.Rectangle(Frame());
 }
 
 void TGImage::PrintObject(qm::TReport& Report, double X, double Y)
 {
-    // Paper always shows the picture filling the object's box.
-    const double ppi = qm::Screen().PixelsPerInch();
-    const double x1 = X + Left() / ppi;
-    const double y1 = Y + Top() / ppi;
-    const double x2 = X + (Left() + double(Width())) / ppi;
-    const double y2 = Y + (Top() + double(Height())) / ppi;
+    const TSheetPlace place(Report, X, Y, Left(), Top());
+    const double x1 = place.XInches(0), y1 = place.YInches(0);
+    const double x2 = place.XInches(Width()), y2 = place.YInches(Height());
     switch (m_view.Kind()) {
     case qm::TGraphicKind::Bitmap:
         Report.StretchBitmap(x1, y1, x2, y2, m_view.Image());

@@ -60,6 +60,9 @@ public:
     void LoadImage();
 
     void BuildObjectMenu() override;
+    // The object's frame in its own pixels: the box a stretched picture
+    // fills on screen and every picture fills on paper.
+    QRect Frame() const;
     void Paint(qm::TCanvas& Canvas) override;
     void UpdatePopupMenu(QMenu* Sender) override;
     void PrintObject(qm::TReport& Report, double X, double Y) override;

@@ -3,9 +3,8 @@
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "objects/ShapeMenus.h"
-#include "platform/Rounding.h"
+#include "objects/TSheetPlace.h"
 #include "platform/SafeMath.h"
-#include "platform/Screen.h"
 #include "platform/TColorDrop.h"
 #include "report/TReport.h"
 
@@ -141,6 +140,21 @@ void TGLabelShapes::UpdatePopupMenu(QMenu*)
     qm::CheckThickness(ThicknessItems, FPen.Width());
 }
 
+TFigure TGLabelShapes::Figure() const
+{
+    const qm::TRect box{0, 0, Width(), Height()};
+    switch (FShape) {
+    case stRoundRect:
+    case stRoundSquare:
+        return TFigure::Shape(TFigure::TKind::RoundRect, box, CornerSize(), FRoundPerc);
+    case stEllipse:
+    case stCircle:
+        return TFigure::Shape(TFigure::TKind::Ellipse, box);
+    default:
+        return TFigure::Shape(TFigure::TKind::Rectangle, box);
+    }
+}
+
 void TGLabelShapes::Paint(qm::TCanvas& Canvas)
 {
     Canvas.Pen.Color = FPen.Color();
@@ -149,53 +163,17 @@ void TGLabelShapes::Paint(qm::TCanvas& Canvas)
     Canvas.Pen.Width = qm::ZoomedPenWidth(DrawnPenWidth(FPen.Width()), Zoom, true);
     Canvas.Brush.Color = FBrush.Color();
     Canvas.Brush.Style = FBrush.Style();
-    const qm::TRect box = FigureBox(Canvas.Pen.Width);
-    switch (FShape) {
-    case stRectangle:
-    case stSquare:
-        Canvas.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
-        break;
-    case stRoundRect:
-    case stRoundSquare: {
-        const int c = CornerSize();
-        Canvas.RoundRect(box.Left, box.Top, box.Right, box.Bottom, c, c);
-        break;
-    }
-    case stEllipse:
-    case stCircle:
-        Canvas.Ellipse(box.Left, box.Top, box.Right, box.Bottom);
-        break;
-    }
+    // The canvas centres its pen on the outline, so the screen moves the
+    // figure in by the pen; on paper the report keeps the outline inside.
+    Figure().WithBox(FigureBox(Canvas.Pen.Width)).PaintOn(Canvas);
 }
 
 void TGLabelShapes::PrintObject(qm::TReport& Report, double X, double Y)
 {
-    const double ppi = qm::Screen().PixelsPerInch();
-    // The outline's pixels become hundredths of an inch (a negative width);
-    // the report keeps it at least one device pixel wide.
+    const TSheetPlace place(Report, X, Y, Left(), Top());
+    // The report keeps the outline at least one device pixel wide.
     Report.SetPen(FPen.Color(), FPen.Style(),
-                  -static_cast<int>(qm::Trunc(DrawnPenWidth(FPen.Width()) / ppi * 100)),
-                  FPen.Mode());
+                  TSheetPlace::PenFromPixels(DrawnPenWidth(FPen.Width())), FPen.Mode());
     Report.SetBrush(FBrush.Color(), FBrush.Style());
-    const double x1 = X + Left() / ppi;
-    const double y1 = Y + Top() / ppi;
-    const double x2 = X + (double(Left()) + Width()) / ppi;
-    const double y2 = Y + (double(Top()) + Height()) / ppi;
-    switch (FShape) {
-    case stRectangle:
-    case stSquare:
-        Report.Rectangle(x1, y1, x2, y2);
-        break;
-    case stRoundRect:
-    case stRoundSquare: {
-        const double side = Height() < Width() ? x2 - x1 : y2 - y1;
-        const double corner = FRoundPerc * 0.01 * side;
-        Report.RoundRect(x1, y1, x2, y2, corner, corner);
-        break;
-    }
-    case stEllipse:
-    case stCircle:
-        Report.Ellipse(x1, y1, x2, y2);
-        break;
-    }
+    place.Draw(Figure());
 }

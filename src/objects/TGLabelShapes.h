@@ -6,6 +6,7 @@
 
 #include "document/TBrush.h"
 #include "document/TPen.h"
+#include "objects/TFigure.h"
 #include "surface/TGGraphicControl.h"
 
 #include <array>
@@ -35,6 +36,9 @@ public:
 
     // The figure's box on the object's own canvas for a canvas pen of width p.
     qm::TRect FigureBox(int p) const;
+    // The figure, the same on screen and paper: the object's bounds, with
+    // the corner ellipse of a rounded one.
+    TFigure Figure() const;
     // The width of the corner ellipse on the screen.
     int CornerSize() const;
     // The pen width as drawn: at most the shape's larger side.

@@ -3,8 +3,8 @@
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "objects/ShapeMenus.h"
+#include "objects/TSheetPlace.h"
 #include "platform/SafeMath.h"
-#include "platform/Screen.h"
 #include "platform/TColorDrop.h"
 #include "report/TReport.h"
 #include "surface/TGBasePanel.h"
@@ -92,6 +92,20 @@ void TGLineShape::UpdatePopupMenu(QMenu*)
             StyleItems[i]->setChecked(int(i) == int(FLineStyle));
 }
 
+TFigure TGLineShape::Figure() const
+{
+    switch (FLineStyle) {
+    case stVertical:
+        return TFigure::Line(QPoint(0, 0), QPoint(0, Height()));
+    case stAngleSlopingUp:
+        return TFigure::Line(QPoint(Width(), 0), QPoint(0, Height()));
+    case stAngleSlopingDown:
+        return TFigure::Line(QPoint(0, 0), QPoint(Width(), Height()));
+    default:
+        return TFigure::Line(QPoint(0, 0), QPoint(Width(), 0));
+    }
+}
+
 void TGLineShape::Paint(qm::TCanvas& Canvas)
 {
     Canvas.Pen.Color = FPen.Color();
@@ -99,54 +113,34 @@ void TGLineShape::Paint(qm::TCanvas& Canvas)
     Canvas.Pen.Mode = FPen.Mode();
     // The width and length as drawn: a file may hold any number in them.
     Canvas.Pen.Width = qm::ZoomedPenWidth(qm::ClampExtent(FPen.Width()), Zoom, false);
-    const int p = Canvas.Pen.Width;
-    const int h = p / 2;
-    switch (FLineStyle) {
-    case stHorizontal:
-        Canvas.MoveTo(h, h);
-        Canvas.LineTo(qm::ClampCoord(std::int64_t(Width()) - p + 1 + h), h);
-        break;
-    case stVertical:
-        Canvas.MoveTo(h, h);
-        Canvas.LineTo(h, qm::ClampCoord(std::int64_t(Height()) - p + 1 + h));
-        break;
-    case stAngleSlopingUp:
-        Canvas.MoveTo(Width(), 0);
-        Canvas.LineTo(0, Height());
-        break;
-    case stAngleSlopingDown:
-        Canvas.MoveTo(0, 0);
-        Canvas.LineTo(Width(), Height());
-        break;
+    TFigure line = Figure();
+    if (FLineStyle == stHorizontal || FLineStyle == stVertical) {
+        // The canvas centres its pen on the line: a straight line moves in by
+        // half the pen and ends a pen short, so it stays inside the object.
+        const int p = Canvas.Pen.Width;
+        const int h = p / 2;
+        auto end = [&](int v) { return qm::ClampCoord(std::int64_t(v) - p + 1 + h); };
+        const QPoint to = line.Points[1];
+        line.Points[0] = QPoint(h, h);
+        line.Points[1] =
+            FLineStyle == stHorizontal ? QPoint(end(to.x()), h) : QPoint(h, end(to.y()));
     }
+    line.PaintOn(Canvas);
 }
 
 void TGLineShape::PrintObject(qm::TReport& Report, double X, double Y)
 {
-    const double ppi = qm::Screen().PixelsPerInch();
-    // The line's width in pixels is taken as hundredths of an inch as it is.
-    Report.SetPen(FPen.Color(), FPen.Style(), qm::SatNeg(FPen.Width()), qm::TPenMode::pmCopy);
-    const double h = FPen.Width() / 2;
-    const double x1 = X + Left() / ppi;
-    const double x2 = X + (double(Left()) + Width()) / ppi;
-    const double y1 = Y + (Top() + h) / ppi;
-    const double y2 = Y + (double(Top()) + Height() + h) / ppi;
-    switch (FLineStyle) {
-    case stHorizontal:
-        Report.MoveTo(x1, y1);
-        Report.LineTo(x2, y1);
-        break;
-    case stVertical:
-        Report.MoveTo(x1, y1);
-        Report.LineTo(x1, y2);
-        break;
-    case stAngleSlopingUp:
-        Report.MoveTo(x1, y2);
-        Report.LineTo(x2, y1);
-        break;
-    case stAngleSlopingDown:
-        Report.MoveTo(x1, y1);
-        Report.LineTo(x2, y2);
-        break;
-    }
+    const TSheetPlace place(Report, X, Y, Left(), Top());
+    Report.SetPen(FPen.Color(), FPen.Style(), TSheetPlace::PenAsHundredths(FPen.Width()),
+                  qm::TPenMode::pmCopy);
+    // On paper every line moves down by half its pen, the pixels taken as
+    // they stand, and keeps its length; the rising line is drawn from its
+    // lower end, where its dashes start.
+    TFigure line = Figure();
+    const int h = FPen.Width() / 2;
+    for (QPoint& e : line.Points)
+        e.setY(qm::ClampCoord(std::int64_t(e.y()) + h));
+    if (FLineStyle == stAngleSlopingUp)
+        std::swap(line.Points[0], line.Points[1]);
+    place.Draw(line);
 }

@@ -4,6 +4,7 @@
 // and printed in inches.
 
 #include "document/TPen.h"
+#include "objects/TFigure.h"
 #include "surface/TGGraphicControl.h"
 
 #include <array>
@@ -29,6 +30,9 @@ public:
     void StretchToEdges();
 
     void BuildObjectMenu() override;
+    // The line through the object's own pixels, the same on screen and
+    // paper: along the top or left edge, or corner to corner.
+    TFigure Figure() const;
     void Paint(qm::TCanvas& Canvas) override;
     void UpdatePopupMenu(QMenu* Sender) override;
     void PrintObject(qm::TReport& Report, double X, double Y) override;

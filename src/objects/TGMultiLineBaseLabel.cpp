@@ -3,6 +3,7 @@
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "objects/TextMenus.h"
+#include "objects/TSheetPlace.h"
 #include "platform/ControlHost.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
@@ -239,6 +240,17 @@ void TGMultiLineBaseLabel::DoBoundsChanged()
 
 // --- Drawing --------------------------------------------------------------------
 
+int TGMultiLineBaseLabel::LineX(int BoxWidth, int TextWidth, int OnePixel) const
+{
+    // A right-aligned line ends a pixel in from the right edge; a centred
+    // one sits a pixel right of the middle.
+    if (FAlignment == taRightJustify)
+        return BoxWidth - (TextWidth + OnePixel);
+    if (FAlignment == taCenter)
+        return BoxWidth / 2 - TextWidth / 2 + OnePixel;
+    return 0;
+}
+
 void TGMultiLineBaseLabel::Paint(qm::TCanvas& Canvas)
 {
     Canvas.Font = DrawingFont();
@@ -272,12 +284,7 @@ void TGMultiLineBaseLabel::Paint(qm::TCanvas& Canvas)
         if (top >= bottom)
             break;
         const QString text = ShownPart(lines.at(i), right);
-        const int w = Canvas.TextWidth(text);
-        int x = 0;
-        if (FAlignment == taRightJustify)
-            x = right - w - 1;
-        else if (FAlignment == taCenter)
-            x = right / 2 - w / 2 + 1;
+        const int x = LineX(right, Canvas.TextWidth(text), 1);
         const int y = int(top);
         Canvas.TextRect(0, y, right, y + h, x, y, text);
     }
@@ -291,13 +298,10 @@ void TGMultiLineBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
     // Device pixels per design pixel.
     const int one = int(qm::Trunc(double(dx) / ppi));
 
-    Report.SetFont(FFont.Name(), std::min(FFont.Size(), qm::kMaxFontPoints));
-    const qm::TFontStyles style = FFont.Style();
-    Report.Font.Bold = style.Contains(qm::TFontStyle::fsBold);
-    Report.Font.Italic = style.Contains(qm::TFontStyle::fsItalic);
-    // Underline and strike-out print as the screen shows them.
-    Report.Font.Underline = style.Contains(qm::TFontStyle::fsUnderline);
-    Report.Font.StrikeOut = style.Contains(qm::TFontStyle::fsStrikeOut);
+    // Font sizes: on paper the multi-line text caps its points at
+    // kMaxFontPoints, where the screen caps the font's pixel size as TFont
+    // makes it; the single-line texts print their size as it stands.
+    TSheetPlace::SetFont(Report, FFont, std::min(FFont.Size(), qm::kMaxFontPoints));
     Report.Font.Color = FFont.Color();
     Report.Font.Rotation = 0;
     const int lh = std::max(1, int(qm::Round(Report.LineHeight() * dy)));
@@ -330,12 +334,7 @@ void TGMultiLineBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
             break;
         const std::int64_t bottom = std::min<std::int64_t>(top + lh, bb);
         const QString text = ShownPart(lines.at(i), Width());
-        const int w = int(qm::Round(Report.TextWidth(text) * dx));
-        int x = 0;
-        if (FAlignment == taRightJustify)
-            x = boxWidth - (w + one);
-        else if (FAlignment == taCenter)
-            x = boxWidth / 2 - w / 2 + one;
+        const int x = LineX(boxWidth, int(qm::Round(Report.TextWidth(text) * dx)), one);
         Report.TextRect(Report.XD2I(bl), Report.YD2I(double(top)), Report.XD2I(br),
                         Report.YD2I(double(bottom)), left + double(x) / dx,
                         Report.YD2I(double(top)), text);

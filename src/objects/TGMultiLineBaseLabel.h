@@ -85,6 +85,9 @@ public:
     // The leading part of Line that drawing and measuring need in a box
     // BoxWidth pixels wide: the whole line unless it is many times longer.
     static QString ShownPart(const QString& Line, int BoxWidth);
+    // Where a line TextWidth wide starts in a box BoxWidth wide, by the
+    // alignment, in the target's units (OnePixel of them to an object pixel).
+    int LineX(int BoxWidth, int TextWidth, int OnePixel) const;
 
     // The lines break anew at the new zoom's font and width.
     void SetZoom(float Value) override;

@@ -24,11 +24,14 @@
 // follow the zoom; on paper the outline width is hundredths of an inch.
 
 #include "document/TBitmap.h"
+#include "objects/TFigure.h"
 #include "surface/TGGraphicControl.h"
 
 #include <QImage>
 #include <QPolygon>
 #include <QString>
+
+class TSheetPlace;
 
 enum TGPShapeType : int
 {
@@ -151,6 +154,9 @@ public:
     QPolygon FigurePolygon(const qm::TRect& R) const;
     // The Vectors corners of a star or polygon on rectangle R.
     QPolygon StarCorners(const qm::TRect& R) const;
+    // The figure on rectangle R (the shape's or the shadow's), the same on
+    // screen and paper.
+    TFigure Figure(const qm::TRect& R) const;
 
     // --- Label object ---------------------------------------------------
     void BuildObjectMenu() override;
@@ -172,17 +178,6 @@ public:
     int GradientBuilds() const { return m_gradientBuilds; }
     int SolidBuilds() const { return m_solidBuilds; }
 
-    // --- Print fields, rewritten at the start of every print call --------
-    qm::TReport* PrintReport = nullptr;
-    float PrintScaleX = 1.0f;
-    float PrintScaleY = 1.0f;
-    int UnprintableX = 0;
-    int UnprintableY = 0;
-    int LabelOriginX = 0;
-    int LabelOriginY = 0;
-    float LabelOriginXInches = 0.0f;
-    float LabelOriginYInches = 0.0f;
-
 private:
     static bool s_sharedGradients;
     // TSuperShape_Surface.cpp
@@ -198,26 +193,12 @@ private:
     // The bitmap whose tiles fill the surface now (null: nothing to fill).
     const QImage* SurfaceTile();
     void PaintSurface(qm::TCanvas& Canvas);
-    void PrintSurface(qm::TReport& Report);
-    void PrintTiles(qm::TReport& Report, const QImage& Tile, bool Solid);
-    void PrintGradient(qm::TReport& Report);
-    // The object's rectangle on paper, device pixels from the sheet's corner.
-    QRect PrintDeviceRect() const;
+    void PrintSurface(const TSheetPlace& Place);
+    void PrintTiles(const TSheetPlace& Place, const QImage& Tile, bool Solid);
+    void PrintGradient(const TSheetPlace& Place);
 
     // TSuperShape_Outline.cpp
     qm::TRect ScreenLimited(const qm::TRect& R) const;
-    void PaintFigure(qm::TCanvas& Canvas, const qm::TRect& R);
-    void ClipToFigure(qm::TCanvas& Canvas, const qm::TRect& R);
-    // R (object pixels) as inches on the sheet, for the figures the report
-    // kit draws in inches.
-    struct TSheetInches
-    {
-        double X1, Y1, X2, Y2;
-    };
-    TSheetInches SheetInches(const qm::TRect& R) const;
-    void PrintFigure(qm::TReport& Report, const qm::TRect& R);
-    void PushPrintClip(qm::TReport& Report, const qm::TRect& R);
-    QPolygon DevicePolygon(const QPolygon& Points) const;
 
     void ShowPropertiesClick();
 

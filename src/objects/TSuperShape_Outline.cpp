@@ -7,10 +7,10 @@
 // bounded instead of overflowing.
 #include "objects/TSuperShape.h"
 
+#include "objects/TSheetPlace.h"
 #include "platform/ControlHost.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
-#include "platform/Screen.h"
 #include "report/TReport.h"
 
 #include <algorithm>
@@ -136,47 +136,21 @@ QPolygon TSuperShape::FigurePolygon(const qm::TRect& R) const
     }
 }
 
+TFigure TSuperShape::Figure(const qm::TRect& R) const
+{
+    switch (FShape) {
+    case gstRectangle:
+        return TFigure::Shape(TFigure::TKind::Rectangle, R);
+    case gstRoundRect:
+        return TFigure::Shape(TFigure::TKind::RoundRect, R, CornerSize());
+    case gstEllipse:
+        return TFigure::Shape(TFigure::TKind::Ellipse, R);
+    default:
+        return TFigure::Polygon(FigurePolygon(R));
+    }
+}
+
 // --- On screen ----------------------------------------------------------------------
-
-void TSuperShape::PaintFigure(qm::TCanvas& Canvas, const qm::TRect& R)
-{
-    switch (FShape) {
-    case gstRectangle:
-        Canvas.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
-        break;
-    case gstRoundRect: {
-        const int c = CornerSize();
-        Canvas.RoundRect(R.Left, R.Top, R.Right, R.Bottom, c, c);
-        break;
-    }
-    case gstEllipse:
-        Canvas.Ellipse(R.Left, R.Top, R.Right, R.Bottom);
-        break;
-    default:
-        Canvas.Polygon(FigurePolygon(R));
-        break;
-    }
-}
-
-void TSuperShape::ClipToFigure(qm::TCanvas& Canvas, const qm::TRect& R)
-{
-    switch (FShape) {
-    case gstRectangle:
-        Canvas.PushClipRect(R.Left, R.Top, R.Right, R.Bottom);
-        break;
-    case gstRoundRect: {
-        const int c = CornerSize();
-        Canvas.PushClipRoundRect(R.Left, R.Top, R.Right, R.Bottom, c, c);
-        break;
-    }
-    case gstEllipse:
-        Canvas.PushClipEllipse(R.Left, R.Top, R.Right, R.Bottom);
-        break;
-    default:
-        Canvas.PushClipPolygon(FigurePolygon(R), Qt::WindingFill);
-        break;
-    }
-}
 
 // On screen a figure is drawn pixel by pixel along its outline, so one
 // stored far larger than anything a panel shows (a damaged or hostile file)
@@ -216,11 +190,11 @@ void TSuperShape::Paint(qm::TCanvas& Canvas)
         Canvas.Brush.Color = FShadowColor;
         Canvas.Brush.Style = qm::TBrushStyle::bsSolid;
         Canvas.Pen = qm::TCanvasPen{qm::clBlack, qm::TPenStyle::psSolid, 1, qm::TPenMode::pmCopy};
-        PaintFigure(Canvas, rects.Shadow);
+        Figure(rects.Shadow).PaintOn(Canvas);
     }
     if (FSurfaceType != stBrushTransparent) {
         Canvas.Brush.Style = qm::TBrushStyle::bsSolid;
-        ClipToFigure(Canvas, rects.Shape);
+        Figure(rects.Shape).ClipOn(Canvas);
         PaintSurface(Canvas);
         Canvas.PopClip();
     }
@@ -229,88 +203,15 @@ void TSuperShape::Paint(qm::TCanvas& Canvas)
         Canvas.Brush.Style = qm::TBrushStyle::bsClear;
         Canvas.Pen = qm::TCanvasPen{FOutlineColor, FOutlineStyle, qm::ClampExtent(FOutlineWidth),
                                     qm::TPenMode::pmCopy};
-        PaintFigure(Canvas, rects.Shape);
+        Figure(rects.Shape).PaintOn(Canvas);
     }
 }
 
 // --- On paper -----------------------------------------------------------------------
 
-QPolygon TSuperShape::DevicePolygon(const QPolygon& Points) const
-{
-    QPolygon device;
-    for (const QPoint& p : Points) {
-        const std::int64_t x =
-            qm::Trunc((double(Left()) + p.x()) * double(PrintScaleX)) + LabelOriginX - UnprintableX;
-        const std::int64_t y =
-            qm::Trunc((double(Top()) + p.y()) * double(PrintScaleY)) + LabelOriginY - UnprintableY;
-        device << QPoint(qm::ClampCoord(x), qm::ClampCoord(y));
-    }
-    return device;
-}
-
-TSuperShape::TSheetInches TSuperShape::SheetInches(const qm::TRect& R) const
-{
-    const double P = qm::Screen().PixelsPerInch();
-    return {(double(R.Left) + Left()) / P + LabelOriginXInches, (double(R.Top) + Top()) / P + LabelOriginYInches,
-            (double(R.Right) + Left()) / P + LabelOriginXInches, (double(R.Bottom) + Top()) / P + LabelOriginYInches};
-}
-
-void TSuperShape::PrintFigure(qm::TReport& Report, const qm::TRect& R)
-{
-    const double P = qm::Screen().PixelsPerInch();
-    const auto [x1, y1, x2, y2] = SheetInches(R);
-    switch (FShape) {
-    case gstRectangle:
-        Report.Rectangle(x1, y1, x2, y2);
-        break;
-    case gstRoundRect: {
-        const double c = CornerSize() / P;
-        Report.RoundRect(x1, y1, x2, y2, c, c);
-        break;
-    }
-    case gstEllipse:
-        Report.Ellipse(x1, y1, x2, y2);
-        break;
-    default:
-        Report.PolygonPixels(DevicePolygon(FigurePolygon(R)));
-        break;
-    }
-}
-
-void TSuperShape::PushPrintClip(qm::TReport& Report, const qm::TRect& R)
-{
-    const double P = qm::Screen().PixelsPerInch();
-    const auto [x1, y1, x2, y2] = SheetInches(R);
-    switch (FShape) {
-    case gstRectangle:
-        Report.PushClipRect(x1, y1, x2, y2);
-        break;
-    case gstRoundRect: {
-        const double c = CornerSize() / P;
-        Report.PushClipRoundRect(x1, y1, x2, y2, c, c);
-        break;
-    }
-    case gstEllipse:
-        Report.PushClipEllipse(x1, y1, x2, y2);
-        break;
-    default:
-        Report.PushClipPolygonPixels(DevicePolygon(FigurePolygon(R)));
-        break;
-    }
-}
-
 void TSuperShape::PrintObject(qm::TReport& Report, double X, double Y)
 {
-    const double P = qm::Screen().PixelsPerInch();
-    PrintReport = &Report;
-    PrintScaleX = float(Report.XDPI() / P);
-    PrintScaleY = float(Report.YDPI() / P);
-    UnprintableX = int(qm::Trunc(Report.LeftWaste() * Report.XDPI()));
-    UnprintableY = int(qm::Trunc(Report.TopWaste() * Report.YDPI()));
-    LabelOriginX = qm::ClampCoord(qm::Trunc(Report.XDPI() * X));
-    LabelOriginY = qm::ClampCoord(qm::Trunc(Report.YDPI() * Y));
-    LabelOriginXInches = float(X);
-    LabelOriginYInches = float(Y);
+    const TSheetPlace place(Report, X, Y, Left(), Top(), TSheetPlace::TInchOrigin::Single);
 
     if (FSurfaceType == stBrushPattern && m_solid.isNull())
         BuildSolidBitmap();
@@ -320,18 +221,18 @@ void TSuperShape::PrintObject(qm::TReport& Report, double X, double Y)
     if (rects.HasShadow) {
         Report.SetBrush(FShadowColor, qm::TBrushStyle::bsSolid);
         Report.SetPen(qm::clBlack, qm::TPenStyle::psSolid, -1, qm::TPenMode::pmCopy);
-        PrintFigure(Report, rects.Shadow);
+        place.Draw(Figure(rects.Shadow));
     }
     if (FSurfaceType != stBrushTransparent) {
         Report.SetBrush(FForeColor, qm::TBrushStyle::bsSolid);
-        PushPrintClip(Report, rects.Shape);
-        PrintSurface(Report);
+        place.PushClip(Figure(rects.Shape));
+        PrintSurface(place);
         Report.PopClip();
     }
     // On paper the outline is drawn whatever its style; psClear leaves no mark.
     Report.SetPen(FOutlineColor, FOutlineStyle, -qm::ClampExtent(FOutlineWidth),
                   qm::TPenMode::pmCopy);
     Report.SetBrush(FForeColor, qm::TBrushStyle::bsClear);
-    PrintFigure(Report, rects.Shape);
+    place.Draw(Figure(rects.Shape));
     Report.PolyFillMode = fillRule;
 }

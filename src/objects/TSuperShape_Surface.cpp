@@ -18,6 +18,7 @@
 #include "objects/TSuperShape.h"
 
 #include "document/GraphicData.h"
+#include "objects/TSheetPlace.h"
 #include "platform/Rounding.h"
 #include "platform/SafeMath.h"
 #include "report/TReport.h"
@@ -224,33 +225,24 @@ void TSuperShape::PaintSurface(qm::TCanvas& Canvas)
 
 // --- On paper -----------------------------------------------------------------------
 
-QRect TSuperShape::PrintDeviceRect() const
-{
-    const std::int64_t a = qm::Trunc(double(Left()) * PrintScaleX) + LabelOriginX;
-    const std::int64_t b = qm::Trunc(double(Top()) * PrintScaleY) + LabelOriginY;
-    const std::int64_t c = a + qm::Round(double(Width()) * PrintScaleX);
-    const std::int64_t d = b + qm::Round(double(Height()) * PrintScaleY);
-    const int l = qm::ClampCoord(a), t = qm::ClampCoord(b);
-    return QRect(QPoint(l, t), QPoint(qm::ClampCoord(c) - 1, qm::ClampCoord(d) - 1));
-}
-
-void TSuperShape::PrintSurface(qm::TReport& Report)
+void TSuperShape::PrintSurface(const TSheetPlace& Place)
 {
     if (FSurfaceType == stGradientFill) {
-        PrintGradient(Report);
+        PrintGradient(Place);
         return;
     }
     if (FSurfaceType == stBrushPattern && !m_solid.isNull())
-        PrintTiles(Report, m_solid, true);
+        PrintTiles(Place, m_solid, true);
     else if (FSurfaceType == stBrushImage && !m_texture.isNull())
-        PrintTiles(Report, m_texture, false);
+        PrintTiles(Place, m_texture, false);
 }
 
-void TSuperShape::PrintTiles(qm::TReport& Report, const QImage& Tile, bool Solid)
+void TSuperShape::PrintTiles(const TSheetPlace& Place, const QImage& Tile, bool Solid)
 {
-    const QRect dev = PrintDeviceRect();
-    const int tw = qm::ClampCoord(qm::Round(Tile.width() * double(PrintScaleX)));
-    const int th = qm::ClampCoord(qm::Round(Tile.height() * double(PrintScaleY)));
+    qm::TReport& Report = Place.Report();
+    const QRect dev = Place.DeviceRect(Width(), Height());
+    const int tw = qm::ClampCoord(qm::Round(Tile.width() * double(Place.ScaleX())));
+    const int th = qm::ClampCoord(qm::Round(Tile.height() * double(Place.ScaleY())));
     if (tw <= 0 || th <= 0 || dev.isEmpty())
         return;
     const std::int64_t a = dev.left(), b = dev.top();
@@ -265,7 +257,7 @@ void TSuperShape::PrintTiles(qm::TReport& Report, const QImage& Tile, bool Solid
     const std::int64_t iy1 = std::clamp<std::int64_t>((pageH - b + th - 1) / th, iy0, ny);
     if (ix1 <= ix0 || iy1 <= iy0)
         return;
-    const std::int64_t ux = UnprintableX, uy = UnprintableY;
+    const std::int64_t ux = Place.UnprintableX(), uy = Place.UnprintableY();
     if (Solid) {
         // A solid block tiled is the block's colour over the tiles' extent.
         Report.SetBrush(FBackColor, qm::TBrushStyle::bsSolid);
@@ -321,19 +313,23 @@ void TSuperShape::PrintTiles(qm::TReport& Report, const QImage& Tile, bool Solid
                          work);
 }
 
-void TSuperShape::PrintGradient(qm::TReport& Report)
+void TSuperShape::PrintGradient(const TSheetPlace& Place)
 {
-    const QRect dev = PrintDeviceRect();
+    qm::TReport& Report = Place.Report();
+    const QRect dev = Place.DeviceRect(Width(), Height());
     if (dev.isEmpty())
         return;
     Report.SetPen(qm::clBlack, qm::TPenStyle::psSolid, -1, qm::TPenMode::pmCopy);
-    // The ramp spans the object's device rectangle, so it ends where the
-    // figure ends, and runs the same way as on screen.
+    // The same ramp as the screen's (RampFor), drawn differently: the screen
+    // copies the bitmap built in the object's pixels, paper fills the device
+    // rectangle at the printer's resolution, as one image a run shares among
+    // its labels (or as 256 bands, SetSharedGradients). The ramp spans the
+    // object's device rectangle, so it ends where the figure ends.
     const int W = qm::ClampCoord(std::int64_t(dev.width()) + 1);
     const int H = qm::ClampCoord(std::int64_t(dev.height()) + 1);
     const TRamp ramp = RampFor(FFillDirection, FBackColor, FGradientToColor);
-    const int dx = dev.left() - UnprintableX;
-    const int dy = dev.top() - UnprintableY;
+    const int dx = dev.left() - Place.UnprintableX();
+    const int dy = dev.top() - Place.UnprintableY();
     if (!s_sharedGradients) {
         for (int i = 0; i < 256; ++i) {
             const QRgb c = BandColor(ramp, i);
