@@ -16,6 +16,7 @@
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
 #include "platform/Screen.h"
+#include "printing/PrinterChoice.h"
 #include "report/TReport.h"
 #include "surface/TGGraphicControl.h"
 
@@ -86,6 +87,15 @@ private:
 inline void RegisterProbe()
 {
     qm::ClassRegistry().RegisterClass(TProbe::StaticClassInfo());
+}
+
+// Each printing test starts afresh: its own folders, a 96 pixels-per-inch
+// screen and no printer chosen by an earlier test.
+inline void FreshPrintingStart()
+{
+    qmtest::FreshStart();
+    qm::Screen().SetPixelsPerInch(96);
+    qm::ClearCurrentPrinterChoice();
 }
 
 // The default stock (3 x 10 address labels on Letter), as the document holds it.

@@ -242,12 +242,7 @@ private slots:
         RegisterLabelObjects();
         RegisterProbe();
     }
-    void init()
-    {
-        qmtest::FreshStart();
-        Screen().SetPixelsPerInch(96);
-        ClearCurrentPrinterChoice();
-    }
+    void init() { FreshPrintingStart(); }
 
     // An empty design printed with outlines and crop marks: a line at each
     // label's edges, its corners as the stock's shape has them, nothing

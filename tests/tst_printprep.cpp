@@ -123,12 +123,7 @@ class TestPrintPrep : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { RegisterProbe(); }
-    void init()
-    {
-        qmtest::FreshStart();
-        Screen().SetPixelsPerInch(96);
-        ClearCurrentPrinterChoice();
-    }
+    void init() { FreshPrintingStart(); }
 
     // The rectangles of the sheet picture, and their pixels.
     void pagePicture()

@@ -153,12 +153,7 @@ private slots:
         RegisterLabelObjects();
         RegisterProbe();
     }
-    void init()
-    {
-        qmtest::FreshStart();
-        Screen().SetPixelsPerInch(96);
-        ClearCurrentPrinterChoice();
-    }
+    void init() { FreshPrintingStart(); }
 
     void pagesAndPositions_data()
     {

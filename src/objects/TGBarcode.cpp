@@ -3,10 +3,10 @@
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "objects/TGetBarcode.h"
+#include "objects/TSheetPlace.h"
 #include "platform/Component.h"
 #include "platform/MainForm.h"
 #include "platform/SafeMath.h"
-#include "platform/Screen.h"
 #include "report/TReport.h"
 
 #include <QAction>
@@ -152,27 +152,6 @@ QRectF TGBarcode::ShownCodeRect() const
                               FAngle, false);
 }
 
-QRectF TGBarcode::PaperInches(double X, double Y) const
-{
-    const double ppi = qm::Screen().PixelsPerInch();
-    return QRectF(
-        QPointF(X + Left() / ppi, Y + Top() / ppi),
-        QPointF(X + (Left() + double(Width())) / ppi, Y + (Top() + double(Height())) / ppi));
-}
-
-QRectF TGBarcode::PaperBox(const qm::TReport& Report, double X, double Y) const
-{
-    // As the report places the drawing (whole device pixels).
-    const QRectF in = PaperInches(X, Y);
-    const int l = Report.XI2D(in.left()), t = Report.YI2D(in.top());
-    return QRectF(l, t, Report.XI2D(in.right()) - l, Report.YI2D(in.bottom()) - t);
-}
-
-QRectF TGBarcode::PrintedCodeRect(const qm::TReport& Report, double X, double Y) const
-{
-    return Symbol().Placement(PaperBox(Report, X, Y), FAngle, true);
-}
-
 void TGBarcode::Paint(qm::TCanvas& Canvas)
 {
     const qm::TBarcodeSymbol& symbol = Symbol();
@@ -202,8 +181,11 @@ void TGBarcode::PrintObject(qm::TReport& Report, double X, double Y)
         Report.NoteOnce(PrintNotice());
         return;
     }
-    const QRectF in = PaperInches(X, Y);
-    Report.StretchMetafile(in.left(), in.top(), in.right(), in.bottom(),
+    // The object's box on the sheet; the symbol snaps its modules to the
+    // device's dots inside it.
+    const TSheetPlace place(Report, X, Y, Left(), Top());
+    Report.StretchMetafile(place.XInches(0), place.YInches(0), place.XInches(Width()),
+                           place.YInches(Height()),
                            [this, &symbol](QPainter& Painter, const QRectF& DeviceRect) {
                                symbol.Draw(Painter, DeviceRect, FAngle,
                                            qm::ColorToQColor(FBarColor),

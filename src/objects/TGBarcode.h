@@ -55,9 +55,6 @@ public:
     int EncodeCount() const { return m_encodeCount; }
     // The text the print run notes for a symbol that cannot be encoded.
     QString PrintNotice() const;
-    // Where the code's bars lie on paper for a label at X, Y inches, in the
-    // report's device pixels; empty when nothing prints.
-    QRectF PrintedCodeRect(const qm::TReport& Report, double X, double Y) const;
     // Where they lie on screen, in panel pixels relative to the object.
     QRectF ShownCodeRect() const;
 
@@ -73,10 +70,6 @@ protected:
 
 private:
     void Changed(bool Reencode);
-    // The object's box on paper for a label at X, Y, in inches and in the
-    // report's device pixels.
-    QRectF PaperInches(double X, double Y) const;
-    QRectF PaperBox(const qm::TReport& Report, double X, double Y) const;
 
     qm::TBarcodeSymbology FSymbology = qm::bcCode128;
     QString FData = DefaultData;
