@@ -632,6 +632,12 @@ void TLabelPrintPrep::DoPrint()
         status->Selected[i] = i < Selected.size() && Selected[i];
     qm::CenterOverMainForm(status.get());
     status->LabelsToPrint = NumberOfLabels();
+    if (MergeData) {
+        status->Data = MergeData;
+        status->Copies = std::max(1, MergeCopies);
+        status->LabelsToPrint = qm::TPrintJob::MergedLabelCount(MergeRecords, status->Copies,
+                                                                qm::TPrintJob::MaxLabelsToPrint);
+    }
 
     std::shared_ptr<qm::TPageStream> stream;
     if (!ToPrinter)
