@@ -12,6 +12,7 @@
 #include "platform/Printers.h"
 #include "printing/PrinterChoice.h"
 #include "printing/PrintTransferFile.h"
+#include "printing/TCsvReader.h"
 #include "printing/TLabelPrinter.h"
 #include "printing/TLabelPrintPrep.h"
 #include "printing/TPreviewForm.h"
@@ -654,6 +655,76 @@ private slots:
         QVERIFY(p.Probe->Printed.empty());
         QVERIFY(!p.D->LabelPanel->Printing);
         QVERIFY(p.D->isVisible()); // the dialog stays open
+    }
+
+    // A merged preview: the records in the file's order, each on
+    // MergeCopies labels in a row, at the selected positions; the panel's
+    // own record is back afterwards.
+    void mergedPreview()
+    {
+        QTemporaryDir tmp;
+        const QString csv = tmp.filePath(QStringLiteral("names.csv"));
+        qmtest::WriteBytes(csv, "Name\nAnn\nBo\nCy\n");
+        TCsvReader data;
+        QVERIFY(data.Open(csv));
+        TPrep p(GridLayout(2, 2));
+        p.ClickPosition(1); // position 2 is left out
+        p.D->MergeData = &data;
+        p.D->MergeRecords = data.CountRecords();
+        p.D->MergeCopies = 2;
+        std::vector<qint64> records;
+        p.Probe->OnPrinted = [&]() {
+            const TMergeRecord* r = p.D->LabelPanel->MergeRecord();
+            records.push_back(r ? r->Number() : 0);
+        };
+        const std::optional<TPreviewSeen> seen = RunPreview(p);
+        QVERIFY(seen);
+        QCOMPARE(records, (std::vector<qint64>{1, 1, 2, 2, 3, 3}));
+        QCOMPARE(seen->Pages.PageCount(), 2);
+        QCOMPARE(InkedPositions(ReplayPage(seen->Pages, 1), GridLayout(2, 2)),
+                 (std::vector<int>{0, 2, 3}));
+        QVERIFY(!p.D->LabelPanel->MergeRecord());
+
+        // More labels than a run prints: refused before anything runs.
+        TBoxWatcher boxes;
+        p.D->MergeRecords = 5000;
+        TWhen status([&] { return p.D->StatusWindow() != nullptr; }, [] {});
+        QTest::mouseClick(p.D->Previewbutton, Qt::LeftButton);
+        QTRY_COMPARE(boxes.Texts.size(), 1);
+        QVERIFY(boxes.Texts.first().startsWith(QStringLiteral("5000 records of 2 copies")));
+        QVERIFY(!status.Done());
+    }
+
+    // Data cut while a merged preview runs: the run fails with the data's
+    // message and no preview follows.
+    void mergedPreviewDataCut()
+    {
+        TBoxWatcher boxes;
+        QTemporaryDir tmp;
+        const QString csv = tmp.filePath(QStringLiteral("names.csv"));
+        qmtest::WriteBytes(csv, "Name\nAnn\nBo\n");
+        TCsvReader data;
+        QVERIFY(data.Open(csv));
+        TPrep p(GridLayout(2, 2));
+        p.D->MergeData = &data;
+        p.D->MergeRecords = 2;
+        p.Probe->OnPrinted = [&]() { QFile::resize(csv, 5); };
+        QString status;
+        TWhen ended(
+            [&] {
+                return p.D->StatusWindow() && p.D->StatusWindow()->RunEnded() &&
+                       !boxes.Texts.isEmpty();
+            },
+            [&] {
+                status = p.D->StatusWindow()->RStatusLabel->text();
+                QTest::mouseClick(p.D->StatusWindow()->CancelButton, Qt::LeftButton);
+            });
+        const std::optional<TPreviewSeen> seen = RunPreview(p);
+        QVERIFY(ended.Done());
+        QVERIFY(!seen);
+        QCOMPARE(status, QStringLiteral("\nLabel Preview Canceled!"));
+        QCOMPARE(boxes.Texts, QStringList{QStringLiteral("The data file \"names.csv\" changed or "
+                                                         "went away while it was being read.")});
     }
 
     // A preview run that fails reads as a cancelled preview, shows its

@@ -28,7 +28,7 @@ struct TFileIdentity
 
 std::optional<TFileIdentity> IdentityOf(const QString& Path)
 {
-    struct stat st{};
+    struct stat st = {};
     if (::stat(QFile::encodeName(Path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return TFileIdentity{st.st_dev, st.st_ino, st.st_size, std::int64_t(st.st_mtim.tv_sec),
