@@ -89,8 +89,8 @@ int main(int argc, char** argv)
     const auto app = qm::bench::BenchApplication(argc, argv);
     QString tool;
     std::vector<int> counts;
-    if (!qm::bench::ToolArguments("bench_merge QMTOOL [RECORDS...]", {10000, 100000, 1000000},
-                                  tool, counts))
+    if (!qm::bench::ToolArguments("bench_merge QMTOOL [RECORDS...]", {10000, 100000, 1000000}, tool,
+                                  counts))
         return 2;
     qm::RegisterLabelObjects();
     QTemporaryDir dir;
@@ -112,16 +112,18 @@ int main(int argc, char** argv)
             return 1;
         }
         WriteDesign(plain, std::max(1, n / 2));
-        const qm::bench::TRun m = qm::bench::RunTool(
-            tool, {QStringLiteral("print"), merged, QStringLiteral("--data"), csv,
-                   QStringLiteral("--pdf"), pdf},
-            home);
+        const qm::bench::TRun m =
+            qm::bench::RunTool(tool,
+                               {QStringLiteral("print"), merged, QStringLiteral("--data"), csv,
+                                QStringLiteral("--pdf"), pdf},
+                               home);
         const qint64 mergedBytes = QFileInfo(pdf).size();
         QFile::remove(pdf);
-        const qm::bench::TRun t = qm::bench::RunTool(
-            tool, {QStringLiteral("print"), plain, QStringLiteral("--labels"), QString::number(n),
-                   QStringLiteral("--pdf"), pdf},
-            home);
+        const qm::bench::TRun t =
+            qm::bench::RunTool(tool,
+                               {QStringLiteral("print"), plain, QStringLiteral("--labels"),
+                                QString::number(n), QStringLiteral("--pdf"), pdf},
+                               home);
         QFile::remove(pdf);
         QFile::remove(csv);
         if (m.Status != 0 || t.Status != 0) {

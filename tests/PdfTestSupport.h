@@ -295,7 +295,8 @@ struct TPdfWord
 // Every word of a PDF, page by page, in pdftotext's reading order.
 inline std::vector<TPdfWord> PdfWords(const QString& pdf)
 {
-    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString html =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     static const QRegularExpression token(QStringLiteral(
         R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     std::vector<TPdfWord> words;
@@ -307,7 +308,8 @@ inline std::vector<TPdfWord> PdfWords(const QString& pdf)
             continue;
         }
         const auto in = [&](int i) { return m.captured(i).toDouble() / 72.0; };
-        words.push_back(TPdfWord{page, m.captured(5), QRectF(QPointF(in(1), in(2)), QPointF(in(3), in(4)))});
+        words.push_back(
+            TPdfWord{page, m.captured(5), QRectF(QPointF(in(1), in(2)), QPointF(in(3), in(4)))});
     }
     return words;
 }

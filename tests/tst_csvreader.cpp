@@ -101,11 +101,12 @@ void TestCsvReader::dialects_data()
         << TRows{{QString::fromUtf8("Jos\xC3\xA9"), QString::fromUtf8("Z\xC3\xBCrich")}} << 0;
     // One byte that no UTF-8 holds decides the whole file, so the accent in
     // the first record reads as Windows-1252 too.
-    QTest::newRow("Windows-1252")
-        << QByteArray("Name,City\nJos\xE9,M\xFCnchen\nEuro \x80,x\n") << "," << false << nameCity
-        << TRows{{QString::fromUtf8("Jos\xC3\xA9"), QString::fromUtf8("M\xC3\xBCnchen")},
-                 {QString::fromUtf8("Euro \xE2\x82\xAC"), "x"}}
-        << 0;
+    QTest::newRow("Windows-1252") << QByteArray("Name,City\nJos\xE9,M\xFCnchen\nEuro \x80,x\n")
+                                  << "," << false << nameCity
+                                  << TRows{{QString::fromUtf8("Jos\xC3\xA9"),
+                                            QString::fromUtf8("M\xC3\xBCnchen")},
+                                           {QString::fromUtf8("Euro \xE2\x82\xAC"), "x"}}
+                                  << 0;
     QTest::newRow("blank lines passed over")
         << QByteArray("Name,City\n\nAnn,Oslo\n\r\n\nBo,Rome\n\n\n") << "," << true << nameCity
         << TRows{{"Ann", "Oslo"}, {"Bo", "Rome"}} << 0;
@@ -113,8 +114,8 @@ void TestCsvReader::dialects_data()
         << QByteArray("Name,City,Zip\nAnn\nBo,Rome,1,2,3\nCy,Oslo,9\n") << "," << true
         << QStringList{"Name", "City", "Zip"}
         << TRows{{"Ann", "", ""}, {"Bo", "Rome", "1"}, {"Cy", "Oslo", "9"}} << 2;
-    QTest::newRow("one column") << QByteArray("Name\nAnn\n") << "," << true
-                                << QStringList{"Name"} << TRows{{"Ann"}} << 0;
+    QTest::newRow("one column") << QByteArray("Name\nAnn\n") << "," << true << QStringList{"Name"}
+                                << TRows{{"Ann"}} << 0;
 }
 
 void TestCsvReader::dialects()

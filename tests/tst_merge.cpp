@@ -117,10 +117,10 @@ void TestMerge::expand_data()
     QTest::newRow("one field") << "{{Name}}"
                                << "Ann Lee" << QStringList{"Name"};
     QTest::newRow("any case, blanks around the name")
-        << "Dear {{ name }}, {{CITY}}{{Zip }}" << "Dear Ann Lee, Oslo0150"
-        << QStringList{"name", "CITY", "Zip"};
-    QTest::newRow("a name used twice is listed once")
-        << "{{Name}}/{{NAME}}" << "Ann Lee/Ann Lee" << QStringList{"Name"};
+        << "Dear {{ name }}, {{CITY}}{{Zip }}"
+        << "Dear Ann Lee, Oslo0150" << QStringList{"name", "CITY", "Zip"};
+    QTest::newRow("a name used twice is listed once") << "{{Name}}/{{NAME}}"
+                                                      << "Ann Lee/Ann Lee" << QStringList{"Name"};
     QTest::newRow("{{{{ writes {{") << "{{{{Name}} {{{{{{Zip}}"
                                     << "{{Name}} {{0150" << QStringList{"Zip"};
     QTest::newRow("no closing braces") << "{{Name"
@@ -129,8 +129,8 @@ void TestMerge::expand_data()
                                     << "a {{ }} b" << QStringList{};
     QTest::newRow("closing braces alone") << "a}}b{{Zip}}"
                                           << "a}}b0150" << QStringList{"Zip"};
-    QTest::newRow("a column the record lacks is empty")
-        << "[{{Phone}}]" << "[]" << QStringList{"Phone"};
+    QTest::newRow("a column the record lacks is empty") << "[{{Phone}}]"
+                                                        << "[]" << QStringList{"Phone"};
 }
 
 void TestMerge::expand()
@@ -172,7 +172,8 @@ void TestMerge::designFields()
     }
     const TRun fields = qmtool({QStringLiteral("fields"), file});
     QCOMPARE(fields.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(fields.out), QStringLiteral("Name\nZip\nPhone\nStreet\nCity\nEmail\n"));
+    QCOMPARE(QString::fromUtf8(fields.out),
+             QStringLiteral("Name\nZip\nPhone\nStreet\nCity\nEmail\n"));
 }
 
 // The record view shows exactly what the values typed into the design show,
@@ -255,9 +256,9 @@ void TestMerge::barcodeEncodesEachRecordOnce()
     QCOMPARE(run.exitCode, 0);
     const QString png = File(QStringLiteral("qr.png"));
     QVERIFY(printtest::RasterisePdfPage(pdf, 0, m_dir.path()).save(png));
-    QStringList scanned =
-        printtest::RunTool(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png})
-            .split(u'\n', Qt::SkipEmptyParts);
+    QStringList scanned = printtest::RunTool(QStringLiteral("zbarimg"),
+                                             {QStringLiteral("--raw"), QStringLiteral("-q"), png})
+                              .split(u'\n', Qt::SkipEmptyParts);
     scanned.sort();
     QCOMPARE(scanned, QStringList({"ann@example.org", "bo@example.org", "cy@example.org"}));
 }
@@ -280,9 +281,9 @@ void TestMerge::mergedRunPlacesRecordsInOrder()
     WriteBytes(csv, "Name;Zip\r\nRec1;1\r\nRec2;2\r\n\"Rec3\";3\r\nRec4\r\nRec5;5;extra\r\n");
     const QString pdf = File(QStringLiteral("run.pdf"));
     const TRun run =
-        qmtool({QStringLiteral("print"), design, QStringLiteral("--data"), csv, QStringLiteral("--copies"),
-                QStringLiteral("2"), QStringLiteral("--skip"), QStringLiteral("2,5"),
-                QStringLiteral("--pdf"), pdf});
+        qmtool({QStringLiteral("print"), design, QStringLiteral("--data"), csv,
+                QStringLiteral("--copies"), QStringLiteral("2"), QStringLiteral("--skip"),
+                QStringLiteral("2,5"), QStringLiteral("--pdf"), pdf});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QString::fromUtf8(run.out),
              QStringLiteral("10 labels (5 records x 2) on 3 pages to %1\n").arg(pdf));
@@ -292,7 +293,7 @@ void TestMerge::mergedRunPlacesRecordsInOrder()
 
     qm::TPrintJob job;
     job.SetGeometry(layout, qm::TFineTuning{});
-    const std::vector<int> free{0, 2, 3, 5}; // positions 1, 3, 4 and 6
+    const std::vector<int> free{0, 2, 3, 5};          // positions 1, 3, 4 and 6
     std::map<std::pair<int, int>, QStringList> found; // (page, position) -> its words
     for (const printtest::TPdfWord& w : printtest::PdfWords(pdf))
         for (int p = 0; p < job.PositionCount(); ++p)
@@ -329,8 +330,8 @@ void TestMerge::withoutFieldsSamePdf()
     WriteBytes(csv, "Unused\n1\n2\n3\n4\n5\n6\n");
     const QString plainPdf = File(QStringLiteral("plain.pdf"));
     const QString mergedPdf = File(QStringLiteral("merged.pdf"));
-    QCOMPARE(qmtool({QStringLiteral("print"), design, QStringLiteral("--labels"), QStringLiteral("6"),
-                     QStringLiteral("--pdf"), plainPdf},
+    QCOMPARE(qmtool({QStringLiteral("print"), design, QStringLiteral("--labels"),
+                     QStringLiteral("6"), QStringLiteral("--pdf"), plainPdf},
                     0, FixedHashSeed())
                  .exitCode,
              0);
@@ -344,8 +345,8 @@ void TestMerge::withoutFieldsSamePdf()
     QCOMPARE(WithoutDate(ReadBytes(mergedPdf)), plain);
 
     const QString typedPdf = File(QStringLiteral("typed.pdf"));
-    QCOMPARE(qmtool({QStringLiteral("print"), fielded, QStringLiteral("--labels"), QStringLiteral("1"),
-                     QStringLiteral("--pdf"), typedPdf})
+    QCOMPARE(qmtool({QStringLiteral("print"), fielded, QStringLiteral("--labels"),
+                     QStringLiteral("1"), QStringLiteral("--pdf"), typedPdf})
                  .exitCode,
              0);
     QVERIFY(printtest::RunTool(QStringLiteral("pdftotext"), {typedPdf, QStringLiteral("-")})
@@ -367,13 +368,14 @@ void TestMerge::missingFieldsAndBadData()
                            QStringLiteral("--pdf"), pdf};
     const TRun stopped = qmtool(args);
     QCOMPARE(stopped.exitCode, 1);
-    QVERIFY(QString::fromUtf8(stopped.err).contains(
-        QStringLiteral("The field {{Phone}} has no column in the data file.")));
+    QVERIFY(QString::fromUtf8(stopped.err)
+                .contains(QStringLiteral("The field {{Phone}} has no column in the data file.")));
     QVERIFY(!QFile::exists(pdf));
 
     const TRun goneOn = qmtool(args + QStringList{QStringLiteral("--allow-missing-fields")});
     QCOMPARE(goneOn.exitCode, 0);
-    const QString text = printtest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const QString text =
+        printtest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY(text.contains(QStringLiteral("Ann")) && text.contains(QStringLiteral("Bo")));
     QVERIFY(!text.contains(QStringLiteral("Phone")));
     QVERIFY(QFile::remove(pdf));
@@ -381,7 +383,8 @@ void TestMerge::missingFieldsAndBadData()
     WriteBytes(csv, QByteArray("Name\nAnn\0", 9));
     const TRun binary = qmtool(args);
     QCOMPARE(binary.exitCode, 1);
-    QCOMPARE(binary.LastErrorLine(), QStringLiteral("The data file \"names.csv\" is not a text file."));
+    QCOMPARE(binary.LastErrorLine(),
+             QStringLiteral("The data file \"names.csv\" is not a text file."));
     QVERIFY(!QFile::exists(pdf));
 
     const TRun misuse = qmtool({QStringLiteral("print"), design, QStringLiteral("--copies"),

@@ -367,9 +367,10 @@ bool TCsvReader::ReadRow(bool Header)
         if (s.Cells.size() >= kept)
             continue;
         if (cell.size() >= MaxCellBytes)
-            return Fail(QStringLiteral("The data file \"%1\" has a cell longer than 64 KB (line %2).")
-                            .arg(DisplayName())
-                            .arg(rowLine));
+            return Fail(
+                QStringLiteral("The data file \"%1\" has a cell longer than 64 KB (line %2).")
+                    .arg(DisplayName())
+                    .arg(rowLine));
         if (++recordBytes > MaxRecordBytes)
             return Fail(
                 QStringLiteral("The data file \"%1\" has a record longer than 1 MB (line %2).")

@@ -5,11 +5,11 @@
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
 #include "objects/LabelObjects.h"
+#include "objects/TMergeFields.h"
 #include "platform/Component.h"
 #include "platform/Directories.h"
 #include "platform/IniFile.h"
 #include "printing/FineTuningPreferences.h"
-#include "objects/TMergeFields.h"
 #include "printing/TCsvReader.h"
 #include "printing/TLabelPrinter.h"
 #include "printing/TPrintJob.h"
@@ -164,7 +164,8 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
         } else if (a == QLatin1String("--copies") && hasValue) {
             copies = Integer(Arguments[++i]);
             if (!copies || *copies < 1 || *copies > MaxCopies)
-                return Usage(Err, QStringLiteral("--copies takes a number from 1 to %1").arg(MaxCopies));
+                return Usage(Err,
+                             QStringLiteral("--copies takes a number from 1 to %1").arg(MaxCopies));
         } else if (a == QLatin1String("--allow-missing-fields")) {
             allowMissing = true;
         } else if (!a.startsWith(QLatin1String("--")) && file.isEmpty()) {
@@ -242,8 +243,8 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
         // is asked for; the count is the records times the copies.
         qm::TCsvReader data;
         if (!dataFile.isEmpty()) {
-            const std::optional<int> count = MergedCount(panel, data, dataFile, copies.value_or(1),
-                                                         allowMissing, Err);
+            const std::optional<int> count =
+                MergedCount(panel, data, dataFile, copies.value_or(1), allowMissing, Err);
             if (!count)
                 return 1;
             job.Data = &data;

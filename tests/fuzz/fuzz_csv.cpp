@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int shown = 0;
         while (reader.Next(record))
             if (shown++ < 8)
-                (void)TMergeFields::ExpandLines({text, reader.Columns().Names().join(u' ')}, &record);
+                (void)TMergeFields::ExpandLines({text, reader.Columns().Names().join(u' ')},
+                                                &record);
         (void)reader.UnevenRowsMessage();
         (void)reader.CountRecords();
         (void)reader.ReadRecord(2, record);
