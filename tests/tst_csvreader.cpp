@@ -114,6 +114,9 @@ void TestCsvReader::dialects_data()
         << QByteArray("Name,City,Zip\nAnn\nBo,Rome,1,2,3\nCy,Oslo,9\n") << "," << true
         << QStringList{"Name", "City", "Zip"}
         << TRows{{"Ann", "", ""}, {"Bo", "Rome", "1"}, {"Cy", "Oslo", "9"}} << 2;
+    QTest::newRow("a row of 300,000 extra cells")
+        << QByteArray("Name\nAnn" + QByteArray(300000, ',') + "\nBo\n") << "," << true
+        << QStringList{"Name"} << TRows{{"Ann"}, {"Bo"}} << 1;
     QTest::newRow("one column") << QByteArray("Name\nAnn\n") << "," << true << QStringList{"Name"}
                                 << TRows{{"Ann"}} << 0;
 }
@@ -137,7 +140,7 @@ void TestCsvReader::dialects()
     QCOMPARE(reader.UnevenRows(), uneven);
     QCOMPARE(reader.UnevenRowsMessage().isEmpty(), uneven == 0);
     if (uneven)
-        QVERIFY(reader.UnevenRowsMessage().startsWith(QStringLiteral("%1 rows").arg(uneven)));
+        QVERIFY(reader.UnevenRowsMessage().startsWith(QStringLiteral("%1 row").arg(uneven)));
     QCOMPARE(reader.CountRecords(), qint64(records.size()));
 }
 
