@@ -25,13 +25,7 @@
 
 namespace {
 
-void Place(TGGraphicControl* o, TGQuillmarkPanel& panel, int n, QRect r)
-{
-    o->SetName(QStringLiteral("Component%1").arg(n));
-    o->SetParent(&panel);
-    o->SetBounds(r.x(), r.y(), r.width(), r.height());
-    o->Loaded();
-}
+using qm::bench::Place;
 
 // Record i's values: Name, Street, City, Zip.
 QStringList Values(int i)

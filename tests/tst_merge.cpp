@@ -261,6 +261,22 @@ void TestMerge::barcodeEncodesEachRecordOnce()
                               .split(u'\n', Qt::SkipEmptyParts);
     scanned.sort();
     QCOMPARE(scanned, QStringList({"ann@example.org", "bo@example.org", "cy@example.org"}));
+
+    // Records whose data the symbology refuses: those labels go without the
+    // code, and the run says so once, as for typed data.
+    code->SetSymbology(qm::bcEAN13);
+    code->SetData(QStringLiteral("{{Code}}"));
+    qm::TGLabelObjectFiler().WriteLabelFile(&s.panel, design, printtest::GridLayout(3, 1));
+    WriteBytes(csv, "Code\n5901234123457\nnot a number\nnor this\n");
+    const TRun refused = qmtool({QStringLiteral("print"), design, QStringLiteral("--data"), csv,
+                                 QStringLiteral("--pdf"), pdf});
+    QCOMPARE(refused.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(refused.err).count(QStringLiteral("could not be encoded")), 1);
+    QVERIFY(printtest::RasterisePdfPage(pdf, 0, m_dir.path()).save(png));
+    QCOMPARE(printtest::RunTool(QStringLiteral("zbarimg"),
+                                {QStringLiteral("--raw"), QStringLiteral("-q"), png})
+                 .split(u'\n', Qt::SkipEmptyParts),
+             QStringList{"5901234123457"});
 }
 
 // Five records of two copies each on a sheet of six positions, two of them

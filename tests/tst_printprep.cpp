@@ -104,6 +104,27 @@ std::vector<QRect> Boxes(const TPageStream& pages, int index, const TLabelLayout
     return boxes;
 }
 
+// Presses Preview for a run that is to fail: once it has ended with its
+// error box answered (by Boxes), "Ok" closes the status window. Gives the
+// window's last status text; a test failure when the run did not end so or
+// a preview window followed.
+QString FailingPreview(TPrep& p, const TBoxWatcher& Boxes)
+{
+    QString status;
+    TWhen ended(
+        [&] {
+            return p.D->StatusWindow() && p.D->StatusWindow()->RunEnded() && !Boxes.Texts.isEmpty();
+        },
+        [&] {
+            status = p.D->StatusWindow()->RStatusLabel->text();
+            QTest::mouseClick(p.D->StatusWindow()->CancelButton, Qt::LeftButton);
+        });
+    const std::optional<TPreviewSeen> seen = RunPreview(p);
+    if (!ended.Done() || seen)
+        QTest::qFail("the preview run did not fail as it should", __FILE__, __LINE__);
+    return status;
+}
+
 std::vector<int> Range(int from, int to)
 {
     std::vector<int> v;
@@ -709,20 +730,7 @@ private slots:
         p.D->MergeData = &data;
         p.D->MergeRecords = 2;
         p.Probe->OnPrinted = [&]() { QFile::resize(csv, 5); };
-        QString status;
-        TWhen ended(
-            [&] {
-                return p.D->StatusWindow() && p.D->StatusWindow()->RunEnded() &&
-                       !boxes.Texts.isEmpty();
-            },
-            [&] {
-                status = p.D->StatusWindow()->RStatusLabel->text();
-                QTest::mouseClick(p.D->StatusWindow()->CancelButton, Qt::LeftButton);
-            });
-        const std::optional<TPreviewSeen> seen = RunPreview(p);
-        QVERIFY(ended.Done());
-        QVERIFY(!seen);
-        QCOMPARE(status, QStringLiteral("\nLabel Preview Canceled!"));
+        QCOMPARE(FailingPreview(p, boxes), QStringLiteral("\nLabel Preview Canceled!"));
         QCOMPARE(boxes.Texts, QStringList{QStringLiteral("The data file \"names.csv\" changed or "
                                                          "went away while it was being read.")});
     }
@@ -734,20 +742,7 @@ private slots:
         TBoxWatcher boxes;
         TPrep p(GridLayout(2, 2));
         p.Probe->OnPrinted = [] { throw std::runtime_error("The probe cannot print."); };
-        QString status;
-        TWhen ended(
-            [&] {
-                return p.D->StatusWindow() && p.D->StatusWindow()->RunEnded() &&
-                       !boxes.Texts.isEmpty();
-            },
-            [&] {
-                status = p.D->StatusWindow()->RStatusLabel->text();
-                QTest::mouseClick(p.D->StatusWindow()->CancelButton, Qt::LeftButton);
-            });
-        const std::optional<TPreviewSeen> seen = RunPreview(p);
-        QVERIFY(ended.Done());
-        QVERIFY(!seen);
-        QCOMPARE(status, QStringLiteral("\nLabel Preview Canceled!"));
+        QCOMPARE(FailingPreview(p, boxes), QStringLiteral("\nLabel Preview Canceled!"));
         QCOMPARE(boxes.Texts, QStringList{QStringLiteral("The probe cannot print.")});
         QCOMPARE(p.Probe->Printed.size(), std::size_t(1));
         QVERIFY(p.D->isVisible());
