@@ -28,6 +28,7 @@
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
+#include "surface/ZoomSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,32 +133,54 @@ private slots:
         QVERIFY2(leftEdge > 20 && leftEdge < 36, "the left edge is drawn dotted");
     }
 
+    // Every way of stepping the zoom, on the real window: the spinner, the
+    // keypad's + and - (taken as they are released), and Ctrl with plus
+    // (with or without Shift, the = key that carries it, the keypad's) or
+    // minus, each taken once as it is pressed. Above 150 % come 200, 300
+    // and 400 %.
     void zoomSteps_data()
     {
-        QTest::addColumn<bool>("up");
-        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QStringList>("captions");
-        const QStringList ups{"110%", "120%", "130%", "140%", "150%", "150%"};
+        const QStringList ups{"110%", "120%", "130%", "140%", "150%",
+                              "200%", "300%", "400%", "400%"};
         const QStringList downs{"90%", "80%", "70%", "60%", "50%", "50%", "50%"};
-        QTest::newRow("spinner up") << true << false << ups;
-        QTest::newRow("spinner down") << false << false << downs;
-        QTest::newRow("keypad plus") << true << true << ups;
-        QTest::newRow("keypad minus") << false << true << downs;
+        QTest::newRow("spinner up") << "spinner up" << ups;
+        QTest::newRow("spinner down") << "spinner down" << downs;
+        QTest::newRow("keypad plus") << "keypad +" << ups;
+        QTest::newRow("keypad minus") << "keypad -" << downs;
+        QTest::newRow("Ctrl+plus") << "ctrl +" << ups;
+        QTest::newRow("Ctrl+Shift+plus") << "ctrl shift +" << ups;
+        QTest::newRow("Ctrl+=") << "ctrl =" << ups;
+        QTest::newRow("Ctrl+keypad plus") << "ctrl keypad +" << ups;
+        QTest::newRow("Ctrl+minus") << "ctrl -" << downs;
+        QTest::newRow("Ctrl+keypad minus") << "ctrl keypad -" << downs;
     }
     void zoomSteps()
     {
-        QFETCH(bool, up);
-        QFETCH(bool, keypad);
+        QFETCH(QString, how);
         QFETCH(QStringList, captions);
         TBoxWatcher boxes;
         auto w = startWindow(boxes);
+        const bool up = how.endsWith(QLatin1Char('+')) || how.endsWith(QLatin1Char('=')) ||
+                        how == QLatin1String("spinner up");
+        const Qt::Key key = how.endsWith(QLatin1Char('=')) ? Qt::Key_Equal
+                            : up                           ? Qt::Key_Plus
+                                                           : Qt::Key_Minus;
+        Qt::KeyboardModifiers modifiers;
+        if (how.contains(QLatin1String("ctrl")))
+            modifiers |= Qt::ControlModifier;
+        if (how.contains(QLatin1String("shift")))
+            modifiers |= Qt::ShiftModifier;
+        if (how.contains(QLatin1String("keypad")))
+            modifiers |= Qt::KeypadModifier;
         QStringList seen;
         for (int i = 0; i < captions.size(); ++i) {
-            if (keypad)
-                QTest::keyClick(w->ScrollBox1, up ? Qt::Key_Plus : Qt::Key_Minus, Qt::KeypadModifier);
-            else
+            if (how.startsWith(QLatin1String("spinner")))
                 QTest::mouseClick(up ? w->ZoomSpinner->UpButton() : w->ZoomSpinner->DownButton(),
                                   Qt::LeftButton);
+            else
+                QTest::keyClick(w->ScrollBox1, key, modifiers);
             seen << w->ZoomCaption->text();
         }
         QCOMPARE(seen, captions);
@@ -168,6 +191,81 @@ private slots:
         const float zoom = w->LabelPanel->Zoom();
         QVERIFY(qAbs(w->LabelPanel->width() - 254 * zoom) <= 3);
         QVERIFY(qAbs(w->LabelPanel->height() - 96 * zoom) <= 3);
+        // Back down from the top by Ctrl+minus, the steps are the same ones:
+        // 150 % is the factor the spinner has always reached, and 100 % is 1.
+        if (up) {
+            for (const char* shown : {"300%", "200%", "150%", "140%", "130%", "120%", "110%"}) {
+                QTest::keyClick(w->ScrollBox1, Qt::Key_Minus, Qt::ControlModifier);
+                QCOMPARE(w->ZoomCaption->text(), QLatin1String(shown));
+                if (qstrcmp(shown, "150%") == 0)
+                    QCOMPARE(w->LabelPanel->Zoom(), ZoomSteps()[10]);
+            }
+            QTest::keyClick(w->ScrollBox1, Qt::Key_Minus, Qt::ControlModifier);
+            QCOMPARE(w->LabelPanel->Zoom(), 1.0f);
+            QCOMPARE(w->LabelPanel->size(), QSize(254, 96));
+        }
+    }
+
+    // Ctrl+0 is 100 % from anywhere; Zoom to Fit (its button, its menu item,
+    // Ctrl+Shift+F) takes the largest step that shows the whole label with
+    // its margin in the design area: no scroll bar, and one step more would
+    // need one. A label too large for 50 % gets 50 %; a huge label stops at
+    // 150 %, as before, so its panel stays within the size it always had.
+    void zoomToFitAndActualSize_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QSizeF>("inches"); // width, height of the label
+        QTest::addColumn<QString>("fitted");
+        QTest::newRow("the default label, first size") << QSize(602, 430) << QSizeF(2.625, 1.0) << "200%";
+        QTest::newRow("the default label, large window") << QSize(1600, 1000) << QSizeF(2.625, 1.0) << "400%";
+        QTest::newRow("a sheet, large window") << QSize(1600, 1000) << QSizeF(8.5, 11.0) << "70%";
+        QTest::newRow("a sheet, first size") << QSize(602, 430) << QSizeF(8.5, 11.0) << "50%";
+        QTest::newRow("a huge label") << QSize(1600, 1000) << QSizeF(40.0, 40.0) << "50%";
+    }
+    void zoomToFitAndActualSize()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QSizeF, inches);
+        QFETCH(QString, fitted);
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        w->resize(window);
+        QTRY_COMPARE(w->size(), window);
+        w->SetLabelSizeFromInches(QStringLiteral("SR"), inches.height(), inches.width());
+        const QSize full = w->LabelPanel->size();
+        QScrollArea* area = w->ScrollBox1;
+        const auto scrolls = [&] {
+            QCoreApplication::processEvents();
+            return area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
+        };
+        for (int way = 0; way < 3; ++way) {
+            QTest::keyClick(area, Qt::Key_0, Qt::ControlModifier);
+            QCOMPARE(w->ZoomCaption->text(), QStringLiteral("100%"));
+            QCOMPARE(w->LabelPanel->Zoom(), 1.0f);
+            QCOMPARE(w->LabelPanel->size(), full);
+            if (way == 0)
+                QTest::mouseClick(w->ZoomToFitButton, Qt::LeftButton);
+            else if (way == 1)
+                w->mnuZoomToFit->trigger();
+            else
+                QTest::keyClick(area, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(w->ZoomCaption->text(), fitted);
+            QVERIFY(!w->ChangesMade);
+            if (fitted != QLatin1String("50%"))
+                QVERIFY(!scrolls());
+        }
+        QTest::keyClick(area, Qt::Key_Plus, Qt::ControlModifier);
+        if (inches.width() >= 40) {
+            // 150 % at most, wherever it starts.
+            for (int i = 0; i < 15; ++i)
+                QTest::keyClick(area, Qt::Key_Plus, Qt::ControlModifier);
+            QCOMPARE(w->ZoomCaption->text(), QStringLiteral("150%"));
+            QVERIFY(w->LabelPanel->width() <= MaxZoomedPixels);
+        } else if (fitted != QLatin1String("400%")) {
+            QVERIFY(scrolls()); // one step more no longer fits
+        }
+        QTest::keyClick(area, Qt::Key_0, Qt::KeypadModifier | Qt::ControlModifier);
+        QCOMPARE(w->LabelPanel->size(), full);
     }
 
     void zoomClearsSelectionAndKeepsSizeFromInches()
@@ -735,10 +833,9 @@ private slots:
             if (!QTest::qWaitFor([&] { return menu->isVisible(); }))
                 return QStringList{QStringLiteral("not shown")};
             for (QAction* a : menu->actions())
-                if (a->isEnabled() && QStringList({"Cu&t", "&Copy", "&Paste", "De&lete", "Cut",
-                                                   "Copy", "Paste", "Delete"})
-                                          .contains(a->text()))
-                    on << QString(a->text()).remove(QLatin1Char('&'));
+                if (a->isEnabled() &&
+                    QStringList({"Cut", "Copy", "Paste", "Delete"}).contains(qmtest::Caption(a)))
+                    on << qmtest::Caption(a);
             menu->hide();
             w->activateWindow();
             if (!QTest::qWaitForWindowActive(&*w))
@@ -767,11 +864,11 @@ private slots:
         panel->OnKeyDown = [&](int, Qt::KeyboardModifiers) { ++keys; };
         w->ScrollBox1->setFocus();
         QTRY_VERIFY(w->ScrollBox1->hasFocus());
-        QTest::keyClick(w->ScrollBox1, Qt::Key_A);
+        QTest::keyClick(w->ScrollBox1, Qt::Key_Q); // a key no menu item takes
         QCOMPARE(keys, 1);
         panel->setFocus();
         QTRY_VERIFY(panel->hasFocus());
-        QTest::keyClick(panel, Qt::Key_A);
+        QTest::keyClick(panel, Qt::Key_Q);
         QCOMPARE(keys, 2);
         // Select All and Align Tops, then copy, paste and delete by keys.
         w->mnuSelectAll->trigger();

@@ -271,7 +271,7 @@ private slots:
                                         : tool == psRoundRectangle ? stRoundRect : stRectangle;
             QCOMPARE(shape->Shape(), expected);
         } else {
-            QCOMPARE(static_cast<TGLineShape*>(o)->LineStyle(), stVertical);
+            QCOMPARE(static_cast<TGLineShape*>(o)->LineStyle(), stHorizontal); // wider than tall
         }
     }
 };

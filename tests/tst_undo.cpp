@@ -167,7 +167,7 @@ const TRow Rows[] = {
     {"rectangle,round rectangle", "object:Line Thickness/3 Point", TAnswer::None, "3 Point"},
     {"rectangle,round rectangle", "object:Transparent", TAnswer::None, "Transparent"},
     {"round rectangle", "object:Degree of Rounding/50 %", TAnswer::None, "50 %"},
-    {"line", "object:Style/Horizontal", TAnswer::None, "Horizontal"},
+    {"line", "object:Style/Vertical", TAnswer::None, "Vertical"},
     {"line", "object:Color", TAnswer::Color, "Color"},
     {"line", "object:Line Thickness/5 Point", TAnswer::None, "5 Point"},
     {"text", "object:Font", TAnswer::Font, "Font"},
@@ -220,7 +220,7 @@ QAction* FindItem(QMenu* menu, const QString& path)
     for (int i = 0; menu && i < parts.size(); ++i) {
         QAction* found = nullptr;
         for (QAction* a : menu->actions())
-            if (a->text() == parts[i])
+            if (qmtest::Caption(a) == parts[i])
                 found = a;
         if (!found)
             return nullptr;
