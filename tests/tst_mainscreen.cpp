@@ -3,6 +3,7 @@
 // command, help, the About box, closing, and a second start of the program.
 #include "TestSupport.h"
 #include "ShellTestSupport.h"
+#include "SurfaceTestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
@@ -41,6 +42,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMap>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -389,6 +391,162 @@ private slots:
         QTest::mouseClick(w->SnapToGrid, Qt::LeftButton);
         QCOMPARE(w->LabelPanel->SelectionFrame()->GridX(), 1);
         QVERIFY(!w->ChangesMade);
+    }
+
+    // The Insert menu, between Edit and the rest, is the registry's: an item
+    // for every drawing tool with the tool's caption and key. Every item has
+    // its own mnemonic, and no key of the window's menus is taken twice.
+    void insertMenuIsBuiltFromTheRegistry()
+    {
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        QStringList menus;
+        for (QAction* a : w->menuBar()->actions())
+            menus << qmtest::Caption(a);
+        QCOMPARE(menus, QStringList({"File", "Edit", "Insert", "View", "Help"}));
+        const std::vector<const TToolKind*> tools = DrawingTools();
+        QCOMPARE(w->InsertMenu->actions().size(), qsizetype(tools.size()));
+        QSet<QChar> mnemonics;
+        for (std::size_t i = 0; i < tools.size(); ++i) {
+            QAction* item = w->InsertMenu->actions()[qsizetype(i)];
+            QCOMPARE(item, w->InsertItem(tools[i]->Id));
+            QCOMPARE(item->text(), tools[i]->MenuCaption);
+            QCOMPARE(item->shortcut(), tools[i]->Shortcut);
+            QVERIFY(!item->shortcut().isEmpty());
+            QCOMPARE(item->text().count(QLatin1Char('&')), 1);
+            mnemonics << item->text()[item->text().indexOf(QLatin1Char('&')) + 1].toLower();
+        }
+        QCOMPARE(mnemonics.size(), qsizetype(tools.size()));
+        QMap<QString, QString> keys; // every key of the window's menus, once
+        const std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            for (QAction* a : menu->actions()) {
+                if (a->menu())
+                    walk(a->menu());
+                for (const QKeySequence& k : a->shortcuts()) {
+                    QVERIFY2(!keys.contains(k.toString()),
+                             qPrintable(k.toString() + " twice: " + keys.value(k.toString())));
+                    keys[k.toString()] = qmtest::Caption(a);
+                }
+            }
+        };
+        for (QAction* a : w->menuBar()->actions())
+            walk(a->menu());
+        // And none is a key the window and the panel take themselves.
+        for (const char* own : {"PgUp", "PgDown", "Home", "End", "Return", "Enter", "Esc", "Del",
+                                "Left", "Right", "Up", "Down", "+", "-"})
+            QVERIFY2(!keys.contains(QLatin1String(own)) || QLatin1String(own) == "Del", own);
+    }
+
+    // Every item of the panel menu (with the window's Undo and Redo) and of
+    // every kind's object menu, submenus included, has a mnemonic of its
+    // own once the menu opens; the step a command makes keeps its name.
+    void objectAndPanelMenusHaveMnemonics()
+    {
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        TGQuillmarkPanel* panel = w->LabelPanel;
+        const std::function<void(QMenu*, const QString&)> check = [&](QMenu* menu,
+                                                                   const QString& where) {
+            QSet<QChar> seen;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                const QString text = a->text();
+                QVERIFY2(text.count(QLatin1Char('&')) == 1, qPrintable(where + ": " + text));
+                const QChar c = text[text.indexOf(QLatin1Char('&')) + 1].toLower();
+                QVERIFY2(!seen.contains(c), qPrintable(where + ": " + text));
+                seen << c;
+                if (a->menu())
+                    check(a->menu(), where + "/" + qmtest::Caption(a));
+            }
+        };
+        const auto opened = [&](QMenu* menu, const QString& where) {
+            menu->popup(w->mapToGlobal(QPoint(20, 20)));
+            QTRY_VERIFY(menu->isVisible());
+            check(menu, where); // its submenus are marked as it opens
+
+            menu->hide();
+        };
+        opened(panel->PanelMenu(), QStringLiteral("panel"));
+        for (const TToolKind* tool : DrawingTools()) {
+            TGGraphicControl* o = tool->Hooks.Create(panel->Owner());
+            o->Loaded();
+            panel->PlaceObject(o, QRect(10, 10, 60, 30));
+            opened(o->Menu(), tool->StepName);
+        }
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QAction* front = qmtest::MenuItem(*panel->LabelObjects().front(), QStringLiteral("Bring To Front"));
+        QVERIFY(front && front->text().contains(QLatin1Char('&')));
+        front->trigger();
+        QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo Bring To Front"));
+    }
+
+    // Each Insert key chooses its tool as its button does; Enter then makes
+    // the tool's object at the centre, the next one 15 pixels down and right
+    // of it, and back in the pointer tool Enter makes nothing. Tab walks the
+    // tool bar, the design area and the button bar in the order they stand.
+    void insertKeysEnterAndTab()
+    {
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        for (const TToolKind* tool : DrawingTools()) {
+            QTest::keySequence(w.get(), tool->Shortcut);
+            QCOMPARE(w->LabelPanel->PanelState(), tool->Id);
+            QVERIFY(w->ToolButton(tool->Id)->isChecked());
+        }
+        TGQuillmarkPanel* panel = w->LabelPanel;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keySequence(w.get(), FindTool(psRectangle)->Shortcut);
+            QTest::keyClick(w->ScrollBox1, Qt::Key_Return);
+            QCOMPARE(panel->PanelState(), psPointing);
+        }
+        QList<QRect> made;
+        for (const TGGraphicControl* o : panel->LabelObjects())
+            made << o->BoundsRect();
+        QCOMPARE(made, QList<QRect>({QRect(102, 40, 50, 15), QRect(117, 55, 50, 15),
+                                     QRect(132, 70, 50, 15)}));
+        // The next spot down the diagonal leaves the label: the top left.
+        QTest::keySequence(w.get(), FindTool(psRectangle)->Shortcut);
+        QTest::keyClick(w->ScrollBox1, Qt::Key_Return);
+        QCOMPARE(panel->LabelObjects().back()->BoundsRect(), QRect(0, 0, 50, 15));
+        QCOMPARE(w->UndoHistory().StepCount(), 4); // one step each
+        QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo Rectangle"));
+
+        // Tab from the pointer: the tools are one group, as radio buttons
+        // are (Tab reaches the chosen tool, the arrow keys walk the group and
+        // choose), then Zoom to Fit, the toggles, the design area, the button
+        // bar, and round again.
+        QList<QWidget*> expected{w->Pointerbutton, w->ZoomToFitButton, w->ShowGrid, w->SnapToGrid};
+        if (w->ShowArt->isEnabled())
+            expected << w->ShowArt;
+        expected << w->ScrollBox1;
+        for (QToolButton* b : {w->SaveButton, w->CancelButton, w->PrintNow, w->Helpbutton,
+                               w->MouseHelpButton, w->CloseButton})
+            if (b->isVisible())
+                expected << b;
+        expected << w->Pointerbutton;
+        w->Pointerbutton->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walked{QApplication::focusWidget()};
+        for (int i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget();
+        }
+        QCOMPARE(walked, expected);
+        QTest::keyClick(w->Pointerbutton, Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), w->ToolButton(DrawingTools().front()->Id));
+        QCOMPARE(panel->PanelState(), DrawingTools().front()->Id);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->ZoomToFitButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), w->ToolButton(DrawingTools().front()->Id));
+        // Space on a focused tool button chooses it; the panel lets Tab go on.
+        w->ToolButton(psEllipse)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->ToolButton(psEllipse), Qt::Key_Space);
+        QCOMPARE(panel->PanelState(), psEllipse);
+        panel->setFocus();
+        QTest::keyClick(panel, Qt::Key_Tab);
+        QVERIFY(!panel->hasFocus());
     }
 
     // The tool bar is the registry's: the pointer, then every registered
