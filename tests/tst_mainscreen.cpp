@@ -155,8 +155,11 @@ private slots:
         QTest::newRow("Ctrl+Shift+plus") << "ctrl shift +" << ups;
         QTest::newRow("Ctrl+=") << "ctrl =" << ups;
         QTest::newRow("Ctrl+keypad plus") << "ctrl keypad +" << ups;
+        // Ctrl let go before the key: the release is no keypad zoom of its own.
+        QTest::newRow("Ctrl+keypad plus, Ctrl up first") << "ctrl keypad first +" << ups;
         QTest::newRow("Ctrl+minus") << "ctrl -" << downs;
         QTest::newRow("Ctrl+keypad minus") << "ctrl keypad -" << downs;
+        QTest::newRow("Ctrl+keypad minus, Ctrl up first") << "ctrl keypad first -" << downs;
     }
     void zoomSteps()
     {
@@ -181,8 +184,12 @@ private slots:
             if (how.startsWith(QLatin1String("spinner")))
                 QTest::mouseClick(up ? w->ZoomSpinner->UpButton() : w->ZoomSpinner->DownButton(),
                                   Qt::LeftButton);
-            else
+            else if (how.contains(QLatin1String("first"))) {
+                QTest::keyPress(w->ScrollBox1, key, modifiers);
+                QTest::keyRelease(w->ScrollBox1, key, Qt::KeypadModifier);
+            } else {
                 QTest::keyClick(w->ScrollBox1, key, modifiers);
+            }
             seen << w->ZoomCaption->text();
         }
         QCOMPARE(seen, captions);

@@ -305,4 +305,8 @@ private:
     bool m_activated = false;
     bool m_activationPosted = false;
     bool m_keepRecordsPosted = false;
+    // The keypad + or - whose press reached FormKeyDown: its release zooms.
+    // A press taken as a shortcut (Ctrl and the key) never comes here, so
+    // its release, whichever key is let go first, zooms no further.
+    int m_keypadZoomKey = 0;
 };

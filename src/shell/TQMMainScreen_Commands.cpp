@@ -384,6 +384,8 @@ void TQMMainScreen::CloseButtonClick() { close(); }
 
 bool TQMMainScreen::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
 {
+    if ((Shift & Qt::KeypadModifier) && (Key == Qt::Key_Plus || Key == Qt::Key_Minus))
+        m_keypadZoomKey = Key;
     QScrollBar* bar = ScrollBox1->verticalScrollBar();
     switch (Key) {
     case Qt::Key_PageUp:
@@ -427,9 +429,10 @@ bool TQMMainScreen::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
 bool TQMMainScreen::FormKeyUp(int Key, Qt::KeyboardModifiers Shift)
 {
     // With Ctrl the keypad's keys are the zoom items' shortcuts, taken as
-    // they are pressed.
-    if (!(Shift & Qt::KeypadModifier) || (Shift & Qt::ControlModifier))
+    // they are pressed; only a release after a press seen here zooms.
+    if (!(Shift & Qt::KeypadModifier) || Key != m_keypadZoomKey)
         return false;
+    m_keypadZoomKey = 0;
     if (Key == Qt::Key_Plus) {
         ZoomSpinnerUpClick();
         return true;
