@@ -1,9 +1,9 @@
 // The main window as a user meets it: the fresh start, the zoom steps, the
 // coordinate display, the tools and toggles, art on and off, the default-font
 // command, help, the About box, closing, and a second start of the program.
-#include "TestSupport.h"
 #include "ShellTestSupport.h"
 #include "SurfaceTestSupport.h"
+#include "TestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
@@ -34,16 +34,16 @@
 #include <algorithm>
 #include <cmath>
 #include <QAction>
-#include <QComboBox>
 #include <QButtonGroup>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMap>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -225,8 +225,10 @@ private slots:
         QTest::addColumn<QSize>("window");
         QTest::addColumn<QSizeF>("inches"); // width, height of the label
         QTest::addColumn<QString>("fitted");
-        QTest::newRow("the default label, first size") << QSize(602, 430) << QSizeF(2.625, 1.0) << "200%";
-        QTest::newRow("the default label, large window") << QSize(1600, 1000) << QSizeF(2.625, 1.0) << "400%";
+        QTest::newRow("the default label, first size")
+            << QSize(602, 430) << QSizeF(2.625, 1.0) << "200%";
+        QTest::newRow("the default label, large window")
+            << QSize(1600, 1000) << QSizeF(2.625, 1.0) << "400%";
         QTest::newRow("a sheet, large window") << QSize(1600, 1000) << QSizeF(8.5, 11.0) << "70%";
         QTest::newRow("a sheet, first size") << QSize(602, 430) << QSizeF(8.5, 11.0) << "50%";
         QTest::newRow("a huge label") << QSize(1600, 1000) << QSizeF(40.0, 40.0) << "50%";
@@ -245,7 +247,8 @@ private slots:
         QScrollArea* area = w->ScrollBox1;
         const auto scrolls = [&] {
             QCoreApplication::processEvents();
-            return area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
+            return area->horizontalScrollBar()->isVisible() ||
+                   area->verticalScrollBar()->isVisible();
         };
         for (int way = 0; way < 3; ++way) {
             QTest::keyClick(area, Qt::Key_0, Qt::ControlModifier);
@@ -453,7 +456,7 @@ private slots:
         auto w = startWindow(boxes);
         TGQuillmarkPanel* panel = w->LabelPanel;
         const std::function<void(QMenu*, const QString&)> check = [&](QMenu* menu,
-                                                                   const QString& where) {
+                                                                      const QString& where) {
             QSet<QChar> seen;
             for (QAction* a : menu->actions()) {
                 if (a->isSeparator())
@@ -483,7 +486,8 @@ private slots:
         }
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        QAction* front = qmtest::MenuItem(*panel->LabelObjects().front(), QStringLiteral("Bring To Front"));
+        QAction* front =
+            qmtest::MenuItem(*panel->LabelObjects().front(), QStringLiteral("Bring To Front"));
         QVERIFY(front && front->text().contains(QLatin1Char('&')));
         front->trigger();
         QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo Bring To Front"));

@@ -285,9 +285,12 @@ private slots:
         QTest::addColumn<int>("style");
         QTest::newRow("wider than tall") << QPoint(20, 20) << QPoint(120, 40) << int(stHorizontal);
         QTest::newRow("taller than wide") << QPoint(20, 10) << QPoint(40, 90) << int(stVertical);
-        QTest::newRow("tall, dragged up and left") << QPoint(60, 90) << QPoint(50, 10) << int(stVertical);
-        QTest::newRow("wide, dragged up and left") << QPoint(200, 60) << QPoint(20, 40) << int(stHorizontal);
-        QTest::newRow("thin and tall: widened to 50") << QPoint(30, 10) << QPoint(32, 80) << int(stVertical);
+        QTest::newRow("tall, dragged up and left")
+            << QPoint(60, 90) << QPoint(50, 10) << int(stVertical);
+        QTest::newRow("wide, dragged up and left")
+            << QPoint(200, 60) << QPoint(20, 40) << int(stHorizontal);
+        QTest::newRow("thin and tall: widened to 50")
+            << QPoint(30, 10) << QPoint(32, 80) << int(stVertical);
         QTest::newRow("a square") << QPoint(20, 20) << QPoint(60, 60) << int(stVertical);
         QTest::newRow("a click") << QPoint(20, 20) << QPoint(20, 20) << int(stHorizontal);
         QTest::newRow("Enter") << QPoint() << QPoint() << int(stHorizontal);

@@ -137,8 +137,9 @@ private slots:
         for (const char* c : {"Font", "3D Effects", "Alignment", "Background Color", "Transparent", "Text", "Rotation"})
             QVERIFY2(captions.contains(QLatin1String(c)), c);
         const QList<QAction*> items = l->Menu()->actions();
-        const auto text =
-            std::find_if(items.begin(), items.end(), [](QAction* a) { return qmtest::Caption(a) == QLatin1String("Text"); });
+        const auto text = std::find_if(items.begin(), items.end(), [](QAction* a) {
+            return qmtest::Caption(a) == QLatin1String("Text");
+        });
         QVERIFY(text != items.end());
         QCOMPARE((*text)->data().toInt(), 1000);
         QStringList angles;

@@ -525,16 +525,17 @@ class TestUndo : public QObject
             QTest::keyClick(panel, Qt::Key_Return);
             QCOMPARE(int(panel->LabelObjects().size()), 4);
             const TGGraphicControl* made = panel->LabelObjects().back();
-            const auto kind = std::find_if(ObjectKinds().begin(), ObjectKinds().end(),
-                                           [&](const TObjectKind& o) {
-                                               for (const TToolKind& t : o.Tools)
-                                                   if (t.Id == k.Tool)
-                                                       return true;
-                                               return false;
-                                           });
+            const auto kind =
+                std::find_if(ObjectKinds().begin(), ObjectKinds().end(), [&](const TObjectKind& o) {
+                    for (const TToolKind& t : o.Tools)
+                        if (t.Id == k.Tool)
+                            return true;
+                    return false;
+                });
             QVERIFY(kind != ObjectKinds().end());
             QCOMPARE(made->ClassInfo().ClassName(), kind->Class->ClassName());
-            QCOMPARE(made->BoundsRect().topLeft(), QPoint((254 - 50) / 2, (96 - 15) / 2)); // centred
+            QCOMPARE(made->BoundsRect().topLeft(),
+                     QPoint((254 - 50) / 2, (96 - 15) / 2)); // centred
             QCOMPARE(panel->PanelState(), psPointing);
         } else if (command == QLatin1String("drop")) {
             const QString picture =

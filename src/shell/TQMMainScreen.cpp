@@ -397,16 +397,18 @@ void TQMMainScreen::buildMenus()
     ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
     mnuZoomIn = ViewMenu->addAction(QStringLiteral("Zoom &In"));
     // Plus is Shift and = on many keyboards: both ways, and the keypad's.
-    mnuZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
-                             QKeySequence(Qt::CTRL | Qt::Key_Equal),
-                             QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))});
+    mnuZoomIn->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
+         QKeySequence(Qt::CTRL | Qt::Key_Equal),
+         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))});
     mnuZoomOut = ViewMenu->addAction(QStringLiteral("Zoom &Out"));
-    mnuZoomOut->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Minus),
-                              QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))});
+    mnuZoomOut->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus),
+         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))});
     mnuZoomActualSize = ViewMenu->addAction(QStringLiteral("&Actual Size (100 %)"));
-    mnuZoomActualSize->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_0),
-                                     QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0))});
+    mnuZoomActualSize->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_0),
+         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0))});
     mnuZoomToFit = ViewMenu->addAction(QStringLiteral("Zoom to &Fit"));
     mnuZoomToFit->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     mnuZoomToFit->setIcon(qm::ZoomToFitIcon());

@@ -278,7 +278,8 @@ void TQMMainScreen::setZoomStep(float zoom)
         const qm::TScopedValue busy(Busy, true);
         LabelPanel->SelectionFrame()->Clear();
         LabelPanel->SetZoom(zoom);
-        ZoomCaption->setText(QString::number(qm::ZoomPercent(LabelPanel->Zoom())) + QLatin1Char('%'));
+        ZoomCaption->setText(QString::number(qm::ZoomPercent(LabelPanel->Zoom())) +
+                             QLatin1Char('%'));
         fitScrollContent();
         qm::ProcessMessages();
     }
@@ -288,10 +289,14 @@ void TQMMainScreen::setZoomStep(float zoom)
 QSize TQMMainScreen::fullLabelSize() const
 {
     const double zoom = double(LabelPanel->Zoom());
-    return QSize(int(qm::Round(LabelPanel->width() / zoom)), int(qm::Round(LabelPanel->height() / zoom)));
+    return QSize(int(qm::Round(LabelPanel->width() / zoom)),
+                 int(qm::Round(LabelPanel->height() / zoom)));
 }
 
-void TQMMainScreen::ZoomActualSizeClick() { setZoomStep(1.0f); }
+void TQMMainScreen::ZoomActualSizeClick()
+{
+    setZoomStep(1.0f);
+}
 
 void TQMMainScreen::ZoomToFitClick()
 {
