@@ -207,7 +207,7 @@ private slots:
                 QTest::keyClick(w->ScrollBox1, Qt::Key_Minus, Qt::ControlModifier);
                 QCOMPARE(w->ZoomCaption->text(), QLatin1String(shown));
                 if (qstrcmp(shown, "150%") == 0)
-                    QCOMPARE(w->LabelPanel->Zoom(), ZoomSteps()[10]);
+                    QCOMPARE(w->LabelPanel->Zoom(), 1.50000012f); // 1 + 5 x 0.1, as ever
             }
             QTest::keyClick(w->ScrollBox1, Qt::Key_Minus, Qt::ControlModifier);
             QCOMPARE(w->LabelPanel->Zoom(), 1.0f);
@@ -365,6 +365,15 @@ private slots:
         QCOMPARE(w->ZoomCaption->text(), QStringLiteral("150%"));
         QCOMPARE(w->LabelPanel->SelectionFrame()->Count(), 0);
         QTest::mouseMove(w->LabelPanel, QPoint(144, 72));
+        QTRY_COMPARE(w->CoordinateLeft->text(),
+                     QStringLiteral("Left: ") + QLocale().toString(1.0, 'f', 2));
+        QCOMPARE(w->CoordinateTop->text(),
+                 QStringLiteral("Top: ") + QLocale().toString(0.5, 'f', 2));
+        // At 400 % likewise: four screen inches are one inch of the label.
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(w->ZoomSpinner->UpButton(), Qt::LeftButton);
+        QCOMPARE(w->ZoomCaption->text(), QStringLiteral("400%"));
+        QTest::mouseMove(w->LabelPanel, QPoint(384, 192));
         QTRY_COMPARE(w->CoordinateLeft->text(),
                      QStringLiteral("Left: ") + QLocale().toString(1.0, 'f', 2));
         QCOMPARE(w->CoordinateTop->text(),

@@ -389,6 +389,7 @@ void TQMMainScreen::buildMenus()
         item->setObjectName(QStringLiteral("mnuInsert") + tool->ButtonName);
         item->setShortcut(tool->Shortcut);
         item->setData(int(tool->Id));
+        item->setIcon(qm::Icon(tool->Picture, qm::ToolPictureSize));
         const TLPanelState id = tool->Id;
         connect(item, &QAction::triggered, this, [this, id]() { DrawToolClick(id); });
     }
