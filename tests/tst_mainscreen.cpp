@@ -190,7 +190,8 @@ private slots:
         QCOMPARE(w->AppliedShape, QStringLiteral("EL"));
         QCOMPARE(w->LabelPanel->size(), QSize(211, 211)); // 192 x 1.1
         w->SetLabelSizeFromInches(QStringLiteral("XX"), 2.0, 2.0);
-        QCOMPARE(w->LabelPanel->Shape(), lsEllipse); // an unknown code keeps the shape
+        // An unknown code reads as rounded corners, whatever was shown before.
+        QCOMPARE(w->LabelPanel->Shape(), lsRoundRect);
     }
 
     // A damaged file's label size (huge, not a number, negative) keeps the

@@ -164,7 +164,6 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
         qm::TPrintJob job;
         job.ToPrinter = true;
         job.Options = options;
-        job.OutlineShape = qm::OutlineForShape(layout.LabelShape);
         job.AlignmentSheet = alignmentSheet;
         job.SetGeometry(layout, nudge ? *nudge : qm::ReadFineTuning(qm::TIniFile(qm::PreferencesFileName())));
         job.LabelsToPrint =

@@ -159,12 +159,7 @@ int render(const QStringList& args, bool asTransfer, QTextStream& out, QTextStre
         return 1;
     }
     panel.resize(std::max(1, size.width()), std::max(1, size.height()));
-    if (loaded.Layout.LabelShape == QLatin1String("SR"))
-        panel.SetShape(lsRectangle);
-    else if (loaded.Layout.LabelShape == QLatin1String("EL"))
-        panel.SetShape(lsEllipse);
-    else if (loaded.Layout.LabelShape == QLatin1String("RR"))
-        panel.SetShape(lsRoundRect);
+    panel.SetShape(PanelShape(qm::LabelShapeOf(loaded.Layout.LabelShape)));
     for (qm::TGraphicControl* o : loaded.Objects)
         if (auto* g = dynamic_cast<TGGraphicControl*>(o))
             g->Zoom = 1.0f;
