@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(RunTool({design, "--pdf", pdf, "--outlines"}), 0);
         seen << OutlineShape(Page(pdf), QPointF(F(0.5), F(0.5)), Fine, w, 3);
 
-        QCOMPARE(seen, QStringList(5, shape));
+        QCOMPARE(seen.join(QStringLiteral(", ")), QStringList(5, shape).join(QStringLiteral(", ")));
     }
 
     // A mirrored label is the unmirrored one flipped left to right in its
