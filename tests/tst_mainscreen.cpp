@@ -691,11 +691,12 @@ private slots:
         w->About1->trigger();
         QVERIFY(onTop);
         QCOMPARE(caption, QStringLiteral("About Quillmark"));
-        // The version set in the top CMakeLists.txt's project() line.
+        // The product's version as the top CMakeLists.txt sets it, letter
+        // included.
         QFile top(QStringLiteral(QM_TEST_SOURCE_DATA "/../../CMakeLists.txt"));
         QVERIFY(top.open(QIODevice::ReadOnly));
         const QRegularExpressionMatch project =
-            QRegularExpression(QStringLiteral("project\\(\\w+ VERSION ([0-9.]+)"))
+            QRegularExpression(QStringLiteral("\\nset\\(QM_VERSION ([0-9][0-9A-Za-z.]*)\\)"))
                 .match(QString::fromUtf8(top.readAll()));
         QVERIFY(project.hasMatch());
         QCOMPARE(lines,
