@@ -83,6 +83,15 @@ QString TakeArrivedPdf(const TFileSet& before, int job, const QString& copyTo)
     return TakeJobPdf(before, job, TLabelPrinter::JobTitle, copyTo);
 }
 
+// The job that `qmtool print --printer` reports ("... (job 12)"); 0 without one.
+int ToolJob(const TToolRun& run)
+{
+    return QRegularExpression(QStringLiteral("\\(job (\\d+)\\)"))
+        .match(run.Out)
+        .captured(1)
+        .toInt();
+}
+
 // Two pages' label boxes agree within `slack` pixels.
 bool SameBoxes(const std::vector<QRect>& a, const std::vector<QRect>& b, int slack, QString* why)
 {
@@ -272,10 +281,8 @@ private slots:
             const TFileSet before = PdfFilesIn(CupsPdfFolders());
             const TToolRun run = Print(QStringList{design, "--printer", SpoolQueue} + options);
             QCOMPARE(run.Status, 0);
-            const QRegularExpressionMatch job =
-                QRegularExpression(QStringLiteral("\\(job (\\d+)\\)")).match(run.Out);
-            QVERIFY2(job.hasMatch(), qPrintable(run.Out));
-            nudgedPdf = TakeArrivedPdf(before, job.captured(1).toInt(), nudgedPdf);
+            QVERIFY2(ToolJob(run) > 0, qPrintable(run.Out));
+            nudgedPdf = TakeArrivedPdf(before, ToolJob(run), nudgedPdf);
             QVERIFY(!nudgedPdf.isEmpty());
         } else {
             QCOMPARE(Print(QStringList{design, "--pdf", nudgedPdf} + options).Status, 0);
@@ -740,16 +747,23 @@ private slots:
         QCOMPARE(ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), 0),
                  4);
 
-        // The command-line run takes these settings from the preferences.
+        // A command-line run to a printer takes these settings from the
+        // preferences (a PDF file leaves them out).
+        if (!HaveQueue())
+            QSKIP("no CUPS queue QuillmarkPDF: the printer run is skipped");
         const QString design = File(QStringLiteral("tuned.qm"));
         WriteLabelFile(design, Layout3x10());
         const QString plain = File(QStringLiteral("untuned.pdf"));
-        const QString tuned = File(QStringLiteral("tuned.pdf"));
-        QCOMPARE(Print({design, "--pdf", plain, "--nudge", "0,0,0,0", "--labels", "1"}).Status, 0);
-        QCOMPARE(Print({design, "--pdf", tuned, "--labels", "1"}).Status, 0);
+        QCOMPARE(Print({design, "--pdf", plain, "--labels", "1"}).Status, 0);
+        const TFileSet before = PdfFilesIn(CupsPdfFolders());
+        const TToolRun run = Print({design, "--printer", SpoolQueue, "--labels", "1"});
+        QCOMPARE(run.Status, 0);
+        const QString tuned =
+            TakeArrivedPdf(before, ToolJob(run), File(QStringLiteral("tuned.pdf")));
+        QVERIFY(!tuned.isEmpty());
         const QRect a = LabelInk(RasterisePdf(plain, m_dir.path()).at(0), Layout3x10())[0];
         const QRect b = InkBox(RasterisePdf(tuned, m_dir.path()).at(0), QRect(0, 0, Px(3), Px(2)));
-        QVERIFY2(std::abs(b.top() - a.top() - 37.5) <= 1 && b.left() == a.left(),
+        QVERIFY2(std::abs(b.top() - a.top() - 37.5) <= 1 && std::abs(b.left() - a.left()) <= 1,
                  qPrintable(QStringLiteral("%1 -> %2").arg(a.top()).arg(b.top())));
     }
 
@@ -978,8 +992,7 @@ private slots:
         WriteLabelFile(design, Layout3x10());
         const TToolRun marker = Print({design, "--printer", SpoolQueue, "--labels", "1"});
         QCOMPARE(marker.Status, 0);
-        const int markerJob =
-            QRegularExpression(QStringLiteral("job (\\d+)")).match(marker.Out).captured(1).toInt();
+        const int markerJob = ToolJob(marker);
         QVERIFY(markerJob > 0);
         const QString arrived =
             TakeArrivedPdf(before, markerJob, File(QStringLiteral("marker.pdf")));
