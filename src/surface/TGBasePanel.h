@@ -46,6 +46,7 @@
 // panel as their parent; the frame, the pictures and the panel menu are owned
 // by the panel.
 
+#include "document/TLabelLayout.h"
 #include "document/TMergeRecord.h"
 #include "platform/Canvas.h"
 #include "platform/Component.h"
@@ -70,6 +71,10 @@ class TGHandle;
 namespace qm {
 class TReport;
 }
+
+// The panel's outline for a layout's label shape (qm::LabelShapeOf reads
+// the layout's code).
+TLabelShapeType PanelShape(qm::TLabelShape Shape);
 
 // The clipboard commands of the panel and of an object's own menu.
 enum class TClipboardOp
@@ -356,7 +361,6 @@ protected:
     void ControlRemoved(qm::TGraphicControl* Control) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     // Pushes the label shape, covering (0, 0)-(Width + 1, Height + 1), as a clip.

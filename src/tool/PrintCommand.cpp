@@ -34,7 +34,13 @@ constexpr const char* kUsage =
     "                  [--nudge TOP,LEFT,VERT,HORIZ] [--outlines] [--crop-marks] [--mirror]\n"
     "                  [--alignment-sheet]\n"
     "       qmtool print FILE --data FILE.csv [--copies N] [--allow-missing-fields]\n"
-    "                  (--pdf OUT | --printer NAME) [--skip POSITIONS] [--nudge ...] [options]\n";
+    "                  (--pdf OUT | --printer NAME) [--skip POSITIONS] [--nudge ...] [options]\n"
+    "A printer gets the fine-tuning of the preferences and a PDF file none; --nudge gives\n"
+    "the fine-tuning for either. --alignment-sheet prints one sheet of the stock with every\n"
+    "label's outline, centre cross and scales, for reading the fine-tuning off the paper;\n"
+    "it takes no --labels or --skip. --data prints one label per record of the CSV file,\n"
+    "each on --copies labels in a row; a field without a column stops it unless\n"
+    "--allow-missing-fields prints it as empty text.\n";
 
 int Usage(QTextStream& err, const QString& why)
 {
@@ -178,6 +184,10 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
         return Usage(Err, QStringLiteral("no label file given"));
     if (pdf.isEmpty() == !toPrinter)
         return Usage(Err, QStringLiteral("give either --pdf OUT or --printer NAME"));
+    // The sheet is read against blank stock: every position has its marks.
+    if (alignmentSheet && (labels || skip))
+        return Usage(Err, QStringLiteral("--alignment-sheet prints every position of one sheet; "
+                                         "leave out --labels and --skip"));
     if (dataFile.isEmpty() && (copies || allowMissing))
         return Usage(Err, QStringLiteral("--copies and --allow-missing-fields go with --data"));
     if (!dataFile.isEmpty() && (labels || alignmentSheet))
@@ -221,9 +231,15 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
         qm::TPrintJob job;
         job.ToPrinter = true;
         job.Options = options;
-        job.OutlineShape = qm::OutlineForShape(layout.LabelShape);
         job.AlignmentSheet = alignmentSheet;
-        job.SetGeometry(layout, nudge ? *nudge : qm::ReadFineTuning(qm::TIniFile(qm::PreferencesFileName())));
+        // The fine-tuning corrects where a printer puts the labels; a PDF
+        // file has them where the stock has them unless --nudge asks.
+        qm::TFineTuning fineTuning;
+        if (nudge)
+            fineTuning = *nudge;
+        else if (toPrinter)
+            fineTuning = qm::ReadFineTuning(qm::TIniFile(qm::PreferencesFileName()));
+        job.SetGeometry(layout, fineTuning);
         job.LabelsToPrint =
             labels ? *labels : std::min(qm::LabelsOnSheet(layout), qm::TPrintJob::MaxLabelsToPrint);
         if (skip) {
