@@ -95,6 +95,7 @@ private slots:
 
     void expand_data();
     void expand();
+    void expansionIsBounded();
     void designFields();
     void panelShowsRecordAsTyped();
     void barcodeEncodesEachRecordOnce();
@@ -144,6 +145,24 @@ void TestMerge::expand()
     QCOMPARE(TMergeFields::FieldsIn(text), fields);
     // Without a record every text is as typed.
     QCOMPARE(TMergeFields::Expand(text, nullptr), text);
+}
+
+// A text that repeats a field thousands of times, filled from a 64 KB
+// value, takes in no more than the bound; so do the lines of a multi-line
+// text together, however many line breaks the value has.
+void TestMerge::expansionIsBounded()
+{
+    const TMergeRecord record =
+        Record({"A"}, {QString(64 * 1024 - 1, QLatin1Char('x')) + QLatin1Char('\n')});
+    const QString text = QStringLiteral("{{A}}").repeated(10000);
+    const QString one = TMergeFields::Expand(text, &record);
+    QCOMPARE(one.size(), TMergeFields::MaxInsertedChars);
+    QVERIFY(one.startsWith(QString(64 * 1024 - 1, QLatin1Char('x')) + QLatin1Char('\n')));
+    const QStringList lines = TMergeFields::ExpandLines(QStringList(1000, text), &record);
+    qsizetype chars = 0;
+    for (const QString& line : lines)
+        chars += line.size();
+    QCOMPARE(chars + lines.size() - 1000, TMergeFields::MaxInsertedChars);
 }
 
 void TestMerge::designFields()
