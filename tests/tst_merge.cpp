@@ -186,7 +186,10 @@ void TestMerge::designFields()
         QCOMPARE(missing, QStringList{"Phone"});
         QCOMPARE(TMergeFields::MissingFieldsMessage(missing),
                  QStringLiteral("The field {{Phone}} has no column in the data file. If you go "
-                                "on, they print as empty text."));
+                                "on, it prints as empty text."));
+        QCOMPARE(TMergeFields::MissingFieldsMessage({"Phone", "Fax"}),
+                 QStringLiteral("These fields have no column in the data file: {{Phone}}, {{Fax}}. "
+                                "If you go on, they print as empty text."));
         QVERIFY(TMergeFields::MissingFieldsMessage({}).isEmpty());
         qm::TGLabelObjectFiler().WriteLabelFile(&s.panel, file, qm::DefaultLabelLayout());
     }
