@@ -209,6 +209,10 @@ void TestMerge::panelShowsRecordAsTyped()
         text->SetCaption(Name);
         text->SetAlignment(taRightJustify); // placed by the width of what is drawn
         s.Add<TGMultiLineLabel>(5, 40, 200, 70)->SetItems(Lines(Block));
+        // The same lines broken at a narrow width: wrapped from what is drawn.
+        auto* wrapped = s.Add<TGMultiLineLabel>(210, 5, 60, 140);
+        wrapped->SetItems(Lines(Block));
+        wrapped->SetWordWrap(true);
         auto* counter = s.Add<TGCounterLabel>(5, 120, 200, 24);
         counter->SetTextBefore(Before);
         counter->ResetCounter();
