@@ -98,6 +98,11 @@ int main(int argc, char** argv)
         return 2;
     qm::RegisterLabelObjects();
     QTemporaryDir temp;
+    // QM_BENCH_KEEP=1 keeps the designs and the last PDF to look at.
+    if (qEnvironmentVariableIsSet("QM_BENCH_KEEP")) {
+        temp.setAutoRemove(false);
+        std::printf("files in %s\n", qPrintable(temp.path()));
+    }
     const QDir dir(temp.path());
 
     const QString coded = dir.filePath(QStringLiteral("qr.qm"));
