@@ -410,8 +410,7 @@ QPointF TBarcodeSymbol::TextStart(const TText& Text, const TFrame& Frame, QFont*
     return QPointF(x, at.y());
 }
 
-QRectF TBarcodeSymbol::Extent(const QRectF& Box, int Angle, bool Transparent,
-                              bool SnapToDots) const
+QRectF TBarcodeSymbol::Extent(const QRectF& Box, int Angle, bool Transparent, bool SnapToDots) const
 {
     QRectF extent = Transparent ? QRectF() : Box;
     TFrame frame;
@@ -422,7 +421,8 @@ QRectF TBarcodeSymbol::Extent(const QRectF& Box, int Angle, bool Transparent,
         const QPointF c = frame.ToDevice.map(ring.Centre);
         const double rx = ring.Diameter * frame.Sx / 2 + ring.Width * std::min(frame.Sx, frame.Sy);
         const double ry = ring.Diameter * frame.Sy / 2 + ring.Width * std::min(frame.Sx, frame.Sy);
-        extent |= frame.Turned(QTransform()).mapRect(QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry));
+        extent |=
+            frame.Turned(QTransform()).mapRect(QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry));
     }
     for (const TText& text : m_texts) {
         QFont font;
@@ -434,7 +434,8 @@ QRectF TBarcodeSymbol::Extent(const QRectF& Box, int Angle, bool Transparent,
                     metrics.ascent() + metrics.descent());
         line |= metrics.boundingRect(text.Text).translated(start);
         const double margin = font.pixelSize() * 0.1 + 1;
-        extent |= frame.Turned(QTransform()).mapRect(line.adjusted(-margin, -margin, margin, margin));
+        extent |=
+            frame.Turned(QTransform()).mapRect(line.adjusted(-margin, -margin, margin, margin));
     }
     return extent;
 }

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <QBrush>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -21,6 +20,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtMath>
+#include <type_traits>
 
 namespace qm {
 
@@ -1182,8 +1182,7 @@ void TReport::DrawText(double x, double y, const QString& text, bool fillCell)
         // anywhere.
         QRectF extent = shape.Layout ? shape.Ink
                         : !shape.Mixed && !WritesText()
-                            ? shape.Glyphs.controlPointRect() |
-                                  shape.Decorations.controlPointRect()
+                            ? shape.Glyphs.controlPointRect() | shape.Decorations.controlPointRect()
                             : Anywhere();
         if (fillCell && Brush.Style == TBrushStyle::bsSolid)
             extent |= shape.Cell.controlPointRect();
