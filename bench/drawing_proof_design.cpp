@@ -203,15 +203,16 @@ int main(int argc, char** argv)
         QRect Box;
     };
     const TCode codes[] = {
-        {qm::bcCode128, 0, QRect(248, 4, 84, 40)},    {qm::bcQRCode, 0, QRect(248, 48, 50, 50)},
+        {qm::bcCode128, 0, QRect(248, 4, 84, 40)},      {qm::bcQRCode, 0, QRect(248, 48, 50, 50)},
         {qm::bcDataMatrix, 90, QRect(302, 48, 30, 30)}, {qm::bcEAN13, 180, QRect(248, 102, 84, 44)},
-        {qm::bcPDF417, 0, QRect(248, 150, 86, 36)},   {qm::bcAztec, 270, QRect(248, 190, 40, 40)},
-        {qm::bcCode39, 90, QRect(278, 234, 56, 78)},   {qm::bcEAN8, 0, QRect(292, 190, 42, 36)},
+        {qm::bcPDF417, 0, QRect(248, 150, 86, 36)},     {qm::bcAztec, 270, QRect(248, 190, 40, 40)},
+        {qm::bcCode39, 90, QRect(278, 234, 56, 78)},    {qm::bcEAN8, 0, QRect(292, 190, 42, 36)},
     };
     for (std::size_t i = 0; i < std::size(codes); ++i) {
         auto* b = new TGBarcode(&owner);
         b->SetSymbology(codes[i].Symbology);
-        b->SetData(i == 7 ? QStringLiteral("12A") : qm::TBarcodeSymbol::SampleData(codes[i].Symbology));
+        b->SetData(i == 7 ? QStringLiteral("12A")
+                          : qm::TBarcodeSymbol::SampleData(codes[i].Symbology));
         b->SetAngle(codes[i].Angle);
         b->SetBarColor(i == 3 ? qm::clBlue : qm::clBlack);
         b->SetBackColor(i == 3 ? qm::clYellow : qm::clWhite);
