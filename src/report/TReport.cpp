@@ -735,9 +735,14 @@ void TReport::LineTo(double x, double y)
     const double o = StrokeOffset();
     const QPointF a(XI2D(from.x()) + o, YI2D(from.y()) + o), b(XI2D(x) + o, YI2D(y) + o);
     if (CellPending()) {
-        // Flat caps: half the pen beside the line, nothing past its ends.
+        // Flat caps: half the pen on each side of the line, nothing past
+        // its ends.
+        const QPointF along = b - a;
+        const double length = std::hypot(along.x(), along.y());
         const double half = PenPixels() / 2.0;
-        Reach(QRectF(a, b).normalized().adjusted(-half, -half, half, half));
+        const QPointF side = length > 0 ? QPointF(-along.y(), along.x()) * (half / length)
+                                        : QPointF(half, half);
+        Reach(QPolygonF({a + side, a - side, b + side, b - side}).boundingRect());
     }
     m_painter->drawLine(a, b);
 }
