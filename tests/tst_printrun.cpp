@@ -199,7 +199,8 @@ void WriteCellDesign(const QString& fileName, const QString& name, double centre
         line(QRect(186, 0, 6, 96), stVertical, 6);
         code(QRect(60, 56, 132, 40), bcEAN13, 0);
     } else if (name == QLatin1String("cell edges")) {
-        // Exactly the cell, filled and framed by the thinnest pen inside it.
+        // Exactly the cell, filled and framed by the thinnest pen inside it;
+        // last a text at the cell's edge, whose clip reaches 0.03 inch past.
         box(QRect(-24, -24, 240, 144), 0, true);
         box(QRect(-20, -20, 232, 136), 1, false);
         text(QRect(-24, 100, 120, 20), QStringLiteral("In the gap"), 0, 0);
@@ -473,7 +474,7 @@ private slots:
         QTest::addColumn<QString>("design");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<double>("centreGap");
-        QTest::addColumn<bool>("spared"); // no label needs its clip
+        QTest::addColumn<bool>("spared"); // some clip is left out: a smaller PDF
         const QStringList plain;
         QTest::newRow("inside") << "inside" << plain << 0.0 << true;
         QTest::newRow("inside, mirrored") << "inside" << QStringList{"--mirror"} << 0.0 << true;
