@@ -3,9 +3,9 @@
 #include "document/TLabelLayout.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
-#include "platform/ScopedValue.h"
 #include "platform/TDialogButtonBar.h"
 
+#include <cmath>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -59,12 +59,6 @@ TPositionSize::TPositionSize(QString PreferencesFile, QWidget* parent)
     TopLabel = label("TopLabel", QStringLiteral("&Top:"), TopEdit);
     WidthLabel = label("WidthLabel", QStringLiteral("&Width:"), WidthEdit);
     HeightLabel = label("HeightLabel", QStringLiteral("&Height:"), HeightEdit);
-    const std::array<QDoubleSpinBox*, 4> fields = Fields();
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        connect(fields[i], &QDoubleSpinBox::valueChanged, this, [this, i]() {
-            if (!m_showing)
-                m_edited[i] = true;
-        });
 
     UnitsBox = new QGroupBox(QStringLiteral("Units"), this);
     UnitsBox->setObjectName(QStringLiteral("UnitsBox"));
@@ -210,32 +204,45 @@ void TPositionSize::ApplyUnitToFields()
 
 void TPositionSize::ShowArea()
 {
-    const qm::TScopedValue showing(m_showing, true);
     const double perPixel = 1.0 / (PixelsPerInch * InchesPerUnit(m_unit));
     const int pixels[] = {m_area.x(), m_area.y(), m_area.width(), m_area.height()};
     const std::array<QDoubleSpinBox*, 4> fields = Fields();
-    for (std::size_t i = 0; i < fields.size(); ++i)
+    for (std::size_t i = 0; i < fields.size(); ++i) {
         fields[i]->setValue(pixels[i] * perPixel);
+        m_shown[i] = fields[i]->value();
+    }
     m_edited = {};
+}
+
+bool TPositionSize::Edited(std::size_t Field) const
+{
+    // A spin box reports a value on Enter whether it changed or not: a field
+    // counts as changed when it no longer holds the figure shown.
+    return m_edited[Field] || Fields()[Field]->value() != m_shown[Field];
 }
 
 void TPositionSize::SetUnit(TUnit Value)
 {
     if (Value == m_unit)
         return;
-    // The lengths as they stand, typed ones too, shown in the other unit.
+    // The lengths typed so far, shown in the other unit; the others shown
+    // afresh from the rectangle, not from their rounded figures.
     const std::array<QDoubleSpinBox*, 4> fields = Fields();
+    const int pixels[] = {m_area.x(), m_area.y(), m_area.width(), m_area.height()};
     std::array<double, 4> inches{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         fields[i]->interpretText();
-        inches[i] = fields[i]->value() * InchesPerUnit(m_unit);
+        m_edited[i] = Edited(i);
+        inches[i] = m_edited[i] ? fields[i]->value() * InchesPerUnit(m_unit)
+                                : double(pixels[i]) / PixelsPerInch;
     }
-    const qm::TScopedValue showing(m_showing, true);
     m_unit = Value;
     (m_unit == TUnit::Inches ? InchesButton : MillimetresButton)->setChecked(true);
     ApplyUnitToFields();
-    for (std::size_t i = 0; i < fields.size(); ++i)
+    for (std::size_t i = 0; i < fields.size(); ++i) {
         fields[i]->setValue(inches[i] / InchesPerUnit(m_unit));
+        m_shown[i] = m_edited[i] ? std::nan("") : fields[i]->value();
+    }
 }
 
 TPositionSize::TChanged TPositionSize::Changed() const
@@ -243,7 +250,7 @@ TPositionSize::TChanged TPositionSize::Changed() const
     const std::array<QDoubleSpinBox*, 4> fields = Fields();
     std::array<std::optional<int>, 4> values;
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (m_edited[i])
+        if (Edited(i))
             values[i] = qm::DesignPixels(fields[i]->value() * InchesPerUnit(m_unit), PixelsPerInch);
     return TChanged{values[0], values[1], values[2], values[3]};
 }

@@ -89,10 +89,14 @@ private:
     // Sets the ranges, places and steps of the unit on the four fields.
     void ApplyUnitToFields();
     std::array<QDoubleSpinBox*, 4> Fields() const;
+    // Whether the user changed a field (0 left, 1 top, 2 width, 3 height).
+    bool Edited(std::size_t Field) const;
 
     QString m_preferencesFile;
     TUnit m_unit = TUnit::Inches;
     QRect m_area;
+    // The figures shown for the preset rectangle in the current unit, and
+    // the fields changed before the last change of unit.
+    std::array<double, 4> m_shown{};
     std::array<bool, 4> m_edited{};
-    bool m_showing = false;
 };
