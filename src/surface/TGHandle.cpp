@@ -233,9 +233,10 @@ QRect TGHandle::FullSizeArea() const
 void TGHandle::PlaceSelection(int Left, int Top, std::optional<int> Width,
                               std::optional<int> Height)
 {
-    const QRect area = FullSizeArea();
-    if (FSelectedObjects.empty())
+    // A locked frame is not dragged either.
+    if (FSelectedObjects.empty() || FLocked)
         return;
+    const QRect area = FullSizeArea();
     const std::int64_t dx = std::int64_t(Left) - area.x();
     const std::int64_t dy = std::int64_t(Top) - area.y();
     MoveObjects([&](TGraphicControl& o) {

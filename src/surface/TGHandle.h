@@ -78,7 +78,8 @@ public:
     // Moves the selection so that FullSizeArea starts at Left, Top, every
     // object by the same amount, and gives each object Width and Height at
     // 100 % where they are given. Locked objects stay where they are, as they
-    // do for a drag; the frame is fitted again after the current operation.
+    // do for a drag, and a locked frame moves nothing; the frame is fitted
+    // again after the current operation.
     void PlaceSelection(int Left, int Top, std::optional<int> Width, std::optional<int> Height);
 
     bool Locked() const { return FLocked; }

@@ -135,6 +135,7 @@ TPositionSize::TPositionSize(QString PreferencesFile, QWidget* parent)
     row->addWidget(UnitsBox, 0, Qt::AlignTop);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(12, 12, 12, 12);
+    body->setSpacing(10);
     body->addLayout(row);
     body->addWidget(SeveralNote);
     auto* all = new QVBoxLayout(this);
