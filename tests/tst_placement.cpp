@@ -649,7 +649,7 @@ private slots:
         QCOMPARE(Captions(o->Menu()),
                  QStringList({"Bring To Front", "Send To Back", "Cut", "Copy", "Delete", "Clone",
                               "-", "Locked", "Unselectable", "-", "Center Vertically",
-                              "Center Horizontally", "Position and Si&ze\u2026"}));
+                              "Center Horizontally", "Position and Size\u2026"}));
         QCOMPARE(o->LockedMenuItem, MenuItem(o, "Locked"));
         QVERIFY(o->LockedMenuItem->isCheckable() && !o->LockedMenuItem->isChecked());
         // Loaded again builds the same thirteen items, not twenty-six.

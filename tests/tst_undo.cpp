@@ -147,7 +147,7 @@ const TRow Rows[] = {
     {"*", "object:Clone", TAnswer::None, "Clone"},
     {"*", "object:Center Vertically", TAnswer::None, "Center Vertically"},
     {"*", "object:Center Horizontally", TAnswer::None, "Center Horizontally"},
-    {"*", "object:Position and Si&ze\u2026", TAnswer::Position, "Position and Size\u2026"},
+    {"*", "object:Position and Size\u2026", TAnswer::Position, "Position and Size\u2026"},
     {"*", "object:Locked", TAnswer::None, ""},
     {"*", "object:Unselectable", TAnswer::None, ""},
     {"*", "drag", TAnswer::None, "Move"},
@@ -224,7 +224,7 @@ QAction* FindItem(QMenu* menu, const QString& path)
     for (int i = 0; menu && i < parts.size(); ++i) {
         QAction* found = nullptr;
         for (QAction* a : menu->actions())
-            if (a->text() == parts[i])
+            if (qmtest::Caption(a) == parts[i])
                 found = a;
         if (!found)
             return nullptr;
