@@ -201,9 +201,10 @@ private slots:
         QFETCH(QRect, storedB);
         if (lockB)
             MenuItem(b->Menu(), QStringLiteral("Locked"))->trigger();
-        for (int z = 100; z < zoom; z += 10)
+        // The zoom buttons, step by step.
+        for (int i = 0; i < 20 && qRound(Panel()->Zoom() * 100) < zoom; ++i)
             w->ZoomSpinnerUpClick();
-        for (int z = 100; z > zoom; z -= 10)
+        for (int i = 0; i < 20 && qRound(Panel()->Zoom() * 100) > zoom; ++i)
             w->ZoomSpinnerDownClick();
         QCOMPARE(qRound(Panel()->Zoom() * 100), zoom);
         QLocale::setDefault(QLocale(locale));
