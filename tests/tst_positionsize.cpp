@@ -184,6 +184,14 @@ private slots:
             << "edit"
             << "A" << false << 50 << false << "C" << QStringList{"", "", "1.24", "0.3"}
             << QRect(10, 10, 119, 29) << b;
+        QTest::newRow("two, inches, 200 %")
+            << "edit"
+            << "AB" << false << 200 << false << "C" << QStringList{"0.3", "0.5", "0.5", "0.25"}
+            << QRect(29, 48, 48, 24) << QRect(119, 78, 48, 24);
+        QTest::newRow("one, millimetres, 400 %")
+            << "object"
+            << "A" << false << 400 << true << "C" << QStringList{"12.7", "3", "30", "10.5"}
+            << QRect(48, 11, 113, 40) << QRect(100, 40, 50, 20);
         QTest::newRow("nothing typed: no change")
             << "edit"
             << "A" << false << 150 << true << "C" << QStringList{"", "", "", ""} << a << b;
