@@ -1,7 +1,7 @@
 // "Position and Size" on the real main window, driven as a user drives it:
 // opened from the Edit menu, from an object's menu and by a double click on
 // the layout bar's position, answered with the keyboard in inches and in
-// millimetres, at 100 % and 150 %. The label file saved afterwards holds
+// millimetres, at zooms from 50 % to 400 %. The label file saved afterwards holds
 // the typed lengths at 96 pixels an inch, rounded as the layout rounds; the
 // command is one undo step; the unit is remembered.
 #include "ShellTestSupport.h"
