@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyle>
 
 namespace qm {
 
@@ -42,6 +43,21 @@ public:
 
 private:
     QAbstractItemView* m_view;
+};
+
+// Eats the double clicks of the item view it belongs to (see OpenOnClick).
+class TNoDoubleClick : public QObject
+{
+public:
+    explicit TNoDoubleClick(QAbstractItemView* View) : QObject(View)
+    {
+        View->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        return Event->type() == QEvent::MouseButtonDblClick;
+    }
 };
 
 } // namespace
@@ -99,6 +115,16 @@ QFont FormFont()
 void OpenOnEnter(QAbstractItemView* View)
 {
     new TOpenOnEnter(View);
+}
+
+void OpenOnClick(QAbstractItemView* View)
+{
+    new TNoDoubleClick(View);
+    QObject::connect(View, &QAbstractItemView::clicked, View, [View](const QModelIndex& Index) {
+        // Styles that open on a single click already emit it themselves.
+        if (Index.isValid() && !View->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, View))
+            emit View->activated(Index);
+    });
 }
 
 void CenterOverMainForm(QWidget* Dialog)
