@@ -414,7 +414,7 @@ private slots:
         d.SetCatalogueFileName(QStringLiteral("/nonexistent/QM2TPL.dat"));
         ShowActive(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("Select Template"));
-        QCOMPARE(d.size(), QSize(506, 330));
+        QCOMPARE(d.size(), QSize(616, 330));
         QCOMPARE(d.minimumSize(), d.maximumSize());
         QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(d.windowFlags() & Qt::WindowMinMaxButtonsHint));
@@ -457,7 +457,7 @@ private slots:
         for (QWidget* w : std::initializer_list<QWidget*>{d.rProductType, d.rPrintertype, d.rRegion,
                                                           d.MakerLabel, d.MakerBox, d.TypeAhead,
                                                           d.TemplateListBox, d.GroupBox1})
-            QVERIFY2(QRect(0, 0, 506, d.Panel1->y()).contains(w->geometry()),
+            QVERIFY2(QRect(0, 0, 616, d.Panel1->y()).contains(w->geometry()),
                      qPrintable(w->objectName()));
         QCOMPARE(d.Panel1->geometry().bottom(), 329);
         // The maker's caption shows whole and takes the keyboard to its choice.

@@ -106,8 +106,9 @@ void TSheetPicture::paintEvent(QPaintEvent*)
                 p.drawRect(r);
                 break;
             case TLabelCut::Rounded: {
-                const double radius =
-                    std::min({RoundCornerInches * s, r.width() / 2, r.height() / 2});
+                // At least MinRoundPixels, so the rounding shows at this size.
+                const double radius = std::min(
+                    {std::max(RoundCornerInches * s, MinRoundPixels), r.width() / 2, r.height() / 2});
                 p.drawRoundedRect(r, radius, radius);
                 break;
             }

@@ -28,6 +28,7 @@ public:
     static constexpr int MaxAlongAxis = 200;
     // The rounded corner, as the label panel and the print draw it.
     static constexpr double RoundCornerInches = 0.125;
+    static constexpr double MinRoundPixels = 2.5;
     // The margin round the page inside the widget.
     static constexpr int Margin = 3;
 

@@ -317,15 +317,18 @@ bool TGBrushImageBrowser::LoadTexture(const QString& Path)
 
 bool TGBrushImageBrowser::TakeTypedFile(const QString& Path)
 {
+    // Read first: a file that is refused leaves the browser as it was.
     const QFileInfo info(Path);
+    if (!LoadTexture(info.absoluteFilePath()))
+        return false;
     SetDirectory(info.absolutePath());
-    if (SelectFile(info.fileName())) {
-        // Selecting it loaded it, or said why not.
-        if (!m_selectionLoaded)
-            return false;
+    const QList<QListWidgetItem*> found = FileListBox1->findItems(info.fileName(), Qt::MatchExactly);
+    if (!found.isEmpty()) {
+        // Shown selected; its texture is already read.
+        const QSignalBlocker quiet(FileListBox1);
+        FileListBox1->setCurrentItem(found.first());
+        m_selectionLoaded = true;
     } else {
-        if (!LoadTexture(info.absoluteFilePath()))
-            return false;
         m_typedTaken = true;
     }
     OKButtonClick();

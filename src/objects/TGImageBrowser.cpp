@@ -169,8 +169,12 @@ TGImageBrowser::TGImageBrowser(QWidget* parent) : QDialog(parent)
     connect(FileListBox1, &QListWidget::itemSelectionChanged, this, &TGImageBrowser::FileListBox1Change);
     // A double click on a file, or Enter, takes it as OK does.
     connect(FileListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        if (item)
-            OKButtonClick();
+        if (!item)
+            return;
+        // Enter on the focused file takes it even when it was not chosen yet.
+        if (!item->isSelected())
+            FileListBox1->setCurrentItem(item);
+        OKButtonClick();
     });
     qm::OpenOnEnter(FileListBox1);
     PathEdit->OnFolder = [this](const QString& folder) {
@@ -365,7 +369,14 @@ bool TGImageBrowser::PreviewFile(const QString& File)
 
 bool TGImageBrowser::TakeTypedFile(const QString& File)
 {
+    // Read first: a file that is refused leaves the browser as it was.
     const QFileInfo info(File);
+    qm::TPicture picture;
+    qm::TPictureProblem problem = qm::TPictureProblem::None;
+    if (!qm::LoadPictureFile(info.absoluteFilePath(), picture, nullptr, &problem)) {
+        qm::ShowErrorBox(qm::PictureProblemMessage(problem));
+        return false;
+    }
     if (!SetDirectory(info.absolutePath()))
         return false;
     // Selected in the list when it is listed, so the browser shows what it took.
@@ -376,13 +387,10 @@ bool TGImageBrowser::TakeTypedFile(const QString& File)
     {
         const QSignalBlocker quiet(FileListBox1);
         FileListBox1->setCurrentItem(listed);
-        if (!listed)
-            FileListBox1->clearSelection();
     }
-    if (!PreviewFile(info.absoluteFilePath()))
-        return false;
     if (!listed)
         m_typedFile = info.absoluteFilePath();
+    Image1->SetPicture(picture);
     OKButtonClick();
     return true;
 }

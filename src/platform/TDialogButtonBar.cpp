@@ -7,10 +7,13 @@
 
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleHints>
 
 namespace qm {
 
@@ -45,7 +48,10 @@ private:
     QAbstractItemView* m_view;
 };
 
-// Eats the double clicks of the item view it belongs to (see OpenOnClick).
+// Eats the second click of each double click on the item view it belongs
+// to (see OpenOnClick): the press that comes within the double-click time
+// and distance of the one before, the double click and the release. Told by
+// the events' own time stamps, as Qt tells a double click.
 class TNoDoubleClick : public QObject
 {
 public:
@@ -56,8 +62,37 @@ public:
 
     bool eventFilter(QObject*, QEvent* Event) override
     {
-        return Event->type() == QEvent::MouseButtonDblClick;
+        switch (Event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* press = static_cast<QMouseEvent*>(Event);
+            const QStyleHints* hints = QGuiApplication::styleHints();
+            const QPoint at = press->position().toPoint();
+            m_eating = m_hasPress && press->button() == Qt::LeftButton &&
+                       press->timestamp() - m_lastPress < ulong(hints->mouseDoubleClickInterval()) &&
+                       (at - m_lastAt).manhattanLength() <= hints->mouseDoubleClickDistance();
+            m_hasPress = press->button() == Qt::LeftButton && !m_eating;
+            m_lastPress = press->timestamp();
+            m_lastAt = at;
+            return m_eating;
+        }
+        case QEvent::MouseButtonDblClick:
+            m_eating = true;
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (!m_eating)
+                return false;
+            m_eating = false;
+            return true;
+        default:
+            return false;
+        }
     }
+
+private:
+    bool m_hasPress = false;
+    bool m_eating = false;
+    ulong m_lastPress = 0;
+    QPoint m_lastAt;
 };
 
 } // namespace
