@@ -98,8 +98,15 @@ void TSheetPicture::paintEvent(QPaintEvent*)
     p.setBrush(QColor(224, 232, 255));
     for (int row = 0; row < down; ++row)
         for (int column = 0; column < across; ++column) {
-            const QRectF r = LabelRect(column, row).adjusted(0.5, 0.5, -0.5, -0.5);
-            if (!r.isValid() || !r.intersects(page))
+            const QRectF exact = LabelRect(column, row);
+            if (!exact.isValid() || !exact.intersects(page))
+                continue;
+            // On whole pixels, so the outlines draw crisp; the lines on the
+            // middle of the pixels just inside.
+            const QPointF from(std::round(exact.left()), std::round(exact.top()));
+            const QPointF to(std::round(exact.right()), std::round(exact.bottom()));
+            const QRectF r = QRectF(from, to).adjusted(0.5, 0.5, -0.5, -0.5);
+            if (!r.isValid())
                 continue;
             switch (cut) {
             case TLabelCut::Square:
