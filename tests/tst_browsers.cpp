@@ -222,7 +222,8 @@ private slots:
             QTest::keyClick(b.Files, Qt::Key_Down); // the first file
             QTest::keyClick(b.Files, Qt::Key_Return);
         } else {
-            qmtest::DoubleClickAsDelivered(b.Files->viewport(), FileCentre(b.Files, QStringLiteral("photo.bmp")));
+            qmtest::DoubleClickAsDelivered(b.Files->viewport(),
+                                           FileCentre(b.Files, QStringLiteral("photo.bmp")));
         }
         QTRY_VERIFY(!b.Dialog->isVisible());
         QCOMPARE(b.Dialog->result(), int(QDialog::Accepted));
@@ -243,12 +244,26 @@ private slots:
         QTest::addColumn<QString>("told");
         for (const char* kind : {"picture", "texture"}) {
             const QString k = QLatin1String(kind);
-            QTest::addRow("%s, folder", kind) << k << "beta/inner" << "beta/inner" << "" << "";
-            QTest::addRow("%s, folder, home", kind) << k << "~" << "~" << "" << "";
-            QTest::addRow("%s, file", kind) << k << "beta/photo.bmp" << "beta" << "beta/photo.bmp" << "";
-            QTest::addRow("%s, missing", kind)
-                << k << "beta/gone" << "" << "" << "There is no folder or file \"%1/beta/gone\".";
-            QTest::addRow("%s, no picture", kind) << k << "notes.txt" << "" << "" << "Error loading file!";
+            QTest::addRow("%s, folder", kind) << k << "beta/inner"
+                                              << "beta/inner"
+                                              << ""
+                                              << "";
+            QTest::addRow("%s, folder, home", kind) << k << "~"
+                                                    << "~"
+                                                    << ""
+                                                    << "";
+            QTest::addRow("%s, file", kind) << k << "beta/photo.bmp"
+                                            << "beta"
+                                            << "beta/photo.bmp"
+                                            << "";
+            QTest::addRow("%s, missing", kind) << k << "beta/gone"
+                                               << ""
+                                               << ""
+                                               << "There is no folder or file \"%1/beta/gone\".";
+            QTest::addRow("%s, no picture", kind) << k << "notes.txt"
+                                                  << ""
+                                                  << ""
+                                                  << "Error loading file!";
         }
     }
     void typedPath()
@@ -274,8 +289,10 @@ private slots:
         QTest::keyClick(b.Path, Qt::Key_Return);
         QTRY_COMPARE(boxes.Texts.size(), told.isEmpty() ? 0 : 1);
         if (!told.isEmpty())
-            QCOMPARE(boxes.Texts.first(), told.contains(QLatin1String("%1")) ? told.arg(f.Root.path()) : told);
-        const QString where = listed == QLatin1String("~") ? QDir::homePath() : root.filePath(listed);
+            QCOMPARE(boxes.Texts.first(),
+                     told.contains(QLatin1String("%1")) ? told.arg(f.Root.path()) : told);
+        const QString where =
+            listed == QLatin1String("~") ? QDir::homePath() : root.filePath(listed);
         QCOMPARE(b.Directory(), listed.isEmpty() ? before : QDir::cleanPath(where));
         if (taken.isEmpty()) {
             QVERIFY(b.Dialog->isVisible());
@@ -301,7 +318,8 @@ private slots:
     {
         TFolders f;
         const QString pictureStart = QDir::currentPath();
-        const QString textureStart = QDir::cleanPath(ApplicationDirectory() + QStringLiteral("bmbrush"));
+        const QString textureStart =
+            QDir::cleanPath(ApplicationDirectory() + QStringLiteral("bmbrush"));
         {
             TBrowser picture = Open(QStringLiteral("picture"));
             QCOMPARE(picture.Directory(), pictureStart);
@@ -356,10 +374,12 @@ private slots:
             (LoadPictureFile(path, picture) ? readable : unreadable) << name;
         }
         // The kinds this machine has must be among them for the test to say much.
-        QVERIFY2(readable.contains(QStringLiteral("picture.png")) && readable.contains(QStringLiteral("picture.jpg")),
+        QVERIFY2(readable.contains(QStringLiteral("picture.png")) &&
+                     readable.contains(QStringLiteral("picture.jpg")),
                  qPrintable(readable.join(QLatin1Char(' '))));
         QVERIFY2(!unreadable.isEmpty(), "Qt writes no kind the reader refuses");
-        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("QM_TEST_DATA")).filePath(QStringLiteral("pictures/wmf/poi-santa.wmf")),
+        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("QM_TEST_DATA"))
+                                .filePath(QStringLiteral("pictures/wmf/poi-santa.wmf")),
                             QDir(dir.path()).filePath(QStringLiteral("picture.wmf"))));
         readable << QStringLiteral("picture.wmf");
 

@@ -543,8 +543,9 @@ private slots:
                                           Stock("Herma 4625 Address Plus", Address, "LJ", "LTR")};
         records[3].LabelHeight = 2.0;
         for (int i = 0; i < 60; ++i)
-            records.push_back(Stock(QStringLiteral("Avery 60%1 Filler").arg(i, 2, 10, QLatin1Char('0')),
-                                    Address, "LJ", "LTR"));
+            records.push_back(
+                Stock(QStringLiteral("Avery 60%1 Filler").arg(i, 2, 10, QLatin1Char('0')), Address,
+                      "LJ", "LTR"));
         QTemporaryDir dir;
         const QString catalogue = WriteCatalogue(dir, records);
         qmtest::WriteBytes(TTemplateCatalogue::MakersFileName(catalogue),
@@ -552,7 +553,8 @@ private slots:
         TLabelLayout shelf = Stock("", "", "", "LTR");
         shelf.LabelHeight = 1.5;
         TUserStocks::Save(TUserStocks::DefaultFileName(), TUserStocks::MakeStock(shelf, "Shelf"));
-        TUserStocks::Save(TUserStocks::DefaultFileName(), TUserStocks::MakeStock(shelf, "Shelf wide"));
+        TUserStocks::Save(TUserStocks::DefaultFileName(),
+                          TUserStocks::MakeStock(shelf, "Shelf wide"));
 
         TLabelLayout current = name.startsWith(QLatin1String("My stocks"))
                                    ? TUserStocks::MakeStock(shelf, QStringLiteral("Shelf"))
@@ -567,7 +569,8 @@ private slots:
         QVERIFY(SelectedRecord(d) == current);
         QListWidgetItem* item = d.TemplateListBox->currentItem();
         QVERIFY(item && item->isSelected());
-        QVERIFY(d.TemplateListBox->viewport()->rect().contains(d.TemplateListBox->visualItemRect(item)));
+        QVERIFY(d.TemplateListBox->viewport()->rect().contains(
+            d.TemplateListBox->visualItemRect(item)));
         QCOMPARE(Description(d).value(1), QStringLiteral("Label Height: %1 in").arg(height));
         QCOMPARE(d.SheetPicture->Layout().LayoutName, current.LayoutName);
         // Ok takes it as it is.
@@ -595,8 +598,9 @@ private slots:
 
         // A click away and a click back, at the end of the text where the
         // cursor would go.
-        QTest::mouseClick(d.TemplateListBox->viewport(), Qt::LeftButton, {},
-                          d.TemplateListBox->visualItemRect(d.TemplateListBox->currentItem()).center());
+        QTest::mouseClick(
+            d.TemplateListBox->viewport(), Qt::LeftButton, {},
+            d.TemplateListBox->visualItemRect(d.TemplateListBox->currentItem()).center());
         QCOMPARE(QApplication::focusWidget(), d.TemplateListBox);
         QTest::mouseClick(d.TypeAhead, Qt::LeftButton, {},
                           QPoint(d.TypeAhead->width() - 6, d.TypeAhead->height() / 2));
@@ -611,7 +615,7 @@ private slots:
     void sheetPicture_data()
     {
         QTest::addColumn<QString>("shape");
-        QTest::addColumn<bool>("cornerDrawn"); // the label's outline reaches its corner
+        QTest::addColumn<bool>("cornerDrawn");       // the label's outline reaches its corner
         QTest::addColumn<bool>("nearCornerOnLabel"); // a tenth in from the corner
         QTest::newRow("square") << "SR" << true << true;
         QTest::newRow("rounded") << "RR" << false << true;
@@ -626,7 +630,8 @@ private slots:
         QTemporaryDir dir;
         const TLabelLayout big = BigLabels("Avery 7000 Big", shape);
         TSelectTemplate d;
-        d.SetCatalogueFileName(WriteCatalogue(dir, {Stock("Avery 5160 Address", Address, "LJ", "LTR"), big}));
+        d.SetCatalogueFileName(
+            WriteCatalogue(dir, {Stock("Avery 5160 Address", Address, "LJ", "LTR"), big}));
         d.ForNewLabel = true;
         ShowActive(d);
         Type(d.TypeAhead, "7000");
@@ -662,10 +667,13 @@ private slots:
             QVERIFY2(outlineNear(left + 0.5, top + h / 2), qPrintable(where));
             QVERIFY2(outlineNear(left + w - 0.5, top + h / 2), qPrintable(where));
             QVERIFY2(outlineNear(left + w / 2, top + h - 0.5), qPrintable(where));
-            QVERIFY2(Face(qmtest::Px(shot, int(left + w / 2), int(top + h / 2))), qPrintable(where));
+            QVERIFY2(Face(qmtest::Px(shot, int(left + w / 2), int(top + h / 2))),
+                     qPrintable(where));
             // Paper round it: in the gap between the labels and the margin.
-            QVERIFY2(Paper(qmtest::Px(shot, int(left - 0.25 * s), int(top + h / 2))), qPrintable(where));
-            QVERIFY2(Paper(qmtest::Px(shot, int(left + w / 2), int(top - 0.5 * s))), qPrintable(where));
+            QVERIFY2(Paper(qmtest::Px(shot, int(left - 0.25 * s), int(top + h / 2))),
+                     qPrintable(where));
+            QVERIFY2(Paper(qmtest::Px(shot, int(left + w / 2), int(top - 0.5 * s))),
+                     qPrintable(where));
             // The cut.
             const QRgb corner = qmtest::Px(shot, int(std::round(left)), int(std::round(top)));
             QCOMPARE(Outline(corner), cornerDrawn);
@@ -693,7 +701,8 @@ private slots:
         const QImage round = d.SheetPicture->grab().toImage();
         const QRectF page = d.SheetPicture->PageRect();
         const double s = page.width() / 8.5;
-        const QPoint corner(int(std::round(page.left() + 0.5 * s)), int(std::round(page.top() + s)));
+        const QPoint corner(int(std::round(page.left() + 0.5 * s)),
+                            int(std::round(page.top() + s)));
         QVERIFY(Outline(qmtest::Px(square, corner)));
         QVERIFY(Paper(qmtest::Px(round, corner)));
     }

@@ -365,7 +365,8 @@ int TSelectTemplate::currentLayoutRow() const
     const qm::TLabelLayout current = qm::DocumentPrecision(m_currentLayout);
     int named = -1;
     for (int row = 0; row < TemplateListBox->count(); ++row) {
-        const int slot = TemplateListBox->item(row)->data(Qt::UserRole).value<TTemplateIndex>().Index;
+        const int slot =
+            TemplateListBox->item(row)->data(Qt::UserRole).value<TTemplateIndex>().Index;
         if (slot < 1 || std::size_t(slot) > Templates.size())
             continue;
         const qm::TLabelLayout& l = Templates[std::size_t(slot - 1)];

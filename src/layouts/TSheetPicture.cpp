@@ -114,8 +114,8 @@ void TSheetPicture::paintEvent(QPaintEvent*)
                 break;
             case TLabelCut::Rounded: {
                 // At least MinRoundPixels, so the rounding shows at this size.
-                const double radius = std::min(
-                    {std::max(RoundCornerInches * s, MinRoundPixels), r.width() / 2, r.height() / 2});
+                const double radius = std::min({std::max(RoundCornerInches * s, MinRoundPixels),
+                                                r.width() / 2, r.height() / 2});
                 p.drawRoundedRect(r, radius, radius);
                 break;
             }

@@ -95,8 +95,9 @@ TGBrushImageBrowser::TGBrushImageBrowser(QWidget* parent) : QDialog(parent)
     help.Add(DriveComboBox1, QStringLiteral("Click here to select a drive"));
     help.Add(DirectoryListBox1, QStringLiteral("Click here to select a directory"));
     help.Add(FileListBox1, QStringLiteral("Click here to select a file"));
-    help.Add(PathEdit, QStringLiteral("Type the path of a folder to list it, or of a bitmap file to load "
-                                      "it, and press Enter"));
+    help.Add(PathEdit,
+             QStringLiteral("Type the path of a folder to list it, or of a bitmap file to load "
+                            "it, and press Enter"));
     help.Add(PathLabel, help.TextFor(PathEdit));
 
     connect(DriveComboBox1, &QComboBox::activated, this, &TGBrushImageBrowser::DriveChanged);
@@ -172,8 +173,10 @@ void TGBrushImageBrowser::StartAt(const QString& Path)
         }
         return;
     }
-    const QString remembered = qm::RememberedFolder(qm::PreferencesFileName(), QLatin1String(FolderKey));
-    SetDirectory(remembered.isEmpty() ? qm::ApplicationDirectory() + QStringLiteral("bmbrush/") : remembered);
+    const QString remembered =
+        qm::RememberedFolder(qm::PreferencesFileName(), QLatin1String(FolderKey));
+    SetDirectory(remembered.isEmpty() ? qm::ApplicationDirectory() + QStringLiteral("bmbrush/")
+                                      : remembered);
 }
 
 void TGBrushImageBrowser::FillDrives()
@@ -322,7 +325,8 @@ bool TGBrushImageBrowser::TakeTypedFile(const QString& Path)
     if (!LoadTexture(info.absoluteFilePath()))
         return false;
     SetDirectory(info.absolutePath());
-    const QList<QListWidgetItem*> found = FileListBox1->findItems(info.fileName(), Qt::MatchExactly);
+    const QList<QListWidgetItem*> found =
+        FileListBox1->findItems(info.fileName(), Qt::MatchExactly);
     if (!found.isEmpty()) {
         // Shown selected; its texture is already read.
         const QSignalBlocker quiet(FileListBox1);

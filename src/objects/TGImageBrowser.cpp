@@ -152,10 +152,12 @@ TGImageBrowser::TGImageBrowser(QWidget* parent) : QDialog(parent)
     qm::TWhatsThis& help = ButtonBar->WhatsThis();
     help.Add(DriveComboBox1, QStringLiteral("Choose the drive or place the picture is on"));
     help.Add(DirectoryListBox1, QStringLiteral("Click a folder to open it and list its pictures"));
-    help.Add(FileListBox1, QStringLiteral("Click a picture file to see it in the preview; double-click it "
-                                          "to load it"));
-    help.Add(PathEdit, QStringLiteral("Type the path of a folder to list it, or of a picture file to load "
-                                      "it, and press Enter"));
+    help.Add(FileListBox1,
+             QStringLiteral("Click a picture file to see it in the preview; double-click it "
+                            "to load it"));
+    help.Add(PathEdit,
+             QStringLiteral("Type the path of a folder to list it, or of a picture file to load "
+                            "it, and press Enter"));
     help.Add(PathLabel, help.TextFor(PathEdit));
     help.Add(Panel1, QStringLiteral("A preview of the selected picture"));
     help.Add(StretchCheckBox, QStringLiteral("Check to stretch the picture to the size of the object"));
@@ -180,7 +182,8 @@ TGImageBrowser::TGImageBrowser(QWidget* parent) : QDialog(parent)
     PathEdit->OnFolder = [this](const QString& folder) {
         if (SetDirectory(folder))
             return true;
-        qm::ShowErrorBox(QStringLiteral("The folder \"%1\" cannot be read.").arg(QDir::toNativeSeparators(folder)));
+        qm::ShowErrorBox(QStringLiteral("The folder \"%1\" cannot be read.")
+                             .arg(QDir::toNativeSeparators(folder)));
         return false;
     };
     PathEdit->OnFile = [this](const QString& file) { return TakeTypedFile(file); };
@@ -215,7 +218,8 @@ TGImageBrowser::TGImageBrowser(QWidget* parent) : QDialog(parent)
     setTabOrder(PathEdit, DriveComboBox1);
 
     FillDrives();
-    const QString remembered = qm::RememberedFolder(qm::PreferencesFileName(), QLatin1String(FolderKey));
+    const QString remembered =
+        qm::RememberedFolder(qm::PreferencesFileName(), QLatin1String(FolderKey));
     if (remembered.isEmpty() || !SetDirectory(remembered))
         SetDirectory(QDir::currentPath());
     setFixedSize(sizeHint());

@@ -67,9 +67,10 @@ public:
             const auto* press = static_cast<QMouseEvent*>(Event);
             const QStyleHints* hints = QGuiApplication::styleHints();
             const QPoint at = press->position().toPoint();
-            m_eating = m_hasPress && press->button() == Qt::LeftButton &&
-                       press->timestamp() - m_lastPress < ulong(hints->mouseDoubleClickInterval()) &&
-                       (at - m_lastAt).manhattanLength() <= hints->mouseDoubleClickDistance();
+            m_eating =
+                m_hasPress && press->button() == Qt::LeftButton &&
+                press->timestamp() - m_lastPress < ulong(hints->mouseDoubleClickInterval()) &&
+                (at - m_lastAt).manhattanLength() <= hints->mouseDoubleClickDistance();
             m_hasPress = press->button() == Qt::LeftButton && !m_eating;
             m_lastPress = press->timestamp();
             m_lastAt = at;
@@ -157,7 +158,8 @@ void OpenOnClick(QAbstractItemView* View)
     new TNoDoubleClick(View);
     QObject::connect(View, &QAbstractItemView::clicked, View, [View](const QModelIndex& Index) {
         // Styles that open on a single click already emit it themselves.
-        if (Index.isValid() && !View->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, View))
+        if (Index.isValid() &&
+            !View->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, View))
             emit View->activated(Index);
     });
 }
