@@ -246,8 +246,10 @@ bool TSelectTemplate::eventFilter(QObject* Watched, QEvent* Event)
 {
     // Selected once the focus is in: a click places the cursor after the
     // focus arrives, so the selection waits for the click to be done.
+    // Coming back from another window or a menu keeps what the user had.
+    const auto reason = [Event] { return static_cast<QFocusEvent*>(Event)->reason(); };
     if (Watched == TypeAhead && Event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason) {
+        reason() != Qt::PopupFocusReason && reason() != Qt::ActiveWindowFocusReason) {
         QPointer<QLineEdit> edit = TypeAhead;
         qm::PostCall(this, [edit] {
             if (edit && edit->hasFocus())
@@ -356,6 +358,8 @@ void TSelectTemplate::FormActivate()
         if (QListWidgetItem* item = TemplateListBox->currentItem())
             TemplateListBox->scrollToItem(item, QAbstractItemView::PositionAtCenter);
     }
+    // The focus starts here: a number typed at once replaces the preset.
+    TypeAhead->selectAll();
 }
 
 int TSelectTemplate::currentLayoutRow() const

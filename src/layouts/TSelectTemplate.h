@@ -46,8 +46,10 @@
 // document's measurements first) and scrolled into the middle of the list;
 // the type-ahead only finds a stock when the current one is not listed.
 // Beside the description, SheetPicture draws the selected stock's sheet to
-// scale. The type-ahead's text is selected whenever it gets the focus (Tab,
-// a click, the dialog opening), so typing a number replaces it.
+// scale. The type-ahead's text is selected when the dialog opens and
+// whenever the user brings the focus to it (Tab or a click), so
+// typing a number replaces it; coming back from another window keeps the
+// cursor where it was.
 
 #include "document/TLabelLayout.h"
 #include "layouts/TTemplateCatalogue.h"
