@@ -28,7 +28,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: qmtool print FILE (--pdf OUT | --printer NAME) [--labels N] [--skip POSITIONS]\n"
     "                  [--nudge TOP,LEFT,VERT,HORIZ] [--outlines] [--crop-marks] [--mirror]\n"
-    "                  [--alignment-sheet]\n";
+    "                  [--alignment-sheet]\n"
+    "A printer gets the fine-tuning of the preferences and a PDF file none; --nudge gives\n"
+    "the fine-tuning for either. --alignment-sheet prints one sheet of the stock with every\n"
+    "label's outline, centre cross and scales, for reading the fine-tuning off the paper;\n"
+    "it takes no --labels or --skip.\n";
 
 int Usage(QTextStream& err, const QString& why)
 {
@@ -126,6 +130,10 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
         return Usage(Err, QStringLiteral("no label file given"));
     if (pdf.isEmpty() == !toPrinter)
         return Usage(Err, QStringLiteral("give either --pdf OUT or --printer NAME"));
+    // The sheet is read against blank stock: every position has its marks.
+    if (alignmentSheet && (labels || skip))
+        return Usage(Err, QStringLiteral("--alignment-sheet prints every position of one sheet; "
+                                         "leave out --labels and --skip"));
 
     qm::RegisterLabelObjects();
     try {
@@ -164,9 +172,15 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
         qm::TPrintJob job;
         job.ToPrinter = true;
         job.Options = options;
-        job.OutlineShape = qm::OutlineForShape(layout.LabelShape);
         job.AlignmentSheet = alignmentSheet;
-        job.SetGeometry(layout, nudge ? *nudge : qm::ReadFineTuning(qm::TIniFile(qm::PreferencesFileName())));
+        // The fine-tuning corrects where a printer puts the labels; a PDF
+        // file has them where the stock has them unless --nudge asks.
+        qm::TFineTuning fineTuning;
+        if (nudge)
+            fineTuning = *nudge;
+        else if (toPrinter)
+            fineTuning = qm::ReadFineTuning(qm::TIniFile(qm::PreferencesFileName()));
+        job.SetGeometry(layout, fineTuning);
         job.LabelsToPrint =
             labels ? *labels : std::min(qm::LabelsOnSheet(layout), qm::TPrintJob::MaxLabelsToPrint);
         if (skip) {

@@ -44,8 +44,12 @@ int usage(QTextStream& err, int status = 2)
            "  render FILE --png OUT [--zoom PCT]\n"
            "                    draw a label file as the design panel shows it\n"
            "  print FILE (--pdf OUT | --printer NAME) [--labels N] [--skip POSITIONS]\n"
-           "        [--nudge TOP,LEFT,VERT,HORIZ]\n"
-           "                    print a label file as the print dialog does, without a window\n"
+           "        [--nudge TOP,LEFT,VERT,HORIZ] [--outlines] [--crop-marks] [--mirror]\n"
+           "        [--alignment-sheet]\n"
+           "                    print a label file as the print dialog does, without a window;\n"
+           "                    a printer gets the preferences' fine-tuning, a PDF file none\n"
+           "                    unless --nudge gives it; --alignment-sheet prints the fine-tuning\n"
+           "                    dialog's sheet of every position instead (no --labels, --skip)\n"
            "  catalogue build TSV OUT [--makers LIST]\n"
            "                    check a label-stock table and write it as a template catalogue;\n"
            "                    with the makers' LIST (one a line), every name begins with one\n"
@@ -159,12 +163,7 @@ int render(const QStringList& args, bool asTransfer, QTextStream& out, QTextStre
         return 1;
     }
     panel.resize(std::max(1, size.width()), std::max(1, size.height()));
-    if (loaded.Layout.LabelShape == QLatin1String("SR"))
-        panel.SetShape(lsRectangle);
-    else if (loaded.Layout.LabelShape == QLatin1String("EL"))
-        panel.SetShape(lsEllipse);
-    else if (loaded.Layout.LabelShape == QLatin1String("RR"))
-        panel.SetShape(lsRoundRect);
+    panel.SetShape(PanelShape(qm::LabelShapeOf(loaded.Layout.LabelShape)));
     for (qm::TGraphicControl* o : loaded.Objects)
         if (auto* g = dynamic_cast<TGGraphicControl*>(o))
             g->Zoom = 1.0f;
