@@ -620,7 +620,8 @@ private slots:
         QTest::newRow("square") << "SR" << true << true;
         QTest::newRow("rounded") << "RR" << false << true;
         QTest::newRow("round") << "EL" << false << false;
-        QTest::newRow("unknown code") << "XY" << true << true;
+        // As every outline reads a code of no shape: rounded corners.
+        QTest::newRow("unknown code") << "XY" << false << true;
     }
     void sheetPicture()
     {

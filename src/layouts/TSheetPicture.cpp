@@ -33,18 +33,6 @@ void TSheetPicture::Clear()
     update();
 }
 
-TSheetPicture::TLabelCut TSheetPicture::CutOf(const QString& LabelShape)
-{
-    // The codes as the printed outlines read them: "RR" rounded corners,
-    // "EL" round, any other square.
-    const QString code = LabelShape.trimmed().toUpper();
-    if (code == QLatin1String("RR"))
-        return TLabelCut::Rounded;
-    if (code == QLatin1String("EL"))
-        return TLabelCut::Round;
-    return TLabelCut::Square;
-}
-
 double TSheetPicture::scale() const
 {
     if (!m_hasLayout || !Positive(m_layout.PageWidth) || !Positive(m_layout.PageHeight))
@@ -91,7 +79,7 @@ void TSheetPicture::paintEvent(QPaintEvent*)
         return;
     const int across = std::clamp(m_layout.NumberAcross, 0, MaxAlongAxis);
     const int down = std::clamp(m_layout.NumberDown, 0, MaxAlongAxis);
-    const TLabelCut cut = CutOf(m_layout.LabelShape);
+    const qm::TLabelShape shape = qm::LabelShapeOf(m_layout.LabelShape);
     const double s = scale();
     p.setClipRect(page);
     p.setPen(QPen(QColor(0, 0, 160), 1));
@@ -108,18 +96,18 @@ void TSheetPicture::paintEvent(QPaintEvent*)
             const QRectF r = QRectF(from, to).adjusted(0.5, 0.5, -0.5, -0.5);
             if (!r.isValid())
                 continue;
-            switch (cut) {
-            case TLabelCut::Square:
+            switch (shape) {
+            case qm::TLabelShape::Rectangle:
                 p.drawRect(r);
                 break;
-            case TLabelCut::Rounded: {
+            case qm::TLabelShape::RoundRect: {
                 // At least MinRoundPixels, so the rounding shows at this size.
                 const double radius = std::min({std::max(RoundCornerInches * s, MinRoundPixels),
                                                 r.width() / 2, r.height() / 2});
                 p.drawRoundedRect(r, radius, radius);
                 break;
             }
-            case TLabelCut::Round:
+            case qm::TLabelShape::Ellipse:
                 p.drawEllipse(r);
                 break;
             }

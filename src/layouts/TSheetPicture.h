@@ -3,7 +3,8 @@
 // from its layout: the page in white, each label at its place on it, round
 // or with rounded corners where the stock's labels are, so the user sees at
 // a glance how the sheet is cut. The "Select Template" dialog shows it beside
-// the description of the selected stock.
+// the description of the selected stock. The shape code is read as every
+// outline reads it (qm::LabelShapeOf).
 //
 // Layouts come from files (the catalogue, the user's stocks): lengths that
 // are not numbers or not positive draw no page, positions are counted at
@@ -17,14 +18,6 @@
 class TSheetPicture : public QWidget
 {
 public:
-    // How the stock's labels are cut.
-    enum class TLabelCut
-    {
-        Square,
-        Rounded,
-        Round
-    };
-
     static constexpr int MaxAlongAxis = 200;
     // The rounded corner, as the label panel and the print draw it.
     static constexpr double RoundCornerInches = 0.125;
@@ -40,8 +33,6 @@ public:
     const qm::TLabelLayout& Layout() const { return m_layout; }
     bool HasLayout() const { return m_hasLayout; }
 
-    // The cut a label shape code stands for.
-    static TLabelCut CutOf(const QString& LabelShape);
     // Where the page lies in the widget (empty when no page is drawn), and
     // the label at column, row there.
     QRectF PageRect() const;
