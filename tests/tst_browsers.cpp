@@ -238,7 +238,7 @@ private slots:
     void typedPath_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("typed"); // relative to the root folder
+        QTest::addColumn<QString>("typed"); // after the root folder the line shows; %1: the root
         QTest::addColumn<QString>("listed");
         QTest::addColumn<QString>("taken");
         QTest::addColumn<QString>("told");
@@ -252,6 +252,15 @@ private slots:
                                                     << "~"
                                                     << ""
                                                     << "";
+            // A whole path typed after the folder shown starts afresh.
+            QTest::addRow("%s, whole path after", kind) << k << "%1/beta"
+                                                        << "beta"
+                                                        << ""
+                                                        << "";
+            QTest::addRow("%s, home after", kind) << k << "~/"
+                                                  << "~"
+                                                  << ""
+                                                  << "";
             QTest::addRow("%s, file", kind) << k << "beta/photo.bmp"
                                             << "beta"
                                             << "beta/photo.bmp"
@@ -282,10 +291,9 @@ private slots:
         // Typed after the folder the line shows, as a user adds a name.
         b.Path->setFocus();
         QTest::keyClick(b.Path, Qt::Key_End);
-        if (typed == QLatin1String("~"))
-            b.Path->clear();
-        const QString text = b.Path->text() + typed;
-        QTest::keyClicks(b.Path, typed);
+        const QString typing = typed.contains(QLatin1String("%1")) ? typed.arg(f.Root.path()) : typed;
+        const QString text = b.Path->text() + typing;
+        QTest::keyClicks(b.Path, typing);
         QTest::keyClick(b.Path, Qt::Key_Return);
         QTRY_COMPARE(boxes.Texts.size(), told.isEmpty() ? 0 : 1);
         if (!told.isEmpty())

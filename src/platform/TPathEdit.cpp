@@ -23,6 +23,17 @@ void TPathEdit::SetFolder(const QString& Folder)
 QString TPathEdit::Resolve(const QString& Text, const QString& Folder)
 {
     QString path = Text.trimmed();
+    // A whole path typed after the folder the line shows starts afresh
+    // where it begins: at the last "//", or at the last "/~" that names the
+    // home folder.
+    const qsizetype root = path.lastIndexOf(QLatin1String("//"));
+    qsizetype home = path.lastIndexOf(QLatin1String("/~/"));
+    if (path.endsWith(QLatin1String("/~")))
+        home = path.size() - 2;
+    if (home > root)
+        path = path.mid(home + 1);
+    else if (root >= 0)
+        path = path.mid(root + 1);
     if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
         path = QDir::homePath() + path.mid(1);
     return QDir::cleanPath(QDir(Folder).absoluteFilePath(path));

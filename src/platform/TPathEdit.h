@@ -2,7 +2,9 @@
 // TPathEdit: the line of a file browser in which a path can be typed. It
 // shows the folder the browser lists (SetFolder), ending in "/", so a file
 // name typed after it names a file there. Enter reads the text: a relative
-// path is taken from the listed folder and "~" is the home folder; a folder
+// path is taken from the listed folder and "~" is the home folder; a whole
+// path typed after the folder shown ("/home/me//tmp/x", "/home/me/~/x")
+// starts afresh where it begins, as in other file choosers; a folder
 // goes to OnFolder, a file to OnFile, and a path that names neither is
 // refused in an error box that quotes it. Whenever the text is not taken
 // (refused here, or by a handler that said why) it stays, selected, to be
