@@ -93,7 +93,8 @@ void TSelectTemplate::buildForm()
     grey.setColor(QPalette::Base, grey.color(QPalette::Window));
     LabelDesc->setPalette(grey);
     SheetPicture = new TSheetPicture(GroupBox1);
-    SheetPicture->setGeometry(218, 16, PictureColumn + 6 - 8, 160);
+    // Right of the text, as far as the group's right margin.
+    SheetPicture->setGeometry(218, 16, GroupBox1->width() - 218 - 8, 160);
 
     rPrintertype = new TRadioGroup(
         QStringLiteral("Printer Type"),
