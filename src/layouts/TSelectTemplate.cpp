@@ -187,6 +187,8 @@ void TSelectTemplate::buildForm()
     help.Add(MakerBox, QStringLiteral("Click here to list the stocks of one maker only, or of all "
                                       "makers; your own stocks are under \"My stocks\""));
     help.Add(MakerLabel, help.TextFor(MakerBox));
+    help.Add(SheetPicture, QStringLiteral("The sheet of the selected template to scale: the page "
+                                          "and its labels at their places, as they are cut"));
     help.Add(DeleteStockButton,
              QStringLiteral("Click to delete the selected stock of your own from \"My stocks\""));
 

@@ -11,7 +11,6 @@ namespace qm {
 TPathEdit::TPathEdit(QWidget* parent) : QLineEdit(parent)
 {
     setObjectName(QStringLiteral("PathEdit"));
-    setClearButtonEnabled(false);
 }
 
 void TPathEdit::SetFolder(const QString& Folder)
