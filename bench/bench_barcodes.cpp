@@ -1,7 +1,7 @@
 // What barcodes cost. Printing: `qmtool print` of a design with a box, a
 // text and a QR code on every label against the same design without the QR
 // code, 100 and 1,000 sheets of the default stock (30 labels a sheet), as
-// milliseconds per further sheet and their ratio. Screen: 200 barcodes of
+// milliseconds and PDF bytes per further sheet and their ratios. Screen: 200 barcodes of
 // every symbology repainted at 150 % against 200 rectangles of the same
 // sizes. Run it with `cmake --build build --target bench` (or
 // bench_barcodes QMTOOL); it prints figures and asserts nothing.
@@ -20,6 +20,7 @@
 #include <functional>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -51,14 +52,17 @@ void WriteLabelDesign(const QString& fileName, bool withCode)
     qm::TGLabelObjectFiler().WriteLabelFile(&panel, fileName, layout);
 }
 
-double PrintSeconds(const QString& tool, const QString& design, int sheets, const QDir& dir)
+// Seconds for `sheets` full sheets of the design, and the PDF's bytes.
+double PrintSeconds(const QString& tool, const QString& design, int sheets, const QDir& dir,
+                    qint64* bytes)
 {
-    const qm::bench::TRun run =
-        qm::bench::RunTool(tool,
-                           {QStringLiteral("print"), design, QStringLiteral("--pdf"),
-                            dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("--labels"),
-                            QString::number(sheets * 30)},
-                           dir.path());
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const qm::bench::TRun run = qm::bench::RunTool(
+        tool,
+        {QStringLiteral("print"), design, QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"),
+         QString::number(sheets * 30)},
+        dir.path());
+    *bytes = QFileInfo(pdf).size();
     return run.Status == 0 ? run.Seconds : -1;
 }
 
@@ -98,20 +102,29 @@ int main(int argc, char** argv)
         return 2;
     qm::RegisterLabelObjects();
     QTemporaryDir temp;
+    // QM_BENCH_KEEP=1 keeps the designs and the last PDF to look at.
+    if (qEnvironmentVariableIsSet("QM_BENCH_KEEP")) {
+        temp.setAutoRemove(false);
+        std::printf("files in %s\n", qPrintable(temp.path()));
+    }
     const QDir dir(temp.path());
 
     const QString coded = dir.filePath(QStringLiteral("qr.qm"));
     const QString plain = dir.filePath(QStringLiteral("plain.qm"));
     WriteLabelDesign(coded, true);
     WriteLabelDesign(plain, false);
-    const double c100 = PrintSeconds(tool, coded, 100, dir),
-                 c1000 = PrintSeconds(tool, coded, 1000, dir);
-    const double p100 = PrintSeconds(tool, plain, 100, dir),
-                 p1000 = PrintSeconds(tool, plain, 1000, dir);
+    qint64 cb100 = 0, cb1000 = 0, pb100 = 0, pb1000 = 0;
+    const double c100 = PrintSeconds(tool, coded, 100, dir, &cb100),
+                 c1000 = PrintSeconds(tool, coded, 1000, dir, &cb1000);
+    const double p100 = PrintSeconds(tool, plain, 100, dir, &pb100),
+                 p1000 = PrintSeconds(tool, plain, 1000, dir, &pb1000);
     const double cms = (c1000 - c100) * 1000 / 900, pms = (p1000 - p100) * 1000 / 900;
+    const double cbytes = double(cb1000 - cb100) / 900, pbytes = double(pb1000 - pb100) / 900;
     std::printf("a QR code on every label against none, per further sheet (100 -> 1000 sheets):\n"
-                "  %.2f ms against %.2f ms: x%.2f; 1000 sheets %.1f s against %.1f s\n",
-                cms, pms, pms > 0 ? cms / pms : 0.0, c1000, p1000);
+                "  %.2f ms against %.2f ms: x%.2f; 1000 sheets %.1f s against %.1f s\n"
+                "  PDF %.0f bytes against %.0f bytes a sheet: x%.2f\n",
+                cms, pms, pms > 0 ? cms / pms : 0.0, c1000, p1000, cbytes, pbytes,
+                pbytes > 0 ? cbytes / pbytes : 0.0);
 
     const double codes = RepaintMs([](qm::TComponent& owner, TGQuillmarkPanel& panel) {
         for (int i = 0; i < 200; ++i) {

@@ -1,6 +1,7 @@
 // Writes the design scripts/compare-drawing.sh draws with two builds: every
 // object kind in many of its variants (shapes, pens, fills, shadows, text
-// layers, turned text, pictures stretched and framed), spread over one
+// layers, turned text, pictures stretched and framed, barcodes of 1D and 2D
+// symbologies turned, coloured and transparent), spread over one
 // label, as a label file and as a print transfer file of the same objects.
 // Usage: drawing_proof_design OUT.qm OUT.tmp [METAFILE]
 // It draws nothing itself; both builds read the same two files.
@@ -10,6 +11,7 @@
 #include "document/TLabelLayout.h"
 #include "document/TStringList.h"
 #include "objects/LabelObjects.h"
+#include "objects/TGBarcode.h"
 #include "objects/TGCounterLabel.h"
 #include "objects/TGImage.h"
 #include "objects/TGLabelShapes.h"
@@ -190,6 +192,33 @@ int main(int argc, char** argv)
         p->SetPicture(picture);
         p->SetStretch(i % 2 == 0);
         place(p, 4 + i * 60 - (i == 4 ? 230 : 0), 318 + (i == 4 ? 40 : 0), 50 + i * 2, 26);
+    }
+    // Barcodes down the right-hand side: 1D with their text line and 2D
+    // codes, all four angles, colours, a transparent one, and data that
+    // does not encode (a frame with the reason on screen, nothing on paper).
+    struct TCode
+    {
+        qm::TBarcodeSymbology Symbology;
+        int Angle;
+        QRect Box;
+    };
+    const TCode codes[] = {
+        {qm::bcCode128, 0, QRect(248, 4, 84, 40)},      {qm::bcQRCode, 0, QRect(248, 48, 50, 50)},
+        {qm::bcDataMatrix, 90, QRect(302, 48, 30, 30)}, {qm::bcEAN13, 180, QRect(248, 102, 84, 44)},
+        {qm::bcPDF417, 0, QRect(248, 150, 86, 36)},     {qm::bcAztec, 270, QRect(248, 190, 40, 40)},
+        {qm::bcCode39, 90, QRect(278, 234, 56, 78)},    {qm::bcEAN8, 0, QRect(292, 190, 42, 36)},
+    };
+    for (std::size_t i = 0; i < std::size(codes); ++i) {
+        auto* b = new TGBarcode(&owner);
+        b->SetSymbology(codes[i].Symbology);
+        b->SetData(i == 7 ? QStringLiteral("12A")
+                          : qm::TBarcodeSymbol::SampleData(codes[i].Symbology));
+        b->SetAngle(codes[i].Angle);
+        b->SetBarColor(i == 3 ? qm::clBlue : qm::clBlack);
+        b->SetBackColor(i == 3 ? qm::clYellow : qm::clWhite);
+        b->SetTransparent(i == 4);
+        b->SetErrorLevel(qm::TBarcodeErrorLevel(i % 4));
+        place(b, codes[i].Box.x(), codes[i].Box.y(), codes[i].Box.width(), codes[i].Box.height());
     }
     const QString label = QString::fromLocal8Bit(argv[1]);
     const QString transfer = QString::fromLocal8Bit(argv[2]);

@@ -240,6 +240,31 @@ inline void Click(QWidget* w, QPoint p, Qt::KeyboardModifiers mods = {})
     QTest::mouseClick(w, Qt::LeftButton, mods, p);
 }
 
+// A double click as the window system delivers one: press, release, a
+// second press within the double-click time, the double click, the release,
+// each stamped with its time as Qt tells a double click by them (QTest's own
+// clicks are stamped apart, so two of them never make one).
+inline void DoubleClickAsDelivered(QWidget* w, QPoint p)
+{
+    static ulong stamp = 1000000;
+    stamp += 10000;
+    const QPointF global = w->mapToGlobal(QPointF(p));
+    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons, ulong at) {
+        QMouseEvent e(type, QPointF(p), global, Qt::LeftButton, buttons, Qt::NoModifier);
+        e.setTimestamp(at);
+        QApplication::sendEvent(w, &e);
+    };
+    QPointer<QWidget> alive = w;
+    send(QEvent::MouseButtonPress, Qt::LeftButton, stamp);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, stamp + 60);
+    if (!alive)
+        return;
+    send(QEvent::MouseButtonPress, Qt::LeftButton, stamp + 150);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton, stamp + 150);
+    if (alive)
+        send(QEvent::MouseButtonRelease, Qt::NoButton, stamp + 210);
+}
+
 // Drags Urls from another program over Window to Pos (window coordinates)
 // and lets go there, delivered as the window system delivers a drag: to the
 // innermost enabled widget at Pos that takes drops, first the entry, then a

@@ -948,7 +948,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         SetMainForm(&main);
         TGImageBrowser d;
-        QCOMPARE(d.windowTitle(), QStringLiteral("Load Image File (BMP/WMF)"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Load Image File (BMP/WMF/EMF/PNG/JPEG/GIF/SVG)"));
         QCOMPARE(d.ButtonBar->WhatsThis().HelpContext(), 40003);
         QCOMPARE(d.GroupBox1->title(), QStringLiteral(" Options "));
         QCOMPARE(d.StretchCheckBox->toolTip(), QStringLiteral("Stretch image to max display size"));

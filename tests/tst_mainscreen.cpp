@@ -1058,22 +1058,24 @@ private slots:
         panel->MenuItems().AlignTops->trigger();
         for (TGGraphicControl* o : panel->LabelObjects())
             QCOMPARE(o->Top(), 12);
-        qm::Clock().Freeze(200000);
         QTest::keyClick(panel, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(QFile::exists(panel->ClipboardFile()));
         QCOMPARE(offered(edit), QStringList({"Cut", "Copy", "Paste", "Delete"}));
+        // Every Ctrl+V pastes once, each paste further down than the last
+        // and selected; the menu's Paste goes on from there.
         QTest::keyClick(panel, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(int(panel->LabelObjects().size()), 6);
         QCOMPARE(panel->LabelObjects().back()->Top(), 27);
-        QTest::keyClick(panel, Qt::Key_V, Qt::ControlModifier); // within the second
-        QCOMPARE(int(panel->LabelObjects().size()), 6);
-        qm::Clock().Advance(1000);
-        w->mnuPaste->trigger();
+        QTest::keyClick(panel, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(int(panel->LabelObjects().size()), 9);
-        qm::Clock().Release();
+        QCOMPARE(panel->LabelObjects().back()->Top(), 42);
+        w->mnuPaste->trigger();
+        QCOMPARE(int(panel->LabelObjects().size()), 12);
+        QCOMPARE(panel->LabelObjects().back()->Top(), 57);
         QCOMPARE(panel->SelectionFrame()->Count(), 3);
+        QCOMPARE(panel->SelectionFrame()->Items(0), panel->LabelObjects()[9]);
         QTest::keyClick(panel, Qt::Key_Delete, Qt::ShiftModifier);
-        QCOMPARE(int(panel->LabelObjects().size()), 6);
+        QCOMPARE(int(panel->LabelObjects().size()), 9);
         w->mnuSelectAll->trigger();
         w->mnuCut->trigger();
         QVERIFY(panel->LabelObjects().empty());

@@ -121,7 +121,6 @@ private slots:
         QVERIFY(!panel->ShowGrid() && !panel->SnapToGrid() && !panel->DrawOutline());
         QVERIFY(panel->Pointing() && !panel->Printing && !panel->PreviewMode &&
                 !panel->RubberBanding);
-        QCOMPARE(panel->PasteTick, 0u);
         QCOMPARE(panel->PanelState(), psPointing);
         QCOMPARE(panel->Font().family(), QString("Arial"));
         QCOMPARE(panel->Font().pointSize(), 10);

@@ -376,7 +376,7 @@ private slots:
         TGGraphicControl* pasted = objects.back();
         QCOMPARE(pasted->Zoom, 0.5f);
         QCOMPARE(pasted->BoundsRect(), QRect(12, 18, 20, 15)); // (25, 35) halved, to even
-        QCOMPARE(Frame()->Count(), 0); // pasted objects are not selected
+        QCOMPARE(Frame()->SelectedObjects(), std::vector<TGraphicControl*>{pasted}); // selected
         Panel().SetZoom(1.0f);
         QCOMPARE(pasted->BoundsRect().size(), QSize(40, 30));
         QVERIFY(bool(pasted->OnMouseDown)); // hooked

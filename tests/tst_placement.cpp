@@ -649,12 +649,12 @@ private slots:
         QCOMPARE(Captions(o->Menu()),
                  QStringList({"Bring To Front", "Send To Back", "Cut", "Copy", "Delete", "Clone",
                               "-", "Locked", "Unselectable", "-", "Center Vertically",
-                              "Center Horizontally"}));
+                              "Center Horizontally", "Position and Size\u2026"}));
         QCOMPARE(o->LockedMenuItem, MenuItem(o, "Locked"));
         QVERIFY(o->LockedMenuItem->isCheckable() && !o->LockedMenuItem->isChecked());
-        // Loaded again builds the same twelve items, not twenty-four.
+        // Loaded again builds the same thirteen items, not twenty-six.
         o->Loaded();
-        QCOMPARE(o->Menu()->actions().size(), 12);
+        QCOMPARE(o->Menu()->actions().size(), 13);
         MenuItem(o, "Locked")->trigger();
         QVERIFY(o->Locked && o->LockedMenuItem->isChecked());
         MenuItem(o, "Locked")->trigger();
@@ -827,7 +827,11 @@ private slots:
         QCOMPARE(read.front()->BoundsRect(), QRect(35, 35, 40, 30)); // pasting moves 15, 15
     }
 
-    void pasteIsTakenOnceASecond()
+    // Every paste is taken, each further one of the same clipboard 15 pixels
+    // (at 100 %) further down and right than the one before, whatever the
+    // zoom. The pasted objects are the selection: a drag moves them away
+    // together. A copy starts the cascade again from 15.
+    void pastesCascadeAndAreSelected()
     {
         Make(QRect(20, 20, 40, 30));
         Make(QRect(120, 20, 40, 30));
@@ -835,31 +839,44 @@ private slots:
         Click(panel.get(), QPoint(130, 30), Qt::ShiftModifier);
         panel->ClipboardCommand(TClipboardOp::Copy);
         panel->SetZoom(1.5f);
-        changes = 0;
-        panel->ClipboardCommand(TClipboardOp::Paste);
-        QCOMPARE(panel->PasteTick, 100000u);
-        panel->ClipboardCommand(TClipboardOp::Paste); // the same key press, seen twice
-        std::vector<TGGraphicControl*> objects = panel->LabelObjects();
-        QCOMPARE(int(objects.size()), 4);
-        // Read at 100 % and shown at 150 %: (35, 35, 40, 30) scaled, halves to even.
-        QCOMPARE(objects[2]->BoundsRect(), QRect(52, 52, 60, 45));
-        QCOMPARE(objects[2]->Zoom, 1.5f);
-        QVERIFY(bool(objects[3]->OnMouseDown));
-        QCOMPARE(Frame()->Count(), 2); // pasted objects are not selected
-        QVERIFY(changes > 0);
-        Clock().Advance(999);
-        panel->ClipboardCommand(TClipboardOp::Paste);
-        QCOMPARE(int(panel->LabelObjects().size()), 4);
-        Clock().Advance(1);
-        panel->ClipboardCommand(TClipboardOp::Paste);
-        QCOMPARE(int(panel->LabelObjects().size()), 6);
-        QCOMPARE(panel->PasteTick, 101000u);
-        // With nothing selected, copying leaves the clipboard as it was.
-        panel->SelectionFrame()->Clear();
+        std::vector<TGraphicControl*> pasted;
+        for (int n = 1; n <= 3; ++n) {
+            changes = 0;
+            panel->ClipboardCommand(TClipboardOp::Paste); // the clock stands still
+            const std::vector<TGGraphicControl*> objects = panel->LabelObjects();
+            QCOMPARE(int(objects.size()), 2 + 2 * n);
+            pasted.assign(objects.end() - 2, objects.end());
+            QCOMPARE(objects[objects.size() - 2]->FullSizeBounds(),
+                     QRect(20 + 15 * n, 20 + 15 * n, 40, 30));
+            QCOMPARE(objects.back()->FullSizeBounds(), QRect(120 + 15 * n, 20 + 15 * n, 40, 30));
+            QCOMPARE(Frame()->SelectedObjects(), pasted);
+            QVERIFY(bool(objects.back()->OnMouseDown)); // hooked
+            QVERIFY(changes > 0);
+        }
+        // Shown at 150 %: (65, 65, 40, 30) scaled, halves to even.
+        QCOMPARE(pasted[0]->BoundsRect(), QRect(98, 98, 60, 45));
+        // A drag on one of them moves both, and nothing else.
+        const QPoint from = pasted[0]->BoundsRect().center();
+        Move(panel.get(), from);
+        QTest::mousePress(panel.get(), Qt::LeftButton, {}, from);
+        Clock().Advance(200);
+        QTest::mouseMove(panel.get(), from + QPoint(15, 8));
+        QTest::mouseMove(panel.get(), from + QPoint(30, 15));
+        QTest::mouseRelease(panel.get(), Qt::LeftButton, {}, from + QPoint(30, 15));
+        QCOMPARE(Obj(6)->FullSizeBounds(), QRect(85, 75, 40, 30));
+        QCOMPARE(Obj(7)->FullSizeBounds(), QRect(185, 75, 40, 30));
+        QCOMPARE(Obj(4)->FullSizeBounds(), QRect(50, 50, 40, 30));
+        QCOMPARE(Obj(0)->FullSizeBounds(), QRect(20, 20, 40, 30));
+        // Copying them starts again: the next paste lands 15 from them.
         panel->ClipboardCommand(TClipboardOp::Copy);
-        Clock().Advance(1000);
         panel->ClipboardCommand(TClipboardOp::Paste);
-        QCOMPARE(int(panel->LabelObjects().size()), 8);
+        QCOMPARE(int(panel->LabelObjects().size()), 10);
+        QCOMPARE(Obj(8)->FullSizeBounds(), QRect(100, 90, 40, 30));
+        // With nothing selected, copying leaves the clipboard and its cascade.
+        Frame()->Clear();
+        panel->ClipboardCommand(TClipboardOp::Copy);
+        panel->ClipboardCommand(TClipboardOp::Paste);
+        QCOMPARE(Obj(10)->FullSizeBounds(), QRect(115, 105, 40, 30));
     }
 
     void printingLoopsReachEveryLabelObject()

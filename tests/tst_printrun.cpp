@@ -12,8 +12,11 @@
 
 #include "document/TGLabelObjectFiler.h"
 #include "objects/LabelObjects.h"
+#include "objects/TGBarcode.h"
 #include "objects/TGImage.h"
 #include "objects/TGLabelShapes.h"
+#include "objects/TGLineShape.h"
+#include "objects/TGPLabel.h"
 #include "platform/Component.h"
 #include "platform/Directories.h"
 #include "platform/IniFile.h"
@@ -30,6 +33,7 @@
 #include "ToolCommandSupport.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -131,6 +135,96 @@ std::vector<int> AllBut(int count, std::vector<int> skipped)
         if (std::find(skipped.begin(), skipped.end(), i) == skipped.end())
             v.push_back(i);
     return v;
+}
+
+// The designs the cell clip is compared on, by name, on 2 x 1-inch labels
+// (192 x 96 pixels) whose cells reach 24 pixels past each edge, and further
+// towards a centre gap.
+void WriteCellDesign(const QString& fileName, const QString& name, double centreGap)
+{
+    TComponent owner;
+    TGQuillmarkPanel panel(&owner);
+    int n = 0;
+    const auto place = [&](TGGraphicControl* o, QRect r) {
+        o->SetName(QStringLiteral("Component%1").arg(++n));
+        o->SetParent(&panel);
+        o->SetBounds(r.x(), r.y(), r.width(), r.height());
+        o->Loaded();
+    };
+    const auto box = [&](QRect r, int pen, bool filled) {
+        auto* b = new TGLabelShapes(&owner);
+        b->Pen().SetWidth(pen);
+        if (pen == 0)
+            b->Pen().SetStyle(TPenStyle::psClear);
+        b->Brush().SetColor(filled ? clBlack : clWhite);
+        b->SetTransparent(!filled);
+        place(b, r);
+    };
+    const auto text = [&](QRect r, const QString& caption, int angle, int shadow) {
+        auto* t = new TGPLabel(&owner);
+        t->SetCaption(caption);
+        t->SetAngle(angle);
+        if (shadow > 0) {
+            t->SetDepthShadow(shadow);
+            t->SetDirectionShadow(sdDownRight);
+            t->SetcolorShadow(clGray);
+        }
+        place(t, r);
+        t->SetBounds(r.x(), r.y(), r.width(), r.height());
+    };
+    const auto line = [&](QRect r, TLineStyle style, int pen) {
+        auto* l = new TGLineShape(&owner);
+        l->SetLineStyle(style);
+        l->Pen().SetWidth(pen);
+        place(l, r);
+    };
+    const auto code = [&](QRect r, TBarcodeSymbology symbology, int angle) {
+        auto* c = new TGBarcode(&owner);
+        c->SetSymbology(symbology);
+        c->SetData(TBarcodeSymbol::SampleData(symbology));
+        c->SetAngle(angle);
+        place(c, r);
+        c->SetBounds(r.x(), r.y(), r.width(), r.height());
+    };
+    if (name == QLatin1String("inside")) {
+        box(QRect(20, 20, 90, 50), 5, false);
+        text(QRect(8, 6, 140, 26), QStringLiteral("Inside"), 0, 3);
+        line(QRect(10, 76, 120, 10), stHorizontal, 4);
+        code(QRect(130, 8, 56, 56), bcQRCode, 0);
+        code(QRect(8, 40, 110, 34), bcCode128, 0);
+    } else if (name == QLatin1String("label edges")) {
+        box(QRect(0, 0, 192, 96), 8, false);
+        text(QRect(140, 70, 52, 26), QStringLiteral("Edge"), 0, 0);
+        text(QRect(0, 0, 30, 96), QStringLiteral("Up"), 90, 2);
+        line(QRect(186, 0, 6, 96), stVertical, 6);
+        code(QRect(60, 56, 132, 40), bcEAN13, 0);
+    } else if (name == QLatin1String("cell edges")) {
+        // Exactly the cell, filled and framed by the thinnest pen inside it;
+        // last a text at the cell's edge, whose clip reaches 0.03 inch past.
+        box(QRect(-24, -24, 240, 144), 0, true);
+        box(QRect(-20, -20, 232, 136), 1, false);
+        text(QRect(-24, 100, 120, 20), QStringLiteral("In the gap"), 0, 0);
+    } else if (name == QLatin1String("past the cell")) {
+        box(QRect(-40, -30, 100, 60), 3, true);
+        text(QRect(150, 30, 90, 30), QStringLiteral("Far past the edge"), 0, 2);
+        text(QRect(170, -20, 30, 140), QStringLiteral("Turned text"), 90, 0);
+        line(QRect(100, 60, 120, 70), stAngleSlopingDown, 10);
+        code(QRect(-30, 50, 100, 40), bcCode39, 0);
+    } else if (name == QLatin1String("towards the gap")) {
+        // 0.4 inch past the right edge: inside the cell beside a centre gap
+        // of half an inch, past it elsewhere.
+        box(QRect(150, 20, 80, 40), 2, true);
+        text(QRect(10, 10, 120, 30), QStringLiteral("Gap"), 0, 0);
+    } else if (name == QLatin1String("thick lines")) {
+        // Inside the cell by their bounds, past it by half their pen.
+        line(QRect(0, 110, 192, 8), stHorizontal, 30);
+        line(QRect(-10, 0, 8, 96), stVertical, 30);
+        text(QRect(20, 20, 150, 40), QStringLiteral("Lines"), 270, 0);
+        code(QRect(40, 20, 40, 60), bcDataMatrix, 90);
+    }
+    TLabelLayout layout = GridLayout(2, 2);
+    layout.CentreGapAcross = float(centreGap);
+    TGLabelObjectFiler().WriteLabelFile(&panel, fileName, layout);
 }
 
 // A started main window (its start message boxes answered by `boxes`).
@@ -370,6 +464,66 @@ private slots:
         QVERIFY2(std::abs(last.right() - (Px(5.25) - 1)) <= 1 &&
                      std::abs(last.bottom() - (Px(3.25) - 1)) <= 1,
                  qPrintable(QStringLiteral("%1,%2").arg(last.right()).arg(last.bottom())));
+    }
+
+    // A label is clipped to its cell only once something on it may reach
+    // past the cell (a design drawn inside its cells prints no clip); what
+    // prints is what the clip on every label prints, pixel for pixel.
+    void cellClipOnlyWhereNeeded_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<double>("centreGap");
+        QTest::addColumn<bool>("spared"); // some clip is left out: a smaller PDF
+        const QStringList plain;
+        QTest::newRow("inside") << "inside" << plain << 0.0 << true;
+        QTest::newRow("inside, mirrored") << "inside" << QStringList{"--mirror"} << 0.0 << true;
+        QTest::newRow("label edges") << "label edges" << plain << 0.0 << true;
+        QTest::newRow("cell edges") << "cell edges" << plain << 0.0 << true;
+        QTest::newRow("past the cell") << "past the cell" << plain << 0.0 << false;
+        QTest::newRow("past the cell, mirrored, outlined")
+            << "past the cell" << QStringList{"--mirror", "--outlines"} << 0.0 << false;
+        // The first column's cell reaches half an inch to the right, a
+        // quarter to the left: mirrored, what is inside on one side is past
+        // it on the other.
+        QTest::newRow("towards the gap") << "towards the gap" << plain << 0.5 << false;
+        QTest::newRow("towards the gap, mirrored")
+            << "towards the gap" << QStringList{"--mirror"} << 0.5 << false;
+        QTest::newRow("thick lines") << "thick lines" << plain << 0.0 << false;
+    }
+    void cellClipOnlyWhereNeeded()
+    {
+        QFETCH(QString, design);
+        QFETCH(QStringList, options);
+        QFETCH(double, centreGap);
+        QFETCH(bool, spared);
+        const QString file = File(QStringLiteral("cells.qm"));
+        WriteCellDesign(file, design, centreGap);
+        const auto print = [&](const QString& name, bool onDemand) {
+            const QString pdf = File(name);
+            TReport::SetCellClipOnDemand(onDemand);
+            const TToolRun run =
+                Print(QStringList{file, "--pdf", pdf, "--nudge", "0,0,0,0"} + options);
+            TReport::SetCellClipOnDemand(true);
+            return run.Status == 0 && run.Err.isEmpty() ? pdf : QString();
+        };
+        const QString always = print(QStringLiteral("always.pdf"), false);
+        const QString onDemand = print(QStringLiteral("on-demand.pdf"), true);
+        QVERIFY(!always.isEmpty() && !onDemand.isEmpty());
+        if (spared)
+            QVERIFY(QFileInfo(onDemand).size() < QFileInfo(always).size());
+        const std::vector<QImage> a = RasterisePdf(always, m_dir.path());
+        const std::vector<QImage> b = RasterisePdf(onDemand, m_dir.path());
+        QCOMPARE(a.size(), std::size_t(1));
+        QCOMPARE(b.size(), a.size());
+        QCOMPARE(b[0].size(), a[0].size());
+        int differing = 0;
+        for (int y = 0; y < a[0].height(); ++y)
+            for (int x = 0; x < a[0].width(); ++x)
+                differing += a[0].pixel(x, y) != b[0].pixel(x, y);
+        QCOMPARE(differing, 0);
+        // Something was drawn on every label.
+        QCOMPARE(InkedPositions(a[0], GridLayout(2, 2)).size(), std::size_t(4));
     }
 
     // Labels that run past the sheet are not printed and not counted: one

@@ -687,6 +687,127 @@ private slots:
         QCOMPARE(IsInk(image.pixel(200, 200), TInk::Dark), drawn);
     }
 
+    // A label's cell (1..3, 1..2 inches at 300 dpi) is clipped by the first
+    // drawing that may mark past it, counting the pen, a miter, a text's box
+    // or ink, a metafile without an extent, the clips pushed and the mirror;
+    // a drawing inside leaves it unclipped.
+    void cellClipsWhatReachesPast()
+    {
+        struct TCase
+        {
+            const char* Name;
+            std::function<void(TReport&)> Draw;
+            bool Clipped;
+        };
+        const auto solid = [](TReport& r, int pen) {
+            r.SetBrush(clBlack, TBrushStyle::bsSolid);
+            r.SetPen(clBlack, pen > 0 ? TPenStyle::psSolid : TPenStyle::psClear, std::max(pen, 1),
+                     TPenMode::pmCopy);
+        };
+        const auto inside = [](const QRectF&) { return QRectF(400, 400, 100, 100); };
+        const std::vector<TCase> cases = {
+            {"box inside", [&](TReport& r) { solid(r, 1); r.Rectangle(1.5, 1.2, 2.5, 1.8); }, false},
+            {"box filling the cell", [&](TReport& r) { solid(r, 0); r.Rectangle(1, 1, 3, 2); },
+             false},
+            {"thin frame on the cell's edge", [&](TReport& r) { solid(r, 1); r.Rectangle(1, 1, 3, 2); },
+             false},
+            {"even pen on the cell's edge", [&](TReport& r) { solid(r, 2); r.Rectangle(1, 1, 3, 2); },
+             true},
+            {"box past the cell", [&](TReport& r) { solid(r, 0); r.Rectangle(2.5, 1.5, 3.1, 1.8); },
+             true},
+            {"thick line along the cell",
+             [&](TReport& r) {
+                 solid(r, 10);
+                 r.MoveTo(1.5, 1.5);
+                 r.LineTo(3.0, 1.5);
+             },
+             false},
+            {"thick line by the cell's edge",
+             [&](TReport& r) {
+                 solid(r, 10);
+                 r.MoveTo(1.5, 1.01);
+                 r.LineTo(2.5, 1.01);
+             },
+             true},
+            // Its right edge 2 pixels inside, its outline's corners 1 past.
+            {"polygon's outline past the cell",
+             [&](TReport& r) {
+                 solid(r, 6);
+                 r.PolygonPixels(QPolygon(
+                     {QPoint(600, 400), QPoint(898, 400), QPoint(898, 500), QPoint(600, 500)}));
+             },
+             true},
+            {"polygon inside",
+             [&](TReport& r) {
+                 solid(r, 6);
+                 r.PolygonPixels(QPolygon({QPoint(600, 400), QPoint(800, 450), QPoint(600, 500)}));
+             },
+             false},
+            {"text in its box", [&](TReport& r) { r.TextRect(1.2, 1.2, 2.8, 1.8, 1.3, 1.3, "Cell"); },
+             false},
+            {"text box past the cell",
+             [&](TReport& r) { r.TextRect(2.5, 1.2, 3.5, 1.8, 2.6, 1.3, "Cell"); }, true},
+            {"text inside", [&](TReport& r) { r.TextOut(1.2, 1.2, "Cell"); }, false},
+            {"text running past",
+             [&](TReport& r) { r.TextOut(2.5, 1.2, "A text longer than the cell"); }, true},
+            {"bitmap inside",
+             [&](TReport& r) { r.StretchBitmap(1.5, 1.5, 2, 1.9, QImage(4, 4, QImage::Format_RGB32)); },
+             false},
+            {"metafile without an extent",
+             [&](TReport& r) { r.StretchMetafile(1.5, 1.5, 2, 1.9, [](QPainter&, const QRectF&) {}); },
+             true},
+            {"metafile inside its extent",
+             [&](TReport& r) {
+                 r.StretchMetafile(1.5, 1.5, 2, 1.9, [](QPainter&, const QRectF&) {}, inside);
+             },
+             false},
+            {"past the cell, inside a clip",
+             [&](TReport& r) {
+                 r.PushClipRect(1.2, 1.2, 2.8, 1.8);
+                 solid(r, 0);
+                 r.Rectangle(0, 0, 4, 4);
+                 r.PopClip();
+             },
+             false},
+            // Mirrored about x = 1.5: 0.8..1.2 lands on 1.8..2.2, inside;
+            // 1.9..2.3 lands on 0.7..1.1, past the cell.
+            {"mirrored into the cell",
+             [&](TReport& r) {
+                 r.BeginMirror(1, 2);
+                 solid(r, 0);
+                 r.Rectangle(0.8, 1.2, 1.2, 1.8);
+                 r.EndMirror();
+             },
+             false},
+            {"mirrored out of the cell",
+             [&](TReport& r) {
+                 r.BeginMirror(1, 2);
+                 solid(r, 0);
+                 r.Rectangle(1.9, 1.2, 2.3, 1.8);
+                 r.EndMirror();
+             },
+             true},
+        };
+        TReportFiler report(Dpi);
+        QStringList wrong;
+        report.OnPrint = [&](TReport& r) {
+            for (const TCase& c : cases) {
+                r.BeginCell(1, 1, 3, 2);
+                c.Draw(r);
+                if (r.CellClipped() != c.Clipped)
+                    wrong << QString::fromLatin1(c.Name);
+                r.EndCell();
+                // Closed, nothing waits for the next drawing.
+                solid(r, 0);
+                r.Rectangle(0, 0, 4, 4);
+                if (r.CellClipped())
+                    wrong << QStringLiteral("after ") + QString::fromLatin1(c.Name);
+            }
+        };
+        QVERIFY(report.Execute());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+    }
+
     // An aborted PDF run writes nothing: no file where none was, the old
     // contents where one was, and no work file left behind.
     void abortLeavesNoPdf()

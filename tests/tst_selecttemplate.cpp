@@ -9,6 +9,7 @@
 
 #include "layouts/TRadioGroup.h"
 #include "layouts/TSelectTemplate.h"
+#include "layouts/TSheetPicture.h"
 #include "layouts/TTemplateCatalogue.h"
 #include "layouts/TUserStocks.h"
 #include "platform/HelpViewer.h"
@@ -17,6 +18,7 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -264,6 +266,46 @@ std::vector<TLabelLayout> ListedRecords(const TSelectTemplate& d)
     return records;
 }
 
+// The record behind the selected item.
+TLabelLayout SelectedRecord(const TSelectTemplate& d)
+{
+    const int slot = d.SelectedSlot();
+    return slot > 0 ? d.Templates[std::size_t(slot - 1)] : TLabelLayout{};
+}
+
+// A stock whose labels are large enough to tell their cut by a few pixels:
+// 2 x 2 labels of 3.5 x 4 in, from 0.5 in left and 1 in down, 4 and 5 in
+// apart, on a letter sheet.
+TLabelLayout BigLabels(const QString& name, const QString& shape)
+{
+    TLabelLayout l = Stock(name, Address, "LJ", "LTR");
+    l.LabelWidth = 3.5;
+    l.LabelHeight = 4;
+    l.NumberAcross = 2;
+    l.NumberDown = 2;
+    l.LeftMargin = 0.5;
+    l.TopMargin = 1;
+    l.HorizontalPitch = 4;
+    l.VerticalPitch = 5;
+    l.LabelShape = shape;
+    return l;
+}
+
+// What the sheet picture shows at a pixel: a label's outline (blue), the
+// paper (white), or a label's face (a pale blue).
+bool Outline(QRgb c)
+{
+    return qBlue(c) - qRed(c) > 60 && qRed(c) < 180;
+}
+bool Paper(QRgb c)
+{
+    return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245;
+}
+bool Face(QRgb c)
+{
+    return !Outline(c) && !Paper(c) && qBlue(c) > 240 && qRed(c) > 200;
+}
+
 } // namespace
 
 class TestSelectTemplate : public QObject
@@ -414,7 +456,7 @@ private slots:
         d.SetCatalogueFileName(QStringLiteral("/nonexistent/QM2TPL.dat"));
         ShowActive(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("Select Template"));
-        QCOMPARE(d.size(), QSize(506, 330));
+        QCOMPARE(d.size(), QSize(616, 330));
         QCOMPARE(d.minimumSize(), d.maximumSize());
         QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(d.windowFlags() & Qt::WindowMinMaxButtonsHint));
@@ -457,7 +499,7 @@ private slots:
         for (QWidget* w : std::initializer_list<QWidget*>{d.rProductType, d.rPrintertype, d.rRegion,
                                                           d.MakerLabel, d.MakerBox, d.TypeAhead,
                                                           d.TemplateListBox, d.GroupBox1})
-            QVERIFY2(QRect(0, 0, 506, d.Panel1->y()).contains(w->geometry()),
+            QVERIFY2(QRect(0, 0, 616, d.Panel1->y()).contains(w->geometry()),
                      qPrintable(w->objectName()));
         QCOMPARE(d.Panel1->geometry().bottom(), 329);
         // The maker's caption shows whole and takes the keyboard to its choice.
@@ -471,6 +513,227 @@ private slots:
         // The description has room for its eleven lines.
         const QFontMetrics fm(d.LabelDesc->font());
         QVERIFY(d.LabelDesc->height() >= 11 * fm.lineSpacing());
+    }
+
+    // Changing a label's layout, the dialog opens on the current stock
+    // itself, with its maker chosen: not another stock whose text begins
+    // the same, the one with the document's measurements where two share a
+    // name, and in view however far down the list it stands.
+    void opensOnTheCurrentStock_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("height"); // tells apart two stocks of one name
+        QTest::addColumn<QString>("maker");
+        QTest::newRow("begins another") << "Avery 5160" << 1.0 << "Avery";
+        QTest::newRow("second of one name") << "Avery 8000 Twin" << 2.0 << "Avery";
+        QTest::newRow("far down") << "Avery 6057 Filler" << 1.0 << "Avery";
+        QTest::newRow("of another maker") << "Herma 4625 Address" << 1.0 << "Herma";
+        QTest::newRow("own stock") << "My stocks Shelf" << 1.5 << "My stocks";
+    }
+    void opensOnTheCurrentStock()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, height);
+        QFETCH(QString, maker);
+        std::vector<TLabelLayout> records{Stock("Avery 5160 Address", Address, "LJ", "LTR"),
+                                          Stock("Avery 5160", Address, "LJ", "LTR"),
+                                          Stock("Avery 8000 Twin", Address, "LJ", "LTR"),
+                                          Stock("Avery 8000 Twin", Address, "LJ", "LTR"),
+                                          Stock("Herma 4625 Address", Address, "LJ", "LTR"),
+                                          Stock("Herma 4625 Address Plus", Address, "LJ", "LTR")};
+        records[3].LabelHeight = 2.0;
+        for (int i = 0; i < 60; ++i)
+            records.push_back(
+                Stock(QStringLiteral("Avery 60%1 Filler").arg(i, 2, 10, QLatin1Char('0')), Address,
+                      "LJ", "LTR"));
+        QTemporaryDir dir;
+        const QString catalogue = WriteCatalogue(dir, records);
+        qmtest::WriteBytes(TTemplateCatalogue::MakersFileName(catalogue),
+                           TTemplateCatalogue::EncodeMakers(FixtureMakers));
+        TLabelLayout shelf = Stock("", "", "", "LTR");
+        shelf.LabelHeight = 1.5;
+        TUserStocks::Save(TUserStocks::DefaultFileName(), TUserStocks::MakeStock(shelf, "Shelf"));
+        TUserStocks::Save(TUserStocks::DefaultFileName(),
+                          TUserStocks::MakeStock(shelf, "Shelf wide"));
+
+        TLabelLayout current = name.startsWith(QLatin1String("My stocks"))
+                                   ? TUserStocks::MakeStock(shelf, QStringLiteral("Shelf"))
+                                   : Stock(name, Address, "LJ", "LTR");
+        current.LabelHeight = height;
+        TSelectTemplate d;
+        d.SetCatalogueFileName(catalogue);
+        // As the main window hands it over: the document's precision.
+        d.SetCurrentLayout(DocumentPrecision(current));
+        ShowActive(d);
+        QCOMPARE(d.MakerBox->currentText(), maker);
+        QVERIFY(SelectedRecord(d) == current);
+        QListWidgetItem* item = d.TemplateListBox->currentItem();
+        QVERIFY(item && item->isSelected());
+        QVERIFY(d.TemplateListBox->viewport()->rect().contains(
+            d.TemplateListBox->visualItemRect(item)));
+        QCOMPARE(Description(d).value(1), QStringLiteral("Label Height: %1 in").arg(height));
+        QCOMPARE(d.SheetPicture->Layout().LayoutName, current.LayoutName);
+        // Ok takes it as it is.
+        QTest::mouseClick(d.OKButton, Qt::LeftButton);
+        QVERIFY(d.ChosenLayout == current);
+    }
+
+    // The search box's text is selected whenever it gets the focus, at the
+    // opening, by Tab and by a click, so a typed number replaces it.
+    void searchTextSelectedOnFocus()
+    {
+        QTemporaryDir dir;
+        TSelectTemplate d;
+        d.SetCatalogueFileName(WriteCatalogue(dir, Fixture()));
+        d.SetCurrentLayout(Stock("Avery 5161 Address", Address, "LJ", "LTR"));
+        ShowActive(d);
+        QCOMPARE(QApplication::focusWidget(), d.TypeAhead);
+        QTRY_COMPARE(d.TypeAhead->selectedText(), QStringLiteral("5161 Address"));
+
+        QTest::keyClick(d.TypeAhead, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.TemplateListBox);
+        QTest::keyClick(d.TemplateListBox, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), d.TypeAhead);
+        QTRY_COMPARE(d.TypeAhead->selectedText(), QStringLiteral("5161 Address"));
+
+        // A click away and a click back, at the end of the text where the
+        // cursor would go.
+        QTest::mouseClick(
+            d.TemplateListBox->viewport(), Qt::LeftButton, {},
+            d.TemplateListBox->visualItemRect(d.TemplateListBox->currentItem()).center());
+        QCOMPARE(QApplication::focusWidget(), d.TemplateListBox);
+        QTest::mouseClick(d.TypeAhead, Qt::LeftButton, {},
+                          QPoint(d.TypeAhead->width() - 6, d.TypeAhead->height() / 2));
+        QTRY_COMPARE(d.TypeAhead->selectedText(), QStringLiteral("5161 Address"));
+        QTest::keyClicks(d.TypeAhead, "8160");
+        QCOMPARE(d.TypeAhead->text(), QStringLiteral("8160"));
+    }
+
+    // The picture of the sheet: the page to scale, each label outlined at
+    // the place the layout gives it, square, rounded or round as the stock
+    // is cut.
+    void sheetPicture_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("cornerDrawn");       // the label's outline reaches its corner
+        QTest::addColumn<bool>("nearCornerOnLabel"); // a tenth in from the corner
+        QTest::newRow("square") << "SR" << true << true;
+        QTest::newRow("rounded") << "RR" << false << true;
+        QTest::newRow("round") << "EL" << false << false;
+        // As every outline reads a code of no shape: rounded corners.
+        QTest::newRow("unknown code") << "XY" << false << true;
+    }
+    void sheetPicture()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, cornerDrawn);
+        QFETCH(bool, nearCornerOnLabel);
+        QTemporaryDir dir;
+        const TLabelLayout big = BigLabels("Avery 7000 Big", shape);
+        TSelectTemplate d;
+        d.SetCatalogueFileName(
+            WriteCatalogue(dir, {Stock("Avery 5160 Address", Address, "LJ", "LTR"), big}));
+        d.ForNewLabel = true;
+        ShowActive(d);
+        Type(d.TypeAhead, "7000");
+        QVERIFY(SelectedRecord(d) == big);
+        QVERIFY(d.SheetPicture->isVisible());
+        QVERIFY(d.GroupBox1->rect().contains(d.SheetPicture->geometry()));
+        const QImage shot = d.SheetPicture->grab().toImage();
+        qmtest::Keep(shot, QStringLiteral("sheet-%1.png").arg(shape));
+
+        // The page: 8.5 x 11 to scale, white within its edge.
+        const QRectF page = d.SheetPicture->PageRect();
+        QVERIFY(page.width() > 60);
+        QVERIFY(std::abs(page.width() / page.height() - 8.5 / 11) < 0.01);
+        const double s = page.width() / 8.5;
+        QVERIFY(Paper(qmtest::Px(shot, int(page.left() + 0.2 * s), int(page.top() + 0.5 * s))));
+        QVERIFY(!Paper(qmtest::Px(shot, int(page.left()) - 1, int(page.center().y()))));
+
+        // Is there an outline pixel within a pixel of (x, y)?
+        auto outlineNear = [&](double x, double y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (Outline(qmtest::Px(shot, int(std::floor(x)) + dx, int(std::floor(y)) + dy)))
+                        return true;
+            return false;
+        };
+        for (const QPoint at : {QPoint(0, 0), QPoint(1, 1)}) {
+            // Where the layout puts the label, in the picture's pixels.
+            const double left = page.left() + (0.5 + 4 * at.x()) * s;
+            const double top = page.top() + (1 + 5 * at.y()) * s;
+            const double w = 3.5 * s, h = 4 * s;
+            const QString where = QStringLiteral("label %1,%2").arg(at.x()).arg(at.y());
+            QVERIFY2(outlineNear(left + w / 2, top + 0.5), qPrintable(where));
+            QVERIFY2(outlineNear(left + 0.5, top + h / 2), qPrintable(where));
+            QVERIFY2(outlineNear(left + w - 0.5, top + h / 2), qPrintable(where));
+            QVERIFY2(outlineNear(left + w / 2, top + h - 0.5), qPrintable(where));
+            QVERIFY2(Face(qmtest::Px(shot, int(left + w / 2), int(top + h / 2))),
+                     qPrintable(where));
+            // Paper round it: in the gap between the labels and the margin.
+            QVERIFY2(Paper(qmtest::Px(shot, int(left - 0.25 * s), int(top + h / 2))),
+                     qPrintable(where));
+            QVERIFY2(Paper(qmtest::Px(shot, int(left + w / 2), int(top - 0.5 * s))),
+                     qPrintable(where));
+            // The cut.
+            const QRgb corner = qmtest::Px(shot, int(std::round(left)), int(std::round(top)));
+            QCOMPARE(Outline(corner), cornerDrawn);
+            const QRgb near = qmtest::Px(shot, int(left + 0.1 * w), int(top + 0.1 * h));
+            QCOMPARE(Face(near), nearCornerOnLabel);
+            QCOMPARE(Paper(near), !nearCornerOnLabel);
+        }
+    }
+
+    // The picture follows the selection, for the user's own stocks too.
+    void sheetPictureFollowsTheSelection()
+    {
+        QTemporaryDir dir;
+        TUserStocks::Save(TUserStocks::DefaultFileName(),
+                          TUserStocks::MakeStock(BigLabels("", "EL"), "Jars"));
+        TSelectTemplate d;
+        d.SetCatalogueFileName(WriteCatalogue(dir, {BigLabels("Avery 7000 Big", "SR")}));
+        d.ForNewLabel = true;
+        ShowActive(d);
+        Type(d.TypeAhead, "7000");
+        const QImage square = d.SheetPicture->grab().toImage();
+        d.TemplateListBox->setFocus();
+        QTest::keyClick(d.TemplateListBox, Qt::Key_Down);
+        QCOMPARE(d.SheetPicture->Layout().LayoutName, QStringLiteral("My stocks Jars"));
+        const QImage round = d.SheetPicture->grab().toImage();
+        const QRectF page = d.SheetPicture->PageRect();
+        const double s = page.width() / 8.5;
+        const QPoint corner(int(std::round(page.left() + 0.5 * s)),
+                            int(std::round(page.top() + s)));
+        QVERIFY(Outline(qmtest::Px(square, corner)));
+        QVERIFY(Paper(qmtest::Px(round, corner)));
+    }
+
+    // Measurements no catalogue would pass (a layout handed over by other
+    // means): no page for lengths that are no numbers, and a sheet of a
+    // million labels a side off the page drawn in good time.
+    void sheetPictureOfDamagedLayouts()
+    {
+        TSheetPicture picture;
+        picture.resize(108, 160);
+        TLabelLayout damaged = BigLabels("", "RR");
+        damaged.PageWidth = std::numeric_limits<double>::quiet_NaN();
+        picture.SetLayout(damaged);
+        QVERIFY(picture.PageRect().isEmpty());
+        picture.grab();
+        TLabelLayout huge = BigLabels("", "EL");
+        huge.NumberAcross = 1000000;
+        huge.NumberDown = 1000000;
+        huge.LabelWidth = 1e-9;
+        huge.HorizontalPitch = 1e-9;
+        picture.SetLayout(huge);
+        QElapsedTimer clock;
+        clock.start();
+        const QImage shot = picture.grab().toImage();
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!picture.PageRect().isEmpty());
+        huge.LeftMargin = 1e300;
+        picture.SetLayout(huge);
+        picture.grab();
     }
 
     // A missing catalogue: an empty list and no message; OK does nothing,

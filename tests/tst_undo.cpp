@@ -39,6 +39,7 @@
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
+#include "surface/TPositionSize.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +75,7 @@ enum class TAnswer
     Lines,
     Properties,
     AnyDialog, // whatever dialog comes, confirmed with its default button
+    Position,  // Position and Size: a new left edge and width typed
     // One control of the barcode dialog each.
     BarcodeSymbology,
     BarcodeData,
@@ -146,6 +149,7 @@ const TRow Rows[] = {
     {"*", "object:Clone", TAnswer::None, "Clone"},
     {"*", "object:Center Vertically", TAnswer::None, "Center Vertically"},
     {"*", "object:Center Horizontally", TAnswer::None, "Center Horizontally"},
+    {"*", "object:Position and Size\u2026", TAnswer::Position, "Position and Size\u2026"},
     {"*", "object:Locked", TAnswer::None, ""},
     {"*", "object:Unselectable", TAnswer::None, ""},
     {"*", "drag", TAnswer::None, "Move"},
@@ -296,6 +300,17 @@ void Answer(TAnswer answer, bool Change = true)
             QTest::mouseClick(d->ButtonBar->OKButton, Qt::LeftButton);
         });
         break;
+    case TAnswer::Position:
+        qmtest::WhenDialogShown<TPositionSize>([](TPositionSize* d) {
+            for (const auto& [field, typed] :
+                 {std::pair{d->LeftEdit, "0.5"}, {d->WidthEdit, "1.25"}}) {
+                field->setFocus();
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(field, QLatin1String(typed));
+            }
+            QTest::keyClick(d->WidthEdit, Qt::Key_Return);
+        });
+        break;
     case TAnswer::AnyDialog:
         qmtest::WhenDialogShown<QDialog>([](QDialog* d) {
             const QList<QPushButton*> buttons = d->findChildren<QPushButton*>();
@@ -371,10 +386,7 @@ void Answer(TAnswer answer, bool Change = true)
 void Draw(TQMMainScreen& w, QToolButton* tool, QRect r, TAnswer drop = TAnswer::None)
 {
     Answer(drop, false);
-    QTest::mouseClick(tool, Qt::LeftButton);
-    QTest::mousePress(w.LabelPanel, Qt::LeftButton, {}, r.topLeft());
-    QTest::mouseMove(w.LabelPanel, r.bottomRight());
-    QTest::mouseRelease(w.LabelPanel, Qt::LeftButton, {}, r.bottomRight());
+    qmtest::DrawWithTool(w, tool, r);
 }
 
 using qmtest::Click;
@@ -507,7 +519,6 @@ class TestUndo : public QObject
             }
             Clock().Release();
         } else if (command == QLatin1String("paste")) {
-            panel->PasteTick = 0;
             w.mnuPaste->trigger();
         } else if (command == QLatin1String("tool")) {
             Draw(w, w.ToolButton(k.Tool), QRect(110, 60, 35, 20), k.Drop);
@@ -745,7 +756,6 @@ private slots:
         w->mnuCopy->trigger();
         w->mnuDeleteObjects->trigger();
         note();
-        panel->PasteTick = 0;
         w->mnuPaste->trigger();
         note();
         Answer(TAnswer::Effects);

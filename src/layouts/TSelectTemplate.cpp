@@ -2,6 +2,7 @@
 
 #include "document/StreamError.h"
 #include "layouts/TRadioGroup.h"
+#include "layouts/TSheetPicture.h"
 #include "layouts/TUserStocks.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -31,9 +33,13 @@ constexpr int MaxListedLength = 100;
 // Between a stock and its maker when the list shows every maker.
 const QString MakerSeparator = QStringLiteral(" \u2014 ");
 
-constexpr int ClientWidth = 506;
+// The sheet's picture beside the description widens the form by its column.
+constexpr int PictureColumn = 110;
+constexpr int ClientWidth = 506 + PictureColumn;
 constexpr int ClientHeight = 330;
 constexpr int BarHeight = 40;
+// The controls right of the description and the picture.
+constexpr int Right = 240 + PictureColumn;
 
 // What the preset looks for in the current product type, in this order.
 const char* const PresetProductWords[] = {"ADDRESS", "CARD", "DISK", "FOLDER", "INDEX", "MISC"};
@@ -68,11 +74,11 @@ void TSelectTemplate::buildForm()
          QStringLiteral("Index Products"), QStringLiteral("Miscellaneous"), QStringLiteral("All")},
         2, this);
     rProductType->setObjectName(QStringLiteral("rProductType"));
-    rProductType->setGeometry(8, 6, 224, 94);
+    rProductType->setGeometry(8, 6, 224 + PictureColumn, 94);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Description"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 104, 224, 182);
+    GroupBox1->setGeometry(8, 104, 224 + PictureColumn, 182);
     LabelDesc = new QPlainTextEdit(GroupBox1);
     LabelDesc->setObjectName(QStringLiteral("LabelDesc"));
     LabelDesc->setGeometry(6, 16, 212, 160);
@@ -86,38 +92,43 @@ void TSelectTemplate::buildForm()
     QPalette grey = LabelDesc->palette();
     grey.setColor(QPalette::Base, grey.color(QPalette::Window));
     LabelDesc->setPalette(grey);
+    SheetPicture = new TSheetPicture(GroupBox1);
+    // Right of the text, as far as the group's right margin.
+    SheetPicture->setGeometry(218, 16, GroupBox1->width() - 218 - 8, 160);
 
     rPrintertype = new TRadioGroup(
         QStringLiteral("Printer Type"),
         {QStringLiteral("Laserjet"), QStringLiteral("Inkjet/Deskjet"), QStringLiteral("All")}, 1,
         this);
     rPrintertype->setObjectName(QStringLiteral("rPrintertype"));
-    rPrintertype->setGeometry(240, 6, 126, 74);
+    rPrintertype->setGeometry(Right, 6, 126, 74);
 
     rRegion = new TRadioGroup(
         QStringLiteral("Region"),
         {QStringLiteral("United States"), QStringLiteral("European"), QStringLiteral("All")}, 1,
         this);
     rRegion->setObjectName(QStringLiteral("rRegion"));
-    rRegion->setGeometry(372, 6, 126, 74);
+    rRegion->setGeometry(Right + 132, 6, 126, 74);
 
     MakerLabel = new QLabel(QStringLiteral("&Maker"), this);
     MakerLabel->setObjectName(QStringLiteral("MakerLabel"));
-    MakerLabel->setGeometry(240, 85, 38, 22);
+    MakerLabel->setGeometry(Right, 85, 38, 22);
     MakerBox = new QComboBox(this);
     MakerBox->setObjectName(QStringLiteral("MakerBox"));
-    MakerBox->setGeometry(280, 85, 218, 22);
+    MakerBox->setGeometry(Right + 40, 85, 218, 22);
     MakerBox->setMaxVisibleItems(20);
     MakerBox->addItem(QStringLiteral("All"));
     MakerLabel->setBuddy(MakerBox);
 
     TypeAhead = new QLineEdit(this);
     TypeAhead->setObjectName(QStringLiteral("TypeAhead"));
-    TypeAhead->setGeometry(240, 111, 258, 21);
+    TypeAhead->setGeometry(Right, 111, 258, 21);
+    // Focus by Tab or a click selects the text, so typing replaces it.
+    TypeAhead->installEventFilter(this);
 
     TemplateListBox = new QListWidget(this);
     TemplateListBox->setObjectName(QStringLiteral("TemplateListBox"));
-    TemplateListBox->setGeometry(240, 136, 258, 150);
+    TemplateListBox->setGeometry(Right, 136, 258, 150);
     TemplateListBox->installEventFilter(this);
     TemplateListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     TemplateListBox->setUniformItemSizes(true);
@@ -176,6 +187,8 @@ void TSelectTemplate::buildForm()
     help.Add(MakerBox, QStringLiteral("Click here to list the stocks of one maker only, or of all "
                                       "makers; your own stocks are under \"My stocks\""));
     help.Add(MakerLabel, help.TextFor(MakerBox));
+    help.Add(SheetPicture, QStringLiteral("The sheet of the selected template to scale: the page "
+                                          "and its labels at their places, as they are cut"));
     help.Add(DeleteStockButton,
              QStringLiteral("Click to delete the selected stock of your own from \"My stocks\""));
 
@@ -195,6 +208,8 @@ void TSelectTemplate::SetCurrentLayout(const qm::TLabelLayout& Layout)
     CurrentPrinterType = Layout.PrinterType;
     CurrentProductType = Layout.ProductType;
     CurrentPaperCode = Layout.PaperCode;
+    m_currentLayout = Layout;
+    m_hasCurrentLayout = true;
 }
 
 QString TSelectTemplate::CatalogueFileName() const
@@ -232,6 +247,19 @@ void TSelectTemplate::showEvent(QShowEvent* event)
 
 bool TSelectTemplate::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // Selected once the focus is in: a click places the cursor after the
+    // focus arrives, so the selection waits for the click to be done.
+    // Coming back from another window or a menu keeps what the user had.
+    const auto reason = [Event] { return static_cast<QFocusEvent*>(Event)->reason(); };
+    if (Watched == TypeAhead && Event->type() == QEvent::FocusIn &&
+        reason() != Qt::PopupFocusReason && reason() != Qt::ActiveWindowFocusReason) {
+        QPointer<QLineEdit> edit = TypeAhead;
+        qm::PostCall(this, [edit] {
+            if (edit && edit->hasFocus())
+                edit->selectAll();
+        });
+        return false;
+    }
     // The Delete key in the list deletes a stock of the user's own.
     if (Watched == TemplateListBox && Event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Delete &&
@@ -322,7 +350,41 @@ void TSelectTemplate::FormActivate()
             TypeAhead->setText(CurrentName.mid(MakerPrefixLength, 60));
         else
             TypeAhead->setText(CurrentName);
+        // The current stock itself, where the type-ahead found another of
+        // the same beginning.
+        const int row = currentLayoutRow();
+        if (row >= 0) {
+            selectRow(row);
+            ShowDescript();
+            updateDeleteButton();
+        }
+        if (QListWidgetItem* item = TemplateListBox->currentItem())
+            TemplateListBox->scrollToItem(item, QAbstractItemView::PositionAtCenter);
     }
+    // The focus starts here: a number typed at once replaces the preset.
+    TypeAhead->selectAll();
+}
+
+int TSelectTemplate::currentLayoutRow() const
+{
+    if (CurrentName.isEmpty())
+        return -1;
+    const qm::TLabelLayout current = qm::DocumentPrecision(m_currentLayout);
+    int named = -1;
+    for (int row = 0; row < TemplateListBox->count(); ++row) {
+        const int slot =
+            TemplateListBox->item(row)->data(Qt::UserRole).value<TTemplateIndex>().Index;
+        if (slot < 1 || std::size_t(slot) > Templates.size())
+            continue;
+        const qm::TLabelLayout& l = Templates[std::size_t(slot - 1)];
+        if (l.LayoutName != CurrentName)
+            continue;
+        if (!m_hasCurrentLayout || qm::DocumentPrecision(l) == current)
+            return row;
+        if (named < 0)
+            named = row;
+    }
+    return named;
 }
 
 void TSelectTemplate::FillArray(const QString& FileName)
@@ -579,6 +641,7 @@ void TSelectTemplate::ShowDescript()
     LabelDesc->setUpdatesEnabled(false);
     LabelDesc->setPlainText(lines.join(QLatin1Char('\n')));
     LabelDesc->setUpdatesEnabled(true);
+    SheetPicture->SetLayout(l);
 }
 
 void TSelectTemplate::TypeAheadChange()
@@ -678,6 +741,7 @@ void TSelectTemplate::DeleteStockButtonClick()
         ShowDescript();
     } else {
         LabelDesc->clear();
+        SheetPicture->Clear();
     }
     updateDeleteButton();
     TemplateListBox->setFocus();

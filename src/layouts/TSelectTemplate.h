@@ -40,6 +40,16 @@
 // carries the slot number of its record (TTemplateIndex). "Help" opens topic
 // 1048, the help-pointer button and the controls' context menus show the
 // "What's this?" texts.
+//
+// Changing a label's layout, the dialog opens with the current stock itself
+// selected (found by its name among the listed stocks, the one with the
+// document's measurements first) and scrolled into the middle of the list;
+// the type-ahead only finds a stock when the current one is not listed.
+// Beside the description, SheetPicture draws the selected stock's sheet to
+// scale. The type-ahead's text is selected when the dialog opens and
+// whenever the user brings the focus to it (Tab or a click), so
+// typing a number replaces it; coming back from another window keeps the
+// cursor where it was.
 
 #include "document/TLabelLayout.h"
 #include "layouts/TTemplateCatalogue.h"
@@ -58,6 +68,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class TRadioGroup;
+class TSheetPicture;
 
 namespace qm {
 class TDialogButtonBar;
@@ -91,6 +102,7 @@ public:
     QListWidget* TemplateListBox = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QPlainTextEdit* LabelDesc = nullptr;
+    TSheetPicture* SheetPicture = nullptr;
     qm::TDialogButtonBar* Panel1 = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* Cancelbutton = nullptr;
@@ -175,11 +187,16 @@ private:
 
     void buildForm();
     void selectRow(int Row);
+    // The row of the current layout's own stock, -1 when it is not listed.
+    int currentLayoutRow() const;
     void readUserStocks();
     void gatherSlotFacts();
     void fillMakerBox();
     void updateDeleteButton();
 
+    // The document's layout as SetCurrentLayout gave it.
+    qm::TLabelLayout m_currentLayout;
+    bool m_hasCurrentLayout = false;
     QString m_catalogueFile;
     QString m_catalogueError;
     QString m_userStocksError;

@@ -205,7 +205,7 @@ bool SetConverted(QImage Image, TPicture& Picture, QString* Error)
 }
 
 // PNG, JPEG and GIF through Qt's readers, scaled down to the bitmap limits.
-// Nothing when the bytes are none of the three.
+// Nothing when the bytes are none of the raster kinds.
 std::optional<bool> LoadRaster(const QByteArray& Bytes, TPicture& Picture, QString* Error)
 {
     QBuffer buffer;
@@ -215,7 +215,10 @@ std::optional<bool> LoadRaster(const QByteArray& Bytes, TPicture& Picture, QStri
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     const QByteArray format = reader.format();
-    if (format != "png" && format != "jpeg" && format != "gif")
+    const std::vector<TPictureKind>& kinds = PictureFileKinds();
+    if (format.isEmpty() || std::none_of(kinds.begin(), kinds.end(), [&](const TPictureKind& k) {
+            return k.QtFormat == format;
+        }))
         return std::nullopt;
     const QSize size = reader.size();
     if (size.width() <= 0 || size.height() <= 0)
@@ -438,6 +441,38 @@ bool LoadKnownKind(const QByteArray& Bytes, TPicture& Picture, QString* Error)
 }
 
 } // namespace
+
+const std::vector<TPictureKind>& PictureFileKinds()
+{
+    static const std::vector<TPictureKind> kinds = [] {
+        // BMP, the metafiles and SVG are read by our own code above; the
+        // raster kinds go through Qt's readers, when it has them.
+        const std::vector<TPictureKind> all{
+            {QStringLiteral("BMP"), {QStringLiteral("*.bmp")}, {}},
+            {QStringLiteral("WMF"), {QStringLiteral("*.wmf")}, {}},
+            {QStringLiteral("EMF"), {QStringLiteral("*.emf")}, {}},
+            {QStringLiteral("PNG"), {QStringLiteral("*.png")}, "png"},
+            {QStringLiteral("JPEG"), {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, "jpeg"},
+            {QStringLiteral("GIF"), {QStringLiteral("*.gif")}, "gif"},
+            {QStringLiteral("SVG"), {QStringLiteral("*.svg"), QStringLiteral("*.svgz")}, {}},
+        };
+        const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+        std::vector<TPictureKind> kept;
+        for (const TPictureKind& k : all)
+            if (k.QtFormat.isEmpty() || readable.contains(k.QtFormat))
+                kept.push_back(k);
+        return kept;
+    }();
+    return kinds;
+}
+
+QStringList PictureFilePatterns()
+{
+    QStringList patterns;
+    for (const TPictureKind& k : PictureFileKinds())
+        patterns << k.Patterns;
+    return patterns;
+}
 
 QString PictureProblemMessage(TPictureProblem Problem)
 {

@@ -28,6 +28,8 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace qm {
 
@@ -42,6 +44,23 @@ enum class TPictureProblem
     Unreadable,  // missing, damaged or of no known kind
     DrawsNothing // read, but every pixel it draws is the white of the paper
 };
+
+// A kind of picture file the reader takes: its name as the user knows it
+// ("PNG"), the name patterns its files go by ("*.png"), and for the kinds
+// Qt's image readers decode, the reader's format name ("png").
+struct TPictureKind
+{
+    QString Name;
+    QStringList Patterns;
+    QByteArray QtFormat;
+};
+
+// The kinds LoadPictureFile reads, in the order the browser names them: the
+// list the reader itself checks the raster kinds against, less any whose Qt
+// reader this installation lacks.
+const std::vector<TPictureKind>& PictureFileKinds();
+// Every pattern of those kinds, for file lists and drops.
+QStringList PictureFilePatterns();
 
 // What the user is told about a refused file: "Error loading file!", or
 // that Quillmark cannot draw its contents.

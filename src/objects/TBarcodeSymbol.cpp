@@ -88,31 +88,101 @@ std::optional<TLengths> FixedLengths(int Symbology)
     }
 }
 
-// zint gives a matrix code's modules as runs along each row; runs of the same
-// place and width in rows that touch become one rectangle, so a page holds a
-// third fewer of them. Coordinates are half modules, exact in floating point.
-void MergeColumns(QList<QRectF>& Rects)
+// zint gives a matrix code's modules as runs along each row (and a 1D
+// code's bars as one rectangle each). Each rectangle is one operator in a
+// PDF, written again on every label, so the dark area is covered with as few
+// rectangles as a greedy cover finds: the edges of all rectangles cut the
+// figure into a grid of cells, and from each dark cell not yet covered (row
+// by row) the larger of the rectangle that runs right first and the one
+// that runs down first is taken, over dark cells not yet covered. The cover
+// has exactly the dark area, without overlaps, so a fill draws it as before.
+// Coordinates are half modules, exact in floating point.
+constexpr qsizetype kMaxCoverCells = 4'000'000;
+
+QList<QRectF> CoverWithRectangles(const QList<QRectF>& Rects)
 {
-    std::sort(Rects.begin(), Rects.end(), [](const QRectF& a, const QRectF& b) {
-        if (a.x() != b.x())
-            return a.x() < b.x();
-        if (a.width() != b.width())
-            return a.width() < b.width();
-        return a.y() < b.y();
-    });
-    QList<QRectF> merged;
-    merged.reserve(Rects.size());
+    std::vector<double> xs, ys;
+    xs.reserve(std::size_t(Rects.size()) * 2);
+    ys.reserve(std::size_t(Rects.size()) * 2);
     for (const QRectF& r : Rects) {
-        if (!merged.isEmpty()) {
-            QRectF& last = merged.back();
-            if (last.x() == r.x() && last.width() == r.width() && last.bottom() == r.top()) {
-                last.setBottom(r.bottom());
-                continue;
-            }
-        }
-        merged.append(r);
+        xs.push_back(r.left());
+        xs.push_back(r.right());
+        ys.push_back(r.top());
+        ys.push_back(r.bottom());
     }
-    Rects = std::move(merged);
+    const auto unique = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    };
+    unique(xs);
+    unique(ys);
+    if (xs.size() < 2 || ys.size() < 2)
+        return Rects;
+    const qsizetype nx = qsizetype(xs.size()) - 1, ny = qsizetype(ys.size()) - 1;
+    if (nx * ny > kMaxCoverCells)
+        return Rects;
+    const auto column = [&](double x) {
+        return qsizetype(std::lower_bound(xs.begin(), xs.end(), x) - xs.begin());
+    };
+    const auto row = [&](double y) {
+        return qsizetype(std::lower_bound(ys.begin(), ys.end(), y) - ys.begin());
+    };
+    // 0 light, 1 dark, 2 dark and covered.
+    std::vector<unsigned char> cells(std::size_t(nx * ny), 0);
+    const auto at = [&](qsizetype i, qsizetype j) -> unsigned char& {
+        return cells[std::size_t(j * nx + i)];
+    };
+    for (const QRectF& r : Rects) {
+        const qsizetype i0 = column(r.left()), i1 = column(r.right());
+        const qsizetype j0 = row(r.top()), j1 = row(r.bottom());
+        for (qsizetype j = j0; j < j1; ++j)
+            for (qsizetype i = i0; i < i1; ++i)
+                at(i, j) = 1;
+    }
+    const auto free = [&](qsizetype i, qsizetype j) { return at(i, j) == 1; };
+    const auto spanFree = [&](qsizetype i0, qsizetype i1, qsizetype j0, qsizetype j1) {
+        for (qsizetype j = j0; j < j1; ++j)
+            for (qsizetype i = i0; i < i1; ++i)
+                if (!free(i, j))
+                    return false;
+        return true;
+    };
+    const auto area = [&](qsizetype i0, qsizetype i1, qsizetype j0, qsizetype j1) {
+        return (xs[std::size_t(i1)] - xs[std::size_t(i0)]) *
+               (ys[std::size_t(j1)] - ys[std::size_t(j0)]);
+    };
+    QList<QRectF> cover;
+    for (qsizetype j = 0; j < ny; ++j) {
+        for (qsizetype i = 0; i < nx; ++i) {
+            if (!free(i, j))
+                continue;
+            // Right first, then down as far as the whole span is free.
+            qsizetype wideRight = i + 1;
+            while (wideRight < nx && free(wideRight, j))
+                ++wideRight;
+            qsizetype wideBottom = j + 1;
+            while (wideBottom < ny && spanFree(i, wideRight, wideBottom, wideBottom + 1))
+                ++wideBottom;
+            // Down first, then right.
+            qsizetype tallBottom = j + 1;
+            while (tallBottom < ny && free(i, tallBottom))
+                ++tallBottom;
+            qsizetype tallRight = i + 1;
+            while (tallRight < nx && spanFree(tallRight, tallRight + 1, j, tallBottom))
+                ++tallRight;
+            qsizetype right = wideRight, bottom = wideBottom;
+            if (area(i, tallRight, j, tallBottom) > area(i, wideRight, j, wideBottom)) {
+                right = tallRight;
+                bottom = tallBottom;
+            }
+            for (qsizetype b = j; b < bottom; ++b)
+                for (qsizetype a = i; a < right; ++a)
+                    at(a, b) = 2;
+            cover.append(QRectF(QPointF(xs[std::size_t(i)], ys[std::size_t(j)]),
+                                QPointF(xs[std::size_t(right)], ys[std::size_t(bottom)])));
+        }
+    }
+    return cover;
 }
 
 struct TZintDeleter
@@ -241,7 +311,7 @@ void TBarcodeSymbol::Encode(int Symbology, const QString& Data, bool ShowText, i
     m_hexagons.setFillRule(Qt::WindingFill);
     for (const zint_vector_rect* r = v.rectangles; r; r = r->next)
         m_rects.append(QRectF(r->x * unit, r->y * unit, r->width * unit, r->height * unit));
-    MergeColumns(m_rects);
+    m_rects = CoverWithRectangles(m_rects);
     for (const zint_vector_hexagon* h = v.hexagons; h; h = h->next) {
         QPolygonF hexagon;
         const double radius = h->diameter * unit / 2;
@@ -298,40 +368,106 @@ QRectF TBarcodeSymbol::Placement(const QRectF& Box, int Angle, bool SnapToDots) 
     return QRectF(Box.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
 }
 
-void TBarcodeSymbol::Draw(QPainter& Painter, const QRectF& Box, int Angle, const QColor& BarColor,
-                          const QColor& BackColor, bool Transparent, bool SnapToDots) const
+bool TBarcodeSymbol::Frame(const QRectF& Box, int Angle, bool SnapToDots, TFrame* Out) const
 {
-    if (!Transparent)
-        Painter.fillRect(Box, BackColor);
     if (!m_valid || Box.isEmpty())
-        return;
+        return false;
     const bool across = Angle == 90 || Angle == 270;
     const QSizeF room = across ? Box.size().transposed() : Box.size();
     const QSizeF scale = FigureScale(m_size, room, m_2d, SnapToDots);
     if (scale.isEmpty())
-        return;
-    const double sx = scale.width();
-    const double sy = scale.height();
-
-    Painter.save();
+        return false;
+    Out->Sx = scale.width();
+    Out->Sy = scale.height();
     // The figure centred on the box's centre, turned counter-clockwise; the
     // scale goes into the coordinates, not the painter, so the text keeps a
     // real font size.
-    Painter.translate(Box.center());
-    Painter.rotate(-Angle);
-    const QPointF origin(-m_size.width() * sx / 2, -m_size.height() * sy / 2);
-    QTransform toDevice = QTransform::fromScale(sx, sy);
-    toDevice *= QTransform::fromTranslate(origin.x(), origin.y());
-    Painter.setPen(Qt::NoPen);
-    Painter.setBrush(BarColor);
-    // The bars as rectangles under the figure's scale: a PDF gets one short
-    // operator each, and nothing is copied per label.
+    Out->Centre = Box.center();
+    Out->Angle = Angle;
+    const QPointF origin(-m_size.width() * Out->Sx / 2, -m_size.height() * Out->Sy / 2);
+    Out->ToDevice = QTransform::fromScale(Out->Sx, Out->Sy);
+    Out->ToDevice *= QTransform::fromTranslate(origin.x(), origin.y());
+    return true;
+}
+
+QPointF TBarcodeSymbol::TextStart(const TText& Text, const TFrame& Frame, QFont* Font,
+                                  QFontMetricsF* Metrics) const
+{
+    // Unhinted outlines, as the report kit's own text: the PDF keeps the
+    // glyphs as text with their characters.
+    *Font = QFont(QStringLiteral("Arial"));
+    // A box of any size a file gives still gets a font a painter handles.
+    const double fontScale = std::min(Frame.Sx, Frame.Sy);
+    Font->setPixelSize(int(std::clamp(std::lround(Text.Size * fontScale), 1L, 4096L)));
+    Font->setHintingPreference(QFont::PreferNoHinting);
+    Font->setStyleStrategy(QFont::ForceOutline);
+    *Metrics = QFontMetricsF(*Font);
+    const QPointF at = Frame.ToDevice.map(Text.Pos);
+    const double advance = Metrics->horizontalAdvance(Text.Text);
+    const double x = Text.HAlign == 1   ? at.x()
+                     : Text.HAlign == 2 ? at.x() - advance
+                                        : at.x() - advance / 2;
+    return QPointF(x, at.y());
+}
+
+QRectF TBarcodeSymbol::Extent(const QRectF& Box, int Angle, bool Transparent, bool SnapToDots) const
+{
+    QRectF extent = Transparent ? QRectF() : Box;
+    TFrame frame;
+    if (!Frame(Box, Angle, SnapToDots, &frame))
+        return extent;
+    extent |= Placement(Box, Angle, SnapToDots);
+    for (const TRing& ring : m_rings) {
+        const QPointF c = frame.ToDevice.map(ring.Centre);
+        const double rx = ring.Diameter * frame.Sx / 2 + ring.Width * std::min(frame.Sx, frame.Sy);
+        const double ry = ring.Diameter * frame.Sy / 2 + ring.Width * std::min(frame.Sx, frame.Sy);
+        extent |=
+            frame.Turned(QTransform()).mapRect(QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry));
+    }
+    for (const TText& text : m_texts) {
+        QFont font;
+        QFontMetricsF metrics(font);
+        const QPointF start = TextStart(text, frame, &font, &metrics);
+        // The line's cell and its glyphs' ink, with a margin for what glyph
+        // boxes leave out.
+        QRectF line(start.x(), start.y() - metrics.ascent(), metrics.horizontalAdvance(text.Text),
+                    metrics.ascent() + metrics.descent());
+        line |= metrics.boundingRect(text.Text).translated(start);
+        const double margin = font.pixelSize() * 0.1 + 1;
+        extent |=
+            frame.Turned(QTransform()).mapRect(line.adjusted(-margin, -margin, margin, margin));
+    }
+    return extent;
+}
+
+void TBarcodeSymbol::Draw(QPainter& Painter, const QRectF& Box, int Angle, const QColor& BarColor,
+                          const QColor& BackColor, bool Transparent, bool SnapToDots) const
+{
     Painter.save();
-    Painter.setTransform(toDevice * Painter.transform());
+    // The pen goes first: on a PDF the background's fill then shares its
+    // change of graphics state with the bars.
+    Painter.setPen(Qt::NoPen);
+    if (!Transparent)
+        Painter.fillRect(Box, BackColor);
+    TFrame frame;
+    if (!Frame(Box, Angle, SnapToDots, &frame)) {
+        Painter.restore();
+        return;
+    }
+    const double sx = frame.Sx;
+    const double sy = frame.Sy;
+    const QTransform& toDevice = frame.ToDevice;
+    const QTransform turned = frame.Turned(Painter.transform());
+    Painter.setBrush(BarColor);
+    // The bars as rectangles under the figure's scale, all in one fill: a
+    // PDF gets one short operator each, and nothing is copied per label. The
+    // transform is set rather than saved and restored: each restore of a
+    // painter's state costs a PDF page a change of graphics state.
+    Painter.setTransform(toDevice * turned);
     Painter.drawRects(m_rects);
     if (!m_hexagons.isEmpty())
         Painter.drawPath(m_hexagons);
-    Painter.restore();
+    Painter.setTransform(turned);
     for (const TRing& ring : m_rings) {
         const QPointF c = toDevice.map(ring.Centre);
         const double rx = ring.Diameter * sx / 2;
@@ -349,23 +485,12 @@ void TBarcodeSymbol::Draw(QPainter& Painter, const QRectF& Box, int Angle, const
     if (!m_texts.empty()) {
         Painter.setPen(BarColor);
         Painter.setBrush(Qt::NoBrush);
-        const double fontScale = std::min(sx, sy);
         for (const TText& text : m_texts) {
-            // Unhinted outlines, as the report kit's own text: the PDF keeps
-            // the glyphs as text with their characters.
-            QFont font(QStringLiteral("Arial"));
-            // A box of any size a file gives still gets a font a painter handles.
-            font.setPixelSize(int(std::clamp(std::lround(text.Size * fontScale), 1L, 4096L)));
-            font.setHintingPreference(QFont::PreferNoHinting);
-            font.setStyleStrategy(QFont::ForceOutline);
+            QFont font;
+            QFontMetricsF metrics(font);
+            const QPointF start = TextStart(text, frame, &font, &metrics);
             Painter.setFont(font);
-            const QFontMetricsF metrics(font);
-            const QPointF at = toDevice.map(text.Pos);
-            const double advance = metrics.horizontalAdvance(text.Text);
-            const double x = text.HAlign == 1   ? at.x()
-                             : text.HAlign == 2 ? at.x() - advance
-                                                : at.x() - advance / 2;
-            Painter.drawText(QPointF(x, at.y()), text.Text);
+            Painter.drawText(start, text.Text);
         }
     }
     Painter.restore();

@@ -18,12 +18,15 @@
 // its box but scans on real printers.
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 #include <vector>
 
 class QPainter;
@@ -106,8 +109,33 @@ public:
     // bars and the text, all in BarColor.
     void Draw(QPainter& Painter, const QRectF& Box, int Angle, const QColor& BarColor,
               const QColor& BackColor, bool Transparent, bool SnapToDots) const;
+    // Where Draw with the same arguments may mark: the box unless
+    // Transparent, the code and its text's ink.
+    QRectF Extent(const QRectF& Box, int Angle, bool Transparent, bool SnapToDots) const;
 
 private:
+    // The figure laid into a box: its scale (device units per module along
+    // its own axes), the turn about the box's centre and modules to the
+    // turned frame's coordinates.
+    struct TFrame
+    {
+        double Sx = 0, Sy = 0;
+        QPointF Centre;
+        int Angle = 0;
+        QTransform ToDevice;
+        // Base turned as a painter turns it (the same arithmetic).
+        QTransform Turned(QTransform Base) const
+        {
+            Base.translate(Centre.x(), Centre.y());
+            Base.rotate(-Angle);
+            return Base;
+        }
+    };
+    bool Frame(const QRectF& Box, int Angle, bool SnapToDots, TFrame* Out) const;
+    // A text line's font and metrics, and the start of its baseline in the frame.
+    QPointF TextStart(const TText& Text, const TFrame& Frame, QFont* Font,
+                      QFontMetricsF* Metrics) const;
+
     bool m_valid = false;
     bool m_2d = false;
     QString m_message;

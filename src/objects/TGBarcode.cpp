@@ -192,13 +192,15 @@ void TGBarcode::PrintObject(qm::TReport& Report, double X, double Y)
     // The object's box on the sheet; the symbol snaps its modules to the
     // device's dots inside it.
     const TSheetPlace place(Report, X, Y, Left(), Top());
-    Report.StretchMetafile(place.XInches(0), place.YInches(0), place.XInches(Width()),
-                           place.YInches(Height()),
-                           [this, &symbol](QPainter& Painter, const QRectF& DeviceRect) {
-                               symbol.Draw(Painter, DeviceRect, FAngle,
-                                           qm::ColorToQColor(FBarColor),
-                                           qm::ColorToQColor(FBackColor), FTransparent, true);
-                           });
+    Report.StretchMetafile(
+        place.XInches(0), place.YInches(0), place.XInches(Width()), place.YInches(Height()),
+        [this, &symbol](QPainter& Painter, const QRectF& DeviceRect) {
+            symbol.Draw(Painter, DeviceRect, FAngle, qm::ColorToQColor(FBarColor),
+                        qm::ColorToQColor(FBackColor), FTransparent, true);
+        },
+        [this, &symbol](const QRectF& DeviceRect) {
+            return symbol.Extent(DeviceRect, FAngle, FTransparent, true);
+        });
 }
 
 void TGBarcode::BuildObjectMenu()

@@ -1,8 +1,10 @@
 #include "objects/TGBrushImageBrowser.h"
 
 #include "document/GraphicData.h"
+#include "platform/BrowserFolders.h"
 #include "platform/Directories.h"
 #include "platform/TDialogButtonBar.h"
+#include "platform/TPathEdit.h"
 
 #include <algorithm>
 #include <QComboBox>
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
@@ -57,6 +60,10 @@ TGBrushImageBrowser::TGBrushImageBrowser(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Load Texture Bitmap"));
     setModal(true);
 
+    PathEdit = new qm::TPathEdit(this);
+    PathLabel = new QLabel(QStringLiteral("&Path:"), this);
+    PathLabel->setObjectName(QStringLiteral("PathLabel"));
+    PathLabel->setBuddy(PathEdit);
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
     // A long mount point is cut short in the box rather than widening the
@@ -88,13 +95,29 @@ TGBrushImageBrowser::TGBrushImageBrowser(QWidget* parent) : QDialog(parent)
     help.Add(DriveComboBox1, QStringLiteral("Click here to select a drive"));
     help.Add(DirectoryListBox1, QStringLiteral("Click here to select a directory"));
     help.Add(FileListBox1, QStringLiteral("Click here to select a file"));
+    help.Add(PathEdit,
+             QStringLiteral("Type the path of a folder to list it, or of a bitmap file to load "
+                            "it, and press Enter"));
+    help.Add(PathLabel, help.TextFor(PathEdit));
 
     connect(DriveComboBox1, &QComboBox::activated, this, &TGBrushImageBrowser::DriveChanged);
     connect(DirectoryListBox1, &QListWidget::itemActivated, this,
             &TGBrushImageBrowser::DirectoryActivated);
     qm::OpenOnEnter(DirectoryListBox1);
+    qm::OpenOnClick(DirectoryListBox1);
     connect(FileListBox1, &QListWidget::currentRowChanged, this,
             [this](int) { FileListBox1Change(); });
+    // A double click on a file, or Enter, takes it as OK does.
+    connect(FileListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (item)
+            OKButtonClick();
+    });
+    qm::OpenOnEnter(FileListBox1);
+    PathEdit->OnFolder = [this](const QString& folder) {
+        SetDirectory(folder);
+        return true;
+    };
+    PathEdit->OnFile = [this](const QString& file) { return TakeTypedFile(file); };
     connect(ButtonBar->OKButton, &QPushButton::clicked, this, &TGBrushImageBrowser::OKButtonClick);
     connect(ButtonBar->Cancelbutton, &QPushButton::clicked, this,
             &TGBrushImageBrowser::CancelbuttonClick);
@@ -107,9 +130,14 @@ TGBrushImageBrowser::TGBrushImageBrowser(QWidget* parent) : QDialog(parent)
     body->addLayout(lists, 3);
     body->addWidget(FileListBox1, 2);
     body->addWidget(TilePanel, 3);
+    auto* path = new QHBoxLayout;
+    path->setContentsMargins(8, 8, 8, 0);
+    path->addWidget(PathLabel);
+    path->addWidget(PathEdit, 1);
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(0, 0, 0, 0);
     all->setSpacing(0);
+    all->addLayout(path);
     all->addLayout(body, 1);
     all->addWidget(ButtonBar);
     setFixedSize(ClientWidth, ClientHeight);
@@ -145,7 +173,10 @@ void TGBrushImageBrowser::StartAt(const QString& Path)
         }
         return;
     }
-    SetDirectory(qm::ApplicationDirectory() + QStringLiteral("bmbrush/"));
+    const QString remembered =
+        qm::RememberedFolder(qm::PreferencesFileName(), QLatin1String(FolderKey));
+    SetDirectory(remembered.isEmpty() ? qm::ApplicationDirectory() + QStringLiteral("bmbrush/")
+                                      : remembered);
 }
 
 void TGBrushImageBrowser::FillDrives()
@@ -178,6 +209,7 @@ void TGBrushImageBrowser::DirectoryActivated(QListWidgetItem* Item)
 void TGBrushImageBrowser::SetDirectory(const QString& Path)
 {
     m_directory = CleanFolder(Path);
+    PathEdit->SetFolder(m_directory);
 
     // The drive that holds the folder: the longest root it lies under.
     int drive = -1, best = -1;
@@ -228,6 +260,7 @@ void TGBrushImageBrowser::SetDirectory(const QString& Path)
                                           QDir::Name | QDir::IgnoreCase));
     FileListBox1->setCurrentRow(-1);
     m_selectionLoaded = false;
+    m_typedTaken = false;
 }
 
 bool TGBrushImageBrowser::SelectFile(const QString& FileName)
@@ -243,7 +276,7 @@ QString TGBrushImageBrowser::FileName() const
 {
     const QListWidgetItem* item = FileListBox1->currentItem();
     if (!item)
-        return QString();
+        return m_typedTaken ? m_textureFile : QString();
     return m_selectionLoaded ? QDir(m_directory).absoluteFilePath(item->text()) : m_textureFile;
 }
 
@@ -258,31 +291,57 @@ void TGBrushImageBrowser::FileListBox1Change()
     const QListWidgetItem* item = FileListBox1->currentItem();
     if (!item)
         return;
-    const QString path = QDir(m_directory).absoluteFilePath(item->text());
+    m_typedTaken = false;
+    m_selectionLoaded = LoadTexture(QDir(m_directory).absoluteFilePath(item->text()));
+}
+
+bool TGBrushImageBrowser::LoadTexture(const QString& Path)
+{
     QByteArray bytes;
     QImage decoded;
-    if (IsReadableTexture(path)) {
-        QFile file(path);
+    if (IsReadableTexture(Path)) {
+        QFile file(Path);
         if (file.open(QIODevice::ReadOnly))
             bytes = file.read(kMaxFileBytes + 1);
         if (bytes.size() <= kMaxFileBytes)
             decoded = qm::DecodeBitmap(bytes);
     }
     if (decoded.isNull()) {
-        m_selectionLoaded = false;
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
                         QStringLiteral("Error loading file!"), QMessageBox::Ok, this);
         box.exec();
-        return; // the preview keeps the texture it had
+        return false; // the preview keeps the texture it had
     }
-    m_selectionLoaded = true;
-    m_textureFile = path;
+    m_textureFile = Path;
     m_tileImage.SetData(bytes);
     wiaTile1->SetPicture(decoded);
+    return true;
+}
+
+bool TGBrushImageBrowser::TakeTypedFile(const QString& Path)
+{
+    // Read first: a file that is refused leaves the browser as it was.
+    const QFileInfo info(Path);
+    if (!LoadTexture(info.absoluteFilePath()))
+        return false;
+    SetDirectory(info.absolutePath());
+    const QList<QListWidgetItem*> found =
+        FileListBox1->findItems(info.fileName(), Qt::MatchExactly);
+    if (!found.isEmpty()) {
+        // Shown selected; its texture is already read.
+        const QSignalBlocker quiet(FileListBox1);
+        FileListBox1->setCurrentItem(found.first());
+        m_selectionLoaded = true;
+    } else {
+        m_typedTaken = true;
+    }
+    OKButtonClick();
+    return true;
 }
 
 void TGBrushImageBrowser::OKButtonClick()
 {
+    qm::RememberFolder(qm::PreferencesFileName(), QLatin1String(FolderKey), m_directory);
     accept();
 }
 

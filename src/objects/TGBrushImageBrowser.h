@@ -1,10 +1,14 @@
 #pragma once
 // TGBrushImageBrowser: "Load Texture Bitmap", the texture browser of the
 // supershape's properties dialog. A drive list, a folder tree and the list
-// of "*.BMP" files of the chosen folder drive each other; choosing a file
-// loads it into the tiled preview wiaTile1, which shows the texture repeated
-// across its white panel. The opener reads TileImage() and FileName() after
-// OK.
+// of "*.BMP" files of the chosen folder drive each other; a click on a
+// folder (or Enter) lists it; choosing a file loads it into the tiled
+// preview wiaTile1, which shows the texture repeated across its white panel,
+// and a double click on it (or Enter) takes it as OK does. A path can be
+// typed in the path line: a folder is listed, a file is taken. The opener
+// reads TileImage() and FileName() after OK. Without a texture of its own
+// to start from, the browser opens in the folder it was last closed with OK
+// in (kept in the preferences), else in the program's "bmbrush" folder.
 //
 // Files are untrusted: a file is only read when it is a regular file no
 // larger than kMaxFileBytes, and it is kept only when it decodes as a bitmap
@@ -20,12 +24,14 @@
 
 class QComboBox;
 class QFrame;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 
 namespace qm {
 class TDialogButtonBar;
-}
+class TPathEdit;
+} // namespace qm
 
 // The tiled picture view: its image repeated from the top-left corner.
 class TTileView : public QWidget
@@ -51,10 +57,14 @@ public:
     static constexpr int ClientHeight = 286;
     // The largest texture file the browser reads.
     static constexpr qint64 kMaxFileBytes = qint64(64) << 20;
+    // The preferences key of the folder the browser was last used in.
+    static constexpr const char* FolderKey = "TextureFolder";
 
     explicit TGBrushImageBrowser(QWidget* parent = nullptr);
     ~TGBrushImageBrowser() override;
 
+    QLabel* PathLabel = nullptr;
+    qm::TPathEdit* PathEdit = nullptr;
     QComboBox* DriveComboBox1 = nullptr;
     QListWidget* DirectoryListBox1 = nullptr;
     QListWidget* FileListBox1 = nullptr;
@@ -63,16 +73,17 @@ public:
     qm::TDialogButtonBar* ButtonBar = nullptr;
 
     // Opens at the texture chosen last when Path names a readable regular
-    // file of sane size, else in the program's "bmbrush" folder.
+    // file of sane size, else in the folder remembered from the last OK, else
+    // in the program's "bmbrush" folder.
     void StartAt(const QString& Path);
     // The folder the folder tree and file list show (absolute, no trailing '/').
     QString Directory() const { return m_directory; }
     void SetDirectory(const QString& Path);
     // Selects a file of the current folder by name; false when it is not listed.
     bool SelectFile(const QString& FileName);
-    // The full name of the selected file; empty when none is selected. When
-    // the selected file could not be loaded, the file the preview's texture
-    // came from.
+    // The full name of the selected file (or of the file typed in the path
+    // line); empty when none is chosen. When the selected file could not be
+    // loaded, the file the preview's texture came from.
     QString FileName() const;
 
     // The texture the preview shows (a complete BMP file, or empty).
@@ -84,6 +95,9 @@ public:
 
 private:
     void FileListBox1Change();
+    // Loads Path into the preview; false (the user told) when it is no bitmap.
+    bool LoadTexture(const QString& Path);
+    bool TakeTypedFile(const QString& Path);
     void DirectoryActivated(QListWidgetItem* Item);
     void DriveChanged(int Index);
     void FillDrives();
@@ -94,4 +108,5 @@ private:
     qm::TBitmap m_tileImage;
     QString m_textureFile; // the file the preview's texture was read from
     bool m_selectionLoaded = false;
+    bool m_typedTaken = false; // the texture came from the path line
 };

@@ -1,9 +1,12 @@
 #include "objects/TGImageBrowser.h"
 
 #include "objects/PictureFile.h"
+#include "platform/BrowserFolders.h"
+#include "platform/Directories.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Screen.h"
 #include "platform/TDialogButtonBar.h"
+#include "platform/TPathEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,20 +83,29 @@ void TImagePreview::paintEvent(QPaintEvent*)
 
 const QStringList& TGImageBrowser::FileMask()
 {
-    static const QStringList mask{
-        QStringLiteral("*.bmp"), QStringLiteral("*.wmf"), QStringLiteral("*.emf"),
-        QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
-        QStringLiteral("*.gif"), QStringLiteral("*.svg"), QStringLiteral("*.svgz")};
+    static const QStringList mask = qm::PictureFilePatterns();
     return mask;
+}
+
+QString TGImageBrowser::Caption()
+{
+    QStringList names;
+    for (const qm::TPictureKind& kind : qm::PictureFileKinds())
+        names << kind.Name;
+    return QStringLiteral("Load Image File (%1)").arg(names.join(QLatin1Char('/')));
 }
 
 TGImageBrowser::TGImageBrowser(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("GImageBrowser"));
-    setWindowTitle(QStringLiteral("Load Image File (BMP/WMF)"));
+    setWindowTitle(Caption());
     setModal(true);
     setFont(qm::FormFont());
 
+    PathEdit = new qm::TPathEdit(this);
+    PathLabel = new QLabel(QStringLiteral("&Path:"), this);
+    PathLabel->setObjectName(QStringLiteral("PathLabel"));
+    PathLabel->setBuddy(PathEdit);
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
     DirectoryListBox1 = new QTreeWidget(this);
@@ -139,8 +151,14 @@ TGImageBrowser::TGImageBrowser(QWidget* parent) : QDialog(parent)
                               QStringLiteral("Click to bring up Windows Help for the program"));
     qm::TWhatsThis& help = ButtonBar->WhatsThis();
     help.Add(DriveComboBox1, QStringLiteral("Choose the drive or place the picture is on"));
-    help.Add(DirectoryListBox1, QStringLiteral("Double-click a folder to open it and list its pictures"));
-    help.Add(FileListBox1, QStringLiteral("Click a picture file to see it in the preview"));
+    help.Add(DirectoryListBox1, QStringLiteral("Click a folder to open it and list its pictures"));
+    help.Add(FileListBox1,
+             QStringLiteral("Click a picture file to see it in the preview; double-click it "
+                            "to load it"));
+    help.Add(PathEdit,
+             QStringLiteral("Type the path of a folder to list it, or of a picture file to load "
+                            "it, and press Enter"));
+    help.Add(PathLabel, help.TextFor(PathEdit));
     help.Add(Panel1, QStringLiteral("A preview of the selected picture"));
     help.Add(StretchCheckBox, QStringLiteral("Check to stretch the picture to the size of the object"));
     help.Add(AutoSizeCheckBox, QStringLiteral("Check to give the object the picture's own size"));
@@ -149,7 +167,26 @@ TGImageBrowser::TGImageBrowser(QWidget* parent) : QDialog(parent)
     connect(DirectoryListBox1, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item, int) { DirectoryListBox1Change(item); });
     qm::OpenOnEnter(DirectoryListBox1);
+    qm::OpenOnClick(DirectoryListBox1);
     connect(FileListBox1, &QListWidget::itemSelectionChanged, this, &TGImageBrowser::FileListBox1Change);
+    // A double click on a file, or Enter, takes it as OK does.
+    connect(FileListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (!item)
+            return;
+        // Enter on the focused file takes it even when it was not chosen yet.
+        if (!item->isSelected())
+            FileListBox1->setCurrentItem(item);
+        OKButtonClick();
+    });
+    qm::OpenOnEnter(FileListBox1);
+    PathEdit->OnFolder = [this](const QString& folder) {
+        if (SetDirectory(folder))
+            return true;
+        qm::ShowErrorBox(QStringLiteral("The folder \"%1\" cannot be read.")
+                             .arg(QDir::toNativeSeparators(folder)));
+        return false;
+    };
+    PathEdit->OnFile = [this](const QString& file) { return TakeTypedFile(file); };
     connect(StretchCheckBox, &QCheckBox::toggled, this, &TGImageBrowser::StretchCheckBoxClick);
     connect(AutoSizeCheckBox, &QCheckBox::toggled, this, &TGImageBrowser::AutoSizeCheckBoxClick);
     connect(ButtonBar->OKButton, &QPushButton::clicked, this, &TGImageBrowser::OKButtonClick);
@@ -168,14 +205,23 @@ TGImageBrowser::TGImageBrowser(QWidget* parent) : QDialog(parent)
     lists->addLayout(folders);
     lists->addWidget(FileListBox1, 0, Qt::AlignTop);
     lists->addLayout(preview);
+    auto* path = new QHBoxLayout;
+    path->setContentsMargins(8, 8, 8, 0);
+    path->addWidget(PathLabel);
+    path->addWidget(PathEdit, 1);
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(0, 0, 0, 0);
     all->setSpacing(0);
+    all->addLayout(path);
     all->addLayout(lists);
     all->addWidget(ButtonBar);
+    setTabOrder(PathEdit, DriveComboBox1);
 
     FillDrives();
-    SetDirectory(QDir::currentPath());
+    const QString remembered =
+        qm::RememberedFolder(qm::PreferencesFileName(), QLatin1String(FolderKey));
+    if (remembered.isEmpty() || !SetDirectory(remembered))
+        SetDirectory(QDir::currentPath());
     setFixedSize(sizeHint());
     qm::CenterOverMainForm(this);
 }
@@ -205,6 +251,8 @@ bool TGImageBrowser::SetDirectory(const QString& Path)
         return false;
     const QString dir = QDir::cleanPath(info.absoluteFilePath());
     m_directory = dir;
+    m_typedFile.clear();
+    PathEdit->SetFolder(dir);
 
     // The folder tree: the way down from the root, then the subfolders.
     DirectoryListBox1->clear();
@@ -261,7 +309,7 @@ bool TGImageBrowser::SetDirectory(const QString& Path)
 QString TGImageBrowser::FileName() const
 {
     const QList<QListWidgetItem*> selected = FileListBox1->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->data(kPathRole).toString();
+    return selected.isEmpty() ? m_typedFile : selected.first()->data(kPathRole).toString();
 }
 
 bool TGImageBrowser::Stretch() const
@@ -304,17 +352,51 @@ void TGImageBrowser::DirectoryListBox1Change(QTreeWidgetItem* Item)
 
 void TGImageBrowser::FileListBox1Change()
 {
+    m_typedFile.clear();
     const QString file = FileName();
-    if (file.isEmpty())
-        return;
+    if (!file.isEmpty())
+        PreviewFile(file);
+}
+
+bool TGImageBrowser::PreviewFile(const QString& File)
+{
     // A file that fails leaves the preview as it was.
     qm::TPicture picture;
     qm::TPictureProblem problem = qm::TPictureProblem::None;
-    if (!qm::LoadPictureFile(file, picture, nullptr, &problem)) {
+    if (!qm::LoadPictureFile(File, picture, nullptr, &problem)) {
         qm::ShowErrorBox(qm::PictureProblemMessage(problem));
-        return;
+        return false;
     }
     Image1->SetPicture(picture);
+    return true;
+}
+
+bool TGImageBrowser::TakeTypedFile(const QString& File)
+{
+    // Read first: a file that is refused leaves the browser as it was.
+    const QFileInfo info(File);
+    qm::TPicture picture;
+    qm::TPictureProblem problem = qm::TPictureProblem::None;
+    if (!qm::LoadPictureFile(info.absoluteFilePath(), picture, nullptr, &problem)) {
+        qm::ShowErrorBox(qm::PictureProblemMessage(problem));
+        return false;
+    }
+    if (!SetDirectory(info.absolutePath()))
+        return false;
+    // Selected in the list when it is listed, so the browser shows what it took.
+    QListWidgetItem* listed = nullptr;
+    for (int i = 0; i < FileListBox1->count() && !listed; ++i)
+        if (FileListBox1->item(i)->data(kPathRole).toString() == info.absoluteFilePath())
+            listed = FileListBox1->item(i);
+    {
+        const QSignalBlocker quiet(FileListBox1);
+        FileListBox1->setCurrentItem(listed);
+    }
+    if (!listed)
+        m_typedFile = info.absoluteFilePath();
+    Image1->SetPicture(picture);
+    OKButtonClick();
+    return true;
 }
 
 void TGImageBrowser::StretchCheckBoxClick()
@@ -335,6 +417,7 @@ void TGImageBrowser::AutoSizeCheckBoxClick()
 
 void TGImageBrowser::OKButtonClick()
 {
+    qm::RememberFolder(qm::PreferencesFileName(), QLatin1String(FolderKey), m_directory);
     accept();
 }
 

@@ -7,9 +7,13 @@
 
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleHints>
 
 namespace qm {
 
@@ -42,6 +46,54 @@ public:
 
 private:
     QAbstractItemView* m_view;
+};
+
+// Eats the second click of each double click on the item view it belongs
+// to (see OpenOnClick): the press that comes within the double-click time
+// and distance of the one before, the double click and the release. Told by
+// the events' own time stamps, as Qt tells a double click.
+class TNoDoubleClick : public QObject
+{
+public:
+    explicit TNoDoubleClick(QAbstractItemView* View) : QObject(View)
+    {
+        View->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        switch (Event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* press = static_cast<QMouseEvent*>(Event);
+            const QStyleHints* hints = QGuiApplication::styleHints();
+            const QPoint at = press->position().toPoint();
+            m_eating =
+                m_hasPress && press->button() == Qt::LeftButton &&
+                press->timestamp() - m_lastPress < ulong(hints->mouseDoubleClickInterval()) &&
+                (at - m_lastAt).manhattanLength() <= hints->mouseDoubleClickDistance();
+            m_hasPress = press->button() == Qt::LeftButton && !m_eating;
+            m_lastPress = press->timestamp();
+            m_lastAt = at;
+            return m_eating;
+        }
+        case QEvent::MouseButtonDblClick:
+            m_eating = true;
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (!m_eating)
+                return false;
+            m_eating = false;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool m_hasPress = false;
+    bool m_eating = false;
+    ulong m_lastPress = 0;
+    QPoint m_lastAt;
 };
 
 } // namespace
@@ -99,6 +151,17 @@ QFont FormFont()
 void OpenOnEnter(QAbstractItemView* View)
 {
     new TOpenOnEnter(View);
+}
+
+void OpenOnClick(QAbstractItemView* View)
+{
+    new TNoDoubleClick(View);
+    QObject::connect(View, &QAbstractItemView::clicked, View, [View](const QModelIndex& Index) {
+        // Styles that open on a single click already emit it themselves.
+        if (Index.isValid() &&
+            !View->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, View))
+            emit View->activated(Index);
+    });
 }
 
 void CenterOverMainForm(QWidget* Dialog)

@@ -53,6 +53,12 @@ void CenterOverMainForm(QWidget* Dialog);
 // also press the default button and close the dialog on the folder.
 void OpenOnEnter(QAbstractItemView* View);
 
+// A single click on an item of View opens it (activated, as Enter does). The
+// double click users know from older browsers opens nothing further: the
+// first click has already opened the item, and whatever the list shows
+// under the pointer by then is not what the user aimed at.
+void OpenOnClick(QAbstractItemView* View);
+
 // The font the program's fixed-size forms are laid out in: Arial, 11 pixels.
 QFont FormFont();
 

@@ -1,7 +1,7 @@
 #pragma once
 // One monotonic millisecond tick for the whole program. Code that measures
-// intervals (the 150 ms rule for selection drags, the paste guard) asks this
-// clock, so tests can drive time instead of sleeping.
+// intervals (the 150 ms rule for selection drags, the undo history's runs of
+// nudges) asks this clock, so tests can drive time instead of sleeping.
 
 #include <cstdint>
 

@@ -217,13 +217,13 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
         Report.SetPen(clBlack, TPenStyle::psSolid, -1, TPenMode::pmCopy);
         Report.SetFont(QStringLiteral("Arial"), 8);
         const QRectF cell = LabelCell(c, r);
-        Report.PushClipRect(cell.left(), cell.top(), cell.right(), cell.bottom());
+        Report.BeginCell(cell.left(), cell.top(), cell.right(), cell.bottom());
         if (Options.Mirror)
             Report.BeginMirror(origin.x(), origin.x() + LabelWidth);
         Panel.PrintLabel(Report, origin.x(), origin.y());
         if (Options.Mirror)
             Report.EndMirror();
-        Report.PopClip();
+        Report.EndCell();
         if (Options.Outlines)
             PrintOutline(Report, c, r);
         Panel.AdvanceCounters();

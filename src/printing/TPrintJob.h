@@ -18,8 +18,10 @@
 // the report's pen, brush and font are reset; after it every counter of the
 // panel advances and the caller's AfterLabel runs (the status window lets
 // pending events run there, which is how Cancel and Stop reach the loop).
-// Each label draws clipped to its cell (LabelCell), so an object that
-// reaches past the label's edge never prints onto a neighbouring label.
+// Each label's cell (LabelCell) is the report's cell while it prints, so an
+// object that reaches past the label's edge never prints onto a neighbouring
+// label; a label whose objects all stay inside their cell prints unclipped
+// (TReport::BeginCell).
 //
 // Positions whose label runs past the sheet's edge are never printed,
 // selected or not (OnSheet; LabelOnSheet of the layout).

@@ -20,6 +20,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtMath>
+#include <type_traits>
 
 namespace qm {
 
@@ -155,6 +156,7 @@ constexpr qint64 kMaxKeptColourPixels = 16'000'000;
 
 bool TReport::s_textCaching = true;
 bool TReport::s_sharedImages = true;
+bool TReport::s_cellClipOnDemand = true;
 
 TReport::TReport(int xdpi, int ydpi) : m_xdpi(xdpi), m_ydpi(ydpi) {}
 
@@ -235,6 +237,7 @@ bool TReport::Execute()
     m_penPos = QPointF();
     m_clipStack.clear();
     m_mirrored = false;
+    m_cellOpen = m_cellClipped = false;
     // The run's shared images live as long as the run, however it ends.
     m_runImages.Clear();
     m_notices.clear();
@@ -438,20 +441,71 @@ void TReport::ApplyClip()
 {
     if (!m_painter)
         return;
-    if (m_clipStack.empty()) {
+    const bool cell = m_cellOpen && m_cellClipped;
+    if (m_clipStack.empty() && !cell) {
         m_painter->setClipping(false);
         return;
     }
     // The stack holds device pixels as they are on the sheet (a clip pushed
-    // while mirrored is kept flipped), so it is set without the mirror.
+    // while mirrored is kept flipped), so it is set without the mirror. The
+    // cell lies under everything pushed in the label.
     const QTransform drawing = m_painter->worldTransform();
     if (m_mirrored)
         m_painter->setWorldTransform(QTransform());
-    m_painter->setClipPath(m_clipStack.front(), Qt::ReplaceClip);
-    for (std::size_t i = 1; i < m_clipStack.size(); ++i)
-        m_painter->setClipPath(m_clipStack[i], Qt::IntersectClip);
+    Qt::ClipOperation operation = Qt::ReplaceClip;
+    if (cell) {
+        QPainterPath path;
+        path.addRect(m_cell);
+        m_painter->setClipPath(path, operation);
+        operation = Qt::IntersectClip;
+    }
+    for (const QPainterPath& path : m_clipStack) {
+        m_painter->setClipPath(path, operation);
+        operation = Qt::IntersectClip;
+    }
     if (m_mirrored)
         m_painter->setWorldTransform(drawing);
+}
+
+void TReport::BeginCell(double x1, double y1, double x2, double y2)
+{
+    const QRectF cell = DeviceRect(x1, y1, x2, y2);
+    m_cell = m_mirrored ? m_mirror.mapRect(cell) : cell;
+    m_cellOpen = true;
+    m_cellClipped = !s_cellClipOnDemand;
+    if (m_cellClipped)
+        ApplyClip();
+}
+
+void TReport::EndCell()
+{
+    const bool clipped = m_cellOpen && m_cellClipped;
+    m_cellOpen = m_cellClipped = false;
+    if (clipped)
+        ApplyClip();
+}
+
+QRectF TReport::Anywhere()
+{
+    return QRectF(-2 * DeviceLimit, -2 * DeviceLimit, 4 * DeviceLimit, 4 * DeviceLimit);
+}
+
+void TReport::Reach(const QRectF& extent)
+{
+    if (!CellPending())
+        return;
+    QRectF marks = m_mirrored ? m_mirror.mapRect(extent) : extent;
+    // Nothing shows outside the clips pushed.
+    for (const QPainterPath& path : m_clipStack)
+        marks = marks.intersected(path.controlPointRect());
+    // Drawn nowhere, or inside the cell: the cell stays open. A rectangle
+    // that is not a number is neither, and clips.
+    const bool finite = std::isfinite(marks.left()) && std::isfinite(marks.top()) &&
+                        std::isfinite(marks.width()) && std::isfinite(marks.height());
+    if (finite && (marks.isEmpty() || m_cell.contains(marks)))
+        return;
+    m_cellClipped = true;
+    ApplyClip();
 }
 
 void TReport::PushClipPath(const QPainterPath& path)
@@ -569,9 +623,37 @@ void TReport::DrawShape(const QRectF& shape)
     m_painter->drawRect(shape);
 }
 
+namespace {
+
+QRectF ShapeBounds(const QRectF& shape)
+{
+    return shape.normalized();
+}
+
+QRectF ShapeBounds(const QPainterPath& shape)
+{
+    return shape.controlPointRect();
+}
+
+} // namespace
+
 template <typename Shape>
 void TReport::DrawFigure(const Shape& fill, const Shape& outline)
 {
+    if (CellPending()) {
+        QRectF extent;
+        if (BrushVisible())
+            extent = ShapeBounds(fill);
+        if (PenVisible()) {
+            // Half the pen past a rectangle's outline; a path's corners may
+            // take a miter out as far as the pen's miter limit (Qt's 2, in
+            // pen widths).
+            const double pen = PenPixels();
+            const double reach = std::is_same_v<Shape, QRectF> ? pen / 2 : pen * 2;
+            extent |= ShapeBounds(outline).adjusted(-reach, -reach, reach, reach);
+        }
+        Reach(extent);
+    }
     if (BrushVisible() && PenVisible() && fill == outline) {
         // One figure filled and stroked: one shape in the document.
         SetPainterBrush(MakeBrush());
@@ -651,8 +733,18 @@ void TReport::LineTo(double x, double y)
     m_painter->setBrush(Qt::NoBrush);
     m_painter->setPen(MakePen());
     const double o = StrokeOffset();
-    m_painter->drawLine(QPointF(XI2D(from.x()) + o, YI2D(from.y()) + o),
-                        QPointF(XI2D(x) + o, YI2D(y) + o));
+    const QPointF a(XI2D(from.x()) + o, YI2D(from.y()) + o), b(XI2D(x) + o, YI2D(y) + o);
+    if (CellPending()) {
+        // Flat caps: half the pen on each side of the line, nothing past
+        // its ends.
+        const QPointF along = b - a;
+        const double length = std::hypot(along.x(), along.y());
+        const double half = PenPixels() / 2.0;
+        const QPointF side = length > 0 ? QPointF(-along.y(), along.x()) * (half / length)
+                                        : QPointF(half, half);
+        Reach(QPolygonF({a + side, a - side, b + side, b - side}).boundingRect());
+    }
+    m_painter->drawLine(a, b);
 }
 
 bool TReport::PolygonPixels(const QPolygon& points)
@@ -683,7 +775,9 @@ void TReport::FillRectPixels(int l, int t, int r, int b)
         std::swap(t, b);
     if (r == l || b == t)
         return;
-    m_painter->fillRect(QRectF(l, t, double(r) - l, double(b) - t), MakeBrush());
+    const QRectF box(l, t, double(r) - l, double(b) - t);
+    Reach(box);
+    m_painter->fillRect(box, MakeBrush());
 }
 
 void TReport::StretchBitmap(double x1, double y1, double x2, double y2, const QImage& bitmap)
@@ -693,17 +787,20 @@ void TReport::StretchBitmap(double x1, double y1, double x2, double y2, const QI
     const QRectF box = DeviceRect(x1, y1, x2, y2);
     if (box.isEmpty())
         return;
+    Reach(box);
     m_painter->drawImage(box, bitmap);
 }
 
 void TReport::StretchMetafile(double x1, double y1, double x2, double y2,
-                              const TMetafileDrawer& draw)
+                              const TMetafileDrawer& draw, const TMetafileExtent& extent)
 {
     if (!CanDraw() || !draw)
         return;
     const QRectF box = DeviceRect(x1, y1, x2, y2);
     if (box.isEmpty())
         return;
+    if (CellPending())
+        Reach(extent ? extent(box) : Anywhere());
     m_painter->save();
     draw(*m_painter, box);
     m_painter->restore();
@@ -746,8 +843,10 @@ void TReport::StretchMetafile(double x1, double y1, double x2, double y2,
         painter.end();
         return out;
     });
-    if (!image.isNull())
+    if (!image.isNull()) {
+        Reach(box);
         m_painter->drawImage(box, image);
+    }
 }
 
 bool TReport::DrawsAsImage(const QByteArray& key, qint64 weight)
@@ -1082,7 +1181,19 @@ void TReport::SetTextPen(const QColor& color)
 
 void TReport::DrawText(double x, double y, const QString& text, bool fillCell)
 {
-    DrawShapedText(ShapeText(x, y, text, !WritesText()), text, fillCell);
+    const TTextShape shape = ShapeText(x, y, text, !WritesText());
+    if (CellPending() && !shape.Empty) {
+        // The glyphs' ink where it is known; a text drawn otherwise may mark
+        // anywhere.
+        QRectF extent = shape.Layout ? shape.Ink
+                        : !shape.Mixed && !WritesText()
+                            ? shape.Glyphs.controlPointRect() | shape.Decorations.controlPointRect()
+                            : Anywhere();
+        if (fillCell && Brush.Style == TBrushStyle::bsSolid)
+            extent |= shape.Cell.controlPointRect();
+        Reach(extent);
+    }
+    DrawShapedText(shape, text, fillCell);
 }
 
 void TReport::DrawShapedText(const TTextShape& shape, const QString& text, bool fillCell)
@@ -1150,6 +1261,8 @@ void TReport::TextRect(double l, double t, double r, double b, double x, double 
     if (!CanDraw())
         return;
     const QRectF box = DeviceRect(l, t, r, b);
+    // Clipped to its box or lying inside it, whatever the text.
+    Reach(box);
     const QString part = text.isEmpty() ? text : VisiblePart(l, t, r, b, x, y, text);
     const TTextShape shape = ShapeText(x, y, part, !WritesText());
     // A text whose every glyph lies inside the box needs no clip; leaving it

@@ -132,6 +132,8 @@ public:
     // Draws a metafile into deviceRect (device pixels) on the painter; the
     // painter's state is restored afterwards.
     using TMetafileDrawer = std::function<void(QPainter& painter, const QRectF& deviceRect)>;
+    // Where such a drawer may mark, in device pixels, for its deviceRect.
+    using TMetafileExtent = std::function<QRectF(const QRectF& deviceRect)>;
 
     virtual ~TReport();
     TReport(const TReport&) = delete;
@@ -172,6 +174,10 @@ public:
     // then holds grows without bound). For comparisons.
     static void SetSharedImages(bool on) { s_sharedImages = on; }
     static bool SharedImages() { return s_sharedImages; }
+    // Off, every label's cell (BeginCell) is clipped from the label's first
+    // drawing on, whatever it draws; the output is the same. For comparisons.
+    static void SetCellClipOnDemand(bool on) { s_cellClipOnDemand = on; }
+    static bool CellClipOnDemand() { return s_cellClipOnDemand; }
 
     // --- Running ------------------------------------------------------------
     TReportEvent OnBeforePrint;
@@ -256,7 +262,10 @@ public:
     void MoveTo(double x, double y);
     void LineTo(double x, double y);
     void StretchBitmap(double x1, double y1, double x2, double y2, const QImage& bitmap);
-    void StretchMetafile(double x1, double y1, double x2, double y2, const TMetafileDrawer& draw);
+    // A metafile may draw anywhere; given its extent, the report knows
+    // whether it stays inside the label's cell.
+    void StretchMetafile(double x1, double y1, double x2, double y2, const TMetafileDrawer& draw,
+                         const TMetafileExtent& extent = {});
     // The same for a picture drawn on many labels: `weight` is its drawing
     // work (MetafileWeight: records, and bitmap pixels 64 to a record), `key`
     // names it for the run. The pictures of a run share MetafileImageBudget
@@ -291,6 +300,20 @@ public:
     void PushClipPolygonPixels(const QPolygon& points); // winding rule
     void PopClip();
     int ClipDepth() const { return int(m_clipStack.size()); }
+
+    // --- The label's cell -------------------------------------------------------
+    // What one label may draw on (inches), until EndCell. The first drawing
+    // call that may mark outside it (its figure with the pen's width, a
+    // text's clip box or ink, a metafile without an extent; as far as the
+    // clips pushed let it show) clips itself and the rest of the label to
+    // the cell; a label that stays inside draws unclipped, sparing a PDF a
+    // clip path and its changes of state on every label. The cell is kept
+    // apart from the clip stack (pushes and pops do not reach it) and, like
+    // the stack, as it lies on the sheet: a mirror begun later does not move
+    // it.
+    void BeginCell(double x1, double y1, double x2, double y2);
+    void EndCell();
+    bool CellClipped() const { return m_cellClipped; }
 
     // --- Mirror -----------------------------------------------------------------
     // Flips what follows about the middle of x1..x2 (inches): the device
@@ -329,6 +352,13 @@ private:
     bool CanDraw() const { return m_painter && !m_aborted; }
     void BeginPainter(QPainter* painter);
     void ApplyClip();
+    // Whether a drawing call must say where it marks (a cell waits for it).
+    bool CellPending() const { return m_cellOpen && !m_cellClipped; }
+    // Clips to the pending cell when `extent` (device pixels as the painter
+    // draws them, before the mirror) may reach past it.
+    void Reach(const QRectF& extent);
+    // The extent of a drawing that may mark anywhere.
+    static QRectF Anywhere();
     int PenPixels() const;
     // Where a stroke's centre line sits within a pixel: odd pen widths run
     // through pixel centres, even ones along pixel edges.
@@ -411,6 +441,9 @@ private:
     std::vector<QPainterPath> m_clipStack; // device pixels
     bool m_mirrored = false;
     QTransform m_mirror; // device pixels, while mirrored
+    bool m_cellOpen = false;
+    bool m_cellClipped = false;
+    QRectF m_cell; // device pixels as on the sheet
     QPointer<QLabel> m_statusLabel;
     QStringList m_notices;
     TRunImages m_runImages;
@@ -431,6 +464,7 @@ private:
     qint64 m_vectorWeight = 0;              // a page's share of the budget, spent
     static bool s_textCaching;
     static bool s_sharedImages;
+    static bool s_cellClipOnDemand;
 };
 
 } // namespace qm

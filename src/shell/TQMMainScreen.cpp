@@ -12,6 +12,7 @@
 #include "platform/WhatsThis.h"
 #include "shell/TMRUFileList.h"
 #include "surface/ObjectKinds.h"
+#include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <QApplication>
@@ -123,6 +124,7 @@ void TQMMainScreen::buildWindow()
     LabelPanel->SetShowGrid(false);
     LabelPanel->SetSnapToGrid(false);
     LabelPanel->SetPanelState(psPointing);
+    LabelPanel->PreferencesFile = m_preferencesFile;
     LabelPanel->installEventFilter(this);
     ScrollBox1->setWidget(m_scrollContent);
     fitScrollContent();
@@ -174,8 +176,12 @@ QWidget* TQMMainScreen::buildLayoutBar()
     CoordinateLeft->setObjectName(QStringLiteral("CoordinateLeft"));
     CoordinateTop = new QLabel(QStringLiteral("Top:"), bar);
     CoordinateTop->setObjectName(QStringLiteral("CoordinateTop"));
-    for (QLabel* l : {CoordinateLeft, CoordinateTop})
+    for (QLabel* l : {CoordinateLeft, CoordinateTop}) {
         l->setMinimumWidth(70);
+        // A double click opens Position and Size (eventFilter).
+        l->setToolTip(QStringLiteral("Double-click to set the position and size of the selected "
+                                     "objects"));
+    }
     StatusMessage = new QLabel(bar);
     StatusMessage->setObjectName(QStringLiteral("StatusMessage"));
     m_statusTimer = new QTimer(this);
@@ -351,6 +357,7 @@ void TQMMainScreen::buildMenus()
     edit->addSeparator();
     mnuSelectAll = edit->addAction(QStringLiteral("Select &All"));
     mnuSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnuPositionSize = edit->addAction(QStringLiteral("Position and Si&ze\u2026"));
     edit->addSeparator();
     connect(mnuCut, &QAction::triggered, this, [this]() { LabelPanel->ClipboardCommand(TClipboardOp::Cut); });
     connect(mnuCopy, &QAction::triggered, this, [this]() { LabelPanel->ClipboardCommand(TClipboardOp::Copy); });
@@ -358,6 +365,8 @@ void TQMMainScreen::buildMenus()
     connect(mnuDeleteObjects, &QAction::triggered, this,
             [this]() { LabelPanel->ClipboardCommand(TClipboardOp::Delete); });
     connect(mnuSelectAll, &QAction::triggered, this, [this]() { LabelPanel->SelectAll(); });
+    connect(mnuPositionSize, &QAction::triggered, this,
+            [this]() { LabelPanel->PositionSizeCommand(); });
     // The open menu offers the clipboard commands as the panel's menu does,
     // only when they have something to act on; closed, it leaves them
     // enabled, so their keys still reach the panel (which then does nothing).
@@ -369,10 +378,12 @@ void TQMMainScreen::buildMenus()
     connect(edit, &QMenu::aboutToShow, this, [this, clipboardItems]() {
         for (const auto& [item, op] : clipboardItems)
             item->setEnabled(LabelPanel->ClipboardCommandApplies(op));
+        mnuPositionSize->setEnabled(LabelPanel->SelectionFrame()->Count() > 0);
     });
-    connect(edit, &QMenu::aboutToHide, this, [clipboardItems]() {
+    connect(edit, &QMenu::aboutToHide, this, [this, clipboardItems]() {
         for (const auto& [item, op] : clipboardItems)
             item->setEnabled(true);
+        mnuPositionSize->setEnabled(true);
     });
     mnuDefaultFont = edit->addAction(QStringLiteral("&Default Font - "));
     connect(mnuDefaultFont, &QAction::triggered, this, &TQMMainScreen::mnuDefaultFontClick);
@@ -443,6 +454,7 @@ void TQMMainScreen::buildMenus()
         {mnuPaste, "mnuPaste"},
         {mnuDeleteObjects, "mnuDeleteObjects"},
         {mnuSelectAll, "mnuSelectAll"},
+        {mnuPositionSize, "mnuPositionSize"},
         {mnuDefaultFont, "mnuDefaultFont"},
         {mnuChangeFromTemplate, "mnuChangeFromTemplate"},
         {mnuChangeUserDefinedLayout, "mnuChangeUserDefinedLayout"},
@@ -475,6 +487,10 @@ void TQMMainScreen::registerWhatsThis()
     const QString zoom = QStringLiteral(
         "Press plus (+) or minus (-) to increase or decrease the zoom view percentage.\n\n"
         "NOTE: WYSIWYG Accuracy is best at 100%");
+    const QString coordinates = QStringLiteral(
+        "The position of the pointer, or of the selected objects, in inches from the top left "
+        "corner of the label.\n\nDouble-click here to set the position and size of the "
+        "selected objects by number.");
     const std::pair<QWidget*, QString> texts[] = {
         {CancelButton, QStringLiteral("Click here to cancel changes to this label")},
         {CloseButton, QStringLiteral("Click here to exit Quillmark")},
@@ -497,6 +513,8 @@ void TQMMainScreen::registerWhatsThis()
                         "window (Ctrl+Shift+F). Ctrl+plus and Ctrl+minus zoom in and out, Ctrl+0 "
                         "shows the label at 100%.")},
         {ZoomSpinner, zoom},
+        {CoordinateLeft, coordinates},
+        {CoordinateTop, coordinates},
     };
     for (const auto& [control, text] : texts)
         m_whatsThis->Add(control, text);

@@ -115,6 +115,9 @@ public:
     QAction* mnuPaste = nullptr;
     QAction* mnuDeleteObjects = nullptr;
     QAction* mnuSelectAll = nullptr;
+    // "Position and Size…" of the selection (also a double click on the
+    // layout bar's Left and Top).
+    QAction* mnuPositionSize = nullptr;
     QAction* mnuDefaultFont = nullptr;
     QAction* mnuChangeFromTemplate = nullptr;
     QAction* mnuChangeUserDefinedLayout = nullptr;

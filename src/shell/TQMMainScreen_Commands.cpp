@@ -452,6 +452,11 @@ bool TQMMainScreen::eventFilter(QObject* watched, QEvent* event)
         fitScrollContent();
         return false;
     }
+    if ((watched == CoordinateLeft || watched == CoordinateTop) &&
+        event->type() == QEvent::MouseButtonDblClick) {
+        mnuPositionSize->trigger();
+        return true;
+    }
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;

@@ -173,7 +173,6 @@ public:
     // Plain state.
     bool Printing = false;       // set by the print run for its duration
     bool PreviewMode = false;    // set while a preview is prepared
-    std::uint32_t PasteTick = 0; // tick of the last accepted paste
     qm::TRect RubberBand;        // the band dragged out on the empty panel
     bool RubberBanding = false;
 
@@ -302,7 +301,10 @@ public:
     void SetMergeRecord(const qm::TMergeRecord* Record);
 
     // Cut, copy, paste or delete applied to the selection, through
-    // ClipboardFile. Paste is taken at most once a second.
+    // ClipboardFile. Every paste is taken, and each further paste of the
+    // same clipboard lands 15 pixels (at 100 %) further down and right than
+    // the one before; a copy or cut starts again from 15. The pasted objects
+    // become the selection.
     void ClipboardCommand(TClipboardOp Op);
     // Whether Op has anything to act on: cut, copy and delete a selection,
     // paste the clipboard file. The menus offer the commands only then.
@@ -334,6 +336,15 @@ public:
     void FontCommand();
     // The font dialog of FontCommand while it is open (tests answer it).
     QFontDialog* FontDialog() const;
+    // "Position and Size…": the dialog (TPositionSize) on the selection's
+    // common rectangle at 100 %; OK moves and sizes the selection through
+    // the frame's rules (TGHandle::PlaceSelection) as one step. From an
+    // object's menu (Object given) on an object that is not selected, that
+    // object becomes the selection first. Nothing happens without a selection.
+    void PositionSizeCommand(TGGraphicControl* Object = nullptr);
+    // The preferences file the dialogs of the panel keep their choices in
+    // (the Position and Size unit); the user's own when empty.
+    QString PreferencesFile;
 
     std::function<void(TGBasePanel* Sender)> LabelChangedEvent;
     // After a drawing tool's drop; r is the band (Left, Top, Right - Left,
@@ -374,9 +385,10 @@ private:
     void BuildPanelMenu();
     // Sets the items' enabled states as the menu opens.
     void PanelMenuPopup();
-    // Reads ClipboardFile into the panel at zoom 100 %; a file that fails to
-    // read leaves none of its objects behind.
-    void ReadClipboardFile();
+    // Reads ClipboardFile into the panel at zoom 100 %, moved for the
+    // pastes of it so far, and returns the objects read; a file that fails
+    // to read leaves none of its objects behind.
+    std::vector<TGGraphicControl*> ReadClipboardFile();
     // Takes Object out of the selection and destroys it.
     void DestroyObject(qm::TGraphicControl* Object);
     void DeleteSelection();
@@ -410,5 +422,7 @@ private:
     QFont FFont;
     QString FClipboardFile;
     QString FSpareTempFile;
+    // Pastes of the clipboard since it was last written by this panel.
+    int m_pastes = 0;
     std::optional<qm::TMergeRecord> m_mergeRecord;
 };

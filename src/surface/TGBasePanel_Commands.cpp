@@ -1,12 +1,14 @@
 // The design panel's menu and keyboard commands: the panel menu (also the
 // selection frame's menu), with stacking, clipboard, align, centre, lock,
-// selectability, select-all and font commands, and the keys of PanelKeyDown.
+// selectability, select-all, font and position-and-size commands, and the
+// keys of PanelKeyDown.
 //
 // Every command that changes the design reports once it is done, through
 // NotifyLabelChanged (the objects' own setters report as well).
 #include "surface/TGBasePanel.h"
 
 #include "document/TFont.h"
+#include "platform/Directories.h"
 #include "platform/Messages.h"
 #include "platform/Mnemonics.h"
 #include "platform/SafeMath.h"
@@ -14,6 +16,7 @@
 #include "platform/TColorDrop.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
+#include "surface/TPositionSize.h"
 
 #include <QAction>
 #include <QFile>
@@ -246,5 +249,30 @@ void TGBasePanel::FontCommand()
     for (TGGraphicControl* o : selected)
         o->ApplyFont(chosen, picked);
     NotifyLabelChanged();
+    Repaint();
+}
+
+void TGBasePanel::PositionSizeCommand(TGGraphicControl* Object)
+{
+    if (Object && m_selectionFrame->IndexOf(Object) < 0) {
+        m_selectionFrame->Clear();
+        m_selectionFrame->Add(Object);
+        // No press selected it: the frame arms no drag and keeps no mouse.
+        m_selectionFrame->MouseDownTick = 0;
+        m_selectionFrame->SetMouseCapture(false);
+    }
+    if (m_selectionFrame->Count() == 0)
+        return;
+    TPositionSize dialog(PreferencesFile.isEmpty() ? qm::PreferencesFileName() : PreferencesFile,
+                         window());
+    const QRect area = m_selectionFrame->FullSizeArea();
+    dialog.SetArea(area, m_selectionFrame->Count());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const TPositionSize::TChanged changed = dialog.Changed();
+    // The objects report their own changes; nothing changed, no step.
+    TDesignStep step(this, QStringLiteral("Position and Size\u2026"));
+    m_selectionFrame->PlaceSelection(changed.Left.value_or(area.x()),
+                                     changed.Top.value_or(area.y()), changed.Width, changed.Height);
     Repaint();
 }

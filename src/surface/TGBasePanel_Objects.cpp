@@ -8,7 +8,7 @@
 
 #include "document/TGLabelObjectFiler.h"
 #include "platform/Messages.h"
-#include "platform/TickClock.h"
+#include "platform/SafeMath.h"
 #include "surface/TFullSizeZoom.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
@@ -21,7 +21,9 @@ using namespace qm;
 namespace {
 
 constexpr int LastObjectNumber = 1000;
-constexpr std::uint32_t PasteGuardMs = 1000;
+// Each further paste of the same clipboard lands this much further down and
+// right (design pixels at 100 %), so the copies fan out.
+constexpr int PasteStep = 15;
 
 TGGraphicControl* AsLabelObject(TGraphicControl* Control)
 {
@@ -203,7 +205,7 @@ void TGBasePanel::DeleteSelection()
     }
 }
 
-void TGBasePanel::ReadClipboardFile()
+std::vector<TGGraphicControl*> TGBasePanel::ReadClipboardFile()
 {
     std::unordered_set<const TGraphicControl*> before;
     for (int i = 0; i < ControlCount(); ++i)
@@ -211,17 +213,32 @@ void TGBasePanel::ReadClipboardFile()
     // The file holds the objects at 100 %; they take the user's zoom with
     // the others when the guard ends.
     TFullSizeZoom fullSize(this);
+    const auto pasted = [&]() {
+        std::vector<TGGraphicControl*> objects;
+        for (int i = 0; i < ControlCount(); ++i)
+            if (!before.count(Controls(i)))
+                if (TGGraphicControl* o = AsLabelObject(Controls(i)))
+                    objects.push_back(o);
+        return objects;
+    };
     try {
         TGLabelObjectFiler().ReadObjects(m_owner, this, FClipboardFile);
     } catch (...) {
         // A damaged file pastes nothing: the objects read before the damage go.
-        for (int i = ControlCount() - 1; i >= 0; --i)
-            if (i < ControlCount() && !before.count(Controls(i)))
-                if (TGGraphicControl* o = AsLabelObject(Controls(i)))
-                    DestroyObject(o);
+        for (TGGraphicControl* o : pasted())
+            DestroyObject(o);
         throw;
     }
+    // The reader moved them one step; each earlier paste of this clipboard
+    // adds one more.
+    const int further = qm::SatMul(PasteStep, m_pastes);
+    std::vector<TGGraphicControl*> objects = pasted();
+    if (further != 0)
+        for (TGGraphicControl* o : objects)
+            o->SetBounds(qm::SatAdd(o->Left(), further), qm::SatAdd(o->Top(), further), o->Width(),
+                         o->Height());
     RehookObjects();
+    return objects;
 }
 
 namespace {
@@ -254,6 +271,7 @@ void TGBasePanel::ClipboardCommand(TClipboardOp Op)
             TFullSizeZoom fullSize(this);
             TGLabelObjectFiler().WriteSelection(m_selectionFrame->SelectedObjects(),
                                                 FClipboardFile);
+            m_pastes = 0;
         }
         if (Op == TClipboardOp::Cut)
             DeleteSelection();
@@ -262,16 +280,18 @@ void TGBasePanel::ClipboardCommand(TClipboardOp Op)
         DeleteSelection();
         break;
     case TClipboardOp::Paste: {
-        // A second paste within a second is taken for the same key press.
-        const std::uint32_t now = Clock().Ticks();
-        if (PasteTick == 0)
-            PasteTick = now;
-        else if (now - PasteTick < PasteGuardMs)
-            return;
-        ReadClipboardFile();
+        const std::vector<TGGraphicControl*> pasted = ReadClipboardFile();
+        if (!pasted.empty())
+            ++m_pastes;
+        // The pasted objects are the selection, to be dragged away together.
+        m_selectionFrame->Clear();
+        for (TGGraphicControl* o : pasted)
+            m_selectionFrame->Add(o);
+        // No press selected them: the frame arms no drag and keeps no mouse.
+        m_selectionFrame->MouseDownTick = 0;
+        m_selectionFrame->SetMouseCapture(false);
         NotifyLabelChanged();
         ProcessMessages();
-        PasteTick = Clock().Ticks();
         break;
     }
     }
@@ -287,6 +307,7 @@ void TGBasePanel::ObjectClipboardCommand(TGGraphicControl* Object, TClipboardOp 
     if (Op == TClipboardOp::Copy || Op == TClipboardOp::Cut) {
         TFullSizeZoom fullSize(this);
         TGLabelObjectFiler().WriteObject(Object, FClipboardFile);
+        m_pastes = 0;
     }
     if (Op == TClipboardOp::Cut || Op == TClipboardOp::Delete) {
         DestroyObject(Object);

@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/Mnemonics.h"
 #include "platform/Rounding.h"
+#include "platform/SafeMath.h"
 #include "platform/ScopedValue.h"
 #include "surface/TGBasePanel.h"
 #include "surface/TGHandle.h"
@@ -138,6 +139,26 @@ void TGGraphicControl::SetZoom(float Value)
     m_fullSize = full;
     m_fullSizeShown = BoundsRect();
     m_fullSizeZoom = Value;
+}
+
+void TGGraphicControl::SetFullSizeBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    if (Zoom == 1.0f || !(Zoom > 0.0f)) {
+        SetBounds(ALeft, ATop, AWidth, AHeight);
+        return;
+    }
+    const QRect before = FullSizeBounds();
+    const QRect shownBefore = BoundsRect();
+    const double zoom = Zoom;
+    auto scaled = [zoom](int v) { return qm::SaturateInt(qm::Round(double(v) * zoom)); };
+    SetBounds(scaled(ALeft), scaled(ATop), scaled(AWidth), scaled(AHeight));
+    m_fullSize = QRect(ALeft, ATop, AWidth, AHeight);
+    m_fullSizeShown = BoundsRect();
+    m_fullSizeZoom = Zoom;
+    // Below 100 % two sizes may show the same: the bounds hook heard of no
+    // change, but the stored bounds did change.
+    if (BoundsRect() == shownBefore && FullSizeBounds() != before)
+        NotifyChanged();
 }
 
 void TGGraphicControl::MarkChanged()
@@ -297,7 +318,7 @@ void TGGraphicControl::BuildObjectMenu()
 {
     QMenu* menu = ObjectMenu.get();
     auto item = [this, menu](const char* Caption, void (TGGraphicControl::*Handler)()) {
-        QAction* action = menu->addAction(QString::fromLatin1(Caption));
+        QAction* action = menu->addAction(QString::fromUtf8(Caption));
         MenuCommand(action, [this, Handler]() { (this->*Handler)(); });
         return action;
     };
@@ -315,6 +336,7 @@ void TGGraphicControl::BuildObjectMenu()
     menu->addSeparator();
     item("Center Vertically", &TGGraphicControl::CenterVerticallyClick);
     item("Center Horizontally", &TGGraphicControl::CenterHorizontallyClick);
+    item("Position and Si&ze\u2026", &TGGraphicControl::PositionSizeClick);
 }
 
 void TGGraphicControl::MenuCommand(QAction* Item, std::function<void()> Command)
@@ -418,6 +440,12 @@ void TGGraphicControl::CenterVerticallyClick()
 void TGGraphicControl::CenterHorizontallyClick()
 {
     CenterHorizontally();
+}
+
+void TGGraphicControl::PositionSizeClick()
+{
+    if (TGBasePanel* panel = Panel())
+        panel->PositionSizeCommand(this);
 }
 
 void TGGraphicControl::CenterVertically()

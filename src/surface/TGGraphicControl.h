@@ -17,7 +17,7 @@
 //
 // Object menu: built the first time it is shown or asked for (Menu), not at
 // load, since a file may hold thousands of objects whose menus nobody opens.
-// BuildObjectMenu adds the twelve common items; object classes call the base
+// BuildObjectMenu adds the thirteen common items; object classes call the base
 // BuildObjectMenu first and append their own items after it.
 // Whenever the menu opens, the "Locked" check mark is brought up to date and
 // UpdatePopupMenu runs, so classes set their own check marks there without
@@ -91,6 +91,10 @@ public:
     // ones the on-screen bounds were derived from, with each coordinate the
     // user changed at this zoom taken back through the zoom.
     QRect FullSizeBounds() const;
+    // Sets the bounds at 100 % (a move or resize by numbers): the on-screen
+    // bounds follow at Zoom, and FullSizeBounds gives these values back
+    // exactly whatever the zoom rounded.
+    void SetFullSizeBounds(int ALeft, int ATop, int AWidth, int AHeight);
 
     // Marks the object read; builds ObjectMenu again when it was built already.
     void Loaded() override;
@@ -208,6 +212,7 @@ private:
     void UnselectableClick();
     void CenterVerticallyClick();
     void CenterHorizontallyClick();
+    void PositionSizeClick();
     void ObjectMenuPopup();
     // Runs a menu command inside its step named Name, noting that the menu
     // is busy while it runs.

@@ -4,6 +4,7 @@
 #include "platform/SafeMath.h"
 #include "platform/TickClock.h"
 #include "surface/TGBasePanel.h"
+#include "surface/TGGraphicControl.h"
 #include "surface/TGSelectable.h"
 
 #include <algorithm>
@@ -23,6 +24,23 @@ bool IsLockedObject(const TGraphicControl* Object)
 {
     const auto* s = dynamic_cast<const TGSelectable*>(Object);
     return s && s->IsLocked();
+}
+
+// An object's bounds at 100 %: a label object keeps them itself, any other
+// control is taken as it stands.
+QRect FullSizeOf(const TGraphicControl& Object)
+{
+    if (const auto* o = dynamic_cast<const TGGraphicControl*>(&Object))
+        return o->FullSizeBounds();
+    return Object.BoundsRect();
+}
+
+void SetFullSizeOf(TGraphicControl& Object, int Left, int Top, int Width, int Height)
+{
+    if (auto* o = dynamic_cast<TGGraphicControl*>(&Object))
+        o->SetFullSizeBounds(Left, Top, Width, Height);
+    else
+        Object.SetBounds(Left, Top, Width, Height);
 }
 
 } // namespace
@@ -168,27 +186,65 @@ void TGHandle::Reframe()
     Invalidate();
 }
 
+void TGHandle::MoveObjects(const std::function<void(TGraphicControl&)>& Move)
+{
+    const std::vector<TGraphicControl*> objects = FSelectedObjects;
+    for (TGraphicControl* o : objects)
+        if (!IsLockedObject(o) && IndexOf(o) >= 0)
+            Move(*o);
+}
+
 void TGHandle::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     const int l = Left(), t = Top(), w = Width(), h = Height();
-    // An object's bounds change reports to the panel; walk a copy in case a
-    // report changes the selection.
-    const std::vector<TGraphicControl*> objects = FSelectedObjects;
-    for (TGraphicControl* o : objects) {
-        if (IsLockedObject(o) || IndexOf(o) < 0)
-            continue;
+    MoveObjects([&](TGraphicControl& o) {
         // Each object moves and grows by the frame's change, in 64 bits:
         // a file may put an object at the far end of the int range.
         const auto shifted = [](int value, int to, int from) {
             return qm::SaturateInt(std::int64_t(value) + to - from);
         };
-        o->SetBounds(shifted(o->Left(), ALeft, l), shifted(o->Top(), ATop, t),
-                     shifted(o->Width(), AWidth, w), shifted(o->Height(), AHeight, h));
-    }
+        o.SetBounds(shifted(o.Left(), ALeft, l), shifted(o.Top(), ATop, t),
+                    shifted(o.Width(), AWidth, w), shifted(o.Height(), AHeight, h));
+    });
     TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     // Locked objects stayed where they were: the frame is fitted to what is
     // there once the current operation is over, even when nothing moved.
     if (TGBasePanel* panel = Panel(); panel && !FSelectedObjects.empty())
+        panel->PostReframe();
+}
+
+QRect TGHandle::FullSizeArea() const
+{
+    if (FSelectedObjects.empty())
+        return QRect();
+    static constexpr std::int64_t most = qm::kMaxDrawCoord;
+    std::int64_t left = most, top = most, right = -most, bottom = -most;
+    for (const TGraphicControl* o : FSelectedObjects) {
+        const QRect b = FullSizeOf(*o);
+        left = std::min<std::int64_t>(left, b.x());
+        top = std::min<std::int64_t>(top, b.y());
+        right = std::max(right, std::int64_t(b.x()) + b.width());
+        bottom = std::max(bottom, std::int64_t(b.y()) + b.height());
+    }
+    const auto edge = [](std::int64_t v) { return int(std::clamp(v, -most, most)); };
+    return QRect(QPoint(edge(left), edge(top)), QPoint(edge(right) - 1, edge(bottom) - 1));
+}
+
+void TGHandle::PlaceSelection(int Left, int Top, std::optional<int> Width,
+                              std::optional<int> Height)
+{
+    // A locked frame is not dragged either.
+    if (FSelectedObjects.empty() || FLocked)
+        return;
+    const QRect area = FullSizeArea();
+    const std::int64_t dx = std::int64_t(Left) - area.x();
+    const std::int64_t dy = std::int64_t(Top) - area.y();
+    MoveObjects([&](TGraphicControl& o) {
+        const QRect b = FullSizeOf(o);
+        SetFullSizeOf(o, qm::SaturateInt(b.x() + dx), qm::SaturateInt(b.y() + dy),
+                      Width.value_or(b.width()), Height.value_or(b.height()));
+    });
+    if (TGBasePanel* panel = Panel())
         panel->PostReframe();
 }
 

@@ -12,6 +12,10 @@
 // moving setter: every selected object that is not locked moves by the frame's
 // displacement and grows by its change of size.
 //
+// Numbers (PlaceSelection, the "Position and Size" dialog): the same rules
+// as the moving setter, worked out on the objects' bounds at 100 % so that
+// no zoom rounds them, and without snapping.
+//
 // Snapping: GridX and GridY are the effective steps (1 = none); the stored
 // steps come back when SnapToGrid is switched on.
 //
@@ -38,6 +42,8 @@
 #include "platform/GraphicControl.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <QPoint>
 #include <QRect>
 #include <vector>
@@ -66,6 +72,15 @@ public:
 
     // The moving bounds setter (see the top of this file).
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    // The selected objects' common rectangle at 100 % (left, top, width,
+    // height; each edge within the drawable range); empty without a selection.
+    QRect FullSizeArea() const;
+    // Moves the selection so that FullSizeArea starts at Left, Top, every
+    // object by the same amount, and gives each object Width and Height at
+    // 100 % where they are given. Locked objects stay where they are, as they
+    // do for a drag, and a locked frame moves nothing; the frame is fitted
+    // again after the current operation.
+    void PlaceSelection(int Left, int Top, std::optional<int> Width, std::optional<int> Height);
 
     bool Locked() const { return FLocked; }
     void SetLocked(bool Value) { FLocked = Value; }
@@ -135,6 +150,10 @@ private:
     static qm::TRect FramedArea(const qm::TGraphicControl& Object);
 
     TGBasePanel* Panel() const;
+    // Runs Move for every selected object the frame may move (not locked),
+    // on a copy of the list: a bounds change reports and may change the
+    // selection.
+    void MoveObjects(const std::function<void(qm::TGraphicControl&)>& Move);
     // The selection became empty: drop a pending drag or nudge and the mouse.
     void EndGestures();
     bool InDrawingTool() const;
