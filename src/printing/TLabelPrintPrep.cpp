@@ -602,6 +602,17 @@ void TLabelPrintPrep::DoPrint()
         qm::ShowInformation(QStringLiteral("Need at least one label selected"));
         return;
     }
+    // A merged run is all of its records or nothing: never cut short by the
+    // run's limit.
+    if (MergeData && MergeRecords * std::max(1, MergeCopies) > qm::TPrintJob::MaxLabelsToPrint) {
+        qm::ShowInformation(
+            QStringLiteral("%1 records of %2 copies make more than %3 labels, more than one run "
+                           "prints. Print fewer copies, or split the data file.")
+                .arg(MergeRecords)
+                .arg(std::max(1, MergeCopies))
+                .arg(qm::TPrintJob::MaxLabelsToPrint));
+        return;
+    }
     // A PDF file (and its preview) has the labels where the stock has them
     // unless the fine-tuning is asked for.
     const qm::TPrintOptions options = Options();
@@ -632,6 +643,12 @@ void TLabelPrintPrep::DoPrint()
         status->Selected[i] = i < Selected.size() && Selected[i];
     qm::CenterOverMainForm(status.get());
     status->LabelsToPrint = NumberOfLabels();
+    if (MergeData) {
+        status->Data = MergeData;
+        status->Copies = std::max(1, MergeCopies);
+        status->LabelsToPrint = qm::TPrintJob::MergedLabelCount(MergeRecords, status->Copies,
+                                                                qm::TPrintJob::MaxLabelsToPrint);
+    }
 
     std::shared_ptr<qm::TPageStream> stream;
     if (!ToPrinter)

@@ -53,6 +53,7 @@ class TLabelPrinter;
 class TPreviewForm;
 
 namespace qm {
+class TCsvReader;
 class TComponent;
 class TWhatsThis;
 } // namespace qm
@@ -83,6 +84,15 @@ public:
     QString LabelShape;
     // The name a PDF export proposes (the design's name with ".pdf").
     QString PdfFileName = QStringLiteral("Labels.pdf");
+    // A merged run, when MergeData is set (not owned): the print and preview
+    // runs print one label per record, MergeRecords records (as counted by
+    // TCsvReader::CountRecords), each MergeCopies times in a row, at the
+    // selected positions; the count is then MergedLabelCount of them
+    // (at most MaxLabelsToPrint) instead of the count field's. A data source
+    // that fails during the run makes the run fail with its message.
+    qm::TCsvReader* MergeData = nullptr;
+    qint64 MergeRecords = 0;
+    int MergeCopies = 1;
     // The caption of the printer list's last entry.
     static const QString PdfChoiceText;
 

@@ -47,6 +47,7 @@
 // by the panel.
 
 #include "document/TLabelLayout.h"
+#include "document/TMergeRecord.h"
 #include "platform/Canvas.h"
 #include "platform/Component.h"
 #include "platform/ControlHost.h"
@@ -55,6 +56,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QFont>
 #include <QImage>
 #include <QRect>
@@ -290,6 +292,14 @@ public:
     // The label objects in child order (bottom of the stacking order first).
     std::vector<TGGraphicControl*> LabelObjects() const;
 
+    // The record whose values the objects' merge fields show (TMergeFields),
+    // or nullptr: every text as typed. The design panel's record view sets
+    // it to show a record; a merged print run sets it for each label and
+    // puts back what it found. The panel keeps a copy of Record; setting it
+    // tells every label object (MergeRecordChanged) and repaints.
+    const qm::TMergeRecord* MergeRecord() const;
+    void SetMergeRecord(const qm::TMergeRecord* Record);
+
     // Cut, copy, paste or delete applied to the selection, through
     // ClipboardFile. Every paste is taken, and each further paste of the
     // same clipboard lands 15 pixels (at 100 %) further down and right than
@@ -414,4 +424,5 @@ private:
     QString FSpareTempFile;
     // Pastes of the clipboard since it was last written by this panel.
     int m_pastes = 0;
+    std::optional<qm::TMergeRecord> m_mergeRecord;
 };
