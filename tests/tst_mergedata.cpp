@@ -1,0 +1,568 @@
+// The merge data in the windows, on CSV files written to disk: the "Merge
+// Data" dialog (its table of columns and first records, the reader's message
+// for a file it cannot use, Browse, Clear, OK and Cancel); the design panel's
+// record view beside the zoom (what the panel draws for a record, keys that
+// stay in the spinner, nothing of it a change of the design); the data file
+// remembered for each label file (restored on opening, a missing one said
+// once); the question about fields without a column before a run; and a
+// merged run with copies and a skipped position printed through the CUPS
+// queue QuillmarkPDF, read back with pdftotext.
+#include "PrintingTestSupport.h"
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+
+#include "document/TGLabelObjectFiler.h"
+#include "objects/LabelObjects.h"
+#include "objects/TGPLabel.h"
+#include "objects/TMergeFields.h"
+#include "platform/Component.h"
+#include "platform/IniFile.h"
+#include "printing/PrinterChoice.h"
+#include "printing/TCsvReader.h"
+#include "printing/TLabelPrinter.h"
+#include "printing/TLabelPrintPrep.h"
+#include "printing/TMergeDataDialog.h"
+#include "printing/TPreviewForm.h"
+#include "report/TReportPrinter.h"
+#include "shell/TQMMainScreen.h"
+#include "surface/TGQuillmarkPanel.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QSpinBox>
+#include <QTableWidget>
+
+using namespace qm;
+using namespace printtest;
+
+namespace {
+
+// Three records as a spreadsheet program exports them: CR LF rows, a quoted
+// cell holding the delimiter, one holding a line break, accented names.
+const QByteArray kPeople = "Name,Street,City\r\n"
+                           "\"Lovelace, Ada\",\"12 St James's Square\nFlat 2\",London\r\n"
+                           "Grace Hopper,1 Navy Way,Arlington\r\n"
+                           "Jos\xc3\xa9 N\xc3\xba\xc3\xb1" "ez,Calle Mayor 5,M\xc3\xa1laga\r\n";
+
+// The text objects of a design, one a caption, 8 pixels apart down the label.
+void WriteDesign(const QString& file, const QStringList& captions,
+                 const TLabelLayout& layout = Layout3x10())
+{
+    TComponent owner;
+    TGQuillmarkPanel panel(&owner);
+    int top = 4;
+    for (const QString& caption : captions) {
+        auto* text = new TGPLabel(&owner);
+        text->SetName(panel.UniqueObjectName(QStringLiteral("Special")));
+        text->SetParent(&panel);
+        text->SetBounds(8, top, 150, 20);
+        text->Loaded();
+        text->SetCaption(caption);
+        top += 28;
+    }
+    TGLabelObjectFiler().WriteLabelFile(&panel, file, layout);
+}
+
+QImage PanelImage(TQMMainScreen& w)
+{
+    w.LabelPanel->Repaint();
+    return w.LabelPanel->Image().convertToFormat(QImage::Format_RGB32);
+}
+
+// The dialog's table as text: the header, then each row, cells joined by "|".
+QStringList TableText(const QTableWidget* t)
+{
+    QStringList rows, header;
+    for (int c = 0; c < t->columnCount(); ++c)
+        header << t->horizontalHeaderItem(c)->text();
+    rows << header.join(QLatin1Char('|'));
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < t->columnCount(); ++c)
+            cells << (t->item(r, c) ? t->item(r, c)->text() : QString());
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Types Path into the dialog's file field and leaves it with Tab, as a user
+// does before looking at the table.
+void TypeDataFile(TMergeDataDialog& d, const QString& path)
+{
+    d.DataFileEdit->setFocus();
+    QTRY_VERIFY(d.DataFileEdit->hasFocus());
+    d.DataFileEdit->selectAll();
+    QTest::keyClicks(d.DataFileEdit, path);
+    QTest::keyClick(d.DataFileEdit, Qt::Key_Tab);
+}
+
+// Chooses Path (empty: Clear) in the "Merge Data" dialog that Open opens, and
+// presses its OK.
+void ChooseDataFile(const std::function<void()>& open, const QString& path)
+{
+    TWhen chosen([] { return ModalOf<TMergeDataDialog>() != nullptr; },
+                 [&] {
+                     TMergeDataDialog* d = ModalOf<TMergeDataDialog>();
+                     if (path.isEmpty())
+                         QTest::mouseClick(d->ClearButton, Qt::LeftButton);
+                     else
+                         TypeDataFile(*d, path);
+                     QTest::mouseClick(d->OKButton, Qt::LeftButton);
+                 });
+    open();
+    QVERIFY(chosen.Done());
+}
+
+bool HaveQueue()
+{
+    return QPrinterInfo::availablePrinterNames().contains(SpoolQueue);
+}
+
+} // namespace
+
+class TestMergeData : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString File(const QString& name) const { return m_dir.filePath(name); }
+    QString Csv(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = File(name);
+        qmtest::WriteBytes(path, bytes);
+        return path;
+    }
+
+private slots:
+    void initTestCase() { RegisterLabelObjects(); }
+    void init() { FreshPrintingStart(); }
+
+    // What the dialog shows of a file typed into it: the columns and first
+    // records, or the reader's own message in red; OK takes only a file that
+    // can be used.
+    void dialogShowsTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("table"); // empty: the file cannot be used
+        QTest::addColumn<QString>("message");   // the start of the message line
+        QTest::newRow("spreadsheet export")
+            << kPeople
+            << QStringList{"Name|Street|City", "Lovelace, Ada|12 St James's Square\nFlat 2|London",
+                           "Grace Hopper|1 Navy Way|Arlington",
+                           QString::fromUtf8("Jos\xc3\xa9 N\xc3\xba\xc3\xb1"
+                                             "ez|Calle Mayor 5|M\xc3\xa1laga")}
+            << "3 records, 3 columns: Name, Street, City";
+        QTest::newRow("semicolons, one record")
+            << QByteArray("Name;Zip\nAda;N1 9GU\n") << QStringList{"Name|Zip", "Ada|N1 9GU"}
+            << "1 record, 2 columns: Name, Zip";
+        QTest::newRow("uneven rows") << QByteArray("A,B\n1\n2,3,4\n5,6\n")
+                                     << QStringList{"A|B", "1|", "2|3", "5|6"}
+                                     << "3 records, 2 columns: A, B\n";
+        QTest::newRow("empty file") << QByteArray() << QStringList() << QString();
+        QTest::newRow("header only") << QByteArray("Name,Street\r\n") << QStringList() << QString();
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << QStringList()
+                                << QString();
+    }
+    void dialogShowsTheFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, table);
+        QFETCH(QString, message);
+        const QString path = Csv(QStringLiteral("data.csv"), bytes);
+        TMergeDataDialog d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        TypeDataFile(d, path);
+        const QColor text = d.MessageLabel->palette().color(QPalette::WindowText);
+        if (table.isEmpty()) {
+            TCsvReader reader;
+            QVERIFY(!reader.Open(path) || reader.CountRecords() < 0);
+            QVERIFY(!reader.Error().isEmpty());
+            QCOMPARE(d.MessageLabel->text(), reader.Error());
+            QCOMPARE(text, QColor(160, 0, 0));
+            QCOMPARE(d.RecordTable->rowCount(), 0);
+            QVERIFY(!d.FileUsable());
+            // OK stays on the file, the dialog open.
+            QTest::mouseClick(d.OKButton, Qt::LeftButton);
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+            QCOMPARE(d.DataFile(), QString());
+            return;
+        }
+        QVERIFY2(d.MessageLabel->text().startsWith(message), qPrintable(d.MessageLabel->text()));
+        QVERIFY(text != QColor(160, 0, 0));
+        QCOMPARE(TableText(d.RecordTable), table);
+        QCOMPARE(d.RecordCount(), qint64(table.size() - 1));
+        QTest::mouseClick(d.OKButton, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.DataFile(), QFileInfo(path).absoluteFilePath());
+    }
+
+    // The table shows the first records only; Browse finds a file; Clear
+    // and OK give no file; Cancel keeps the caller's.
+    void browseClearAndCancel()
+    {
+        QByteArray many = "N\n";
+        for (int i = 1; i <= 25; ++i)
+            many += QByteArray::number(i) + '\n';
+        const QString path = Csv(QStringLiteral("many.csv"), many);
+        const QString other = Csv(QStringLiteral("people.csv"), kPeople);
+        {
+            TMergeDataDialog d;
+            d.SetDataFile(path);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QCOMPARE(d.RecordTable->rowCount(), TMergeDataDialog::PreviewRecords);
+            QCOMPARE(d.RecordTable->item(9, 0)->text(), QStringLiteral("10"));
+            QVERIFY(d.MessageLabel->text().startsWith(QStringLiteral("25 records, 1 column: N")));
+            // Browse starts in the shown file's folder.
+            QString folder;
+            TWhen browse([&] { return d.FileDialog() && d.FileDialog()->isVisible(); },
+                         [&] {
+                             auto* fd = qobject_cast<QFileDialog*>(d.FileDialog());
+                             folder = fd->directory().absolutePath();
+                             auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                             QVERIFY(edit);
+                             edit->setText(QStringLiteral("people.csv"));
+                             QTest::keyClick(edit, Qt::Key_Return);
+                         });
+            QTest::keyClick(&d, Qt::Key_B, Qt::AltModifier);
+            QVERIFY(browse.Done());
+            QCOMPARE(folder, QFileInfo(path).absolutePath());
+            QCOMPARE(d.DataFileEdit->text(), QFileInfo(other).absoluteFilePath());
+            QCOMPARE(d.RecordTable->rowCount(), 3);
+            // Cancel: the caller's file stays.
+            QTest::mouseClick(d.Cancelbutton, Qt::LeftButton);
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+            QCOMPARE(d.DataFile(), path);
+        }
+        TMergeDataDialog d;
+        d.SetDataFile(path);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTest::keyClick(&d, Qt::Key_L, Qt::AltModifier); // Clear
+        QCOMPARE(d.DataFileEdit->text(), QString());
+        QCOMPARE(d.RecordTable->rowCount(), 0);
+        QCOMPARE(d.RecordTable->columnCount(), 0);
+        QCOMPARE(d.MessageLabel->text(), QStringLiteral("No data file: the labels print as designed."));
+        QTest::keyClick(d.DataFileEdit, Qt::Key_Return); // the default button: Ok
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.DataFile(), QString());
+    }
+
+    // The record spinner beside the zoom shows a record on the design: the
+    // panel draws the record's value where the field is, exactly as it draws
+    // that value typed; nothing of it changes the design, the saved file or
+    // the undo history, and its keys stay in it.
+    void recordView()
+    {
+        const QString design = File(QStringLiteral("names.qm"));
+        WriteDesign(design, {QStringLiteral("{{Name}}"), QStringLiteral("{{ city }}")});
+        const QString data = Csv(QStringLiteral("people.csv"), kPeople);
+        auto w = qmtest::StartMainWindow(design);
+        QCOMPARE(w->CurrentFileName, design);
+        QVERIFY(!w->RecordSpinner->isEnabled());
+        QCOMPARE(w->RecordSpinner->text(), QStringLiteral("Fields"));
+        const QList<QAction*> file = w->FileMenu->actions();
+        QCOMPARE(file.indexOf(w->mnuMergeData) + 1, file.indexOf(w->mnuPrint));
+        QCOMPARE(w->mnuMergeData->text(), QStringLiteral("&Merge Data\u2026"));
+
+        const QImage fields = PanelImage(*w);
+        ChooseDataFile([&] { w->mnuMergeData->trigger(); }, data);
+        QCOMPARE(w->MergeDataFile, data);
+        QVERIFY(w->RecordSpinner->isEnabled());
+        QCOMPARE(w->RecordSpinner->maximum(), 3);
+        QCOMPARE(PanelImage(*w), fields); // still the fields
+        QVERIFY(!w->ChangesMade);
+
+        // Alt+R goes to the spinner; its keys do not move the selection.
+        w->LabelPanel->SelectAll();
+        const std::vector<TGGraphicControl*> objects = w->LabelPanel->LabelObjects();
+        QCOMPARE(objects.size(), std::size_t(2));
+        const int top = objects[0]->Top();
+        QTest::keyClick(w.get(), Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(w->RecordSpinner->hasFocus());
+        QTest::keyClick(w->RecordSpinner, Qt::Key_Up);
+        QCOMPARE(w->RecordSpinner->value(), 1);
+        QCOMPARE(w->RecordSpinner->text(), QStringLiteral("1 of 3"));
+        QCOMPARE(objects[0]->Top(), top);
+        const QImage first = PanelImage(*w);
+        QVERIFY(first != fields);
+        QTest::keyClick(w->RecordSpinner, Qt::Key_Up);
+        const QImage second = PanelImage(*w);
+        QVERIFY(second != first);
+        // A typed number, taken with Enter (which saves nothing here).
+        const auto type = [&](const QString& number) {
+            QTest::keyClick(w->RecordSpinner, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w->RecordSpinner, number);
+            QTest::keyClick(w->RecordSpinner, Qt::Key_Return);
+        };
+        type(QStringLiteral("3"));
+        QCOMPARE(w->RecordSpinner->value(), 3);
+        QVERIFY(PanelImage(*w) != second);
+        type(QStringLiteral("0"));
+        QCOMPARE(w->RecordSpinner->text(), QStringLiteral("Fields"));
+        QCOMPARE(PanelImage(*w), fields);
+        type(QStringLiteral("2"));
+        QCOMPARE(PanelImage(*w), second);
+
+        // A view only: no change, no step, the file saved holds the fields.
+        QVERIFY(!w->ChangesMade);
+        QVERIFY(!w->UndoHistory().CanUndo());
+        w->mnuSave->trigger();
+        const QByteArray saved = qmtest::ReadBytes(design);
+        QVERIFY(saved.contains("{{Name}}") && saved.contains("{{ city }}"));
+        QVERIFY(!saved.contains("Grace"));
+
+        // Record 2 drawn exactly as its values typed into the design.
+        w->RecordSpinner->setValue(0);
+        static_cast<TGPLabel*>(objects[0])->SetCaption(QStringLiteral("Grace Hopper"));
+        static_cast<TGPLabel*>(objects[1])->SetCaption(QStringLiteral("Arlington"));
+        QCOMPARE(PanelImage(*w), second);
+    }
+
+    // The data file is remembered for its label file: opening that file
+    // again merges it again, another file has none of it, a data file that
+    // has gone is said once and the label opens without it, and Clear
+    // forgets it. A design saved under a new name takes it along.
+    void rememberedForTheLabelFile()
+    {
+        const QString a = File(QStringLiteral("a.qm"));
+        const QString b = File(QStringLiteral("b.qm"));
+        WriteDesign(a, {QStringLiteral("{{Name}}")});
+        WriteDesign(b, {QStringLiteral("{{Name}}")});
+        const QString data = Csv(QStringLiteral("people.csv"), kPeople);
+        {
+            auto w = qmtest::StartMainWindow(a);
+            ChooseDataFile([&] { w->mnuMergeData->trigger(); }, data);
+            QCOMPARE(w->RememberedMergeData(a), data);
+            w->OpenLabelFile(b);
+            QCOMPARE(w->MergeDataFile, QString());
+            QVERIFY(!w->RecordSpinner->isEnabled());
+            w->OpenLabelFile(a);
+            QCOMPARE(w->MergeDataFile, data);
+            QVERIFY(w->RecordSpinner->isEnabled());
+        }
+        {
+            // The next start opens a with its data file, silently.
+            TBoxWatcher boxes;
+            auto w = qmtest::StartMainWindow(a);
+            QCOMPARE(w->MergeDataFile, data);
+            QCOMPARE(w->RecordSpinner->maximum(), 3);
+            QVERIFY2(boxes.Texts.isEmpty(), qPrintable(boxes.Texts.join('\n')));
+
+            // Gone: one message, no data file, still remembered.
+            QVERIFY(QFile::rename(data, data + QStringLiteral(".away")));
+            w->OpenLabelFile(a);
+            QTRY_COMPARE(boxes.Texts.size(), 1);
+            QVERIFY2(boxes.Texts[0].contains(data) && boxes.Texts[0].contains("not found"),
+                     qPrintable(boxes.Texts[0]));
+            QCOMPARE(w->MergeDataFile, QString());
+            QVERIFY(!w->RecordSpinner->isEnabled());
+            QCOMPARE(w->RememberedMergeData(a), data);
+            // Back again: merged again.
+            QVERIFY(QFile::rename(data + QStringLiteral(".away"), data));
+            w->OpenLabelFile(a);
+            QCOMPARE(w->MergeDataFile, data);
+
+            // Save As: the new name has it too.
+            const QString c = File(QStringLiteral("c.qm"));
+            TWhen name([] { return ModalOf<QFileDialog>() != nullptr; },
+                       [&] {
+                           auto* edit = ModalOf<QFileDialog>()->findChild<QLineEdit*>(
+                               QStringLiteral("fileNameEdit"));
+                           QVERIFY(edit);
+                           edit->setText(c);
+                           QTest::keyClick(edit, Qt::Key_Return);
+                       });
+            w->mnuSaveAs->trigger();
+            QVERIFY(name.Done());
+            QCOMPARE(w->CurrentFileName, c);
+            QCOMPARE(w->RememberedMergeData(c), data);
+            QCOMPARE(w->RememberedMergeData(a), data);
+
+            // Clear forgets it for the open file only.
+            ChooseDataFile([&] { w->mnuMergeData->trigger(); }, QString());
+            QCOMPARE(w->MergeDataFile, QString());
+            QCOMPARE(w->RememberedMergeData(c), QString());
+            QCOMPARE(w->RememberedMergeData(a), data);
+            QCOMPARE(boxes.Texts.size(), 1);
+        }
+        // The preferences hold the pair for a, the most recent first.
+        auto w = qmtest::StartMainWindow(a);
+        QCOMPARE(w->MergeDataFile, data);
+        TIniFile ini(PreferencesFileName());
+        QCOMPARE(ini.ReadString(TQMMainScreen::MergeDataSection, QStringLiteral("Label0"), {}), a);
+        QCOMPARE(ini.ReadString(TQMMainScreen::MergeDataSection, QStringLiteral("Data0"), {}), data);
+    }
+
+    // The print dialog with a data file: the count is the records times the
+    // copies and is not typed; "Merge Data…" there chooses another file,
+    // which the main window takes over and remembers.
+    void printDialogCount()
+    {
+        const QString design = File(QStringLiteral("names.qm"));
+        WriteDesign(design, {QStringLiteral("{{Name}}")});
+        const QString data = Csv(QStringLiteral("people.csv"), kPeople);
+        QByteArray many = "Name\n";
+        for (int i = 1; i <= 40; ++i)
+            many += "N" + QByteArray::number(i) + '\n';
+        const QString more = Csv(QStringLiteral("more.csv"), many);
+        auto w = qmtest::StartMainWindow(design);
+        ChooseDataFile([&] { w->mnuMergeData->trigger(); }, data);
+
+        QStringList seen;
+        TWhen dialog([] { return ModalOf<TLabelPrintPrep>() != nullptr; },
+                     [&] {
+                         TLabelPrintPrep* d = ModalOf<TLabelPrintPrep>();
+                         seen << d->MergeCaption->text()
+                              << QString::number(d->sNumberOfLabelsToPrint->value());
+                         QVERIFY(!d->sNumberOfLabelsToPrint->isEnabled());
+                         QVERIFY(d->sCopies->isEnabled());
+                         QTest::keyClick(d, Qt::Key_I, Qt::AltModifier);
+                         QTRY_VERIFY(d->sCopies->hasFocus());
+                         QTest::keyClick(d->sCopies, Qt::Key_Up);
+                         QTest::keyClick(d->sCopies, Qt::Key_Up);
+                         seen << QString::number(d->sNumberOfLabelsToPrint->value());
+                         ChooseDataFile(
+                             [&] { QTest::keyClick(d, Qt::Key_D, Qt::AltModifier); }, more);
+                         seen << d->MergeCaption->text()
+                              << QString::number(d->sNumberOfLabelsToPrint->value());
+                         QTest::mouseClick(d->OKButton, Qt::LeftButton);
+                     });
+        w->mnuPrint->trigger();
+        QVERIFY(dialog.Done());
+        QCOMPARE(seen, (QStringList{"people.csv: 3 records", "3", "9", "more.csv: 40 records",
+                                    "120"}));
+        QCOMPARE(w->MergeDataFile, more);
+        QCOMPARE(w->RecordSpinner->maximum(), 40);
+        QCOMPARE(w->RememberedMergeData(design), more);
+
+        // Without a data file the count is typed again, one sheet to start.
+        ChooseDataFile([&] { w->mnuMergeData->trigger(); }, QString());
+        bool typed = false;
+        int count = 0;
+        TWhen plain([] { return ModalOf<TLabelPrintPrep>() != nullptr; },
+                    [&] {
+                        TLabelPrintPrep* d = ModalOf<TLabelPrintPrep>();
+                        typed = d->sNumberOfLabelsToPrint->isEnabled() && !d->sCopies->isEnabled();
+                        count = d->sNumberOfLabelsToPrint->value();
+                        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+                    });
+        w->mnuPrint->trigger();
+        QVERIFY(plain.Done());
+        QVERIFY(typed);
+        QCOMPARE(count, 30);
+    }
+
+    // A field without a column is named in one question before anything
+    // runs: No stops there, Yes runs with the field empty.
+    void missingFieldQuestion_data()
+    {
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("stop") << false;
+        QTest::newRow("go on") << true;
+    }
+    void missingFieldQuestion()
+    {
+        QFETCH(bool, goOn);
+        const QString design = File(QStringLiteral("phones.qm"));
+        WriteDesign(design, {QStringLiteral("{{Name}}"), QStringLiteral("Tel. {{Phone}}"),
+                             QStringLiteral("{{Fax}} {{name}}")});
+        const QString data = Csv(QStringLiteral("people.csv"), kPeople);
+        auto w = qmtest::StartMainWindow(design);
+        QVERIFY(w->SetMergeData(data, false));
+        TBoxWatcher boxes(goOn ? QMessageBox::Yes : QMessageBox::No);
+        std::optional<TPageStream> pages;
+        bool ran = false;
+        TWhen dialog([] { return ModalOf<TLabelPrintPrep>() != nullptr; },
+                     [&] {
+                         TLabelPrintPrep* d = ModalOf<TLabelPrintPrep>();
+                         TWhen run([&] { return ModalOf<TLabelPrinter>() != nullptr; },
+                                   [&] { ran = true; });
+                         TWhen preview([] { return ModalOf<TPreviewForm>() != nullptr; },
+                                       [&] {
+                                           TPreviewForm* f = ModalOf<TPreviewForm>();
+                                           pages = *f->FilePreview1->Stream();
+                                           QTest::mouseClick(f->CloseButton, Qt::LeftButton);
+                                       });
+                         QTest::mouseClick(d->Previewbutton, Qt::LeftButton);
+                         QTest::mouseClick(d->OKButton, Qt::LeftButton);
+                     });
+        w->mnuPrint->trigger();
+        QVERIFY(dialog.Done());
+        QCOMPARE(boxes.Texts, QStringList{TMergeFields::MissingFieldsMessage({"Phone", "Fax"})});
+        QCOMPARE(ran, goOn);
+        QCOMPARE(pages.has_value(), goOn);
+        if (goOn)
+            QCOMPARE(pages->Pages.size(), std::size_t(1));
+    }
+
+    // A merged run through the spooler: each record twice in a row, in the
+    // file's order, from the second position of each sheet on, every sheet
+    // used; the texts as the records have them.
+    void printedThroughTheSpooler()
+    {
+        if (!HaveQueue())
+            QSKIP("no CUPS queue QuillmarkPDF: skipped (scripts/start-cups.sh adds it as root)");
+        const QString design = File(QStringLiteral("spooled.qm"));
+        WriteDesign(design, {QStringLiteral("{{Name}} of {{City}}")}, GridLayout(2, 2));
+        QByteArray rows = "Name,City\r\n";
+        for (int i = 1; i <= 5; ++i)
+            rows += "P" + QByteArray::number(i) + ",\"Town, " + QByteArray::number(i) + "\"\r\n";
+        const QString data = Csv(QStringLiteral("five.csv"), rows);
+        auto w = qmtest::StartMainWindow(design);
+        QVERIFY(w->SetMergeData(data, false));
+        SetCurrentPrinterName(SpoolQueue);
+
+        const TFileSet before = PdfFilesIn(CupsPdfFolders());
+        int job = 0, count = 0;
+        QString status;
+        TWhen dialog([] { return ModalOf<TLabelPrintPrep>() != nullptr; },
+                     [&] {
+                         TLabelPrintPrep* d = ModalOf<TLabelPrintPrep>();
+                         d->sCopies->setValue(2);
+                         count = d->sNumberOfLabelsToPrint->value();
+                         const TRect first = d->LabelRects[0];
+                         QTest::mouseClick(d->PaintBox1, Qt::LeftButton, {},
+                                           QPoint(first.Left + 3, first.Top + 3));
+                         TWhen ended(
+                             [] { return ModalOf<TLabelPrinter>() && ModalOf<TLabelPrinter>()->RunEnded(); },
+                             [&] {
+                                 TLabelPrinter* s = ModalOf<TLabelPrinter>();
+                                 job = s->LabelReportPrinter->JobId();
+                                 status = s->RStatusLabel->text();
+                                 QTest::mouseClick(s->CancelButton, Qt::LeftButton);
+                             });
+                         QTest::mouseClick(d->PrintNow, Qt::LeftButton);
+                         QVERIFY(ended.Done());
+                         QTest::mouseClick(d->OKButton, Qt::LeftButton);
+                     });
+        w->mnuPrint->trigger();
+        QVERIFY(dialog.Done());
+        QCOMPARE(count, 10);
+        QCOMPARE(status, QStringLiteral("\nLabel Print Completed!"));
+        QVERIFY(job > 0);
+        const QString pdf =
+            TakeJobPdf(before, job, TLabelPrinter::JobTitle, File(QStringLiteral("spooled.pdf")));
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(PdfPageCount(pdf), 4);
+        QStringList pagesText;
+        for (int page = 1; page <= 4; ++page)
+            pagesText << RunTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                  QString::number(page), pdf, QStringLiteral("-")})
+                             .simplified();
+        QCOMPARE(pagesText, (QStringList{"P1 of Town, 1 P1 of Town, 1 P2 of Town, 2",
+                                         "P2 of Town, 2 P3 of Town, 3 P3 of Town, 3",
+                                         "P4 of Town, 4 P4 of Town, 4 P5 of Town, 5",
+                                         "P5 of Town, 5"}));
+    }
+};
+
+QM_TEST_MAIN_WITH(TestMergeData, qmtest::WithPdfQueueAsDefault())
+#include "tst_mergedata.moc"
