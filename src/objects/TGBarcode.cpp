@@ -3,6 +3,7 @@
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "objects/TGetBarcode.h"
+#include "objects/TMergeFields.h"
 #include "objects/TSheetPlace.h"
 #include "platform/Component.h"
 #include "platform/MainForm.h"
@@ -126,10 +127,17 @@ void TGBarcode::SetAngle(int Value)
     Changed(false);
 }
 
+QString TGBarcode::ShownData() const
+{
+    return TMergeFields::Expand(FData, MergeRecord());
+}
+
 const qm::TBarcodeSymbol& TGBarcode::Symbol() const
 {
-    if (!m_encoded) {
-        m_symbol.Encode(FSymbology, FData, FShowText, FErrorLevel);
+    QString data = ShownData();
+    if (!m_encoded || data != m_encodedData) {
+        m_symbol.Encode(FSymbology, data, FShowText, FErrorLevel);
+        m_encodedData = std::move(data);
         m_encoded = true;
         ++m_encodeCount;
     }

@@ -49,7 +49,13 @@ public:
     int Angle() const { return FAngle; }
     void SetAngle(int Value);
 
-    // The encoded symbol, encoded now when it is out of date.
+    // The data as it is encoded: its merge fields filled from the current
+    // record (TMergeFields), as typed without one.
+    QString ShownData() const;
+    QStringList MergeTexts() const override { return {FData}; }
+    // The encoded symbol of ShownData, encoded now when it is out of date:
+    // once for each change of what it depends on, so labels of one record
+    // (and every label of a design without fields) share one encoding.
     const qm::TBarcodeSymbol& Symbol() const;
     // How many times this object ran the encoder.
     int EncodeCount() const { return m_encodeCount; }
@@ -82,5 +88,6 @@ private:
 
     mutable qm::TBarcodeSymbol m_symbol;
     mutable bool m_encoded = false;
+    mutable QString m_encodedData;
     mutable int m_encodeCount = 0;
 };

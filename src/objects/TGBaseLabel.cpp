@@ -5,6 +5,7 @@
 #include "document/TClassInfo.h"
 #include "objects/TextMenus.h"
 #include "objects/TGFont3DEffects.h"
+#include "objects/TMergeFields.h"
 #include "objects/TSheetPlace.h"
 #include "platform/MainForm.h"
 #include "platform/Rounding.h"
@@ -270,7 +271,22 @@ QString TGBaseLabel::TextForFont(const QFont& Font, const QString& Text)
 
 QString TGBaseLabel::DrawnCaption() const
 {
-    return TextForFont(DrawingFont(), FCaption);
+    return TextForFont(DrawingFont(), ShownCaption());
+}
+
+QString TGBaseLabel::ShownCaption() const
+{
+    return TMergeFields::ExpandLine(FCaption, MergeRecord());
+}
+
+QStringList TGBaseLabel::MergeTexts() const
+{
+    return {FCaption};
+}
+
+void TGBaseLabel::MergeRecordChanged()
+{
+    NeedsLayout = true;
 }
 
 QPoint TGBaseLabel::Turned(QPoint Offset) const
@@ -307,6 +323,18 @@ void TGBaseLabel::RecalcLayout()
             measured = qm::ClampCoord(
                 qm::TextWidthOf(font, TextForFont(font, FCaption) + QLatin1Char(' ')));
         return *measured;
+    };
+    // The text drawn: with a record its fields are filled in. The size rules
+    // above take the caption as typed; the alignment places the drawn text.
+    const QString shown = ShownCaption();
+    std::optional<int> shownMeasured;
+    const auto shownWidth = [&]() {
+        if (shown == FCaption)
+            return w();
+        if (!shownMeasured)
+            shownMeasured = qm::ClampCoord(
+                qm::TextWidthOf(font, TextForFont(font, shown) + QLatin1Char(' ')));
+        return *shownMeasured;
     };
     // The bounds as drawn: a size read from a file may be any 32-bit number,
     // and the layout adds to it. The stored size changes only when the
@@ -374,14 +402,14 @@ void TGBaseLabel::RecalcLayout()
     if (FAngle == 0) {
         int x = FaceRect.Left;
         if (FAlignment == taRightJustify)
-            x = FaceRect.Right - w();
+            x = FaceRect.Right - shownWidth();
         else if (FAlignment == taCenter)
-            x = (FaceRect.Right - FaceRect.Left) / 2 - w() / 2;
+            x = (FaceRect.Right - FaceRect.Left) / 2 - shownWidth() / 2;
         FaceOrigin.setX(x);
         HighlightOrigin.setX(x + HighlightOffset.x());
         ShadowOrigin.setX(x + ShadowOffset.x());
     }
-    FLaidOutText = TextForFont(font, FCaption);
+    FLaidOutText = TextForFont(font, shown);
     FLaidOutFor = LayoutInputs();
     NeedsLayout = false;
 }
@@ -430,7 +458,7 @@ void TGBaseLabel::Paint(qm::TCanvas& Canvas)
         Canvas.FillRect(0, 0, Width(), Height());
     }
     Canvas.Font = DrawingFont();
-    const QString text = TextForFont(Canvas.Font, FCaption);
+    const QString text = TextForFont(Canvas.Font, ShownCaption());
     Canvas.FontEscapement = FAngle * 10;
     Canvas.Brush.Style = qm::TBrushStyle::bsClear;
     std::array<TTextLayer, 3> layers;
@@ -445,7 +473,7 @@ void TGBaseLabel::Paint(qm::TCanvas& Canvas)
 
 TGBaseLabel::TLayoutInputs TGBaseLabel::LayoutInputs() const
 {
-    return TLayoutInputs{FCaption,       FFont.Name(),   FFont.Height(), FFont.Pitch(),   FFont.Style(),
+    return TLayoutInputs{ShownCaption(), FFont.Name(),   FFont.Height(), FFont.Pitch(),   FFont.Style(),
                          Zoom,           FAngle,         FAlignment,     ShadowOffset,    HighlightOffset,
                          Width(),        Height()};
 }

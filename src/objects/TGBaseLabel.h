@@ -114,6 +114,13 @@ public:
     static QString TextForFont(const QFont& Font, const QString& Text);
     // The caption as DrawingFont draws it.
     QString DrawnCaption() const;
+    // The caption as it is drawn, on screen and paper alike: its merge
+    // fields filled from the current record (TMergeFields), or as typed
+    // without one. The object's size rules measure the caption as typed,
+    // so a record never resizes the design.
+    virtual QString ShownCaption() const;
+    QStringList MergeTexts() const override;
+    void MergeRecordChanged() override;
 
     void BuildObjectMenu() override;
     void Paint(qm::TCanvas& Canvas) override;

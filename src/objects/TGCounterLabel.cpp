@@ -3,6 +3,7 @@
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "objects/TGetCounter.h"
+#include "objects/TMergeFields.h"
 #include "platform/MainForm.h"
 #include "platform/TSpinEdit.h"
 
@@ -99,6 +100,15 @@ void TGCounterLabel::UpdateCaption()
     HoldReports([this]() {
         SetCaption(FTextBefore + FormatValue(CurrentValue, FLeadingZeros) + FTextAfter);
     });
+}
+
+QString TGCounterLabel::ShownCaption() const
+{
+    const qm::TMergeRecord* record = MergeRecord();
+    if (!record)
+        return Caption();
+    return TMergeFields::ExpandLine(FTextBefore, record) +
+           FormatValue(CurrentValue, FLeadingZeros) + TMergeFields::ExpandLine(FTextAfter, record);
 }
 
 void TGCounterLabel::ResetCounter()

@@ -52,6 +52,11 @@ public:
     // Returns true on OK.
     bool EditCounter();
 
+    // With a record, the texts before and after with their fields filled
+    // around the number; the caption as it stands without one.
+    QString ShownCaption() const override;
+    QStringList MergeTexts() const override { return {FTextBefore, FTextAfter}; }
+
     void Loaded() override;
     void BuildObjectMenu() override;
     void Paint(qm::TCanvas& Canvas) override;

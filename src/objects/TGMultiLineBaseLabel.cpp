@@ -3,6 +3,7 @@
 #include "document/PropertyTable.h"
 #include "document/TClassInfo.h"
 #include "objects/TextMenus.h"
+#include "objects/TMergeFields.h"
 #include "objects/TSheetPlace.h"
 #include "platform/ControlHost.h"
 #include "platform/Rounding.h"
@@ -182,9 +183,20 @@ int TGMultiLineBaseLabel::LinesToShow() const
     return bottom / LineHeightOf(DrawingFont()) + 1;
 }
 
+QStringList TGMultiLineBaseLabel::ShownLines() const
+{
+    return TMergeFields::ExpandLines(FItems.Lines(), MergeRecord());
+}
+
+void TGMultiLineBaseLabel::MergeRecordChanged()
+{
+    if (FWordWrap)
+        WrapAtMost(LinesToShow());
+}
+
 void TGMultiLineBaseLabel::WrapAtMost(int MaxLines)
 {
-    FWrappedLines = WrapTextLines(FItems.Lines(), DrawingFont(), Width(), MaxLines);
+    FWrappedLines = WrapTextLines(ShownLines(), DrawingFont(), Width(), MaxLines);
     m_wrappedAll = FWrappedLines.size() < MaxLines;
 }
 
@@ -208,7 +220,8 @@ void TGMultiLineBaseLabel::SizeToLines(bool Quietly)
     int w = Width();
     QStringList lines;
     if (FWordWrap) {
-        WrapAtMost(kMaxLaidOutLines);
+        FWrappedLines = WrapTextLines(FItems.Lines(), font, Width(), kMaxLaidOutLines);
+        m_wrappedAll = FWrappedLines.size() < kMaxLaidOutLines;
         lines = FWrappedLines;
     } else {
         lines = FItems.Lines().mid(0, kMaxLaidOutLines);
@@ -270,7 +283,7 @@ void TGMultiLineBaseLabel::Paint(qm::TCanvas& Canvas)
             WrapAtMost(needed);
     }
 
-    QStringList lines = FWordWrap ? FWrappedLines : FItems.Lines();
+    QStringList lines = FWordWrap ? FWrappedLines : ShownLines();
     // The placeholder shows that an object without text is there; it is
     // never stored or printed.
     if (lines.isEmpty())
@@ -325,8 +338,8 @@ void TGMultiLineBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
     const std::int64_t wanted =
         std::min<std::int64_t>(skipped, kMaxLaidOutLines) + (std::int64_t(bb) - top) / lh + 1;
     const QStringList lines =
-        FWordWrap ? WrapTextLines(FItems.Lines(), DrawingFont(), Width(), qm::SaturateInt(wanted))
-                  : FItems.Lines();
+        FWordWrap ? WrapTextLines(ShownLines(), DrawingFont(), Width(), qm::SaturateInt(wanted))
+                  : ShownLines();
     const int boxWidth = br - bl;
     for (qsizetype i = qsizetype(std::min<std::int64_t>(skipped, lines.size())); i < lines.size();
          ++i) {

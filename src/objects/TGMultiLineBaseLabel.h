@@ -61,6 +61,14 @@ public:
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool Value);
 
+    // The lines as drawn, on screen and paper alike: with the current record
+    // each line's merge fields filled (TMergeFields; a value's line breaks
+    // start further lines), as typed without one. Wrapping breaks these;
+    // sizing the object to its lines (FitToLines) takes the lines as typed.
+    QStringList ShownLines() const;
+    QStringList MergeTexts() const override { return FItems.Lines(); }
+    void MergeRecordChanged() override;
+
     // The lines as broken at the object's width; filled only while WordWrap
     // is True, and only as far as the object can show them.
     const QStringList& WrappedLines() const { return FWrappedLines; }

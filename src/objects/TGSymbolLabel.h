@@ -34,6 +34,9 @@ public:
     bool EditSymbol();
 
     void BuildObjectMenu() override;
+    // A symbol is one glyph of its face: it holds no merge fields.
+    QString ShownCaption() const override { return Caption(); }
+    QStringList MergeTexts() const override { return {}; }
     void BoundsChanged() override;
     void ApplyFont(const QFont& Font, std::optional<qm::TColor> Color) override;
     // The bounds are rescaled before the zoom is stored; the character is

@@ -736,11 +736,22 @@ void TLabelPrintPrep::DoPrint()
     }
     // A merged run reads its data file afresh and checks the fields first,
     // before a PDF file is asked for.
-    const bool merged = !m_dataFile.isEmpty();
     qm::TCsvReader data;
     qint64 records = 0;
-    if (merged && !PrepareMergedRun(data, records))
+    if (!m_dataFile.isEmpty() && !PrepareMergedRun(data, records))
         return;
+    // The run's source is this reader, for this run only.
+    struct TRunSource
+    {
+        TLabelPrintPrep* Dialog;
+        qm::TCsvReader* Before;
+        ~TRunSource() { Dialog->MergeData = Before; }
+    } runSource{this, MergeData};
+    if (!m_dataFile.isEmpty()) {
+        MergeData = &data;
+        MergeRecords = records;
+        MergeCopies = Copies();
+    }
 
     // A PDF file (and its preview) has the labels where the stock has them
     // unless the fine-tuning is asked for.
@@ -773,11 +784,13 @@ void TLabelPrintPrep::DoPrint()
         status->Selected[i] = i < Selected.size() && Selected[i];
     qm::CenterOverMainForm(status.get());
     status->LabelsToPrint = NumberOfLabels();
-    if (merged) {
-        status->Data = &data;
-        status->Copies = Copies();
+    if (MergeData) {
+        status->Data = MergeData;
+        status->Copies = std::max(1, MergeCopies);
+        // A print run streams its pages and takes every record; a preview
+        // keeps its pages in memory and shows the first labels.
         status->LabelsToPrint = qm::TPrintJob::MergedLabelCount(
-            records, Copies(),
+            MergeRecords, status->Copies,
             ToPrinter ? qm::TPrintJob::MaxToolLabelsToPrint : MaxMergedPreviewLabels);
     }
 

@@ -62,8 +62,8 @@ class TLabelPrinter;
 class TPreviewForm;
 
 namespace qm {
-class TComponent;
 class TCsvReader;
+class TComponent;
 class TWhatsThis;
 } // namespace qm
 
@@ -93,6 +93,17 @@ public:
     QString LabelShape;
     // The name a PDF export proposes (the design's name with ".pdf").
     QString PdfFileName = QStringLiteral("Labels.pdf");
+    // A merged run, when MergeData is set (not owned): the print and preview
+    // runs print one label per record, MergeRecords records (as counted by
+    // TCsvReader::CountRecords), each MergeCopies times in a row, at the
+    // selected positions; the count is then MergedLabelCount of them (a
+    // preview at most MaxMergedPreviewLabels) instead of the count field's. A
+    // data source that fails during the run makes the run fail with its
+    // message. With a data file (SetDataFile) each run sets them itself from
+    // the file read afresh.
+    qm::TCsvReader* MergeData = nullptr;
+    qint64 MergeRecords = 0;
+    int MergeCopies = 1;
     // The caption of the printer list's last entry.
     static const QString PdfChoiceText;
 
@@ -158,7 +169,7 @@ public:
     void SetDataFile(const QString& FileName);
     const QString& DataFile() const { return m_dataFile; }
     // The records of the data file as last read (0 without one).
-    qint64 MergeRecords() const { return m_mergeRecords; }
+    qint64 DataRecords() const { return m_mergeRecords; }
     // Copies of each record, 1..9999.
     int Copies() const;
     // The preview shows at most this many labels of a merged run (its

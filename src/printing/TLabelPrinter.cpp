@@ -2,6 +2,7 @@
 
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
+#include "printing/TCsvReader.h"
 #include "report/TReport.h"
 #include "report/TReportFiler.h"
 #include "report/TReportPrinter.h"
@@ -154,6 +155,12 @@ void TLabelPrinter::FormActivate()
     } catch (...) {
         m_failed = true;
         failure = QStringLiteral("An unexpected error occurred.");
+    }
+    // Merge data that failed during the run aborted it: it reads as failed,
+    // with the data's own message.
+    if (!m_failed && Data && Data->Failed()) {
+        m_failed = true;
+        failure = Data->Error();
     }
 
     CancelButton->setText(QStringLiteral("Ok"));

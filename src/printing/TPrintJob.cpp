@@ -3,6 +3,7 @@
 #include "document/TFineTuning.h"
 #include "document/TLabelLayout.h"
 #include "platform/Canvas.h"
+#include "printing/TCsvReader.h"
 #include "platform/Colors.h"
 #include "platform/ControlHost.h"
 #include "report/TReport.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace qm {
@@ -129,6 +131,14 @@ QRectF TPrintJob::LabelCell(int Column, int Row) const
                   QPointF(origin.x() + LabelWidth + right, origin.y() + LabelHeight + bottom));
 }
 
+int TPrintJob::MergedLabelCount(qint64 Records, int Copies, int Limit)
+{
+    if (Records <= 0 || Copies <= 0)
+        return 0;
+    const qint64 labels = Records > Limit / Copies + 1 ? qint64(Limit) + 1 : Records * Copies;
+    return int(std::min<qint64>(labels, Limit));
+}
+
 QRectF TPrintJob::LabelBox(int Column, int Row) const
 {
     return QRectF(LabelOrigin(Column, Row), QSizeF(LabelWidth, LabelHeight));
@@ -147,6 +157,26 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
     // The counters' step asks for a repaint after every label; the panel is
     // composed once the run is over, not for each label.
     const TDeferredRepaints quiet(&Panel);
+    // A merged run starts at the first record; the panel's own record (the
+    // record view's) is back once the run is over, however it ends.
+    struct TRecordBack
+    {
+        TGBasePanel& Panel;
+        std::optional<TMergeRecord> Own;
+        ~TRecordBack() { Panel.SetMergeRecord(Own ? &*Own : nullptr); }
+    };
+    std::optional<TRecordBack> recordBack;
+    TMergeRecord record;
+    const int copies = std::max(1, Copies);
+    if (Data) {
+        recordBack.emplace(TRecordBack{Panel, Panel.MergeRecord()
+                                                  ? std::optional(*Panel.MergeRecord())
+                                                  : std::nullopt});
+        if (!Data->Rewind()) {
+            Report.Abort();
+            return 0;
+        }
+    }
     int perSheet = 0;
     for (int k = 0; k < PositionCount(); ++k)
         perSheet += IsSelected(k);
@@ -172,6 +202,16 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
         }
         if (!IsSelected(c + r * NumberAcross))
             continue;
+        if (Data && i % copies == 0) {
+            // The next record's labels; a source that ends before the
+            // count, or fails, ends the run unfinished.
+            if (!Data->Next(record)) {
+                if (Data->Failed())
+                    Report.Abort();
+                break;
+            }
+            Panel.SetMergeRecord(&record);
+        }
         const QPointF origin = LabelOrigin(c, r);
         Report.SetBrush(clBlack, TBrushStyle::bsClear);
         Report.SetPen(clBlack, TPenStyle::psSolid, -1, TPenMode::pmCopy);
@@ -191,6 +231,9 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
             AfterLabel();
         ++i;
     }
+    // Every label placed, the records must still be the ones the run read.
+    if (Data && !Report.Aborted() && !Stop && !Data->CheckUnchanged())
+        Report.Abort();
     return i;
 }
 

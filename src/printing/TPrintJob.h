@@ -48,6 +48,7 @@ namespace qm {
 
 struct TFineTuning;
 struct TLabelLayout;
+class TCsvReader;
 class TReport;
 
 struct TPrintJob
@@ -81,6 +82,18 @@ struct TPrintJob
     TLabelOutline OutlineShape = TLabelOutline::Rectangle;
     // Print one alignment sheet instead of labels.
     bool AlignmentSheet = false;
+    // A merged run: one label per record of Data (not owned), each record on
+    // Copies labels in a row, at the selected positions sheet after sheet as
+    // any run; LabelsToPrint is then MergedLabelCount of the records. The
+    // run reads Data from its first record (Rewind), sets each record on the
+    // panel for its labels (TGBasePanel::SetMergeRecord) and puts back the
+    // panel's own record afterwards. Data that fails during the run (cut,
+    // changed, gone, damaged) aborts the report, so nothing of it is
+    // delivered and it never reads as complete; the message is Data's Error().
+    TCsvReader* Data = nullptr;
+    int Copies = 1;
+    // Records x Copies, saturated at Limit (0 for no records or copies).
+    static int MergedLabelCount(qint64 Records, int Copies, int Limit);
 
     // Empty when the layout can be printed, else the message that says why not.
     static QString LayoutProblem(const TLabelLayout& Layout);

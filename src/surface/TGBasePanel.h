@@ -46,6 +46,7 @@
 // panel as their parent; the frame, the pictures and the panel menu are owned
 // by the panel.
 
+#include "document/TMergeRecord.h"
 #include "platform/Canvas.h"
 #include "platform/Component.h"
 #include "platform/ControlHost.h"
@@ -54,6 +55,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QFont>
 #include <QImage>
 #include <QRect>
@@ -286,6 +288,14 @@ public:
     // The label objects in child order (bottom of the stacking order first).
     std::vector<TGGraphicControl*> LabelObjects() const;
 
+    // The record whose values the objects' merge fields show (TMergeFields),
+    // or nullptr: every text as typed. The design panel's record view sets
+    // it to show a record; a merged print run sets it for each label and
+    // puts back what it found. The panel keeps a copy of Record; setting it
+    // tells every label object (MergeRecordChanged) and repaints.
+    const qm::TMergeRecord* MergeRecord() const;
+    void SetMergeRecord(const qm::TMergeRecord* Record);
+
     // Cut, copy, paste or delete applied to the selection, through
     // ClipboardFile. Paste is taken at most once a second.
     void ClipboardCommand(TClipboardOp Op);
@@ -396,4 +406,5 @@ private:
     QFont FFont;
     QString FClipboardFile;
     QString FSpareTempFile;
+    std::optional<qm::TMergeRecord> m_mergeRecord;
 };

@@ -164,6 +164,25 @@ void TGBasePanel::PrintLabel(TReport& Report, double X, double Y)
     ForEachLabelObject(*this, [&](TGGraphicControl& o) { o.PrintObject(Report, X, Y); });
 }
 
+const qm::TMergeRecord* TGBasePanel::MergeRecord() const
+{
+    return m_mergeRecord ? &*m_mergeRecord : nullptr;
+}
+
+void TGBasePanel::SetMergeRecord(const qm::TMergeRecord* Record)
+{
+    if (!Record && !m_mergeRecord)
+        return;
+    if (Record)
+        m_mergeRecord = *Record;
+    else
+        m_mergeRecord.reset();
+    ForEachLabelObject(*this, [](TGGraphicControl& o) {
+        o.MergeRecordChanged();
+        o.Invalidate();
+    });
+}
+
 void TGBasePanel::ResetCounters()
 {
     ForEachLabelObject(*this, [](TGGraphicControl& o) { o.ResetCounter(); });

@@ -252,6 +252,18 @@ void TGGraphicControl::ApplyFont(const QFont&, std::optional<qm::TColor>) {}
 void TGGraphicControl::NextLabel() {}
 void TGGraphicControl::ResetCounter() {}
 void TGGraphicControl::PrintObject(qm::TReport&, double, double) {}
+void TGGraphicControl::MergeRecordChanged() {}
+
+QStringList TGGraphicControl::MergeTexts() const
+{
+    return {};
+}
+
+const qm::TMergeRecord* TGGraphicControl::MergeRecord() const
+{
+    const TGBasePanel* panel = Panel();
+    return panel ? panel->MergeRecord() : nullptr;
+}
 
 void TGGraphicControl::Loaded()
 {

@@ -50,12 +50,14 @@
 #include <QFont>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QMenu;
 class TGBasePanel;
 
 namespace qm {
+class TMergeRecord;
 class TReport;
 }
 
@@ -154,6 +156,15 @@ public:
     // 6. Draws the object for the label whose top-left corner is X, Y inches
     // from the page's corner; the panel is at zoom 1.0 whenever this runs.
     virtual void PrintObject(qm::TReport& Report, double X, double Y);
+    // 7. The panel's current record changed (TGBasePanel::SetMergeRecord):
+    // whatever was laid out from the texts' fields is laid out again.
+    virtual void MergeRecordChanged();
+    // The object's texts that may hold merge fields (TMergeFields), as typed;
+    // none here.
+    virtual QStringList MergeTexts() const;
+    // The record the object's fields show (its panel's), or nullptr: then
+    // every text is drawn as typed.
+    const qm::TMergeRecord* MergeRecord() const;
 
     // Top (Left) so that the object sits in the middle of the panel's height
     // (width), halves dropped; then the change report and a repaint.

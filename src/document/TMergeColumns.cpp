@@ -1,0 +1,25 @@
+#include "document/TMergeColumns.h"
+
+namespace qm {
+
+TMergeColumns::TMergeColumns(const QStringList& Names) : m_names(Names)
+{
+    m_index.reserve(Names.size());
+    for (int i = 0; i < Names.size(); ++i) {
+        const QString key = Key(Names[i]);
+        if (!m_index.contains(key)) // the first of equal names stays
+            m_index.insert(key, i);
+    }
+}
+
+int TMergeColumns::IndexOf(const QString& Name) const
+{
+    return m_index.value(Key(Name), -1);
+}
+
+QString TMergeColumns::Key(const QString& Name)
+{
+    return Name.trimmed().toCaseFolded();
+}
+
+} // namespace qm

@@ -1,0 +1,138 @@
+#include "objects/TMergeFields.h"
+
+#include "document/TMergeColumns.h"
+#include "document/TMergeRecord.h"
+#include "surface/TGBasePanel.h"
+#include "surface/TGGraphicControl.h"
+
+#include <QSet>
+
+namespace {
+
+const QString kOpen = QStringLiteral("{{");
+const QString kClose = QStringLiteral("}}");
+
+// Walks Text once: Literal(from, length) for the text as it stands, Field(name)
+// for each field (its name as typed, blanks included), a literal "{{" for
+// each "{{{{".
+template <typename L, typename F> void Scan(const QString& Text, L Literal, F Field)
+{
+    qsizetype at = 0;
+    while (at < Text.size()) {
+        const qsizetype open = Text.indexOf(kOpen, at);
+        if (open < 0)
+            break;
+        Literal(at, open - at);
+        if (Text.mid(open + 2, 2) == kOpen) {
+            Literal(open, 2);
+            at = open + 4;
+            continue;
+        }
+        const qsizetype close = Text.indexOf(kClose, open + 2);
+        const QString name = close < 0 ? QString() : Text.mid(open + 2, close - open - 2);
+        if (close < 0 || name.trimmed().isEmpty()) {
+            // No field: the braces are text as typed.
+            Literal(open, 2);
+            at = open + 2;
+            continue;
+        }
+        Field(name);
+        at = close + 2;
+    }
+    Literal(at, Text.size() - at);
+}
+
+} // namespace
+
+QString TMergeFields::Expand(const QString& Text, const qm::TMergeRecord* Record)
+{
+    if (!Record || !Text.contains(kOpen))
+        return Text;
+    QString out;
+    out.reserve(Text.size());
+    Scan(
+        Text, [&](qsizetype From, qsizetype Length) { out.append(QStringView(Text).mid(From, Length)); },
+        [&](const QString& Name) {
+            if (const QString* value = Record->Value(Name))
+                out.append(*value);
+        });
+    return out;
+}
+
+QString TMergeFields::ExpandLine(const QString& Text, const qm::TMergeRecord* Record)
+{
+    QString out = Expand(Text, Record);
+    if (Record && out.contains(QLatin1Char('\n')))
+        out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
+QStringList TMergeFields::ExpandLines(const QStringList& Lines, const qm::TMergeRecord* Record)
+{
+    if (!Record)
+        return Lines;
+    QStringList out;
+    out.reserve(Lines.size());
+    for (const QString& line : Lines) {
+        if (!line.contains(kOpen))
+            out.append(line);
+        else
+            out.append(Expand(line, Record).split(QLatin1Char('\n')));
+    }
+    return out;
+}
+
+QStringList TMergeFields::FieldsIn(const QString& Text)
+{
+    QStringList fields;
+    QSet<QString> seen;
+    Scan(
+        Text, [](qsizetype, qsizetype) {},
+        [&](const QString& Name) {
+            const QString key = qm::TMergeColumns::Key(Name);
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                fields.append(Name.trimmed());
+            }
+        });
+    return fields;
+}
+
+QStringList TMergeFields::FieldsOf(const TGBasePanel& Panel)
+{
+    QStringList fields;
+    QSet<QString> seen;
+    for (const TGGraphicControl* object : Panel.LabelObjects())
+        for (const QString& text : object->MergeTexts())
+            for (const QString& field : FieldsIn(text)) {
+                const QString key = qm::TMergeColumns::Key(field);
+                if (!seen.contains(key)) {
+                    seen.insert(key);
+                    fields.append(field);
+                }
+            }
+    return fields;
+}
+
+QStringList TMergeFields::MissingFields(const QStringList& Fields, const qm::TMergeColumns& Columns)
+{
+    QStringList missing;
+    for (const QString& field : Fields)
+        if (!Columns.Has(field))
+            missing.append(field);
+    return missing;
+}
+
+QString TMergeFields::MissingFieldsMessage(const QStringList& Missing)
+{
+    if (Missing.isEmpty())
+        return QString();
+    QStringList named;
+    for (const QString& field : Missing)
+        named.append(QStringLiteral("{{%1}}").arg(field));
+    return (Missing.size() == 1
+                ? QStringLiteral("The field %1 has no column in the data file.")
+                : QStringLiteral("These fields have no column in the data file: %1."))
+               .arg(named.join(QStringLiteral(", "))) +
+           QStringLiteral(" If you go on, they print as empty text.");
+}
