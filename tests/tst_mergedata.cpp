@@ -6,13 +6,15 @@
 // remembered for each label file (restored on opening, a missing one said
 // once); the question about fields without a column before a run; and a
 // merged run with copies and a skipped position printed through the CUPS
-// queue QuillmarkPDF, read back with pdftotext.
+// queue QuillmarkPDF (its QR codes read back with zbarimg) and into a PDF
+// file (its text read back with pdftotext).
 #include "PrintingTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "objects/LabelObjects.h"
+#include "objects/TGBarcode.h"
 #include "objects/TGPLabel.h"
 #include "objects/TMergeFields.h"
 #include "platform/Component.h"
@@ -23,8 +25,10 @@
 #include "printing/TLabelPrintPrep.h"
 #include "printing/TMergeDataDialog.h"
 #include "printing/TPreviewForm.h"
+#include "report/TFilePreview.h"
 #include "report/TReportPrinter.h"
 #include "shell/TQMMainScreen.h"
+#include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <QComboBox>
@@ -47,9 +51,11 @@ const QByteArray kPeople = "Name,Street,City\r\n"
                            "Grace Hopper,1 Navy Way,Arlington\r\n"
                            "Jos\xc3\xa9 N\xc3\xba\xc3\xb1" "ez,Calle Mayor 5,M\xc3\xa1laga\r\n";
 
-// The text objects of a design, one a caption, 8 pixels apart down the label.
+// A design of text objects, one a caption, 28 pixels apart down the label,
+// and with QrData a QR code of it at Qr.
 void WriteDesign(const QString& file, const QStringList& captions,
-                 const TLabelLayout& layout = Layout3x10())
+                 const TLabelLayout& layout = Layout3x10(), const QString& QrData = {},
+                 const QRect& Qr = {})
 {
     TComponent owner;
     TGQuillmarkPanel panel(&owner);
@@ -62,6 +68,15 @@ void WriteDesign(const QString& file, const QStringList& captions,
         text->Loaded();
         text->SetCaption(caption);
         top += 28;
+    }
+    if (!QrData.isEmpty()) {
+        auto* code = new TGBarcode(&owner);
+        code->SetName(panel.UniqueObjectName(QStringLiteral("Special")));
+        code->SetParent(&panel);
+        code->SetBounds(Qr.x(), Qr.y(), Qr.width(), Qr.height());
+        code->Loaded();
+        code->SetSymbology(bcQRCode);
+        code->SetData(QrData);
     }
     TGLabelObjectFiler().WriteLabelFile(&panel, file, layout);
 }
@@ -113,7 +128,7 @@ void ChooseDataFile(const std::function<void()>& open, const QString& path)
                      QTest::mouseClick(d->OKButton, Qt::LeftButton);
                  });
     open();
-    QVERIFY(chosen.Done());
+    QTRY_VERIFY(chosen.Done()); // a button's mnemonic clicks a moment later
 }
 
 bool HaveQueue()
@@ -280,7 +295,12 @@ private slots:
         QVERIFY(!w->ChangesMade);
 
         // Alt+R goes to the spinner; its keys do not move the selection.
+        // (The offscreen platform gives the window back no activation of
+        // its own once the dialog has closed.)
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
         w->LabelPanel->SelectAll();
+        const QImage selected = PanelImage(*w); // the fields, the objects selected
         const std::vector<TGGraphicControl*> objects = w->LabelPanel->LabelObjects();
         QCOMPARE(objects.size(), std::size_t(2));
         const int top = objects[0]->Top();
@@ -291,7 +311,7 @@ private slots:
         QCOMPARE(w->RecordSpinner->text(), QStringLiteral("1 of 3"));
         QCOMPARE(objects[0]->Top(), top);
         const QImage first = PanelImage(*w);
-        QVERIFY(first != fields);
+        QVERIFY(first != selected);
         QTest::keyClick(w->RecordSpinner, Qt::Key_Up);
         const QImage second = PanelImage(*w);
         QVERIFY(second != first);
@@ -306,7 +326,7 @@ private slots:
         QVERIFY(PanelImage(*w) != second);
         type(QStringLiteral("0"));
         QCOMPARE(w->RecordSpinner->text(), QStringLiteral("Fields"));
-        QCOMPARE(PanelImage(*w), fields);
+        QCOMPARE(PanelImage(*w), selected);
         type(QStringLiteral("2"));
         QCOMPARE(PanelImage(*w), second);
 
@@ -319,10 +339,12 @@ private slots:
         QVERIFY(!saved.contains("Grace"));
 
         // Record 2 drawn exactly as its values typed into the design.
+        w->LabelPanel->SelectionFrame()->Clear();
+        const QImage shown = PanelImage(*w);
         w->RecordSpinner->setValue(0);
         static_cast<TGPLabel*>(objects[0])->SetCaption(QStringLiteral("Grace Hopper"));
         static_cast<TGPLabel*>(objects[1])->SetCaption(QStringLiteral("Arlington"));
-        QCOMPARE(PanelImage(*w), second);
+        QCOMPARE(PanelImage(*w), shown);
     }
 
     // The data file is remembered for its label file: opening that file
@@ -471,19 +493,18 @@ private slots:
     {
         QFETCH(bool, goOn);
         const QString design = File(QStringLiteral("phones.qm"));
-        WriteDesign(design, {QStringLiteral("{{Name}}"), QStringLiteral("Tel. {{Phone}}"),
-                             QStringLiteral("{{Fax}} {{name}}")});
+        WriteDesign(design,
+                    {QStringLiteral("{{Name}}"), QStringLiteral("Tel. {{Phone}}"),
+                     QStringLiteral("{{Fax}} {{name}}")},
+                    Layout3x10(), QStringLiteral("{{Name}}|{{Phone}}"), QRect(170, 4, 64, 64));
         const QString data = Csv(QStringLiteral("people.csv"), kPeople);
         auto w = qmtest::StartMainWindow(design);
         QVERIFY(w->SetMergeData(data, false));
         TBoxWatcher boxes(goOn ? QMessageBox::Yes : QMessageBox::No);
         std::optional<TPageStream> pages;
-        bool ran = false;
         TWhen dialog([] { return ModalOf<TLabelPrintPrep>() != nullptr; },
                      [&] {
                          TLabelPrintPrep* d = ModalOf<TLabelPrintPrep>();
-                         TWhen run([&] { return ModalOf<TLabelPrinter>() != nullptr; },
-                                   [&] { ran = true; });
                          TWhen preview([] { return ModalOf<TPreviewForm>() != nullptr; },
                                        [&] {
                                            TPreviewForm* f = ModalOf<TPreviewForm>();
@@ -496,21 +517,42 @@ private slots:
         w->mnuPrint->trigger();
         QVERIFY(dialog.Done());
         QCOMPARE(boxes.Texts, QStringList{TMergeFields::MissingFieldsMessage({"Phone", "Fax"})});
-        QCOMPARE(ran, goOn);
         QCOMPARE(pages.has_value(), goOn);
-        if (goOn)
-            QCOMPARE(pages->Pages.size(), std::size_t(1));
+        if (!goOn)
+            return;
+        // The preview shows the merged labels: one for each record, in
+        // order, the missing field empty.
+        QCOMPARE(pages->Pages.size(), std::size_t(1));
+        const QImage page = ReplayPage(*pages, 0);
+        const TLabelLayout l = Layout3x10();
+        const double dpi = pages->DotsPerInch;
+        QStringList codes;
+        for (int position = 0; position < 4; ++position) {
+            const QRect cell(int((l.LeftMargin + (position % 3) * l.HorizontalPitch) * dpi),
+                             int((l.TopMargin + (position / 3) * l.VerticalPitch) * dpi),
+                             int(l.LabelWidth * dpi), int(l.LabelHeight * dpi));
+            codes << ZbarDecode(page.copy(cell), m_dir.path()).join(QLatin1Char('+'));
+        }
+        QCOMPARE(codes, (QStringList{"Lovelace, Ada|", "Grace Hopper|",
+                                     QString::fromUtf8("Jos\xc3\xa9 N\xc3\xba\xc3\xb1") +
+                                         QStringLiteral("ez|"),
+                                     ""}));
     }
 
-    // A merged run through the spooler: each record twice in a row, in the
-    // file's order, from the second position of each sheet on, every sheet
-    // used; the texts as the records have them.
-    void printedThroughTheSpooler()
+    // A merged run with two copies of each record and the first position of
+    // every sheet left out, printed through the spooler and into a PDF file:
+    // each record twice in a row, in the file's order, on every sheet it
+    // needs, its QR code reading back as its values (the spooler's PDF) and
+    // its text as the record has it (pdftotext on the PDF file, whose text
+    // stays text).
+    void mergedRunPrinted()
     {
         if (!HaveQueue())
             QSKIP("no CUPS queue QuillmarkPDF: skipped (scripts/start-cups.sh adds it as root)");
         const QString design = File(QStringLiteral("spooled.qm"));
-        WriteDesign(design, {QStringLiteral("{{Name}} of {{City}}")}, GridLayout(2, 2));
+        const TLabelLayout layout = GridLayout(2, 2);
+        WriteDesign(design, {QStringLiteral("{{Name}} of {{City}}")}, layout,
+                    QStringLiteral("{{Name}}/{{City}}"), QRect(8, 28, 64, 64));
         QByteArray rows = "Name,City\r\n";
         for (int i = 1; i <= 5; ++i)
             rows += "P" + QByteArray::number(i) + ",\"Town, " + QByteArray::number(i) + "\"\r\n";
@@ -520,8 +562,9 @@ private slots:
         SetCurrentPrinterName(SpoolQueue);
 
         const TFileSet before = PdfFilesIn(CupsPdfFolders());
+        const QString exported = File(QStringLiteral("merged.pdf"));
         int job = 0, count = 0;
-        QString status;
+        QStringList status;
         TWhen dialog([] { return ModalOf<TLabelPrintPrep>() != nullptr; },
                      [&] {
                          TLabelPrintPrep* d = ModalOf<TLabelPrintPrep>();
@@ -530,37 +573,75 @@ private slots:
                          const TRect first = d->LabelRects[0];
                          QTest::mouseClick(d->PaintBox1, Qt::LeftButton, {},
                                            QPoint(first.Left + 3, first.Top + 3));
-                         TWhen ended(
-                             [] { return ModalOf<TLabelPrinter>() && ModalOf<TLabelPrinter>()->RunEnded(); },
-                             [&] {
-                                 TLabelPrinter* s = ModalOf<TLabelPrinter>();
-                                 job = s->LabelReportPrinter->JobId();
-                                 status = s->RStatusLabel->text();
-                                 QTest::mouseClick(s->CancelButton, Qt::LeftButton);
-                             });
-                         QTest::mouseClick(d->PrintNow, Qt::LeftButton);
-                         QVERIFY(ended.Done());
+                         const auto print = [&] {
+                             TWhen ended(
+                                 [] {
+                                     return ModalOf<TLabelPrinter>() &&
+                                            ModalOf<TLabelPrinter>()->RunEnded();
+                                 },
+                                 [&] {
+                                     TLabelPrinter* s = ModalOf<TLabelPrinter>();
+                                     job = std::max(job, s->LabelReportPrinter->JobId());
+                                     status << s->RStatusLabel->text();
+                                     QTest::mouseClick(s->CancelButton, Qt::LeftButton);
+                                 });
+                             QTest::mouseClick(d->PrintNow, Qt::LeftButton);
+                             QVERIFY(ended.Done());
+                         };
+                         print();
+                         // The same run into a PDF file.
+                         d->PrinterCombo->setFocus();
+                         QTest::keyClick(d->PrinterCombo, Qt::Key_End);
+                         QVERIFY(d->PdfChosen());
+                         TWhen name([] { return ModalOf<QFileDialog>() != nullptr; },
+                                    [&] {
+                                        auto* edit = ModalOf<QFileDialog>()->findChild<QLineEdit*>(
+                                            QStringLiteral("fileNameEdit"));
+                                        QVERIFY(edit);
+                                        edit->setText(exported);
+                                        QTest::keyClick(edit, Qt::Key_Return);
+                                    });
+                         print();
+                         QVERIFY(name.Done());
                          QTest::mouseClick(d->OKButton, Qt::LeftButton);
                      });
         w->mnuPrint->trigger();
         QVERIFY(dialog.Done());
         QCOMPARE(count, 10);
-        QCOMPARE(status, QStringLiteral("\nLabel Print Completed!"));
+        QCOMPARE(status, QStringList(2, QStringLiteral("\nLabel Print Completed!")));
         QVERIFY(job > 0);
-        const QString pdf =
+        const QString spooled =
             TakeJobPdf(before, job, TLabelPrinter::JobTitle, File(QStringLiteral("spooled.pdf")));
-        QVERIFY(!pdf.isEmpty());
-        QCOMPARE(PdfPageCount(pdf), 4);
-        QStringList pagesText;
+        QVERIFY(!spooled.isEmpty());
+        const QStringList expected{"P1", "P1", "P2", "P2", "P3", "P3", "P4", "P4", "P5", "P5"};
+        QCOMPARE(PdfPageCount(spooled), 4);
+        QStringList codes;
+        const std::vector<QImage> pages = RasterisePdf(spooled, m_dir.path());
+        for (const QImage& page : pages)
+            for (int position = 1; position < 4; ++position) {
+                const QRect cell(Px(0.5 + (position % 2) * 2.5), Px(0.5 + (position / 2) * 1.5),
+                                 Px(2), Px(1));
+                if (InkBox(page, cell).isEmpty())
+                    continue;
+                codes << ZbarDecode(page.copy(cell), m_dir.path()).join(QLatin1Char('+'));
+            }
+        QStringList qr;
+        for (const QString& name : expected)
+            qr << name + QStringLiteral("/Town, ") + name.mid(1);
+        QCOMPARE(codes, qr);
+
+        QCOMPARE(PdfPageCount(exported), 4);
+        QStringList words;
         for (int page = 1; page <= 4; ++page)
-            pagesText << RunTool(QStringLiteral("pdftotext"),
-                                 {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                  QString::number(page), pdf, QStringLiteral("-")})
-                             .simplified();
-        QCOMPARE(pagesText, (QStringList{"P1 of Town, 1 P1 of Town, 1 P2 of Town, 2",
-                                         "P2 of Town, 2 P3 of Town, 3 P3 of Town, 3",
-                                         "P4 of Town, 4 P4 of Town, 4 P5 of Town, 5",
-                                         "P5 of Town, 5"}));
+            words << RunTool(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                              QString::number(page), exported, QStringLiteral("-")})
+                         .simplified();
+        QStringList text;
+        for (const QString& name : expected)
+            text << name + QStringLiteral(" of Town, ") + name.mid(1);
+        QCOMPARE(words, (QStringList{text.mid(0, 3).join(' '), text.mid(3, 3).join(' '),
+                                     text.mid(6, 3).join(' '), text.mid(9).join(' ')}));
     }
 };
 
