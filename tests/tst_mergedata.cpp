@@ -246,7 +246,7 @@ private slots:
                              QTest::keyClick(edit, Qt::Key_Return);
                          });
             QTest::keyClick(&d, Qt::Key_B, Qt::AltModifier);
-            QVERIFY(browse.Done());
+            QTRY_VERIFY(browse.Done()); // a mnemonic clicks a moment later
             QCOMPARE(folder, QFileInfo(path).absolutePath());
             QCOMPARE(d.DataFileEdit->text(), QFileInfo(other).absoluteFilePath());
             QCOMPARE(d.RecordTable->rowCount(), 3);
@@ -259,8 +259,8 @@ private slots:
         d.SetDataFile(path);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QTest::keyClick(&d, Qt::Key_L, Qt::AltModifier); // Clear
-        QCOMPARE(d.DataFileEdit->text(), QString());
+        QTest::keyClick(&d, Qt::Key_L, Qt::AltModifier); // Clear, a moment later
+        QTRY_COMPARE(d.DataFileEdit->text(), QString());
         QCOMPARE(d.RecordTable->rowCount(), 0);
         QCOMPARE(d.RecordTable->columnCount(), 0);
         QCOMPARE(d.MessageLabel->text(), QStringLiteral("No data file: the labels print as designed."));
