@@ -315,8 +315,16 @@ private slots:
         QTest::keyClick(w->RecordSpinner, Qt::Key_Up);
         const QImage second = PanelImage(*w);
         QVERIFY(second != first);
-        // A typed number, taken with Enter (which saves nothing here).
+        // A typed number, taken with Enter (which saves nothing here); the
+        // keys that correct it are the spinner's, not the panel's.
         const auto type = [&](const QString& number) {
+            QTest::keyClick(w->RecordSpinner, Qt::Key_End);
+            for (int i = 0; i < 8; ++i)
+                QTest::keyClick(w->RecordSpinner, Qt::Key_Backspace);
+            QTest::keyClick(w->RecordSpinner, Qt::Key_Home);
+            for (int i = 0; i < 8; ++i)
+                QTest::keyClick(w->RecordSpinner, Qt::Key_Delete);
+            QCOMPARE(w->LabelPanel->LabelObjects().size(), std::size_t(2));
             QTest::keyClick(w->RecordSpinner, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(w->RecordSpinner, number);
             QTest::keyClick(w->RecordSpinner, Qt::Key_Return);
