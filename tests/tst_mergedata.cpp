@@ -280,8 +280,8 @@ private slots:
         const QString data = Csv(QStringLiteral("people.csv"), kPeople);
         auto w = qmtest::StartMainWindow(design);
         QCOMPARE(w->CurrentFileName, design);
-        QVERIFY(!w->RecordSpinner->isEnabled());
-        QCOMPARE(w->RecordSpinner->text(), QStringLiteral("Fields"));
+        QVERIFY(!w->RecordSpinner->isVisible() && !w->RecordCaption->isVisible());
+        const int narrow = w->minimumSizeHint().width();
         const QList<QAction*> file = w->FileMenu->actions();
         QCOMPARE(file.indexOf(w->mnuMergeData) + 1, file.indexOf(w->mnuPrint));
         QCOMPARE(w->mnuMergeData->text(), QStringLiteral("&Merge Data\u2026"));
@@ -289,8 +289,11 @@ private slots:
         const QImage fields = PanelImage(*w);
         ChooseDataFile([&] { w->mnuMergeData->trigger(); }, data);
         QCOMPARE(w->MergeDataFile, data);
-        QVERIFY(w->RecordSpinner->isEnabled());
+        QVERIFY(w->RecordSpinner->isVisible() && w->RecordCaption->isVisible());
+        QCOMPARE(w->RecordSpinner->text(), QStringLiteral("Fields"));
         QCOMPARE(w->RecordSpinner->maximum(), 3);
+        QVERIFY(w->width() >= w->minimumSizeHint().width()); // the window made room
+        QVERIFY(w->minimumSizeHint().width() > narrow);
         QCOMPARE(PanelImage(*w), fields); // still the fields
         QVERIFY(!w->ChangesMade);
 
@@ -372,10 +375,10 @@ private slots:
             QCOMPARE(w->RememberedMergeData(a), data);
             w->OpenLabelFile(b);
             QCOMPARE(w->MergeDataFile, QString());
-            QVERIFY(!w->RecordSpinner->isEnabled());
+            QVERIFY(!w->RecordSpinner->isVisible());
             w->OpenLabelFile(a);
             QCOMPARE(w->MergeDataFile, data);
-            QVERIFY(w->RecordSpinner->isEnabled());
+            QVERIFY(w->RecordSpinner->isVisible());
         }
         {
             // The next start opens a with its data file, silently.
@@ -392,7 +395,7 @@ private slots:
             QVERIFY2(boxes.Texts[0].contains(data) && boxes.Texts[0].contains("not found"),
                      qPrintable(boxes.Texts[0]));
             QCOMPARE(w->MergeDataFile, QString());
-            QVERIFY(!w->RecordSpinner->isEnabled());
+            QVERIFY(!w->RecordSpinner->isVisible());
             QCOMPARE(w->RememberedMergeData(a), data);
             // Back again: merged again.
             QVERIFY(QFile::rename(data + QStringLiteral(".away"), data));

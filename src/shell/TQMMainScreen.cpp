@@ -242,6 +242,8 @@ QWidget* TQMMainScreen::buildToolBar()
     RecordSpinner->setSpecialValueText(QStringLiteral("Fields"));
     RecordSpinner->setToolTip(QStringLiteral("The record of the data file the design shows"));
     RecordSpinner->setFocusPolicy(Qt::StrongFocus);
+    RecordCaption->hide();
+    RecordSpinner->hide();
     RecordSpinner->setKeyboardTracking(false);
     RecordSpinner->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     RecordCaption->setBuddy(RecordSpinner);
@@ -448,7 +450,7 @@ void TQMMainScreen::registerWhatsThis()
     const QString record = QStringLiteral(
         "Shows the label with a record of the data file (File, Merge Data) in place of its "
         "fields, such as {{Name}}. \"Fields\" shows the fields as typed.\n\n"
-        "Only a view: the label keeps its fields. Greyed out without a data file.");
+        "Only a view: the label keeps its fields. Shown while there is a data file.");
     const std::pair<QWidget*, QString> texts[] = {
         {CancelButton, QStringLiteral("Click here to cancel changes to this label")},
         {CloseButton, QStringLiteral("Click here to exit Quillmark")},

@@ -82,8 +82,8 @@ public:
     qm::TSpinButton* ZoomSpinner = nullptr;
     QLabel* ZoomCaption = nullptr;
     // The record view beside the zoom: 0 ("Fields") shows the fields as
-    // typed, 1..the number of records that record of the data file; disabled
-    // without a data file.
+    // typed, 1..the number of records that record of the data file; shown
+    // only while there is a data file.
     QLabel* RecordCaption = nullptr;
     QSpinBox* RecordSpinner = nullptr;
     QToolButton* ShowGrid = nullptr;

@@ -157,8 +157,10 @@ void TQMMainScreen::updateRecordView()
         RecordSpinner->setValue(0);
         RecordSpinner->setSuffix(QStringLiteral(" of %1").arg(m_mergeRecords));
     }
-    RecordSpinner->setEnabled(merging && m_mergeRecords > 0);
-    RecordCaption->setEnabled(RecordSpinner->isEnabled());
+    // Shown only while a data file is merged: the tool bar of a window of
+    // the usual width has no room to spare for it otherwise.
+    RecordCaption->setVisible(merging);
+    RecordSpinner->setVisible(merging);
     RecordSpinnerChange(0);
 }
 
