@@ -640,11 +640,10 @@ void TLabelPrintPrep::updateMergeControls()
                                                          ? QString()
                                                          : QLatin1Char('\n') + m_mergeProblem)
                                      : QString());
+    // With a data file the count follows from the records. (The captions
+    // stay enabled: greyed text does not show on the dialog's silver.)
     sCopies->setEnabled(merging);
-    CopiesLabel->setEnabled(merging);
-    // With a data file the count follows from the records.
     sNumberOfLabelsToPrint->setEnabled(!merging);
-    Label1->setEnabled(!merging);
     if (merging) {
         const int labels =
             qm::TPrintJob::MergedLabelCount(m_mergeRecords, Copies(), qm::TPrintJob::MaxToolLabelsToPrint);
