@@ -18,6 +18,8 @@
 #include "objects/TGPLabel.h"
 #include "objects/TMergeFields.h"
 #include "platform/Component.h"
+#include "platform/HelpViewer.h"
+#include "platform/TDialogButtonBar.h"
 #include "platform/IniFile.h"
 #include "printing/PrinterChoice.h"
 #include "printing/TCsvReader.h"
@@ -38,6 +40,7 @@
 #include <QPrinterInfo>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextBrowser>
 
 using namespace qm;
 using namespace printtest;
@@ -250,6 +253,13 @@ private slots:
             QCOMPARE(folder, QFileInfo(path).absolutePath());
             QCOMPARE(d.DataFileEdit->text(), QFileInfo(other).absoluteFilePath());
             QCOMPARE(d.RecordTable->rowCount(), 3);
+            // Help opens the dialog's page.
+            QTest::mouseClick(d.ButtonBar->Helpbutton, Qt::LeftButton);
+            QTRY_VERIFY(HelpViewerWindow() && HelpViewerWindow()->isVisible());
+            auto* browser = HelpViewerWindow()->findChild<QTextBrowser*>();
+            QVERIFY(browser->source().toString().endsWith(QStringLiteral("1095.html")));
+            QVERIFY(browser->toPlainText().contains(QStringLiteral("Merging data from a list")));
+            HelpViewerWindow()->close();
             // Cancel: the caller's file stays.
             QTest::mouseClick(d.Cancelbutton, Qt::LeftButton);
             QCOMPARE(d.result(), int(QDialog::Rejected));
@@ -356,6 +366,38 @@ private slots:
         static_cast<TGPLabel*>(objects[0])->SetCaption(QStringLiteral("Grace Hopper"));
         static_cast<TGPLabel*>(objects[1])->SetCaption(QStringLiteral("Arlington"));
         QCOMPARE(PanelImage(*w), shown);
+    }
+
+    // The record view of a data file saved again meanwhile reads it afresh
+    // (fewer records now: the last); one that has gone is said once and the
+    // view goes back to the fields.
+    void recordViewOfAChangedFile()
+    {
+        const QString design = File(QStringLiteral("names.qm"));
+        WriteDesign(design, {QStringLiteral("{{Name}}")});
+        const QString data = Csv(QStringLiteral("people.csv"), kPeople);
+        auto w = qmtest::StartMainWindow(design);
+        QVERIFY(w->SetMergeData(data, false));
+        w->RecordSpinner->setValue(3);
+        const TGPLabel* text = static_cast<TGPLabel*>(w->LabelPanel->LabelObjects().at(0));
+        QCOMPARE(text->ShownCaption(), QString::fromUtf8("Jos\xc3\xa9 N\xc3\xba\xc3\xb1") + "ez");
+        Csv(QStringLiteral("people.csv"), "Name\nAnn\nBob\n");
+        TBoxWatcher boxes;
+        w->RecordSpinner->stepBy(-1);
+        QCOMPARE(w->RecordSpinner->value(), 2);
+        QCOMPARE(text->ShownCaption(), QStringLiteral("Bob"));
+        QCOMPARE(w->RecordSpinner->maximum(), 2);
+        QCOMPARE(w->RecordSpinner->text(), QStringLiteral("2 of 2"));
+        QVERIFY(QFile::remove(data));
+        w->RecordSpinner->stepBy(-1);
+        QTRY_COMPARE(boxes.Texts.size(), 1);
+        QVERIFY2(boxes.Texts[0].contains(QStringLiteral("people.csv")), qPrintable(boxes.Texts[0]));
+        QCOMPARE(w->MergeDataFile, QString());
+        QVERIFY(!w->RecordSpinner->isVisible());
+        QCOMPARE(text->ShownCaption(), QStringLiteral("{{Name}}"));
+        QTest::qWait(100);
+        QCOMPARE(boxes.Texts.size(), 1);
+        QVERIFY(!w->ChangesMade);
     }
 
     // The data file is remembered for its label file: opening that file
@@ -548,6 +590,44 @@ private slots:
                                      QString::fromUtf8("Jos\xc3\xa9 N\xc3\xba\xc3\xb1") +
                                          QStringLiteral("ez|"),
                                      ""}));
+    }
+
+    // A preview keeps its pages in memory: of a longer merged run it shows
+    // the first labels and says so once; the count still shows them all.
+    void longPreviewIsCut()
+    {
+        const QString design = File(QStringLiteral("long.qm"));
+        WriteDesign(design, {QStringLiteral("{{N}}")});
+        QByteArray rows = "N\n";
+        for (int i = 1; i <= 5000; ++i)
+            rows += QByteArray::number(i) + '\n';
+        const QString data = Csv(QStringLiteral("long.csv"), rows);
+        auto w = qmtest::StartMainWindow(design);
+        QVERIFY(w->SetMergeData(data, false));
+        TBoxWatcher boxes;
+        std::size_t pages = 0;
+        int count = 0;
+        TWhen dialog([] { return ModalOf<TLabelPrintPrep>() != nullptr; },
+                     [&] {
+                         TLabelPrintPrep* d = ModalOf<TLabelPrintPrep>();
+                         d->sCopies->setValue(2);
+                         count = d->sNumberOfLabelsToPrint->value();
+                         TWhen preview([] { return ModalOf<TPreviewForm>() != nullptr; },
+                                       [&] {
+                                           TPreviewForm* f = ModalOf<TPreviewForm>();
+                                           pages = f->FilePreview1->Stream()->Pages.size();
+                                           QTest::mouseClick(f->CloseButton, Qt::LeftButton);
+                                       });
+                         QTest::mouseClick(d->Previewbutton, Qt::LeftButton);
+                         QVERIFY(preview.Done());
+                         QTest::mouseClick(d->OKButton, Qt::LeftButton);
+                     });
+        w->mnuPrint->trigger();
+        QVERIFY(dialog.Done());
+        QCOMPARE(count, 10000);
+        QCOMPARE(boxes.Texts, QStringList{"The preview shows the first 9999 of the 10000 labels; "
+                                          "Print prints them all."});
+        QCOMPARE(pages, std::size_t((TLabelPrintPrep::MaxMergedPreviewLabels + 29) / 30));
     }
 
     // A merged run with two copies of each record and the first position of

@@ -791,6 +791,13 @@ void TLabelPrintPrep::DoPrint()
         status->LabelsToPrint = qm::TPrintJob::MergedLabelCount(
             MergeRecords, status->Copies,
             ToPrinter ? qm::TPrintJob::MaxToolLabelsToPrint : MaxMergedPreviewLabels);
+        const int all = qm::TPrintJob::MergedLabelCount(MergeRecords, status->Copies,
+                                                        qm::TPrintJob::MaxToolLabelsToPrint);
+        if (!ToPrinter && all > status->LabelsToPrint)
+            qm::ShowInformation(QStringLiteral("The preview shows the first %1 of the %2 labels; "
+                                               "Print prints them all.")
+                                    .arg(status->LabelsToPrint)
+                                    .arg(all));
     }
 
     std::shared_ptr<qm::TPageStream> stream;

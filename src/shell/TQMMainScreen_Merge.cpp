@@ -174,26 +174,29 @@ void TQMMainScreen::RecordSpinnerChange(int Value)
     }
     qm::TMergeRecord record;
     if (!m_mergeReader->ReadRecord(Value, record)) {
-        // Saved again since it was chosen: read it afresh, once.
+        // Saved again since it was chosen (or cut short): read it afresh, once.
         const QString file = MergeDataFile;
         auto fresh = std::make_unique<qm::TCsvReader>();
         const qint64 count = fresh->Open(file) ? fresh->CountRecords() : -1;
-        if (count >= Value && fresh->ReadRecord(Value, record)) {
-            m_mergeReader = std::move(fresh);
-            m_mergeRecords = count;
+        if (count < 0) {
+            const QString why = fresh->Error();
+            SetMergeData(QString(), false);
+            qm::ShowInformation(why + QStringLiteral(" The labels show their fields."));
+            return;
+        }
+        m_mergeReader = std::move(fresh);
+        m_mergeRecords = count;
+        {
             const QSignalBlocker quiet(RecordSpinner);
             RecordSpinner->setMaximum(int(std::min<qint64>(count, INT_MAX)));
             RecordSpinner->setSuffix(QStringLiteral(" of %1").arg(count));
-        } else {
-            const QString why = fresh->Failed() ? fresh->Error() : m_mergeReader->Error();
-            m_mergeReader.reset();
-            m_mergeRecords = 0;
-            MergeDataFile.clear();
-            updateRecordView();
-            qm::ShowInformation(
-                QStringLiteral("The data file %1 can no longer be read%2 The labels show their fields.")
-                    .arg(file, why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why +
-                                                                      (why.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."))));
+        }
+        // Fewer records now: the spinner came down to the last, which is
+        // the one to show.
+        if (!m_mergeReader->ReadRecord(RecordSpinner->value(), record)) {
+            const QString why = m_mergeReader->Error();
+            SetMergeData(QString(), false);
+            qm::ShowInformation(why + QStringLiteral(" The labels show their fields."));
             return;
         }
     }
