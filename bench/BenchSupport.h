@@ -1,9 +1,11 @@
 #pragma once
 // Helpers the benchmarks share: running a qmtool process with its wall time
 // and its own peak resident memory, reading another program's output, and
-// a small bitmap for picture objects.
+// a small bitmap for picture objects, and placing an object on a design.
 
 #include "document/GraphicData.h"
+#include "surface/TGBasePanel.h"
+#include "surface/TGGraphicControl.h"
 
 #include <cstdio>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <sys/resource.h>
@@ -142,6 +145,15 @@ inline QImage SmallImage(int w, int h)
 inline QByteArray SmallBitmap(int w, int h)
 {
     return qm::EncodeBitmap(SmallImage(w, h));
+}
+
+// Object o on Panel as the n-th of a design written for a benchmark, at r.
+inline void Place(TGGraphicControl* o, TGBasePanel& Panel, int n, QRect r)
+{
+    o->SetName(QStringLiteral("Component%1").arg(n));
+    o->SetParent(&Panel);
+    o->SetBounds(r.x(), r.y(), r.width(), r.height());
+    o->Loaded();
 }
 
 } // namespace qm::bench

@@ -22,7 +22,7 @@ CXX=clang++-14 cmake -S "$top" -B "$top/build-fuzz" -DQM_FUZZ=ON -DCMAKE_BUILD_T
 cmake --build "$top/build-fuzz" -j "$jobs"
 
 status=0
-for target in fuzz_reader fuzz_graphicdata fuzz_labels fuzz_metafile fuzz_catalogue; do
+for target in fuzz_reader fuzz_graphicdata fuzz_labels fuzz_metafile fuzz_catalogue fuzz_csv; do
   bin="$top/build-fuzz/bin/$target"
   [[ -x $bin ]] || continue
   corpus="$top/build-fuzz/corpus-$target"
@@ -33,6 +33,7 @@ for target in fuzz_reader fuzz_graphicdata fuzz_labels fuzz_metafile fuzz_catalo
     fuzz_graphicdata) seeds="$top/tests/data/pictures" ;;
     fuzz_metafile) seeds="$top/tests/data/pictures" ;;
     fuzz_catalogue) seeds="$top/tests/fuzz/seeds-catalogue" ;;
+    fuzz_csv) seeds="$top/tests/fuzz/seeds-csv" ;;
   esac
   log="$top/build-fuzz/$target.log"
   echo "== $target for ${seconds}s (log: $log)"

@@ -298,4 +298,34 @@ inline QString TakeJobPdf(const TFileSet& before, int job, const QString& title,
     return copyTo;
 }
 
+// A word pdftotext finds on a PDF: its page (from 0), text and box in inches.
+struct TPdfWord
+{
+    int Page = 0;
+    QString Text;
+    QRectF Box;
+};
+
+// Every word of a PDF, page by page, in pdftotext's reading order.
+inline std::vector<TPdfWord> PdfWords(const QString& pdf)
+{
+    const QString html =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression token(QStringLiteral(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<TPdfWord> words;
+    int page = -1;
+    for (auto it = token.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0) == QLatin1String("<page ")) {
+            ++page;
+            continue;
+        }
+        const auto in = [&](int i) { return m.captured(i).toDouble() / 72.0; };
+        words.push_back(
+            TPdfWord{page, m.captured(5), QRectF(QPointF(in(1), in(2)), QPointF(in(3), in(4)))});
+    }
+    return words;
+}
+
 } // namespace printtest

@@ -12,6 +12,7 @@
 #include "platform/Printers.h"
 #include "printing/PrinterChoice.h"
 #include "printing/PrintTransferFile.h"
+#include "printing/TCsvReader.h"
 #include "printing/TLabelPrinter.h"
 #include "printing/TLabelPrintPrep.h"
 #include "printing/TPreviewForm.h"
@@ -101,6 +102,27 @@ std::vector<QRect> Boxes(const TPageStream& pages, int index, const TLabelLayout
                                    Px(l.TopMargin + r * l.VerticalPitch + s.y()) - 50, 180, 140)));
         }
     return boxes;
+}
+
+// Presses Preview for a run that is to fail: once it has ended with its
+// error box answered (by Boxes), "Ok" closes the status window. Gives the
+// window's last status text; a test failure when the run did not end so or
+// a preview window followed.
+QString FailingPreview(TPrep& p, const TBoxWatcher& Boxes)
+{
+    QString status;
+    TWhen ended(
+        [&] {
+            return p.D->StatusWindow() && p.D->StatusWindow()->RunEnded() && !Boxes.Texts.isEmpty();
+        },
+        [&] {
+            status = p.D->StatusWindow()->RStatusLabel->text();
+            QTest::mouseClick(p.D->StatusWindow()->CancelButton, Qt::LeftButton);
+        });
+    const std::optional<TPreviewSeen> seen = RunPreview(p);
+    if (!ended.Done() || seen)
+        QTest::qFail("the preview run did not fail as it should", __FILE__, __LINE__);
+    return status;
 }
 
 std::vector<int> Range(int from, int to)
@@ -656,6 +678,64 @@ private slots:
         QVERIFY(p.D->isVisible()); // the dialog stays open
     }
 
+    // A merged preview: the records in the file's order, each on
+    // MergeCopies labels in a row, at the selected positions; the panel's
+    // own record is back afterwards.
+    void mergedPreview()
+    {
+        QTemporaryDir tmp;
+        const QString csv = tmp.filePath(QStringLiteral("names.csv"));
+        qmtest::WriteBytes(csv, "Name\nAnn\nBo\nCy\n");
+        TCsvReader data;
+        QVERIFY(data.Open(csv));
+        TPrep p(GridLayout(2, 2));
+        p.ClickPosition(1); // position 2 is left out
+        p.D->MergeData = &data;
+        p.D->MergeRecords = data.CountRecords();
+        p.D->MergeCopies = 2;
+        std::vector<qint64> records;
+        p.Probe->OnPrinted = [&]() {
+            const TMergeRecord* r = p.D->LabelPanel->MergeRecord();
+            records.push_back(r ? r->Number() : 0);
+        };
+        const std::optional<TPreviewSeen> seen = RunPreview(p);
+        QVERIFY(seen);
+        QCOMPARE(records, (std::vector<qint64>{1, 1, 2, 2, 3, 3}));
+        QCOMPARE(seen->Pages.PageCount(), 2);
+        QCOMPARE(InkedPositions(ReplayPage(seen->Pages, 1), GridLayout(2, 2)),
+                 (std::vector<int>{0, 2, 3}));
+        QVERIFY(!p.D->LabelPanel->MergeRecord());
+
+        // More labels than a print run prints: refused before anything runs
+        // (a preview shows the first labels, tst_mergedata).
+        TBoxWatcher boxes;
+        p.D->MergeRecords = 500001;
+        TWhen status([&] { return p.D->StatusWindow() != nullptr; }, [] {});
+        QTest::mouseClick(p.D->PrintNow, Qt::LeftButton);
+        QTRY_COMPARE(boxes.Texts.size(), 1);
+        QVERIFY(boxes.Texts.first().startsWith(QStringLiteral("500001 records of 2 copies")));
+        QVERIFY(!status.Done());
+    }
+
+    // Data cut while a merged preview runs: the run fails with the data's
+    // message and no preview follows.
+    void mergedPreviewDataCut()
+    {
+        TBoxWatcher boxes;
+        QTemporaryDir tmp;
+        const QString csv = tmp.filePath(QStringLiteral("names.csv"));
+        qmtest::WriteBytes(csv, "Name\nAnn\nBo\n");
+        TCsvReader data;
+        QVERIFY(data.Open(csv));
+        TPrep p(GridLayout(2, 2));
+        p.D->MergeData = &data;
+        p.D->MergeRecords = 2;
+        p.Probe->OnPrinted = [&]() { QFile::resize(csv, 5); };
+        QCOMPARE(FailingPreview(p, boxes), QStringLiteral("\nLabel Preview Canceled!"));
+        QCOMPARE(boxes.Texts, QStringList{QStringLiteral("The data file \"names.csv\" changed or "
+                                                         "went away while it was being read.")});
+    }
+
     // A preview run that fails reads as a cancelled preview, shows its
     // error once, and no preview window follows.
     void failedPreviewRun()
@@ -663,20 +743,7 @@ private slots:
         TBoxWatcher boxes;
         TPrep p(GridLayout(2, 2));
         p.Probe->OnPrinted = [] { throw std::runtime_error("The probe cannot print."); };
-        QString status;
-        TWhen ended(
-            [&] {
-                return p.D->StatusWindow() && p.D->StatusWindow()->RunEnded() &&
-                       !boxes.Texts.isEmpty();
-            },
-            [&] {
-                status = p.D->StatusWindow()->RStatusLabel->text();
-                QTest::mouseClick(p.D->StatusWindow()->CancelButton, Qt::LeftButton);
-            });
-        const std::optional<TPreviewSeen> seen = RunPreview(p);
-        QVERIFY(ended.Done());
-        QVERIFY(!seen);
-        QCOMPARE(status, QStringLiteral("\nLabel Preview Canceled!"));
+        QCOMPARE(FailingPreview(p, boxes), QStringLiteral("\nLabel Preview Canceled!"));
         QCOMPARE(boxes.Texts, QStringList{QStringLiteral("The probe cannot print.")});
         QCOMPARE(p.Probe->Printed.size(), std::size_t(1));
         QVERIFY(p.D->isVisible());

@@ -332,8 +332,8 @@ void TGBaseLabel::RecalcLayout()
         if (shown == FCaption)
             return w();
         if (!shownMeasured)
-            shownMeasured = qm::ClampCoord(
-                qm::TextWidthOf(font, TextForFont(font, shown) + QLatin1Char(' ')));
+            shownMeasured =
+                qm::ClampCoord(qm::TextWidthOf(font, TextForFont(font, shown) + QLatin1Char(' ')));
         return *shownMeasured;
     };
     // The bounds as drawn: a size read from a file may be any 32-bit number,
@@ -473,9 +473,9 @@ void TGBaseLabel::Paint(qm::TCanvas& Canvas)
 
 TGBaseLabel::TLayoutInputs TGBaseLabel::LayoutInputs() const
 {
-    return TLayoutInputs{ShownCaption(), FFont.Name(),   FFont.Height(), FFont.Pitch(),   FFont.Style(),
-                         Zoom,           FAngle,         FAlignment,     ShadowOffset,    HighlightOffset,
-                         Width(),        Height()};
+    return TLayoutInputs{
+        ShownCaption(), FFont.Name(), FFont.Height(), FFont.Pitch(),   FFont.Style(), Zoom,
+        FAngle,         FAlignment,   ShadowOffset,   HighlightOffset, Width(),       Height()};
 }
 
 void TGBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)

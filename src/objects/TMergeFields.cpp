@@ -51,7 +51,8 @@ QString TMergeFields::Expand(const QString& Text, const qm::TMergeRecord* Record
     QString out;
     out.reserve(Text.size());
     Scan(
-        Text, [&](qsizetype From, qsizetype Length) { out.append(QStringView(Text).mid(From, Length)); },
+        Text,
+        [&](qsizetype From, qsizetype Length) { out.append(QStringView(Text).mid(From, Length)); },
         [&](const QString& Name) {
             if (const QString* value = Record->Value(Name))
                 out.append(*value);

@@ -28,7 +28,7 @@ struct TFileIdentity
 
 std::optional<TFileIdentity> IdentityOf(const QString& Path)
 {
-    struct stat st{};
+    struct stat st = {};
     if (::stat(QFile::encodeName(Path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return TFileIdentity{st.st_dev, st.st_ino, st.st_size, std::int64_t(st.st_mtim.tv_sec),
@@ -100,7 +100,9 @@ struct TCsvReader::TState
     bool Eof = false;
     bool ReadError = false;
     TFileIdentity Identity;
+    // The row's cells as far as they are kept, and how many it had.
     std::vector<QByteArray> Cells;
+    qint64 CellCount = 0;
     // Cells holds the first record, read by Open to know there is one.
     bool Pending = false;
     qint64 Line = 1;
@@ -286,6 +288,7 @@ bool TCsvReader::ReadRow(bool Header)
 {
     TState& s = *m_state;
     s.Cells.clear();
+    s.CellCount = 0;
     // Empty lines between records are passed over.
     for (;;) {
         const int c = s.Peek();
@@ -312,10 +315,10 @@ bool TCsvReader::ReadRow(bool Header)
     bool inQuotes = false;
     bool quoted = false;
     const auto endCell = [&]() {
+        // A cell past the ones kept is only counted.
         if (s.Cells.size() < kept)
             s.Cells.push_back(cell);
-        else if (!Header)
-            s.Cells.emplace_back(); // counted as an extra cell, not kept
+        ++s.CellCount;
         cell.clear();
         quoted = false;
     };
@@ -367,9 +370,10 @@ bool TCsvReader::ReadRow(bool Header)
         if (s.Cells.size() >= kept)
             continue;
         if (cell.size() >= MaxCellBytes)
-            return Fail(QStringLiteral("The data file \"%1\" has a cell longer than 64 KB (line %2).")
-                            .arg(DisplayName())
-                            .arg(rowLine));
+            return Fail(
+                QStringLiteral("The data file \"%1\" has a cell longer than 64 KB (line %2).")
+                    .arg(DisplayName())
+                    .arg(rowLine));
         if (++recordBytes > MaxRecordBytes)
             return Fail(
                 QStringLiteral("The data file \"%1\" has a record longer than 1 MB (line %2).")
@@ -402,7 +406,7 @@ bool TCsvReader::Next(TMergeRecord& Record)
         return false;
     }
     const qsizetype columns = m_columns->Count();
-    if (qsizetype(s.Cells.size()) != columns)
+    if (s.CellCount != columns)
         ++m_unevenRows;
     QStringList values;
     values.reserve(columns);

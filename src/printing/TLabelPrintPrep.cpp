@@ -752,6 +752,18 @@ void TLabelPrintPrep::DoPrint()
         MergeCopies = Copies();
     }
 
+    // A merged print run is all of its records or nothing: never cut short
+    // by the run's limit. (A preview shows the first labels and says so.)
+    if (MergeData && ToPrinter &&
+        MergeRecords * std::max(1, MergeCopies) > qm::TPrintJob::MaxToolLabelsToPrint) {
+        qm::ShowInformation(
+            QStringLiteral("%1 records of %2 copies make more than %3 labels, more than one run "
+                           "prints. Print fewer copies, or split the data file.")
+                .arg(MergeRecords)
+                .arg(std::max(1, MergeCopies))
+                .arg(qm::TPrintJob::MaxToolLabelsToPrint));
+        return;
+    }
     // A PDF file (and its preview) has the labels where the stock has them
     // unless the fine-tuning is asked for.
     const qm::TPrintOptions options = Options();

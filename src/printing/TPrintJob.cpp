@@ -3,9 +3,9 @@
 #include "document/TFineTuning.h"
 #include "document/TLabelLayout.h"
 #include "platform/Canvas.h"
-#include "printing/TCsvReader.h"
 #include "platform/Colors.h"
 #include "platform/ControlHost.h"
+#include "printing/TCsvReader.h"
 #include "report/TReport.h"
 #include "surface/TGBasePanel.h"
 
@@ -169,9 +169,8 @@ int TPrintJob::PrintLabels(TReport& Report, TGBasePanel& Panel, const bool& Stop
     TMergeRecord record;
     const int copies = std::max(1, Copies);
     if (Data) {
-        recordBack.emplace(TRecordBack{Panel, Panel.MergeRecord()
-                                                  ? std::optional(*Panel.MergeRecord())
-                                                  : std::nullopt});
+        recordBack.emplace(TRecordBack{
+            Panel, Panel.MergeRecord() ? std::optional(*Panel.MergeRecord()) : std::nullopt});
         if (!Data->Rewind()) {
             Report.Abort();
             return 0;

@@ -5,10 +5,12 @@
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
 #include "objects/LabelObjects.h"
+#include "objects/TMergeFields.h"
 #include "platform/Component.h"
 #include "platform/Directories.h"
 #include "platform/IniFile.h"
 #include "printing/FineTuningPreferences.h"
+#include "printing/TCsvReader.h"
 #include "printing/TLabelPrinter.h"
 #include "printing/TPrintJob.h"
 #include "report/TReportPrinter.h"
@@ -25,10 +27,14 @@ namespace qmtool {
 
 namespace {
 
+constexpr int MaxCopies = 1000;
+
 constexpr const char* kUsage =
     "usage: qmtool print FILE (--pdf OUT | --printer NAME) [--labels N] [--skip POSITIONS]\n"
     "                  [--nudge TOP,LEFT,VERT,HORIZ] [--outlines] [--crop-marks] [--mirror]\n"
-    "                  [--alignment-sheet]\n";
+    "                  [--alignment-sheet]\n"
+    "       qmtool print FILE --data FILE.csv [--copies N] [--allow-missing-fields]\n"
+    "                  (--pdf OUT | --printer NAME) [--skip POSITIONS] [--nudge ...] [options]\n";
 
 int Usage(QTextStream& err, const QString& why)
 {
@@ -66,6 +72,40 @@ QString ParsePositions(const QString& text, int count, std::vector<int>& indexes
     return QString();
 }
 
+// Opens the data file for a merged run of the design on Panel: the missing
+// fields (refused unless AllowMissing), the records counted, uneven rows
+// said once. The run's label count, or nothing after a message.
+std::optional<int> MergedCount(const TGBasePanel& Panel, qm::TCsvReader& Data, const QString& File,
+                               int Copies, bool AllowMissing, QTextStream& Err)
+{
+    if (!Data.Open(File)) {
+        Err << Data.Error() << "\n";
+        return std::nullopt;
+    }
+    const QStringList missing =
+        TMergeFields::MissingFields(TMergeFields::FieldsOf(Panel), Data.Columns());
+    if (!missing.isEmpty()) {
+        Err << TMergeFields::MissingFieldsMessage(missing) << "\n";
+        if (!AllowMissing) {
+            Err << "Nothing was printed; --allow-missing-fields prints them as empty text.\n";
+            return std::nullopt;
+        }
+    }
+    const qint64 records = Data.CountRecords();
+    if (records < 0) {
+        Err << Data.Error() << "\n";
+        return std::nullopt;
+    }
+    if (!Data.UnevenRowsMessage().isEmpty())
+        Err << Data.UnevenRowsMessage() << "\n";
+    if (records * Copies > qm::TPrintJob::MaxToolLabelsToPrint) {
+        Err << records << " records of " << Copies << (Copies == 1 ? " copy" : " copies")
+            << " are more than " << qm::TPrintJob::MaxToolLabelsToPrint << " labels\n";
+        return std::nullopt;
+    }
+    return qm::TPrintJob::MergedLabelCount(records, Copies, qm::TPrintJob::MaxToolLabelsToPrint);
+}
+
 } // namespace
 
 int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Err, bool AsTransfer)
@@ -79,6 +119,9 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
     std::optional<qm::TFineTuning> nudge;
     qm::TPrintOptions options;
     bool alignmentSheet = false;
+    QString dataFile;
+    std::optional<int> copies;
+    bool allowMissing = false;
     for (int i = 1; i < Arguments.size(); ++i) {
         const QString& a = Arguments[i];
         const bool hasValue = i + 1 < Arguments.size();
@@ -116,6 +159,15 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
             options.Mirror = true;
         } else if (a == QLatin1String("--alignment-sheet")) {
             alignmentSheet = true;
+        } else if (a == QLatin1String("--data") && hasValue) {
+            dataFile = Arguments[++i];
+        } else if (a == QLatin1String("--copies") && hasValue) {
+            copies = Integer(Arguments[++i]);
+            if (!copies || *copies < 1 || *copies > MaxCopies)
+                return Usage(Err,
+                             QStringLiteral("--copies takes a number from 1 to %1").arg(MaxCopies));
+        } else if (a == QLatin1String("--allow-missing-fields")) {
+            allowMissing = true;
         } else if (!a.startsWith(QLatin1String("--")) && file.isEmpty()) {
             file = a;
         } else {
@@ -126,6 +178,11 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
         return Usage(Err, QStringLiteral("no label file given"));
     if (pdf.isEmpty() == !toPrinter)
         return Usage(Err, QStringLiteral("give either --pdf OUT or --printer NAME"));
+    if (dataFile.isEmpty() && (copies || allowMissing))
+        return Usage(Err, QStringLiteral("--copies and --allow-missing-fields go with --data"));
+    if (!dataFile.isEmpty() && (labels || alignmentSheet))
+        return Usage(Err, QStringLiteral("--data prints one label per record: no --labels or "
+                                         "--alignment-sheet with it"));
 
     qm::RegisterLabelObjects();
     try {
@@ -182,6 +239,19 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
             return 1;
         }
 
+        // A merged run: every field must have its column unless empty text
+        // is asked for; the count is the records times the copies.
+        qm::TCsvReader data;
+        if (!dataFile.isEmpty()) {
+            const std::optional<int> count =
+                MergedCount(panel, data, dataFile, copies.value_or(1), allowMissing, Err);
+            if (!count)
+                return 1;
+            job.Data = &data;
+            job.Copies = copies.value_or(1);
+            job.LabelsToPrint = *count;
+        }
+
         for (TGGraphicControl* o : panel.LabelObjects())
             o->Zoom = 1.0f;
         panel.Printing = true;
@@ -199,14 +269,25 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
         int placed = 0;
         const bool stop = false;
         report.OnPrint = [&](qm::TReport& r) { placed = job.PrintLabels(r, panel, stop); };
-        if (!report.Execute()) {
+        const bool done = report.Execute();
+        // Data that failed during the run stopped it: nothing was delivered.
+        if (job.Data && data.Failed()) {
+            Err << data.Error() << "\n";
+            return 1;
+        }
+        if (!done) {
             Err << "Label Print Canceled!\n";
             return 1;
         }
         if (alignmentSheet)
             Out << "alignment sheet on ";
         else
-            Out << placed << (placed == 1 ? " label on " : " labels on ");
+            Out << placed << (placed == 1 ? " label " : " labels ");
+        if (job.Data)
+            Out << "(" << data.RecordsRead() << (data.RecordsRead() == 1 ? " record" : " records")
+                << " x " << job.Copies << ") ";
+        if (!alignmentSheet)
+            Out << "on ";
         Out << report.CurrentPage() << (report.CurrentPage() == 1 ? " page to " : " pages to ")
             << (toPrinter ? report.PrinterName() : pdf);
         if (toPrinter && report.JobId() > 0)

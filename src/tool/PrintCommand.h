@@ -16,6 +16,15 @@
 // --alignment-sheet prints the fine-tuning dialog's alignment sheet of the
 // layout instead of the design (nudged like any run). A PDF's page is the
 // stock's sheet.
+//
+//   print FILE --data FILE.csv [--copies N] [--allow-missing-fields] ...
+//
+// A merged run: one label per record of the CSV file (TCsvReader), each on N
+// labels in a row (1 to 1000), at the selected positions as any run. A field
+// of the design without a column in the file is named and stops the command
+// unless --allow-missing-fields prints it as empty text; rows with missing
+// or extra cells are said once; data that fails before or during the run
+// ends it with the reader's message, exit status 1, and no output file.
 
 #include <QStringList>
 

@@ -10,6 +10,7 @@
 #include "objects/LabelObjects.h"
 #include "objects/PictureFile.h"
 #include "objects/TGImage.h"
+#include "objects/TMergeFields.h"
 #include "platform/Component.h"
 #include "platform/Directories.h"
 #include "platform/FileWrite.h"
@@ -46,6 +47,12 @@ int usage(QTextStream& err, int status = 2)
            "  print FILE (--pdf OUT | --printer NAME) [--labels N] [--skip POSITIONS]\n"
            "        [--nudge TOP,LEFT,VERT,HORIZ]\n"
            "                    print a label file as the print dialog does, without a window\n"
+           "  print FILE --data FILE.csv [--copies N] [--allow-missing-fields]\n"
+           "        (--pdf OUT | --printer NAME) [--skip POSITIONS] [--nudge ...]\n"
+           "                    a merged run: one label per record of the CSV file, each N\n"
+           "                    times; a field without a column stops it unless\n"
+           "                    --allow-missing-fields prints it as empty text\n"
+           "  fields FILE       the merge fields ({{Column}}) a design uses, one a line\n"
            "  catalogue build TSV OUT [--makers LIST]\n"
            "                    check a label-stock table and write it as a template catalogue;\n"
            "                    with the makers' LIST (one a line), every name begins with one\n"
@@ -81,6 +88,15 @@ struct TLoaded
         Objects = ReadDesignFile(&Owner, &Panel, fileName, asTransfer, Layout, HasLayout);
     }
 };
+
+// fields FILE: the merge fields the design uses, one a line, each once.
+int fields(const QString& fileName, bool asTransfer, QTextStream& out)
+{
+    TLoaded loaded(fileName, asTransfer);
+    for (const QString& field : TMergeFields::FieldsOf(loaded.Panel))
+        out << field << "\n";
+    return 0;
+}
 
 int dump(const QString& fileName, bool asTransfer, QTextStream& out)
 {
@@ -373,6 +389,8 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         }
         if (command == QLatin1String("dump") && args.size() == 2)
             return dump(args[1], asTransfer, out);
+        if (command == QLatin1String("fields") && args.size() == 2)
+            return fields(args[1], asTransfer, out);
         if (command == QLatin1String("resave") && args.size() == 3)
             return resave(args[1], args[2], asTransfer, out);
         if (command == QLatin1String("render"))
