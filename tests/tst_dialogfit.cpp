@@ -225,10 +225,12 @@ QString MergeData()
     const QString path = QDir(UserDirectory()).filePath(QStringLiteral("addresses.csv"));
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write("Name,Street,City,Zip,Email\r\n"
-                "\"Lovelace, Ada\",\"12 St James's Square\nFlat 2\",London,SW1Y 4JH,ada@example.org\r\n"
-                "Jos\xc3\xa9 N\xc3\xba\xc3\xb1" "ez,Calle Mayor 5,M\xc3\xa1laga,29001,jose@example.es\r\n"
-                "Grace Hopper,1 Navy Way\r\n");
+        f.write(
+            "Name,Street,City,Zip,Email\r\n"
+            "\"Lovelace, Ada\",\"12 St James's Square\nFlat 2\",London,SW1Y 4JH,ada@example.org\r\n"
+            "Jos\xc3\xa9 N\xc3\xba\xc3\xb1"
+            "ez,Calle Mayor 5,M\xc3\xa1laga,29001,jose@example.es\r\n"
+            "Grace Hopper,1 Navy Way\r\n");
     return path;
 }
 

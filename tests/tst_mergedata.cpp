@@ -19,8 +19,8 @@
 #include "objects/TMergeFields.h"
 #include "platform/Component.h"
 #include "platform/HelpViewer.h"
-#include "platform/TDialogButtonBar.h"
 #include "platform/IniFile.h"
+#include "platform/TDialogButtonBar.h"
 #include "printing/PrinterChoice.h"
 #include "printing/TCsvReader.h"
 #include "printing/TLabelPrinter.h"
@@ -52,7 +52,8 @@ namespace {
 const QByteArray kPeople = "Name,Street,City\r\n"
                            "\"Lovelace, Ada\",\"12 St James's Square\nFlat 2\",London\r\n"
                            "Grace Hopper,1 Navy Way,Arlington\r\n"
-                           "Jos\xc3\xa9 N\xc3\xba\xc3\xb1" "ez,Calle Mayor 5,M\xc3\xa1laga\r\n";
+                           "Jos\xc3\xa9 N\xc3\xba\xc3\xb1"
+                           "ez,Calle Mayor 5,M\xc3\xa1laga\r\n";
 
 // A design of text objects, one a caption, 28 pixels apart down the label,
 // and with QrData a QR code of it at Qr.
@@ -176,9 +177,9 @@ private slots:
         QTest::newRow("semicolons, one record")
             << QByteArray("Name;Zip\nAda;N1 9GU\n") << QStringList{"Name|Zip", "Ada|N1 9GU"}
             << "1 record, 2 columns: Name, Zip";
-        QTest::newRow("uneven rows") << QByteArray("A,B\n1\n2,3,4\n5,6\n")
-                                     << QStringList{"A|B", "1|", "2|3", "5|6"}
-                                     << "3 records, 2 columns: A, B\n";
+        QTest::newRow("uneven rows")
+            << QByteArray("A,B\n1\n2,3,4\n5,6\n") << QStringList{"A|B", "1|", "2|3", "5|6"}
+            << "3 records, 2 columns: A, B\n";
         QTest::newRow("empty file") << QByteArray() << QStringList() << QString();
         QTest::newRow("header only") << QByteArray("Name,Street\r\n") << QStringList() << QString();
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << QStringList()
@@ -273,7 +274,8 @@ private slots:
         QTRY_COMPARE(d.DataFileEdit->text(), QString());
         QCOMPARE(d.RecordTable->rowCount(), 0);
         QCOMPARE(d.RecordTable->columnCount(), 0);
-        QCOMPARE(d.MessageLabel->text(), QStringLiteral("No data file: the labels print as designed."));
+        QCOMPARE(d.MessageLabel->text(),
+                 QStringLiteral("No data file: the labels print as designed."));
         QTest::keyClick(d.DataFileEdit, Qt::Key_Return); // the default button: Ok
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.DataFile(), QString());
@@ -472,7 +474,8 @@ private slots:
         QCOMPARE(w->MergeDataFile, data);
         TIniFile ini(PreferencesFileName());
         QCOMPARE(ini.ReadString(TQMMainScreen::MergeDataSection, QStringLiteral("Label0"), {}), a);
-        QCOMPARE(ini.ReadString(TQMMainScreen::MergeDataSection, QStringLiteral("Data0"), {}), data);
+        QCOMPARE(ini.ReadString(TQMMainScreen::MergeDataSection, QStringLiteral("Data0"), {}),
+                 data);
     }
 
     // The print dialog with a data file: the count is the records times the
@@ -503,16 +506,16 @@ private slots:
                          QTest::keyClick(d->sCopies, Qt::Key_Up);
                          QTest::keyClick(d->sCopies, Qt::Key_Up);
                          seen << QString::number(d->sNumberOfLabelsToPrint->value());
-                         ChooseDataFile(
-                             [&] { QTest::keyClick(d, Qt::Key_D, Qt::AltModifier); }, more);
+                         ChooseDataFile([&] { QTest::keyClick(d, Qt::Key_D, Qt::AltModifier); },
+                                        more);
                          seen << d->MergeCaption->text()
                               << QString::number(d->sNumberOfLabelsToPrint->value());
                          QTest::mouseClick(d->OKButton, Qt::LeftButton);
                      });
         w->mnuPrint->trigger();
         QVERIFY(dialog.Done());
-        QCOMPARE(seen, (QStringList{"people.csv: 3 records", "3", "9", "more.csv: 40 records",
-                                    "120"}));
+        QCOMPARE(seen,
+                 (QStringList{"people.csv: 3 records", "3", "9", "more.csv: 40 records", "120"}));
         QCOMPARE(w->MergeDataFile, more);
         QCOMPARE(w->RecordSpinner->maximum(), 40);
         QCOMPARE(w->RememberedMergeData(design), more);

@@ -1,5 +1,6 @@
 #include "printing/TLabelPrintPrep.h"
 
+#include "objects/TMergeFields.h"
 #include "platform/ButtonPictures.h"
 #include "platform/Component.h"
 #include "platform/Directories.h"
@@ -13,7 +14,6 @@
 #include "platform/TDialogButtonBar.h"
 #include "platform/WhatsThis.h"
 #include "platform/WindowPlacement.h"
-#include "objects/TMergeFields.h"
 #include "printing/PrinterChoice.h"
 #include "printing/TCsvReader.h"
 #include "printing/TLabelPrinter.h"
@@ -645,11 +645,12 @@ void TLabelPrintPrep::updateMergeControls()
     sCopies->setEnabled(merging);
     sNumberOfLabelsToPrint->setEnabled(!merging);
     if (merging) {
-        const int labels =
-            qm::TPrintJob::MergedLabelCount(m_mergeRecords, Copies(), qm::TPrintJob::MaxToolLabelsToPrint);
+        const int labels = qm::TPrintJob::MergedLabelCount(m_mergeRecords, Copies(),
+                                                           qm::TPrintJob::MaxToolLabelsToPrint);
         sNumberOfLabelsToPrint->setRange(0, std::max(kMaxCount, labels));
         sNumberOfLabelsToPrint->setValue(labels);
-    } else if (sNumberOfLabelsToPrint->minimum() != 1 || sNumberOfLabelsToPrint->maximum() != kMaxCount) {
+    } else if (sNumberOfLabelsToPrint->minimum() != 1 ||
+               sNumberOfLabelsToPrint->maximum() != kMaxCount) {
         sNumberOfLabelsToPrint->setRange(1, kMaxCount);
         sNumberOfLabelsToPrint->setValue(std::clamp(qm::LabelsOnSheet(Layout()), 1, kMaxCount));
     }
@@ -686,7 +687,8 @@ bool TLabelPrintPrep::PrepareMergedRun(qm::TCsvReader& Reader, qint64& Records)
         TMergeFields::MissingFields(TMergeFields::FieldsOf(*LabelPanel), Reader.Columns());
     if (missing.isEmpty())
         return true;
-    return qm::ShowQuestion(TMergeFields::MissingFieldsMessage(missing), QStringLiteral("Merge Data"));
+    return qm::ShowQuestion(TMergeFields::MissingFieldsMessage(missing),
+                            QStringLiteral("Merge Data"));
 }
 
 bool TLabelPrintPrep::AnyChecked() const

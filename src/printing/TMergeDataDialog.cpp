@@ -194,13 +194,13 @@ void TMergeDataDialog::ShowFile(const QString& FileName)
     }
     m_usable = true;
     m_records = summary.Count;
-    QString text = QStringLiteral("%1 %2, %3 %4: %5")
-                       .arg(summary.Count)
-                       .arg(summary.Count == 1 ? QStringLiteral("record") : QStringLiteral("records"))
-                       .arg(summary.Columns.size())
-                       .arg(summary.Columns.size() == 1 ? QStringLiteral("column")
-                                                        : QStringLiteral("columns"))
-                       .arg(summary.Columns.join(QStringLiteral(", ")));
+    QString text =
+        QStringLiteral("%1 %2, %3 %4: %5")
+            .arg(summary.Count)
+            .arg(summary.Count == 1 ? QStringLiteral("record") : QStringLiteral("records"))
+            .arg(summary.Columns.size())
+            .arg(summary.Columns.size() == 1 ? QStringLiteral("column") : QStringLiteral("columns"))
+            .arg(summary.Columns.join(QStringLiteral(", ")));
     if (!summary.Notes.isEmpty())
         text += QLatin1Char('\n') + summary.Notes;
     ShowMessage(text, false);

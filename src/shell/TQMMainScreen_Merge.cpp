@@ -76,7 +76,9 @@ void TQMMainScreen::rememberMergeData(const QString& LabelFile, const QString& D
     try {
         qm::TIniFile ini(m_preferencesFile);
         TPairs pairs = ReadPairs(ini);
-        const auto same = [&](const auto& p) { return qm::TMRUFileList::SameFile(p.first, LabelFile); };
+        const auto same = [&](const auto& p) {
+            return qm::TMRUFileList::SameFile(p.first, LabelFile);
+        };
         const bool known = std::any_of(pairs.begin(), pairs.end(), same);
         if (!known && DataFile.isEmpty())
             return; // nothing to forget: the preferences stay as they are
