@@ -448,16 +448,9 @@ private slots:
 
             // Save As: the new name has it too.
             const QString c = File(QStringLiteral("c.qm"));
-            TWhen name([] { return ModalOf<QFileDialog>() != nullptr; },
-                       [&] {
-                           auto* edit = ModalOf<QFileDialog>()->findChild<QLineEdit*>(
-                               QStringLiteral("fileNameEdit"));
-                           QVERIFY(edit);
-                           edit->setText(c);
-                           QTest::keyClick(edit, Qt::Key_Return);
-                       });
+            const auto name = NameInFileDialog(c);
             w->mnuSaveAs->trigger();
-            QVERIFY(name.Done());
+            QVERIFY(name->Done());
             QCOMPARE(w->CurrentFileName, c);
             QCOMPARE(w->RememberedMergeData(c), data);
             QCOMPARE(w->RememberedMergeData(a), data);
@@ -687,16 +680,9 @@ private slots:
                          d->PrinterCombo->setFocus();
                          QTest::keyClick(d->PrinterCombo, Qt::Key_End);
                          QVERIFY(d->PdfChosen());
-                         TWhen name([] { return ModalOf<QFileDialog>() != nullptr; },
-                                    [&] {
-                                        auto* edit = ModalOf<QFileDialog>()->findChild<QLineEdit*>(
-                                            QStringLiteral("fileNameEdit"));
-                                        QVERIFY(edit);
-                                        edit->setText(exported);
-                                        QTest::keyClick(edit, Qt::Key_Return);
-                                    });
+                         const auto name = NameInFileDialog(exported);
                          print();
-                         QVERIFY(name.Done());
+                         QVERIFY(name->Done());
                          QTest::mouseClick(d->OKButton, Qt::LeftButton);
                      });
         w->mnuPrint->trigger();
