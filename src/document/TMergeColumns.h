@@ -28,7 +28,10 @@ public:
 
 private:
     QStringList m_names;
-    QHash<QString, int> m_index;
+    QHash<QString, int> m_index; // by Key
+    // By the names as spelt, so a field typed as its column is spelt (the
+    // usual case) is found without making its key.
+    QHash<QString, int> m_spelt;
 };
 
 } // namespace qm

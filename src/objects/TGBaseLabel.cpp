@@ -410,7 +410,7 @@ void TGBaseLabel::RecalcLayout()
         ShadowOrigin.setX(x + ShadowOffset.x());
     }
     FLaidOutText = TextForFont(font, shown);
-    FLaidOutFor = LayoutInputs();
+    FLaidOutFor = LayoutInputs(shown);
     NeedsLayout = false;
 }
 
@@ -471,10 +471,10 @@ void TGBaseLabel::Paint(qm::TCanvas& Canvas)
     Canvas.FontEscapement = 0;
 }
 
-TGBaseLabel::TLayoutInputs TGBaseLabel::LayoutInputs() const
+TGBaseLabel::TLayoutInputs TGBaseLabel::LayoutInputs(const QString& Shown) const
 {
     return TLayoutInputs{
-        ShownCaption(), FFont.Name(), FFont.Height(), FFont.Pitch(),   FFont.Style(), Zoom,
+        Shown, FFont.Name(), FFont.Height(), FFont.Pitch(),   FFont.Style(), Zoom,
         FAngle,         FAlignment,   ShadowOffset,   HighlightOffset, Width(),       Height()};
 }
 
@@ -482,7 +482,7 @@ void TGBaseLabel::PrintObject(qm::TReport& Report, double X, double Y)
 {
     // Label after label prints the same text: it is laid out again only when
     // something it is laid out from changed (a counter's caption does).
-    if (!qm::TReport::TextCaching() || LayoutInputs() != FLaidOutFor)
+    if (!qm::TReport::TextCaching() || LayoutInputs(ShownCaption()) != FLaidOutFor)
         NeedsLayout = true;
     RecalcLayout();
     const TSheetPlace place(Report, X, Y, Left(), Top());

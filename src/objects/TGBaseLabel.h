@@ -159,7 +159,8 @@ private:
         int Height = 0;
         bool operator==(const TLayoutInputs&) const = default;
     };
-    TLayoutInputs LayoutInputs() const;
+    // Shown: the caption as drawn (ShownCaption), worked out once by the caller.
+    TLayoutInputs LayoutInputs(const QString& Shown) const;
     TLayoutInputs FLaidOutFor;
     // The caption as drawn in the font of the last layout.
     QString FLaidOutText;
