@@ -208,7 +208,7 @@ private slots:
         QVERIFY2(valid.Status == 0, qPrintable(valid.Out + valid.Err));
         const QString text = QString::fromUtf8(qmtest::ReadBytes(metainfo));
         QVERIFY(text.contains(
-            QStringLiteral("<release version=\"%1\"").arg(QStringLiteral(QM_PROJECT_VERSION))));
+            QStringLiteral("<release version=\"%1\"").arg(QStringLiteral(QM_VERSION))));
         QVERIFY(text.contains(
             QStringLiteral("<launchable type=\"desktop-id\">quillmark.desktop</launchable>")));
         QVERIFY(text.contains(QStringLiteral("/screenshots/main-window.png</image>")));
@@ -234,7 +234,7 @@ private slots:
         const TRun version =
             Run(prefix + QStringLiteral("/bin/quillmark"), {QStringLiteral("--version")});
         QCOMPARE(version.Out,
-                 QStringLiteral("quillmark %1\n").arg(QStringLiteral(QM_PROJECT_VERSION)));
+                 QStringLiteral("quillmark %1\n").arg(QStringLiteral(QM_VERSION)));
     }
 
     void debianPackageInstallsOpensAndGoes()
@@ -277,6 +277,10 @@ private slots:
                      .hasMatch(),
                  qPrintable(depends.Out));
         QVERIFY(depends.Out.contains(QLatin1String("libc6 (>=")));
+        // The product's version as it stands (dpkg -i below takes it).
+        const TRun packaged =
+            Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Version")});
+        QCOMPARE(packaged.Out.trimmed(), QStringLiteral(QM_VERSION));
 
         auto dpkg = [](const QStringList& args) {
             // Another program may hold the package database for a moment.
@@ -301,7 +305,7 @@ private slots:
         const TRun version =
             Run(QStringLiteral("/usr/bin/quillmark"), {QStringLiteral("--version")});
         QCOMPARE(version.Out,
-                 QStringLiteral("quillmark %1\n").arg(QStringLiteral(QM_PROJECT_VERSION)));
+                 QStringLiteral("quillmark %1\n").arg(QStringLiteral(QM_VERSION)));
         QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
         offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         const TRun paths =

@@ -313,14 +313,14 @@ private slots:
         QTest::newRow("no shape, unknown code")
             << empty
             << QStringList{"2.65", "1.0", "2.765", "1.01", "3", "10", "0.188", "0.5", "8.5", "11.0"}
-            << 0 << 2;
+            << 0 << 0;
         TLabelLayout lower = def;
         lower.LabelShape = "rr";
         lower.PaperCode = "A4";
         QTest::newRow("codes compared exactly")
             << lower
             << QStringList{"2.65", "1.0", "2.765", "1.01", "3", "10", "0.188", "0.5", "8.5", "11.0"}
-            << 2 << 2;
+            << 2 << 0;
     }
     void opening()
     {
@@ -675,7 +675,11 @@ private slots:
         QTest::addColumn<int>("pick"); // -1: leave it
         QTest::addColumn<QString>("result");
         QTest::newRow("EL opens as Round") << "EL" << -1 << "EL";
-        QTest::newRow("empty opens as Round") << "" << -1 << "EL";
+        // A code of no shape shows as rounded, as it is drawn, and is kept
+        // until another shape is picked.
+        QTest::newRow("empty kept") << "" << -1 << "";
+        QTest::newRow("unknown kept") << "XY" << -1 << "XY";
+        QTest::newRow("unknown, Round picked") << "XY" << 2 << "EL";
         QTest::newRow("SR") << "SR" << -1 << "SR";
         QTest::newRow("RR") << "RR" << -1 << "RR";
         QTest::newRow("picked rounded") << "EL" << 0 << "RR";

@@ -190,7 +190,8 @@ private slots:
         QCOMPARE(w->AppliedShape, QStringLiteral("EL"));
         QCOMPARE(w->LabelPanel->size(), QSize(211, 211)); // 192 x 1.1
         w->SetLabelSizeFromInches(QStringLiteral("XX"), 2.0, 2.0);
-        QCOMPARE(w->LabelPanel->Shape(), lsEllipse); // an unknown code keeps the shape
+        // An unknown code reads as rounded corners, whatever was shown before.
+        QCOMPARE(w->LabelPanel->Shape(), lsRoundRect);
     }
 
     // A damaged file's label size (huge, not a number, negative) keeps the
@@ -690,11 +691,12 @@ private slots:
         w->About1->trigger();
         QVERIFY(onTop);
         QCOMPARE(caption, QStringLiteral("About Quillmark"));
-        // The version set in the top CMakeLists.txt's project() line.
+        // The product's version as the top CMakeLists.txt sets it, letter
+        // included.
         QFile top(QStringLiteral(QM_TEST_SOURCE_DATA "/../../CMakeLists.txt"));
         QVERIFY(top.open(QIODevice::ReadOnly));
         const QRegularExpressionMatch project =
-            QRegularExpression(QStringLiteral("project\\(\\w+ VERSION ([0-9.]+)"))
+            QRegularExpression(QStringLiteral("\\nset\\(QM_VERSION ([0-9][0-9A-Za-z.]*)\\)"))
                 .match(QString::fromUtf8(top.readAll()));
         QVERIFY(project.hasMatch());
         QCOMPARE(lines,

@@ -6,9 +6,11 @@
 // the printer gets, remembers its folder, asks before replacing a file and
 // keeps the print options in the preferences. The fine-tuning dialog's
 // alignment sheet goes through the CUPS queue QuillmarkPDF (skipped without it).
+// A stock's shape code reads the same wherever the label is drawn.
 #include "PrintingTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
+#include "ToolCommandSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "objects/LabelObjects.h"
@@ -20,9 +22,11 @@
 #include "printing/PrintOptions.h"
 #include "printing/TLabelPrinter.h"
 #include "printing/TLabelPrintPrep.h"
+#include "printing/TPreviewForm.h"
 #include "printing/TPrintFineTune.h"
 #include "printing/TPrintJob.h"
 #include "shell/TQMMainScreen.h"
+#include "report/TFilePreview.h"
 #include "report/TReportPrinter.h"
 #include "surface/TGQuillmarkPanel.h"
 #include "tool/PrintCommand.h"
@@ -149,6 +153,27 @@ TLabelLayout Shaped(TLabelLayout l, const QString& shape)
 {
     l.LabelShape = shape;
     return l;
+}
+
+// The shape of the outline of a label `width` inches wide whose box starts
+// at `origin` (pixels) on a picture of `ppi` pixels per inch: ink at the
+// corner (square), else along the top edge past a rounded corner's curve
+// (rounded), else only around the middle of the top edge (round).
+QString OutlineShape(const QImage& image, QPointF origin, double ppi, double width, int reach)
+{
+    const auto ink = [&](double x, double y) {
+        const QPoint at = (origin + QPointF(x, y) * ppi).toPoint();
+        for (int j = at.y() - reach; j <= at.y() + reach; ++j)
+            for (int i = at.x() - reach; i <= at.x() + reach; ++i)
+                if (image.rect().contains(i, j) && Inked(image.pixel(i, j)))
+                    return true;
+        return false;
+    };
+    if (!ink(width / 2, 0))
+        return QStringLiteral("no outline");
+    if (ink(0, 0))
+        return QStringLiteral("square");
+    return ink(0.17, 0) ? QStringLiteral("rounded") : QStringLiteral("round");
 }
 
 bool HaveQueue()
@@ -311,6 +336,85 @@ private slots:
         // No mark where no edge is: above a label's middle.
         QVERIFY(!InkNear(page, left + w / 2, top - gap - 0.1, 10));
         QVERIFY(!InkNear(page, left - gap - 0.1, top + h / 2, 10));
+    }
+
+    // The shape code of a stock is read in one way wherever the label is
+    // drawn: exactly, and a code of no shape as rounded corners. The design
+    // panel of the main window (after a stock of another shape), qmtool's
+    // picture of the panel, the print dialog's preview and qmtool's PDF
+    // with outlines all show the same shape, and the code is saved as read.
+    void shapeCodesReadAlike_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("RR") << "RR" << "rounded";
+        QTest::newRow("SR") << "SR" << "square";
+        QTest::newRow("EL") << "EL" << "round";
+        QTest::newRow("lower case el") << "el" << "rounded";
+        QTest::newRow("lower case sr") << "sr" << "rounded";
+        QTest::newRow("empty") << "" << "rounded";
+        QTest::newRow("unknown XY") << "XY" << "rounded";
+    }
+    void shapeCodesReadAlike()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, shape);
+        const TLabelLayout layout = Shaped(GridLayout(2, 2), code);
+        const QString design = File(QStringLiteral("shape.qm"));
+        WriteDesign(design, layout, false);
+        const double w = layout.LabelWidth;
+        QStringList seen;
+
+        // The main window, coming from a round stock and from a square one.
+        const QString before = File(QStringLiteral("before.qm"));
+        for (const char* previous : {"EL", "SR"}) {
+            WriteDesign(before, Shaped(layout, QLatin1String(previous)), false);
+            auto win = qmtest::StartMainWindow(before);
+            win->OpenLabelFile(design);
+            QCOMPARE(win->CurrentLayout.LabelShape, code);
+            const QImage panel = win->LabelPanel->grab().toImage();
+            seen << OutlineShape(panel, QPointF(0, 0), 96, w, 1);
+            const QString saved = File(QStringLiteral("saved.qm"));
+            win->SaveLabelFile(saved);
+            const qmtest::TToolRun dump = qmtest::RunQmtool({QStringLiteral("dump"), saved});
+            QVERIFY2(dump.Out.contains(QStringLiteral("\"LabelShape\": \"%1\"").arg(code)),
+                     qPrintable(dump.Out.left(600)));
+        }
+
+        // qmtool's picture of the design panel.
+        const QString png = File(QStringLiteral("shape.png"));
+        QCOMPARE(qmtest::RunQmtool({QStringLiteral("render"), design, QStringLiteral("--png"), png})
+                     .Status,
+                 0);
+        seen << OutlineShape(QImage(png).convertToFormat(QImage::Format_RGB32), QPointF(0, 0), 96,
+                             w, 1);
+
+        // The print dialog's preview with outlines.
+        {
+            TLabelPrintPrep d;
+            d.SetLayout(layout);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QTest::mouseClick(d.OutlinesCheck, Qt::LeftButton);
+            QImage page;
+            TWhen preview([] { return ModalOf<TPreviewForm>() != nullptr; },
+                          [&] {
+                              TPreviewForm* f = ModalOf<TPreviewForm>();
+                              page = ReplayPage(*f->FilePreview1->Stream(), 0);
+                              QTest::mouseClick(f->CloseButton, Qt::LeftButton);
+                          });
+            QTest::mouseClick(d.Previewbutton, Qt::LeftButton);
+            QVERIFY(preview.Done());
+            const double ppi = page.width() / layout.PageWidth;
+            seen << OutlineShape(page, QPointF(0.5, 0.5) * ppi, ppi, w, 2);
+        }
+
+        // qmtool's PDF with outlines, read back at 600 dpi.
+        const QString pdf = File(QStringLiteral("shape.pdf"));
+        QCOMPARE(RunTool({design, "--pdf", pdf, "--outlines"}), 0);
+        seen << OutlineShape(Page(pdf), QPointF(F(0.5), F(0.5)), Fine, w, 3);
+
+        QCOMPARE(seen.join(QStringLiteral(", ")), QStringList(5, shape).join(QStringLiteral(", ")));
     }
 
     // A mirrored label is the unmirrored one flipped left to right in its

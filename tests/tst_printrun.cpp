@@ -83,6 +83,15 @@ QString TakeArrivedPdf(const TFileSet& before, int job, const QString& copyTo)
     return TakeJobPdf(before, job, TLabelPrinter::JobTitle, copyTo);
 }
 
+// The job that `qmtool print --printer` reports ("... (job 12)"); 0 without one.
+int ToolJob(const TToolRun& run)
+{
+    return QRegularExpression(QStringLiteral("\\(job (\\d+)\\)"))
+        .match(run.Out)
+        .captured(1)
+        .toInt();
+}
+
 // Two pages' label boxes agree within `slack` pixels.
 bool SameBoxes(const std::vector<QRect>& a, const std::vector<QRect>& b, int slack, QString* why)
 {
@@ -220,32 +229,44 @@ private slots:
         QCOMPARE(PdfPageCount(pdf), 334);
     }
 
-    // Nudging the top margin by 4 puts every label 1/8 inch lower, whether
-    // the nudge comes from the command line or from the preferences file.
+    // Nudging the top margin by 4 puts every label 1/8 inch lower. A printer
+    // gets the fine-tuning of the preferences; a PDF file has the labels
+    // where the stock has them; --nudge gives the fine-tuning for either.
+    // The printer is the CUPS PDF queue (those rows skip without it).
     void nudges_data()
     {
+        QTest::addColumn<bool>("printer");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("preferences");
         QTest::addColumn<QPointF>("shift");   // inches for every label
         QTest::addColumn<QPointF>("perStep"); // inches per column, per row
-        QTest::newRow("--nudge 4,0,0,0")
-            << QStringList{"--nudge", "4,0,0,0"} << "" << QPointF(0, 0.125) << QPointF();
-        QTest::newRow("top margin 4 in the preferences")
-            << QStringList{} << "TopMarginNudge=4" << QPointF(0, 0.125) << QPointF();
-        QTest::newRow("--nudge wins over the preferences")
-            << QStringList{"--nudge", "0,0,0,0"} << "TopMarginNudge=4" << QPointF() << QPointF();
-        QTest::newRow("left -3, spacings 2 and -1")
-            << QStringList{"--nudge", "0,-3,-1,2"} << "" << QPointF(-3 / 32.0, 0)
+        QTest::newRow("PDF, --nudge 4,0,0,0")
+            << false << QStringList{"--nudge", "4,0,0,0"} << "" << QPointF(0, 0.125) << QPointF();
+        QTest::newRow("PDF, top margin 4 in the preferences: not applied")
+            << false << QStringList{} << "TopMarginNudge=4" << QPointF() << QPointF();
+        QTest::newRow("PDF, --nudge instead of the preferences")
+            << false << QStringList{"--nudge", "0,2,0,0"} << "TopMarginNudge=4"
+            << QPointF(2 / 32.0, 0) << QPointF();
+        QTest::newRow("PDF, left -3, spacings 2 and -1")
+            << false << QStringList{"--nudge", "0,-3,-1,2"} << "" << QPointF(-3 / 32.0, 0)
             << QPointF(2 / 32.0, -1 / 32.0);
-        QTest::newRow("vertical spacing in the preferences")
-            << QStringList{} << "VerticalSpacing=-1" << QPointF() << QPointF(0, -1 / 32.0);
+        QTest::newRow("printer, top margin 4 in the preferences")
+            << true << QStringList{} << "TopMarginNudge=4" << QPointF(0, 0.125) << QPointF();
+        QTest::newRow("printer, vertical spacing in the preferences")
+            << true << QStringList{} << "VerticalSpacing=-1" << QPointF() << QPointF(0, -1 / 32.0);
+        QTest::newRow("printer, --nudge instead of the preferences")
+            << true << QStringList{"--nudge", "0,2,0,0"} << "TopMarginNudge=4"
+            << QPointF(2 / 32.0, 0) << QPointF();
     }
     void nudges()
     {
+        QFETCH(bool, printer);
         QFETCH(QStringList, options);
         QFETCH(QString, preferences);
         QFETCH(QPointF, shift);
         QFETCH(QPointF, perStep);
+        if (printer && !HaveQueue())
+            QSKIP("no CUPS queue QuillmarkPDF: skipped (scripts/start-cups.sh adds it as root)");
         const QString design = File(QStringLiteral("nudge.qm"));
         WriteLabelFile(design, Layout3x10());
         const QString plainPdf = File(QStringLiteral("plain.pdf"));
@@ -255,8 +276,17 @@ private slots:
             QVERIFY(ini.open(QIODevice::WriteOnly));
             ini.write("[Printer]\n" + preferences.toUtf8() + "\n");
         }
-        const QString nudgedPdf = File(QStringLiteral("nudged.pdf"));
-        QCOMPARE(Print(QStringList{design, "--pdf", nudgedPdf} + options).Status, 0);
+        QString nudgedPdf = File(QStringLiteral("nudged.pdf"));
+        if (printer) {
+            const TFileSet before = PdfFilesIn(CupsPdfFolders());
+            const TToolRun run = Print(QStringList{design, "--printer", SpoolQueue} + options);
+            QCOMPARE(run.Status, 0);
+            QVERIFY2(ToolJob(run) > 0, qPrintable(run.Out));
+            nudgedPdf = TakeArrivedPdf(before, ToolJob(run), nudgedPdf);
+            QVERIFY(!nudgedPdf.isEmpty());
+        } else {
+            QCOMPARE(Print(QStringList{design, "--pdf", nudgedPdf} + options).Status, 0);
+        }
         const std::vector<QRect> a =
             LabelInk(RasterisePdf(plainPdf, m_dir.path()).at(0), Layout3x10());
         TLabelLayout moved = Layout3x10();
@@ -265,12 +295,14 @@ private slots:
         moved.VerticalPitch += perStep.y();
         moved.HorizontalPitch += perStep.x();
         const std::vector<QRect> b = LabelInk(RasterisePdf(nudgedPdf, m_dir.path()).at(0), moved);
+        // The spooler's PDF is drawn anew from the job: a pixel more allowed.
+        const int slack = printer ? 2 : 1;
         for (int i = 0; i < 30; ++i) {
             const int c = i % 3, r = i / 3;
             const QPointF want = (shift + QPointF(c * perStep.x(), r * perStep.y())) * Dpi;
             const QPoint got = b[std::size_t(i)].topLeft() - a[std::size_t(i)].topLeft();
-            QVERIFY2(!b[std::size_t(i)].isEmpty() && std::abs(got.x() - want.x()) <= 1 &&
-                         std::abs(got.y() - want.y()) <= 1,
+            QVERIFY2(!b[std::size_t(i)].isEmpty() && std::abs(got.x() - want.x()) <= slack &&
+                         std::abs(got.y() - want.y()) <= slack,
                      qPrintable(QStringLiteral("label %1 moved %2,%3, not %4,%5")
                                     .arg(i)
                                     .arg(got.x())
@@ -546,6 +578,13 @@ private slots:
             << QStringList{d, "--pdf", out, "--nudge", "1,2,3"} << 2 << "--nudge takes four";
         QTest::newRow("nudge 9") << QStringList{d, "--pdf", out, "--nudge", "9,0,0,0"} << 2
                                  << "--nudge takes four";
+        // The alignment sheet is one sheet with every position's marks.
+        QTest::newRow("alignment sheet with --labels")
+            << QStringList{d, "--pdf", out, "--alignment-sheet", "--labels", "2"} << 2
+            << "--alignment-sheet prints every position of one sheet; leave out --labels and --skip";
+        QTest::newRow("alignment sheet with --skip")
+            << QStringList{d, "--pdf", out, "--skip", "2", "--alignment-sheet"} << 2
+            << "leave out --labels and --skip";
         QTest::newRow("unknown option")
             << QStringList{d, "--pdf", out, "--colour"} << 2 << "unexpected argument \"--colour\"";
         QTest::newRow("missing file")
@@ -708,16 +747,23 @@ private slots:
         QCOMPARE(ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), 0),
                  4);
 
-        // The command-line run takes these settings from the preferences.
+        // A command-line run to a printer takes these settings from the
+        // preferences (a PDF file leaves them out).
+        if (!HaveQueue())
+            QSKIP("no CUPS queue QuillmarkPDF: the printer run is skipped");
         const QString design = File(QStringLiteral("tuned.qm"));
         WriteLabelFile(design, Layout3x10());
         const QString plain = File(QStringLiteral("untuned.pdf"));
-        const QString tuned = File(QStringLiteral("tuned.pdf"));
-        QCOMPARE(Print({design, "--pdf", plain, "--nudge", "0,0,0,0", "--labels", "1"}).Status, 0);
-        QCOMPARE(Print({design, "--pdf", tuned, "--labels", "1"}).Status, 0);
+        QCOMPARE(Print({design, "--pdf", plain, "--labels", "1"}).Status, 0);
+        const TFileSet before = PdfFilesIn(CupsPdfFolders());
+        const TToolRun run = Print({design, "--printer", SpoolQueue, "--labels", "1"});
+        QCOMPARE(run.Status, 0);
+        const QString tuned =
+            TakeArrivedPdf(before, ToolJob(run), File(QStringLiteral("tuned.pdf")));
+        QVERIFY(!tuned.isEmpty());
         const QRect a = LabelInk(RasterisePdf(plain, m_dir.path()).at(0), Layout3x10())[0];
         const QRect b = InkBox(RasterisePdf(tuned, m_dir.path()).at(0), QRect(0, 0, Px(3), Px(2)));
-        QVERIFY2(std::abs(b.top() - a.top() - 37.5) <= 1 && b.left() == a.left(),
+        QVERIFY2(std::abs(b.top() - a.top() - 37.5) <= 1 && std::abs(b.left() - a.left()) <= 1,
                  qPrintable(QStringLiteral("%1 -> %2").arg(a.top()).arg(b.top())));
     }
 
@@ -946,8 +992,7 @@ private slots:
         WriteLabelFile(design, Layout3x10());
         const TToolRun marker = Print({design, "--printer", SpoolQueue, "--labels", "1"});
         QCOMPARE(marker.Status, 0);
-        const int markerJob =
-            QRegularExpression(QStringLiteral("job (\\d+)")).match(marker.Out).captured(1).toInt();
+        const int markerJob = ToolJob(marker);
         QVERIFY(markerJob > 0);
         const QString arrived =
             TakeArrivedPdf(before, markerJob, File(QStringLiteral("marker.pdf")));

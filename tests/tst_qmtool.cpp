@@ -542,7 +542,7 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("expected"); // the whole output, or a line of it
-        const QString version = QStringLiteral(QM_PROJECT_VERSION);
+        const QString version = QStringLiteral(QM_VERSION);
         QTest::newRow("qmtool --version")
             << "qmtool" << QStringList{"--version"} << "qmtool " + version + "\n";
         QTest::newRow("qmtool --help")

@@ -8,6 +8,24 @@
 
 namespace qm {
 
+const QStringList& LabelShapeCodes()
+{
+    static const QStringList codes{QStringLiteral("RR"), QStringLiteral("SR"),
+                                   QStringLiteral("EL")};
+    return codes;
+}
+
+TLabelShape LabelShapeOf(const QString& code)
+{
+    const qsizetype i = LabelShapeCodes().indexOf(code);
+    return i < 0 ? TLabelShape::RoundRect : static_cast<TLabelShape>(i);
+}
+
+QString LabelShapeCode(TLabelShape shape)
+{
+    return LabelShapeCodes().at(static_cast<int>(shape));
+}
+
 TLabelLayout DefaultLabelLayout()
 {
     // The lengths are single-precision constants, widened: 2.65 is stored as

@@ -6,6 +6,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace qm {
 
@@ -26,7 +27,7 @@ struct TLabelLayout
     double CentreGapDown = 0;
     QString PrinterType;     // at most 2: "LJ", "IJ" or empty
     QString PaperCode;       // at most 5: "LTR", "LTRL", "A4", "A4L", "A5"
-    QString LabelShape;      // at most 2: "RR", "SR", "EL"
+    QString LabelShape;      // at most 2: "RR", "SR", "EL" (read by LabelShapeOf)
     QString ProductType;     // at most 25, upper case
     QString ArtName;         // at most 12, a file-like name of the built-in art
 
@@ -52,6 +53,24 @@ struct TLabelRect
     double Width = 0;
     double Height = 0;
 };
+
+// The shape of the labels, as the layout's LabelShape code names it. Every
+// place that draws or edits a label's outline reads the code through
+// LabelShapeOf; the layout itself keeps the code as it was read.
+enum class TLabelShape
+{
+    RoundRect, // "RR": rectangle with rounded corners
+    Rectangle, // "SR": rectangle with square corners
+    Ellipse    // "EL": a round label
+};
+
+// "RR", "SR", "EL": the codes in the order of TLabelShape.
+const QStringList& LabelShapeCodes();
+// The shape a code names, compared exactly. Any other code (an empty one, or
+// one in lower case, included) reads as rounded corners: the default
+// layout's shape, which a new design panel shows too.
+TLabelShape LabelShapeOf(const QString& code);
+QString LabelShapeCode(TLabelShape shape);
 
 TLabelLayout DefaultLabelLayout();
 

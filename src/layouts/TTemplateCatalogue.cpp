@@ -29,13 +29,6 @@ const QStringList& PaperCodes()
     return codes;
 }
 
-const QStringList& LabelShapes()
-{
-    static const QStringList shapes{QStringLiteral("RR"), QStringLiteral("SR"),
-                                    QStringLiteral("EL")};
-    return shapes;
-}
-
 void CheckText(QStringList& Problems, const char* Field, const QString& Text, int Max)
 {
     if (Text.size() > Max)
@@ -285,9 +278,9 @@ QStringList TTemplateCatalogue::RecordProblems(const TLabelLayout& l, const QStr
     if (!PaperCodes().contains(l.PaperCode))
         problems << QStringLiteral("PaperCode \"%1\" is not one of %2")
                         .arg(l.PaperCode, PaperCodes().join(QStringLiteral(", ")));
-    if (!LabelShapes().contains(l.LabelShape))
+    if (!LabelShapeCodes().contains(l.LabelShape))
         problems << QStringLiteral("LabelShape \"%1\" is not one of %2")
-                        .arg(l.LabelShape, LabelShapes().join(QStringLiteral(", ")));
+                        .arg(l.LabelShape, LabelShapeCodes().join(QStringLiteral(", ")));
     // Only the part before the first "." names the picture, in any case.
     const QString art = l.ArtName.section(QLatin1Char('.'), 0, 0).toUpper();
     if (!l.ArtName.isEmpty() && !ArtNames.contains(art))

@@ -43,8 +43,6 @@ constexpr TPaperSize PaperSizes[] = {
     {"A4L", 11.69, 8.27}, {"A5", 5.82, 8.27},
 };
 
-const char* const ShapeCodes[] = {"RR", "SR", "EL"};
-
 QString paragraphs(const char* First, const char* Second)
 {
     return QLatin1String(First) + QStringLiteral("\n\n") + QLatin1String(Second);
@@ -142,6 +140,7 @@ void TUserEditLabelLayout::buildForm()
     eLabelShape = new QComboBox(this);
     eLabelShape->setObjectName(QStringLiteral("eLabelShape"));
     eLabelShape->setGeometry(fieldA, 200, 200, 22);
+    // The entries in the order of qm::TLabelShape: "RR", "SR", "EL".
     eLabelShape->addItems({QStringLiteral("Rectangular with Rounded Edges"),
                            QStringLiteral("Rectangular"), QStringLiteral("Round")});
 
@@ -325,12 +324,9 @@ void TUserEditLabelLayout::FormActivate()
     enbracross->SetValue(NumberAcross); // kept within 1..10
     enbrdown->SetValue(NumberDown);     // and 1..30
 
-    if (LabelShape == QLatin1String("RR"))
-        eLabelShape->setCurrentIndex(0);
-    else if (LabelShape == QLatin1String("SR"))
-        eLabelShape->setCurrentIndex(1);
-    else
-        eLabelShape->setCurrentIndex(2); // "EL" and anything else: round
+    // The entries are in the order of qm::TLabelShape; a code of no shape
+    // shows the shape it is drawn with.
+    eLabelShape->setCurrentIndex(static_cast<int>(qm::LabelShapeOf(LabelShape)));
 
     // Selecting the entry here keeps the layout's own paper dimensions.
     int paper = 0;
@@ -439,9 +435,12 @@ bool TUserEditLabelLayout::TakeFields()
     const int paper = epapersize->currentIndex();
     if (paper >= 0 && paper < int(std::size(PaperSizes)))
         PaperCode = QLatin1String(PaperSizes[paper].Code);
+    // The code changes only with the shape, so a code read from a file
+    // goes back as it came unless another shape is picked.
     const int shape = eLabelShape->currentIndex();
-    if (shape >= 0 && shape < int(std::size(ShapeCodes)))
-        LabelShape = QLatin1String(ShapeCodes[shape]);
+    if (shape >= 0 && shape < qm::LabelShapeCodes().size() &&
+        static_cast<qm::TLabelShape>(shape) != qm::LabelShapeOf(LabelShape))
+        LabelShape = qm::LabelShapeCode(static_cast<qm::TLabelShape>(shape));
     return ValidLabel() && KeepLabelsOffSheet();
 }
 

@@ -42,14 +42,4 @@ void WriteExportFolder(TIniFile& Ini, const QString& Folder)
     Ini.WriteString(Section, ExportFolder, Folder);
 }
 
-TLabelOutline OutlineForShape(const QString& LabelShape)
-{
-    const QString code = LabelShape.trimmed().toUpper();
-    if (code == QLatin1String("RR"))
-        return TLabelOutline::RoundRect;
-    if (code == QLatin1String("EL"))
-        return TLabelOutline::Ellipse;
-    return TLabelOutline::Rectangle;
-}
-
 } // namespace qm

@@ -1,7 +1,7 @@
 #pragma once
 // The print options a run may add to the labels, as the print dialog offers
 // them and the preferences file keeps them ([Print Options]), and the
-// outline a stock's label shape asks for. qmtool print takes them as
+// corner of a rounded label's outline. qmtool print takes them as
 // --outlines, --crop-marks and --mirror.
 
 #include <QString>
@@ -28,14 +28,6 @@ void WritePrintOptions(TIniFile& Ini, const TPrintOptions& Options);
 QString ReadExportFolder(const TIniFile& Ini);
 void WriteExportFolder(TIniFile& Ini, const QString& Folder);
 
-enum class TLabelOutline
-{
-    Rectangle,
-    RoundRect,
-    Ellipse
-};
-// "RR" rounded corners, "EL" round; any other code square corners.
-TLabelOutline OutlineForShape(const QString& LabelShape);
 // The corner ellipse of a rounded label, in inches: the design panel's.
 inline constexpr double RoundCornerInches = 0.25;
 

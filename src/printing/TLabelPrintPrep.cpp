@@ -307,6 +307,7 @@ qm::TLabelLayout TLabelPrintPrep::Layout() const
 {
     qm::TLabelLayout l;
     PutSheet(l);
+    l.LabelShape = LabelShape;
     l.CentreGapAcross = CentreGapAcross;
     l.CentreGapDown = CentreGapDown;
     return l;
@@ -792,7 +793,6 @@ void TLabelPrintPrep::DoPrint()
     LabelPanel->ResetCounters();
     status->SetGeometry(layout, pdf && !options.FineTuningInPdf ? qm::TFineTuning{} : FineTuning);
     status->Options = options;
-    status->OutlineShape = qm::OutlineForShape(LabelShape);
     for (std::size_t i = 0; i < status->Selected.size(); ++i)
         status->Selected[i] = i < Selected.size() && Selected[i];
     qm::CenterOverMainForm(status.get());

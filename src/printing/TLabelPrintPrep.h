@@ -110,7 +110,7 @@ public:
     // The fields above from a layout; the tables sized to it, every position
     // selected, and the hidden panel sized to the label.
     void SetLayout(const qm::TLabelLayout& Layout);
-    // The fields as a layout again (for the run).
+    // The fields and the label shape as a layout again (for the run).
     qm::TLabelLayout Layout() const;
 
     // Components.

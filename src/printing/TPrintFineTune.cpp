@@ -282,7 +282,6 @@ void TPrintFineTune::AlignmentSheetButtonClick()
         auto status = std::make_unique<TLabelPrinter>(this);
         status->SetGeometry(layout, Values);
         status->AlignmentSheet = true;
-        status->OutlineShape = qm::OutlineForShape(layout.LabelShape);
         status->LabelsToPrint = 1;
         status->SetUpRun(true, layout.PaperCode, qm::CurrentPrinterName());
         status->ActiveReport->SetSheetInches(QSizeF(layout.PageWidth, layout.PageHeight));

@@ -70,6 +70,7 @@ void TPrintJob::SetGeometry(const TLabelLayout& Layout, const TFineTuning& FineT
     LabelHeight = l.LabelHeight;
     HalfAcross = NumberAcross / 2;
     HalfDown = NumberDown / 2;
+    OutlineShape = LabelShapeOf(l.LabelShape);
     Selected.assign(std::size_t(PositionCount()), true);
     OnSheet.assign(Selected.size(), false);
     for (int i = 0; i < PositionCount(); ++i)

@@ -34,6 +34,7 @@
 // without positions, with more than MaxPositions or with lengths that are
 // not plain numbers are refused before anything is sized from them.
 
+#include "document/TLabelLayout.h"
 #include "printing/PrintOptions.h"
 
 #include <functional>
@@ -47,7 +48,6 @@ class TGBasePanel;
 namespace qm {
 
 struct TFineTuning;
-struct TLabelLayout;
 class TCsvReader;
 class TReport;
 
@@ -77,9 +77,10 @@ struct TPrintJob
     int HalfDown = 0;
     std::vector<bool> Selected;
     std::vector<bool> OnSheet; // per position: the label lies wholly on the sheet
-    // Outlines, crop marks and mirror; the outline follows the stock's shape.
+    // Outlines, crop marks and mirror; the outline follows the stock's shape
+    // (SetGeometry reads it from the layout).
     TPrintOptions Options;
-    TLabelOutline OutlineShape = TLabelOutline::Rectangle;
+    TLabelShape OutlineShape = TLabelShape::RoundRect;
     // Print one alignment sheet instead of labels.
     bool AlignmentSheet = false;
     // A merged run: one label per record of Data (not owned), each record on
@@ -99,7 +100,7 @@ struct TPrintJob
     static QString LayoutProblem(const TLabelLayout& Layout);
 
     // Positions, margins, pitches and gaps from the layout with the
-    // fine-tuning added; HalfAcross and HalfDown. The selection is sized to
+    // fine-tuning added; HalfAcross and HalfDown; the labels' shape. The selection is sized to
     // the layout with every position selected; OnSheet from the layout as
     // it stands (fine-tuning only corrects where the printer puts it). The
     // layout must have passed LayoutProblem.

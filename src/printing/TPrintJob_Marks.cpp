@@ -45,14 +45,14 @@ void TPrintJob::PrintOutline(TReport& Report, int Column, int Row) const
     // Width 0: the thinnest line the device draws.
     Report.SetPen(clBlack, TPenStyle::psSolid, 0, TPenMode::pmCopy);
     switch (OutlineShape) {
-    case TLabelOutline::RoundRect:
+    case TLabelShape::RoundRect:
         Report.RoundRect(box.left(), box.top(), box.right(), box.bottom(), RoundCornerInches,
                          RoundCornerInches);
         break;
-    case TLabelOutline::Ellipse:
+    case TLabelShape::Ellipse:
         Report.Ellipse(box.left(), box.top(), box.right(), box.bottom());
         break;
-    case TLabelOutline::Rectangle:
+    case TLabelShape::Rectangle:
         Report.Rectangle(box.left(), box.top(), box.right(), box.bottom());
         break;
     }

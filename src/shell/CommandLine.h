@@ -31,7 +31,7 @@ TCommandLine ParseCommandLine(const QStringList& Arguments);
 // it makes the application object, whatever Qt options stand beside them.
 TCommandLine::TAction EarlyAnswer(int argc, char** argv);
 
-QString VersionText(); // "quillmark 2.1\n"
+QString VersionText(); // "quillmark 2.1c\n"
 QString HelpText();
 
 } // namespace qm

@@ -162,12 +162,9 @@ void TQMMainScreen::SetLabelSizeFromInches(const QString& Shape, double LabelHei
     const int h = std::clamp(qm::DesignPixels(LabelHeight, ppi), 0, MaxLabelPixels);
     const int w = std::clamp(qm::DesignPixels(LabelWidth, ppi), 0, MaxLabelPixels);
     if (!(h == LabelPanel->height() && w == LabelPanel->width() && Shape == AppliedShape)) {
-        if (Shape == QLatin1String("RR"))
-            LabelPanel->SetShape(lsRoundRect);
-        else if (Shape == QLatin1String("SR"))
-            LabelPanel->SetShape(lsRectangle);
-        else if (Shape == QLatin1String("EL"))
-            LabelPanel->SetShape(lsEllipse);
+        // An unknown code reads as rounded corners wherever it is drawn, so
+        // the panel shows what prints, whatever layout was there before.
+        LabelPanel->SetShape(PanelShape(qm::LabelShapeOf(Shape)));
         LabelPanel->resize(w, h);
     }
     AppliedShape = Shape;

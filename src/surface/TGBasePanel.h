@@ -46,6 +46,7 @@
 // panel as their parent; the frame, the pictures and the panel menu are owned
 // by the panel.
 
+#include "document/TLabelLayout.h"
 #include "document/TMergeRecord.h"
 #include "platform/Canvas.h"
 #include "platform/Component.h"
@@ -70,6 +71,10 @@ class TGHandle;
 namespace qm {
 class TReport;
 }
+
+// The panel's outline for a layout's label shape (qm::LabelShapeOf reads
+// the layout's code).
+TLabelShapeType PanelShape(qm::TLabelShape Shape);
 
 // The clipboard commands of the panel and of an object's own menu.
 enum class TClipboardOp

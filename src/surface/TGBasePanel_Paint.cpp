@@ -3,6 +3,19 @@
 
 using namespace qm;
 
+TLabelShapeType PanelShape(TLabelShape Shape)
+{
+    switch (Shape) {
+    case TLabelShape::Rectangle:
+        return lsRectangle;
+    case TLabelShape::Ellipse:
+        return lsEllipse;
+    case TLabelShape::RoundRect:
+        break;
+    }
+    return lsRoundRect;
+}
+
 void TGBasePanel::PushShapeClip(TCanvas& Canvas) const
 {
     const int w = width() + 1, h = height() + 1;

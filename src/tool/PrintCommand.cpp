@@ -34,7 +34,11 @@ constexpr const char* kUsage =
     "                  [--nudge TOP,LEFT,VERT,HORIZ] [--outlines] [--crop-marks] [--mirror]\n"
     "                  [--alignment-sheet]\n"
     "       qmtool print FILE --data FILE.csv [--copies N] [--allow-missing-fields]\n"
-    "                  (--pdf OUT | --printer NAME) [--skip POSITIONS] [--nudge ...] [options]\n";
+    "                  (--pdf OUT | --printer NAME) [--skip POSITIONS] [--nudge ...] [options]\n"
+    "A printer gets the fine-tuning of the preferences and a PDF file none; --nudge gives\n"
+    "the fine-tuning for either. --alignment-sheet prints one sheet of the stock with every\n"
+    "label's outline, centre cross and scales, for reading the fine-tuning off the paper;\n"
+    "it takes no --labels or --skip.\n";
 
 int Usage(QTextStream& err, const QString& why)
 {
@@ -183,6 +187,10 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
     if (!dataFile.isEmpty() && (labels || alignmentSheet))
         return Usage(Err, QStringLiteral("--data prints one label per record: no --labels or "
                                          "--alignment-sheet with it"));
+    // The sheet is read against blank stock: every position has its marks.
+    if (alignmentSheet && (labels || skip))
+        return Usage(Err, QStringLiteral("--alignment-sheet prints every position of one sheet; "
+                                         "leave out --labels and --skip"));
 
     qm::RegisterLabelObjects();
     try {
@@ -221,9 +229,15 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
         qm::TPrintJob job;
         job.ToPrinter = true;
         job.Options = options;
-        job.OutlineShape = qm::OutlineForShape(layout.LabelShape);
         job.AlignmentSheet = alignmentSheet;
-        job.SetGeometry(layout, nudge ? *nudge : qm::ReadFineTuning(qm::TIniFile(qm::PreferencesFileName())));
+        // The fine-tuning corrects where a printer puts the labels; a PDF
+        // file has them where the stock has them unless --nudge asks.
+        qm::TFineTuning fineTuning;
+        if (nudge)
+            fineTuning = *nudge;
+        else if (toPrinter)
+            fineTuning = qm::ReadFineTuning(qm::TIniFile(qm::PreferencesFileName()));
+        job.SetGeometry(layout, fineTuning);
         job.LabelsToPrint =
             labels ? *labels : std::min(qm::LabelsOnSheet(layout), qm::TPrintJob::MaxLabelsToPrint);
         if (skip) {

@@ -45,8 +45,12 @@ int usage(QTextStream& err, int status = 2)
            "  render FILE --png OUT [--zoom PCT]\n"
            "                    draw a label file as the design panel shows it\n"
            "  print FILE (--pdf OUT | --printer NAME) [--labels N] [--skip POSITIONS]\n"
-           "        [--nudge TOP,LEFT,VERT,HORIZ]\n"
-           "                    print a label file as the print dialog does, without a window\n"
+           "        [--nudge TOP,LEFT,VERT,HORIZ] [--outlines] [--crop-marks] [--mirror]\n"
+           "        [--alignment-sheet]\n"
+           "                    print a label file as the print dialog does, without a window;\n"
+           "                    a printer gets the preferences' fine-tuning, a PDF file none\n"
+           "                    unless --nudge gives it; --alignment-sheet prints the fine-tuning\n"
+           "                    dialog's sheet of every position instead (no --labels, --skip)\n"
            "  print FILE --data FILE.csv [--copies N] [--allow-missing-fields]\n"
            "        (--pdf OUT | --printer NAME) [--skip POSITIONS] [--nudge ...]\n"
            "                    a merged run: one label per record of the CSV file, each N\n"
@@ -175,12 +179,7 @@ int render(const QStringList& args, bool asTransfer, QTextStream& out, QTextStre
         return 1;
     }
     panel.resize(std::max(1, size.width()), std::max(1, size.height()));
-    if (loaded.Layout.LabelShape == QLatin1String("SR"))
-        panel.SetShape(lsRectangle);
-    else if (loaded.Layout.LabelShape == QLatin1String("EL"))
-        panel.SetShape(lsEllipse);
-    else if (loaded.Layout.LabelShape == QLatin1String("RR"))
-        panel.SetShape(lsRoundRect);
+    panel.SetShape(PanelShape(qm::LabelShapeOf(loaded.Layout.LabelShape)));
     for (qm::TGraphicControl* o : loaded.Objects)
         if (auto* g = dynamic_cast<TGGraphicControl*>(o))
             g->Zoom = 1.0f;
