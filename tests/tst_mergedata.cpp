@@ -530,6 +530,38 @@ private slots:
         QCOMPARE(count, 30);
     }
 
+    // A data file gone by the time the print dialog opens: its caption says
+    // so and Preview says why, once, and runs nothing.
+    void printDialogWithTheFileGone()
+    {
+        const QString design = File(QStringLiteral("names.qm"));
+        WriteDesign(design, {QStringLiteral("{{Name}}")});
+        const QString data = Csv(QStringLiteral("people.csv"), kPeople);
+        auto w = qmtest::StartMainWindow(design);
+        QVERIFY(w->SetMergeData(data, false));
+        QVERIFY(QFile::remove(data));
+        TBoxWatcher boxes;
+        QString caption;
+        bool ran = false;
+        TWhen dialog([] { return ModalOf<TLabelPrintPrep>() != nullptr; },
+                     [&] {
+                         TLabelPrintPrep* d = ModalOf<TLabelPrintPrep>();
+                         caption = d->MergeCaption->text();
+                         TWhen run([] { return ModalOf<TLabelPrinter>() != nullptr; },
+                                   [&] { ran = true; });
+                         QTest::mouseClick(d->Previewbutton, Qt::LeftButton);
+                         QTRY_COMPARE(boxes.Texts.size(), 1);
+                         QTest::mouseClick(d->OKButton, Qt::LeftButton);
+                     });
+        w->mnuPrint->trigger();
+        QVERIFY(dialog.Done());
+        QCOMPARE(caption, QStringLiteral("people.csv cannot be read"));
+        TCsvReader reader;
+        QVERIFY(!reader.Open(data));
+        QCOMPARE(boxes.Texts, QStringList{reader.Error()});
+        QVERIFY(!ran);
+    }
+
     // A field without a column is named in one question before anything
     // runs: No stops there, Yes runs with the field empty.
     void missingFieldQuestion_data()
