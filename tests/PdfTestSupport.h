@@ -322,8 +322,15 @@ inline std::vector<TPdfWord> PdfWords(const QString& pdf)
             continue;
         }
         const auto in = [&](int i) { return m.captured(i).toDouble() / 72.0; };
+        // The words come as HTML text.
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&apos;"), QLatin1String("'"))
+            .replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
         words.push_back(
-            TPdfWord{page, m.captured(5), QRectF(QPointF(in(1), in(2)), QPointF(in(3), in(4)))});
+            TPdfWord{page, text, QRectF(QPointF(in(1), in(2)), QPointF(in(3), in(4)))});
     }
     return words;
 }

@@ -3,6 +3,8 @@
 // the tests of the label objects: objects are added straight onto it, and
 // its picture is what the user sees.
 
+#include "TestSupport.h"
+
 #include "platform/Component.h"
 #include "surface/TGGraphicControl.h"
 #include "surface/TGQuillmarkPanel.h"
@@ -47,7 +49,7 @@ struct TSurface
 inline QAction* MenuItem(TGGraphicControl& o, const QString& text)
 {
     for (QAction* a : o.Menu()->actions())
-        if (a->text() == text)
+        if (Caption(a) == text)
             return a;
     return nullptr;
 }

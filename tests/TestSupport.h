@@ -181,12 +181,18 @@ inline void Keep(const QByteArray& bytes, const QString& fileName)
         WriteBytes(QDir(folder).filePath(fileName), bytes);
 }
 
+// A menu item's caption as shown, without its mnemonic's "&".
+inline QString Caption(const QAction* a)
+{
+    return QString(a->text()).remove(QLatin1Char('&'));
+}
+
 // The captions of a menu's items, "-" for a separator.
 inline QStringList Captions(const QMenu* menu)
 {
     QStringList captions;
     for (const QAction* a : menu->actions())
-        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        captions << (a->isSeparator() ? QStringLiteral("-") : Caption(a));
     return captions;
 }
 

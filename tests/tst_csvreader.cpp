@@ -8,7 +8,9 @@
 #include "printing/TCsvReader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using qm::TCsvReader;
 using qm::TMergeRecord;
@@ -56,6 +58,7 @@ private slots:
     void cutOrGoneDuringAPass_data();
     void cutOrGoneDuringAPass();
     void recordByNumber();
+    void notARegularFile();
 
 private:
     QString Write(const QByteArray& Bytes, const QString& Name = QStringLiteral("data.csv"))
@@ -278,6 +281,20 @@ void TestCsvReader::recordByNumber()
     QCOMPARE(record.Number(), qint64(1));
     QVERIFY(!reader.ReadRecord(4, record));
     QVERIFY(!reader.Failed());
+}
+
+// Only a regular file is read: a folder, a pipe (which would block) and a
+// name that is not there are refused at once.
+void TestCsvReader::notARegularFile()
+{
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.csv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {m_dir.path(), fifo, m_dir.filePath(QStringLiteral("none.csv"))}) {
+        TCsvReader reader;
+        QVERIFY(!reader.Open(path));
+        QCOMPARE(reader.Error(),
+                 QStringLiteral("Cannot open the data file \"%1\".").arg(QFileInfo(path).fileName()));
+    }
 }
 
 QM_TEST_MAIN(TestCsvReader)

@@ -1,8 +1,9 @@
 // The main window as a user meets it: the fresh start, the zoom steps, the
 // coordinate display, the tools and toggles, art on and off, the default-font
 // command, help, the About box, closing, and a second start of the program.
-#include "TestSupport.h"
 #include "ShellTestSupport.h"
+#include "SurfaceTestSupport.h"
+#include "TestSupport.h"
 
 #include "document/TGLabelObjectFiler.h"
 #include "document/TLabelLayout.h"
@@ -28,19 +29,21 @@
 #include "surface/TGGraphicControl.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
+#include "surface/ZoomSteps.h"
 
 #include <algorithm>
 #include <cmath>
 #include <QAction>
-#include <QComboBox>
 #include <QButtonGroup>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -132,32 +135,61 @@ private slots:
         QVERIFY2(leftEdge > 20 && leftEdge < 36, "the left edge is drawn dotted");
     }
 
+    // Every way of stepping the zoom, on the real window: the spinner, the
+    // keypad's + and - (taken as they are released), and Ctrl with plus
+    // (with or without Shift, the = key that carries it, the keypad's) or
+    // minus, each taken once as it is pressed. Above 150 % come 200, 300
+    // and 400 %.
     void zoomSteps_data()
     {
-        QTest::addColumn<bool>("up");
-        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QStringList>("captions");
-        const QStringList ups{"110%", "120%", "130%", "140%", "150%", "150%"};
+        const QStringList ups{"110%", "120%", "130%", "140%", "150%",
+                              "200%", "300%", "400%", "400%"};
         const QStringList downs{"90%", "80%", "70%", "60%", "50%", "50%", "50%"};
-        QTest::newRow("spinner up") << true << false << ups;
-        QTest::newRow("spinner down") << false << false << downs;
-        QTest::newRow("keypad plus") << true << true << ups;
-        QTest::newRow("keypad minus") << false << true << downs;
+        QTest::newRow("spinner up") << "spinner up" << ups;
+        QTest::newRow("spinner down") << "spinner down" << downs;
+        QTest::newRow("keypad plus") << "keypad +" << ups;
+        QTest::newRow("keypad minus") << "keypad -" << downs;
+        QTest::newRow("Ctrl+plus") << "ctrl +" << ups;
+        QTest::newRow("Ctrl+Shift+plus") << "ctrl shift +" << ups;
+        QTest::newRow("Ctrl+=") << "ctrl =" << ups;
+        QTest::newRow("Ctrl+keypad plus") << "ctrl keypad +" << ups;
+        // Ctrl let go before the key: the release is no keypad zoom of its own.
+        QTest::newRow("Ctrl+keypad plus, Ctrl up first") << "ctrl keypad first +" << ups;
+        QTest::newRow("Ctrl+minus") << "ctrl -" << downs;
+        QTest::newRow("Ctrl+keypad minus") << "ctrl keypad -" << downs;
+        QTest::newRow("Ctrl+keypad minus, Ctrl up first") << "ctrl keypad first -" << downs;
     }
     void zoomSteps()
     {
-        QFETCH(bool, up);
-        QFETCH(bool, keypad);
+        QFETCH(QString, how);
         QFETCH(QStringList, captions);
         TBoxWatcher boxes;
         auto w = startWindow(boxes);
+        const bool up = how.endsWith(QLatin1Char('+')) || how.endsWith(QLatin1Char('=')) ||
+                        how == QLatin1String("spinner up");
+        const Qt::Key key = how.endsWith(QLatin1Char('=')) ? Qt::Key_Equal
+                            : up                           ? Qt::Key_Plus
+                                                           : Qt::Key_Minus;
+        Qt::KeyboardModifiers modifiers;
+        if (how.contains(QLatin1String("ctrl")))
+            modifiers |= Qt::ControlModifier;
+        if (how.contains(QLatin1String("shift")))
+            modifiers |= Qt::ShiftModifier;
+        if (how.contains(QLatin1String("keypad")))
+            modifiers |= Qt::KeypadModifier;
         QStringList seen;
         for (int i = 0; i < captions.size(); ++i) {
-            if (keypad)
-                QTest::keyClick(w->ScrollBox1, up ? Qt::Key_Plus : Qt::Key_Minus, Qt::KeypadModifier);
-            else
+            if (how.startsWith(QLatin1String("spinner")))
                 QTest::mouseClick(up ? w->ZoomSpinner->UpButton() : w->ZoomSpinner->DownButton(),
                                   Qt::LeftButton);
+            else if (how.contains(QLatin1String("first"))) {
+                QTest::keyPress(w->ScrollBox1, key, modifiers);
+                QTest::keyRelease(w->ScrollBox1, key, Qt::KeypadModifier);
+            } else {
+                QTest::keyClick(w->ScrollBox1, key, modifiers);
+            }
             seen << w->ZoomCaption->text();
         }
         QCOMPARE(seen, captions);
@@ -168,6 +200,84 @@ private slots:
         const float zoom = w->LabelPanel->Zoom();
         QVERIFY(qAbs(w->LabelPanel->width() - 254 * zoom) <= 3);
         QVERIFY(qAbs(w->LabelPanel->height() - 96 * zoom) <= 3);
+        // Back down from the top by Ctrl+minus, the steps are the same ones:
+        // 150 % is the factor the spinner has always reached, and 100 % is 1.
+        if (up) {
+            for (const char* shown : {"300%", "200%", "150%", "140%", "130%", "120%", "110%"}) {
+                QTest::keyClick(w->ScrollBox1, Qt::Key_Minus, Qt::ControlModifier);
+                QCOMPARE(w->ZoomCaption->text(), QLatin1String(shown));
+                if (qstrcmp(shown, "150%") == 0)
+                    QCOMPARE(w->LabelPanel->Zoom(), 1.50000012f); // 1 + 5 x 0.1, as ever
+            }
+            QTest::keyClick(w->ScrollBox1, Qt::Key_Minus, Qt::ControlModifier);
+            QCOMPARE(w->LabelPanel->Zoom(), 1.0f);
+            QCOMPARE(w->LabelPanel->size(), QSize(254, 96));
+        }
+    }
+
+    // Ctrl+0 is 100 % from anywhere; Zoom to Fit (its button, its menu item,
+    // Ctrl+Shift+F) takes the largest step that shows the whole label with
+    // its margin in the design area: no scroll bar, and one step more would
+    // need one. A label too large for 50 % gets 50 %; a huge label stops at
+    // 150 %, as before, so its panel stays within the size it always had.
+    void zoomToFitAndActualSize_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QSizeF>("inches"); // width, height of the label
+        QTest::addColumn<QString>("fitted");
+        QTest::newRow("the default label, first size")
+            << QSize(602, 430) << QSizeF(2.625, 1.0) << "200%";
+        QTest::newRow("the default label, large window")
+            << QSize(1600, 1000) << QSizeF(2.625, 1.0) << "400%";
+        QTest::newRow("a sheet, large window") << QSize(1600, 1000) << QSizeF(8.5, 11.0) << "70%";
+        QTest::newRow("a sheet, first size") << QSize(602, 430) << QSizeF(8.5, 11.0) << "50%";
+        QTest::newRow("a huge label") << QSize(1600, 1000) << QSizeF(40.0, 40.0) << "50%";
+    }
+    void zoomToFitAndActualSize()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QSizeF, inches);
+        QFETCH(QString, fitted);
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        w->resize(window);
+        QTRY_COMPARE(w->size(), window);
+        w->SetLabelSizeFromInches(QStringLiteral("SR"), inches.height(), inches.width());
+        const QSize full = w->LabelPanel->size();
+        QScrollArea* area = w->ScrollBox1;
+        const auto scrolls = [&] {
+            QCoreApplication::processEvents();
+            return area->horizontalScrollBar()->isVisible() ||
+                   area->verticalScrollBar()->isVisible();
+        };
+        for (int way = 0; way < 3; ++way) {
+            QTest::keyClick(area, Qt::Key_0, Qt::ControlModifier);
+            QCOMPARE(w->ZoomCaption->text(), QStringLiteral("100%"));
+            QCOMPARE(w->LabelPanel->Zoom(), 1.0f);
+            QCOMPARE(w->LabelPanel->size(), full);
+            if (way == 0)
+                QTest::mouseClick(w->ZoomToFitButton, Qt::LeftButton);
+            else if (way == 1)
+                w->mnuZoomToFit->trigger();
+            else
+                QTest::keyClick(area, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(w->ZoomCaption->text(), fitted);
+            QVERIFY(!w->ChangesMade);
+            if (fitted != QLatin1String("50%"))
+                QVERIFY(!scrolls());
+        }
+        QTest::keyClick(area, Qt::Key_Plus, Qt::ControlModifier);
+        if (inches.width() >= 40) {
+            // 150 % at most, wherever it starts.
+            for (int i = 0; i < 15; ++i)
+                QTest::keyClick(area, Qt::Key_Plus, Qt::ControlModifier);
+            QCOMPARE(w->ZoomCaption->text(), QStringLiteral("150%"));
+            QVERIFY(w->LabelPanel->width() <= MaxZoomedPixels);
+        } else if (fitted != QLatin1String("400%")) {
+            QVERIFY(scrolls()); // one step more no longer fits
+        }
+        QTest::keyClick(area, Qt::Key_0, Qt::KeypadModifier | Qt::ControlModifier);
+        QCOMPARE(w->LabelPanel->size(), full);
     }
 
     void zoomClearsSelectionAndKeepsSizeFromInches()
@@ -260,6 +370,15 @@ private slots:
                      QStringLiteral("Left: ") + QLocale().toString(1.0, 'f', 2));
         QCOMPARE(w->CoordinateTop->text(),
                  QStringLiteral("Top: ") + QLocale().toString(0.5, 'f', 2));
+        // At 400 % likewise: four screen inches are one inch of the label.
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(w->ZoomSpinner->UpButton(), Qt::LeftButton);
+        QCOMPARE(w->ZoomCaption->text(), QStringLiteral("400%"));
+        QTest::mouseMove(w->LabelPanel, QPoint(384, 192));
+        QTRY_COMPARE(w->CoordinateLeft->text(),
+                     QStringLiteral("Left: ") + QLocale().toString(1.0, 'f', 2));
+        QCOMPARE(w->CoordinateTop->text(),
+                 QStringLiteral("Top: ") + QLocale().toString(0.5, 'f', 2));
     }
 
     void toolsAndToggles()
@@ -292,6 +411,163 @@ private slots:
         QTest::mouseClick(w->SnapToGrid, Qt::LeftButton);
         QCOMPARE(w->LabelPanel->SelectionFrame()->GridX(), 1);
         QVERIFY(!w->ChangesMade);
+    }
+
+    // The Insert menu, between Edit and the rest, is the registry's: an item
+    // for every drawing tool with the tool's caption and key. Every item has
+    // its own mnemonic, and no key of the window's menus is taken twice.
+    void insertMenuIsBuiltFromTheRegistry()
+    {
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        QStringList menus;
+        for (QAction* a : w->menuBar()->actions())
+            menus << qmtest::Caption(a);
+        QCOMPARE(menus, QStringList({"File", "Edit", "Insert", "View", "Help"}));
+        const std::vector<const TToolKind*> tools = DrawingTools();
+        QCOMPARE(w->InsertMenu->actions().size(), qsizetype(tools.size()));
+        QSet<QChar> mnemonics;
+        for (std::size_t i = 0; i < tools.size(); ++i) {
+            QAction* item = w->InsertMenu->actions()[qsizetype(i)];
+            QCOMPARE(item, w->InsertItem(tools[i]->Id));
+            QCOMPARE(item->text(), tools[i]->MenuCaption);
+            QCOMPARE(item->shortcut(), tools[i]->Shortcut);
+            QVERIFY(!item->shortcut().isEmpty());
+            QCOMPARE(item->text().count(QLatin1Char('&')), 1);
+            mnemonics << item->text()[item->text().indexOf(QLatin1Char('&')) + 1].toLower();
+        }
+        QCOMPARE(mnemonics.size(), qsizetype(tools.size()));
+        QMap<QString, QString> keys; // every key of the window's menus, once
+        const std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            for (QAction* a : menu->actions()) {
+                if (a->menu())
+                    walk(a->menu());
+                for (const QKeySequence& k : a->shortcuts()) {
+                    QVERIFY2(!keys.contains(k.toString()),
+                             qPrintable(k.toString() + " twice: " + keys.value(k.toString())));
+                    keys[k.toString()] = qmtest::Caption(a);
+                }
+            }
+        };
+        for (QAction* a : w->menuBar()->actions())
+            walk(a->menu());
+        // And none is a key the window and the panel take themselves.
+        for (const char* own : {"PgUp", "PgDown", "Home", "End", "Return", "Enter", "Esc", "Del",
+                                "Left", "Right", "Up", "Down", "+", "-"})
+            QVERIFY2(!keys.contains(QLatin1String(own)) || QLatin1String(own) == "Del", own);
+    }
+
+    // Every item of the panel menu (with the window's Undo and Redo) and of
+    // every kind's object menu, submenus included, has a mnemonic of its
+    // own once the menu opens; the step a command makes keeps its name.
+    void objectAndPanelMenusHaveMnemonics()
+    {
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        TGQuillmarkPanel* panel = w->LabelPanel;
+        const std::function<void(QMenu*, const QString&)> check = [&](QMenu* menu,
+                                                                      const QString& where) {
+            QSet<QChar> seen;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                const QString text = a->text();
+                QVERIFY2(text.count(QLatin1Char('&')) == 1, qPrintable(where + ": " + text));
+                const QChar c = text[text.indexOf(QLatin1Char('&')) + 1].toLower();
+                QVERIFY2(!seen.contains(c), qPrintable(where + ": " + text));
+                seen << c;
+                if (a->menu())
+                    check(a->menu(), where + "/" + qmtest::Caption(a));
+            }
+        };
+        const auto opened = [&](QMenu* menu, const QString& where) {
+            menu->popup(w->mapToGlobal(QPoint(20, 20)));
+            QTRY_VERIFY(menu->isVisible());
+            check(menu, where); // its submenus are marked as it opens
+
+            menu->hide();
+        };
+        opened(panel->PanelMenu(), QStringLiteral("panel"));
+        for (const TToolKind* tool : DrawingTools()) {
+            TGGraphicControl* o = tool->Hooks.Create(panel->Owner());
+            o->Loaded();
+            panel->PlaceObject(o, QRect(10, 10, 60, 30));
+            opened(o->Menu(), tool->StepName);
+        }
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QAction* front =
+            qmtest::MenuItem(*panel->LabelObjects().front(), QStringLiteral("Bring To Front"));
+        QVERIFY(front && front->text().contains(QLatin1Char('&')));
+        front->trigger();
+        QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo Bring To Front"));
+    }
+
+    // Each Insert key chooses its tool as its button does; Enter then makes
+    // the tool's object at the centre, the next one 15 pixels down and right
+    // of it, and back in the pointer tool Enter makes nothing. Tab walks the
+    // tool bar, the design area and the button bar in the order they stand.
+    void insertKeysEnterAndTab()
+    {
+        TBoxWatcher boxes;
+        auto w = startWindow(boxes);
+        for (const TToolKind* tool : DrawingTools()) {
+            QTest::keySequence(w.get(), tool->Shortcut);
+            QCOMPARE(w->LabelPanel->PanelState(), tool->Id);
+            QVERIFY(w->ToolButton(tool->Id)->isChecked());
+        }
+        TGQuillmarkPanel* panel = w->LabelPanel;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keySequence(w.get(), FindTool(psRectangle)->Shortcut);
+            QTest::keyClick(w->ScrollBox1, Qt::Key_Return);
+            QCOMPARE(panel->PanelState(), psPointing);
+        }
+        QList<QRect> made;
+        for (const TGGraphicControl* o : panel->LabelObjects())
+            made << o->BoundsRect();
+        QCOMPARE(made, QList<QRect>({QRect(102, 40, 50, 15), QRect(117, 55, 50, 15),
+                                     QRect(132, 70, 50, 15)}));
+        // The next spot down the diagonal leaves the label: the top left.
+        QTest::keySequence(w.get(), FindTool(psRectangle)->Shortcut);
+        QTest::keyClick(w->ScrollBox1, Qt::Key_Return);
+        QCOMPARE(panel->LabelObjects().back()->BoundsRect(), QRect(0, 0, 50, 15));
+        QCOMPARE(w->UndoHistory().StepCount(), 4); // one step each
+        QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo Rectangle"));
+
+        // Tab from the pointer: the tools are one group, as radio buttons
+        // are (Tab reaches the chosen tool, the arrow keys walk the group and
+        // choose), then Zoom to Fit, the toggles, the design area, the button
+        // bar, and round again.
+        QList<QWidget*> expected{w->Pointerbutton, w->ZoomToFitButton, w->ShowGrid, w->SnapToGrid};
+        if (w->ShowArt->isEnabled())
+            expected << w->ShowArt;
+        expected << w->ScrollBox1;
+        for (QToolButton* b : {w->SaveButton, w->CancelButton, w->PrintNow, w->Helpbutton,
+                               w->MouseHelpButton, w->CloseButton})
+            if (b->isVisible())
+                expected << b;
+        expected << w->Pointerbutton;
+        w->Pointerbutton->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walked{QApplication::focusWidget()};
+        for (int i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget();
+        }
+        QCOMPARE(walked, expected);
+        QTest::keyClick(w->Pointerbutton, Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), w->ToolButton(DrawingTools().front()->Id));
+        QCOMPARE(panel->PanelState(), DrawingTools().front()->Id);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->ZoomToFitButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), w->ToolButton(DrawingTools().front()->Id));
+        // Space on a focused tool button chooses it; the panel lets Tab go on.
+        w->ToolButton(psEllipse)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->ToolButton(psEllipse), Qt::Key_Space);
+        QCOMPARE(panel->PanelState(), psEllipse);
+        panel->setFocus();
+        QTest::keyClick(panel, Qt::Key_Tab);
+        QVERIFY(!panel->hasFocus());
     }
 
     // The tool bar is the registry's: the pointer, then every registered
@@ -737,10 +1013,9 @@ private slots:
             if (!QTest::qWaitFor([&] { return menu->isVisible(); }))
                 return QStringList{QStringLiteral("not shown")};
             for (QAction* a : menu->actions())
-                if (a->isEnabled() && QStringList({"Cu&t", "&Copy", "&Paste", "De&lete", "Cut",
-                                                   "Copy", "Paste", "Delete"})
-                                          .contains(a->text()))
-                    on << QString(a->text()).remove(QLatin1Char('&'));
+                if (a->isEnabled() &&
+                    QStringList({"Cut", "Copy", "Paste", "Delete"}).contains(qmtest::Caption(a)))
+                    on << qmtest::Caption(a);
             menu->hide();
             w->activateWindow();
             if (!QTest::qWaitForWindowActive(&*w))
@@ -769,11 +1044,11 @@ private slots:
         panel->OnKeyDown = [&](int, Qt::KeyboardModifiers) { ++keys; };
         w->ScrollBox1->setFocus();
         QTRY_VERIFY(w->ScrollBox1->hasFocus());
-        QTest::keyClick(w->ScrollBox1, Qt::Key_A);
+        QTest::keyClick(w->ScrollBox1, Qt::Key_Q); // a key no menu item takes
         QCOMPARE(keys, 1);
         panel->setFocus();
         QTRY_VERIFY(panel->hasFocus());
-        QTest::keyClick(panel, Qt::Key_A);
+        QTest::keyClick(panel, Qt::Key_Q);
         QCOMPARE(keys, 2);
         // Select All and Align Tops, then copy, paste and delete by keys.
         w->mnuSelectAll->trigger();

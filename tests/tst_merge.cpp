@@ -95,10 +95,12 @@ private slots:
 
     void expand_data();
     void expand();
+    void expansionIsBounded();
     void designFields();
     void panelShowsRecordAsTyped();
     void barcodeEncodesEachRecordOnce();
     void mergedRunPlacesRecordsInOrder();
+    void addressList();
     void withoutFieldsSamePdf();
     void missingFieldsAndBadData();
     void dataCutDuringRun();
@@ -143,6 +145,24 @@ void TestMerge::expand()
     QCOMPARE(TMergeFields::FieldsIn(text), fields);
     // Without a record every text is as typed.
     QCOMPARE(TMergeFields::Expand(text, nullptr), text);
+}
+
+// A text that repeats a field thousands of times, filled from a 64 KB
+// value, takes in no more than the bound; so do the lines of a multi-line
+// text together, however many line breaks the value has.
+void TestMerge::expansionIsBounded()
+{
+    const TMergeRecord record =
+        Record({"A"}, {QString(64 * 1024 - 1, QLatin1Char('x')) + QLatin1Char('\n')});
+    const QString text = QStringLiteral("{{A}}").repeated(10000);
+    const QString one = TMergeFields::Expand(text, &record);
+    QCOMPARE(one.size(), TMergeFields::MaxInsertedChars);
+    QVERIFY(one.startsWith(QString(64 * 1024 - 1, QLatin1Char('x')) + QLatin1Char('\n')));
+    const QStringList lines = TMergeFields::ExpandLines(QStringList(1000, text), &record);
+    qsizetype chars = 0;
+    for (const QString& line : lines)
+        chars += line.size();
+    QCOMPARE(chars + lines.size() - 1000, TMergeFields::MaxInsertedChars);
 }
 
 void TestMerge::designFields()
@@ -255,7 +275,7 @@ void TestMerge::barcodeEncodesEachRecordOnce()
                              QStringLiteral("--pdf"), pdf});
     QCOMPARE(run.exitCode, 0);
     const QString png = File(QStringLiteral("qr.png"));
-    QVERIFY(printtest::RasterisePdfPage(pdf, 0, m_dir.path()).save(png));
+    QVERIFY(printtest::RasterisePdfPage(pdf, 1, m_dir.path()).save(png));
     QStringList scanned = printtest::RunTool(QStringLiteral("zbarimg"),
                                              {QStringLiteral("--raw"), QStringLiteral("-q"), png})
                               .split(u'\n', Qt::SkipEmptyParts);
@@ -272,7 +292,7 @@ void TestMerge::barcodeEncodesEachRecordOnce()
                                  QStringLiteral("--pdf"), pdf});
     QCOMPARE(refused.exitCode, 0);
     QCOMPARE(QString::fromUtf8(refused.err).count(QStringLiteral("could not be encoded")), 1);
-    QVERIFY(printtest::RasterisePdfPage(pdf, 0, m_dir.path()).save(png));
+    QVERIFY(printtest::RasterisePdfPage(pdf, 1, m_dir.path()).save(png));
     QCOMPARE(printtest::RunTool(QStringLiteral("zbarimg"),
                                 {QStringLiteral("--raw"), QStringLiteral("-q"), png})
                  .split(u'\n', Qt::SkipEmptyParts),
@@ -320,6 +340,78 @@ void TestMerge::mergedRunPlacesRecordsInOrder()
         expected[{k / 4, free[std::size_t(k % 4)]}] =
             QStringList{QStringLiteral("Rec%1").arg(k / 2 + 1), QStringLiteral("n%1").arg(k + 1)};
     QCOMPARE(found, expected);
+}
+
+// An address list as a spreadsheet exports it (byte order mark, CR LF,
+// quoted commas, a line break inside a cell, accented names), 95 records on
+// the default stock: four pages, each record once, in order, in its label,
+// and every QR code scans to its record's address.
+void TestMerge::addressList()
+{
+    const QString design = File(QStringLiteral("address.qm"));
+    {
+        TSurface s;
+        s.Add<TGMultiLineLabel>(4, 2, 160, 90)
+            ->SetItems(Lines({"{{Name}}", "{{Street}}", "{{City}} {{Zip}}"}));
+        auto* code = s.Add<TGBarcode>(170, 8, 78, 78);
+        code->SetSymbology(qm::bcQRCode);
+        code->SetData(QStringLiteral("{{Email}}"));
+        qm::TGLabelObjectFiler().WriteLabelFile(&s.panel, design, qm::DefaultLabelLayout());
+    }
+    QByteArray csv = "\xEF\xBB\xBFName,Street,City,Zip,Email\r\n";
+    std::vector<QStringList> names;
+    for (int i = 1; i <= 95; ++i) {
+        const QString name = i % 10 == 0 ? QStringLiteral("\"Lee, Ann\" R%1").arg(i)
+                                         : QStringLiteral("Jos\u00e9 M\u00fcller R%1").arg(i);
+        const QString street = i % 7 == 0 ? QStringLiteral("%1 High St\r\nFlat 2").arg(i)
+                                           : QStringLiteral("%1 Main St").arg(i);
+        csv += "\"" + name.toUtf8().replace("\"", "\"\"") + "\",\"" + street.toUtf8() +
+               "\",Z\xC3\xBCrich," + QByteArray::number(8000 + i) + ",r" + QByteArray::number(i) +
+               "@example.org\r\n";
+        names.push_back(name.split(u' '));
+    }
+    const QString data = File(QStringLiteral("addresses.csv"));
+    WriteBytes(data, csv);
+    const QString pdf = File(QStringLiteral("addresses.pdf"));
+    const TRun run = qmtool({QStringLiteral("print"), design, QStringLiteral("--data"), data,
+                             QStringLiteral("--pdf"), pdf});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out),
+             QStringLiteral("95 labels (95 records x 1) on 4 pages to %1\n").arg(pdf));
+    QVERIFY(run.err.isEmpty() || !run.err.contains("rows"));
+
+    qm::TPrintJob job;
+    job.SetGeometry(printtest::Layout3x10(), qm::TFineTuning{});
+    std::map<int, QStringList> labels; // label number -> its words in reading order
+    for (const printtest::TPdfWord& w : printtest::PdfWords(pdf))
+        for (int p = 0; p < job.PositionCount(); ++p)
+            if (job.LabelBox(p % 3, p / 3).contains(w.Box.center()))
+                labels[w.Page * 30 + p] << w.Text;
+    QCOMPARE(int(labels.size()), 95);
+    for (int k = 0; k < 95; ++k) {
+        const int i = k + 1;
+        QStringList expected = names[std::size_t(k)];
+        expected << QString::number(i) << (i % 7 == 0 ? QStringLiteral("High") : QStringLiteral("Main"))
+                 << QStringLiteral("St");
+        if (i % 7 == 0)
+            expected << QStringLiteral("Flat") << QStringLiteral("2");
+        expected << QStringLiteral("Z\u00fcrich") << QString::number(8000 + i);
+        QCOMPARE(labels[k], expected);
+    }
+
+    // Each label's code, cut out of its page, scans to its own record.
+    const QString png = File(QStringLiteral("label.png"));
+    for (int page = 0; page < 4; ++page) {
+        const QImage sheet = printtest::RasterisePdfPage(pdf, page + 1, m_dir.path());
+        for (int p = 0; p < 30 && page * 30 + p < 95; ++p) {
+            const QRectF box = job.LabelBox(p % 3, p / 3);
+            const double dpi = printtest::Dpi;
+            QVERIFY(sheet.copy(QRectF(box.topLeft() * dpi, box.size() * dpi).toRect()).save(png));
+            const QString scanned = printtest::RunTool(
+                QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
+            QCOMPARE(scanned.trimmed(), QStringLiteral("r%1@example.org").arg(page * 30 + p + 1));
+        }
+    }
 }
 
 // A design without fields prints the same bytes with a data source as

@@ -38,7 +38,7 @@ QStringList EnabledItems(const QMenu* menu)
     QStringList enabled;
     for (const QAction* a : menu->actions())
         if (!a->isSeparator() && a->isEnabled())
-            enabled << a->text();
+            enabled << qmtest::Caption(a);
     return enabled;
 }
 

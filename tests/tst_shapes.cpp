@@ -271,8 +271,48 @@ private slots:
                                         : tool == psRoundRectangle ? stRoundRect : stRectangle;
             QCOMPARE(shape->Shape(), expected);
         } else {
-            QCOMPARE(static_cast<TGLineShape*>(o)->LineStyle(), stVertical);
+            QCOMPARE(static_cast<TGLineShape*>(o)->LineStyle(), stHorizontal); // wider than tall
         }
+    }
+
+    // The line tool takes the drag's direction, whichever way it is dragged;
+    // a click (and Enter, which makes what a click makes) gets a 50 x 15 box
+    // and so a horizontal line, a square drag a vertical one.
+    void lineTakesTheDragsDirection_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<int>("style");
+        QTest::newRow("wider than tall") << QPoint(20, 20) << QPoint(120, 40) << int(stHorizontal);
+        QTest::newRow("taller than wide") << QPoint(20, 10) << QPoint(40, 90) << int(stVertical);
+        QTest::newRow("tall, dragged up and left")
+            << QPoint(60, 90) << QPoint(50, 10) << int(stVertical);
+        QTest::newRow("wide, dragged up and left")
+            << QPoint(200, 60) << QPoint(20, 40) << int(stHorizontal);
+        QTest::newRow("thin and tall: widened to 50")
+            << QPoint(30, 10) << QPoint(32, 80) << int(stVertical);
+        QTest::newRow("a square") << QPoint(20, 20) << QPoint(60, 60) << int(stVertical);
+        QTest::newRow("a click") << QPoint(20, 20) << QPoint(20, 20) << int(stHorizontal);
+        QTest::newRow("Enter") << QPoint() << QPoint() << int(stHorizontal);
+    }
+    void lineTakesTheDragsDirection()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        TSurface s(254, 96);
+        s.panel.SetPanelState(psLine);
+        if (from.isNull()) {
+            QVERIFY(s.panel.PlaceNewObject());
+        } else {
+            QTest::mousePress(&s.panel, Qt::LeftButton, {}, from);
+            QTest::mouseMove(&s.panel, (from + to) / 2);
+            QTest::mouseMove(&s.panel, to);
+            QTest::mouseRelease(&s.panel, Qt::LeftButton, {}, to);
+        }
+        QCOMPARE(s.owner.ComponentCount(), 1);
+        auto* line = dynamic_cast<TGLineShape*>(s.owner.Components(0));
+        QVERIFY(line);
+        QTEST(int(line->LineStyle()), "style");
     }
 };
 

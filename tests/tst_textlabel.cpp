@@ -133,17 +133,18 @@ private slots:
         QStringList captions;
         for (QAction* a : l->Menu()->actions())
             if (!a->isSeparator())
-                captions << a->text();
+                captions << qmtest::Caption(a);
         for (const char* c : {"Font", "3D Effects", "Alignment", "Background Color", "Transparent", "Text", "Rotation"})
             QVERIFY2(captions.contains(QLatin1String(c)), c);
         const QList<QAction*> items = l->Menu()->actions();
-        const auto text =
-            std::find_if(items.begin(), items.end(), [](QAction* a) { return a->text() == QLatin1String("Text"); });
+        const auto text = std::find_if(items.begin(), items.end(), [](QAction* a) {
+            return qmtest::Caption(a) == QLatin1String("Text");
+        });
         QVERIFY(text != items.end());
         QCOMPARE((*text)->data().toInt(), 1000);
         QStringList angles;
         for (QAction* a : l->RotationMenu->actions())
-            angles << a->text();
+            angles << qmtest::Caption(a);
         QCOMPARE(angles, QStringList({"No Rotation", "90 Degrees", "180 Degrees", "270 Degrees"}));
         // The rotation submenu checks the current angle, and only it.
         const auto checkedAngles = [&]() {
@@ -151,7 +152,7 @@ private slots:
             QStringList checked;
             for (QAction* a : l->RotationMenu->actions())
                 if (a->isChecked())
-                    checked << a->text();
+                    checked << qmtest::Caption(a);
             l->Menu()->hide();
             return checked;
         };

@@ -11,6 +11,7 @@
 #include "ShellTestSupport.h"
 #include "SurfaceTestSupport.h"
 
+#include "document/TClassInfo.h"
 #include "document/TGLabelObjectFiler.h"
 #include "layouts/TUserEditLabelLayout.h"
 #include "objects/LabelObjects.h"
@@ -124,7 +125,8 @@ const std::vector<TKind>& Kinds()
 // A command: "object:PATH" is an item of the object's menu (submenus
 // separated by "/"), "panel:CAPTION" an item of the panel menu with the
 // object and the top rectangle selected; "drag", "nudge", "tool", "paste"
-// and "layout" are the commands of those names; "drop" drops a picture file
+// and "layout" are the commands of those names, "insert" the tool's Insert
+// menu key and then Enter; "drop" drops a picture file
 // on the panel. Step: the name Undo shows; empty when the command is no
 // change of the design; nullptr for the name the kind's tool has in the
 // registry (the "tool" row of every kind that has no row of its own).
@@ -162,12 +164,13 @@ const TRow Rows[] = {
     {"*", "panel:Mark All Unselectable", TAnswer::None, ""},
     {"*", "paste", TAnswer::None, "Paste"},
     {"*", "tool", TAnswer::None, nullptr},
+    {"*", "insert", TAnswer::None, nullptr},
     {"rectangle,round rectangle", "object:Background Color", TAnswer::Color, "Background Color"},
     {"rectangle,round rectangle", "object:Line Color", TAnswer::Color, "Line Color"},
     {"rectangle,round rectangle", "object:Line Thickness/3 Point", TAnswer::None, "3 Point"},
     {"rectangle,round rectangle", "object:Transparent", TAnswer::None, "Transparent"},
     {"round rectangle", "object:Degree of Rounding/50 %", TAnswer::None, "50 %"},
-    {"line", "object:Style/Horizontal", TAnswer::None, "Horizontal"},
+    {"line", "object:Style/Vertical", TAnswer::None, "Vertical"},
     {"line", "object:Color", TAnswer::Color, "Color"},
     {"line", "object:Line Thickness/5 Point", TAnswer::None, "5 Point"},
     {"text", "object:Font", TAnswer::Font, "Font"},
@@ -220,7 +223,7 @@ QAction* FindItem(QMenu* menu, const QString& path)
     for (int i = 0; menu && i < parts.size(); ++i) {
         QAction* found = nullptr;
         for (QAction* a : menu->actions())
-            if (a->text() == parts[i])
+            if (qmtest::Caption(a) == parts[i])
                 found = a;
         if (!found)
             return nullptr;
@@ -508,6 +511,32 @@ class TestUndo : public QObject
             w.mnuPaste->trigger();
         } else if (command == QLatin1String("tool")) {
             Draw(w, w.ToolButton(k.Tool), QRect(110, 60, 35, 20), k.Drop);
+        } else if (command == QLatin1String("insert")) {
+            // The key chooses the tool; Enter makes its object at the
+            // centre, through its dialog as a click does.
+            QAction* item = w.InsertItem(k.Tool);
+            QVERIFY(item);
+            w.activateWindow(); // a shortcut needs the window active, as after a dialog
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QTest::keySequence(&w, item->shortcut());
+            QCOMPARE(panel->PanelState(), k.Tool);
+            Answer(k.Drop, false);
+            panel->setFocus();
+            QTest::keyClick(panel, Qt::Key_Return);
+            QCOMPARE(int(panel->LabelObjects().size()), 4);
+            const TGGraphicControl* made = panel->LabelObjects().back();
+            const auto kind =
+                std::find_if(ObjectKinds().begin(), ObjectKinds().end(), [&](const TObjectKind& o) {
+                    for (const TToolKind& t : o.Tools)
+                        if (t.Id == k.Tool)
+                            return true;
+                    return false;
+                });
+            QVERIFY(kind != ObjectKinds().end());
+            QCOMPARE(made->ClassInfo().ClassName(), kind->Class->ClassName());
+            QCOMPARE(made->BoundsRect().topLeft(),
+                     QPoint((254 - 50) / 2, (96 - 15) / 2)); // centred
+            QCOMPARE(panel->PanelState(), psPointing);
         } else if (command == QLatin1String("drop")) {
             const QString picture =
                 QDir(qEnvironmentVariable("QM_TEST_DATA"))

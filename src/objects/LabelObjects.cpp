@@ -77,11 +77,12 @@ TObjectKind TextKind()
     hooks.Edit = [](TGQuillmarkPanel&, TGGraphicControl& Object) {
         static_cast<TGPLabel&>(Object).EditObject();
     };
-    return {&TGPLabel::StaticClassInfo(),
-            TGetLabelText::HelpContext,
-            {{psLabel, QStringLiteral("DrawLabelButton"), QStringLiteral("Text tool"),
-              QStringLiteral("Click here to draw a text object on the label"),
-              QStringLiteral("Text"), PaintText, std::move(hooks)}}};
+    return {
+        &TGPLabel::StaticClassInfo(),
+        TGetLabelText::HelpContext,
+        {{psLabel, QStringLiteral("DrawLabelButton"), QStringLiteral("Text tool"),
+          QStringLiteral("Click here to draw a text object on the label"), QStringLiteral("Text"),
+          QStringLiteral("&Text"), QKeySequence(Qt::Key_T), PaintText, std::move(hooks)}}};
 }
 
 void PaintMultiLine(QPainter& p)
@@ -108,7 +109,8 @@ TObjectKind MultiLineKind()
             {{psMultiLineLabel, QStringLiteral("DrawMLTextButton"),
               QStringLiteral("Multi-line text tool"),
               QStringLiteral("Click here to draw a multi-line text object on the label"),
-              QStringLiteral("Multi-line Text"), PaintMultiLine, std::move(hooks)}}};
+              QStringLiteral("Multi-line Text"), QStringLiteral("&Multi-line Text"),
+              QKeySequence(Qt::Key_M), PaintMultiLine, std::move(hooks)}}};
 }
 
 void PaintCounter(QPainter& p)
@@ -140,7 +142,8 @@ TObjectKind CounterKind()
             TGetCounter::HelpContext,
             {{psCounterLabel, QStringLiteral("DrawCounterbutton"), QStringLiteral("Counter tool"),
               QStringLiteral("Click here to draw a counter (serial number) object on the label"),
-              QStringLiteral("Counter"), PaintCounter, std::move(hooks)}}};
+              QStringLiteral("Counter"), QStringLiteral("&Counter"), QKeySequence(Qt::Key_C),
+              PaintCounter, std::move(hooks)}}};
 }
 
 void PaintSymbol(QPainter& p)
@@ -170,7 +173,8 @@ TObjectKind SymbolKind()
             TGetSymbol::HelpContext,
             {{psSymbolLabel, QStringLiteral("DrawSymbolButton"), QStringLiteral("Symbol tool"),
               QStringLiteral("Click here to draw a symbol object on the label"),
-              QStringLiteral("Symbol"), PaintSymbol, std::move(hooks)}}};
+              QStringLiteral("Symbol"), QStringLiteral("S&ymbol"), QKeySequence(Qt::Key_Y),
+              PaintSymbol, std::move(hooks)}}};
 }
 
 void PaintRectangle(QPainter& p)
@@ -206,14 +210,17 @@ TObjectKind ShapeKind()
             0,
             {{psRectangle, QStringLiteral("DrawRectanglebutton"), QStringLiteral("Rectangle tool"),
               QStringLiteral("Click here to draw a rectangle object on the label"),
-              QStringLiteral("Rectangle"), PaintRectangle, shape(stRectangle)},
+              QStringLiteral("Rectangle"), QStringLiteral("&Rectangle"), QKeySequence(Qt::Key_R),
+              PaintRectangle, shape(stRectangle)},
              {psEllipse, QStringLiteral("DrawEllipseButton"), QStringLiteral("Ellipse tool"),
               QStringLiteral("Click here to draw an ellipse (circular) object on the label"),
-              QStringLiteral("Ellipse"), PaintEllipse, shape(stEllipse)},
+              QStringLiteral("Ellipse"), QStringLiteral("&Ellipse"), QKeySequence(Qt::Key_E),
+              PaintEllipse, shape(stEllipse)},
              {psRoundRectangle, QStringLiteral("DrawRoundrectbutton"),
               QStringLiteral("Round Rectangle tool"),
               QStringLiteral("Click here to draw a rounded rectangle object on the label"),
-              QStringLiteral("Round Rectangle"), PaintRoundRectangle, shape(stRoundRect)}}};
+              QStringLiteral("Round Rectangle"), QStringLiteral("R&ound Rectangle"),
+              QKeySequence(Qt::Key_O), PaintRoundRectangle, shape(stRoundRect)}}};
 }
 
 void PaintLine(QPainter& p)
@@ -222,9 +229,17 @@ void PaintLine(QPainter& p)
     p.drawLine(QPointF(4, 20), QPointF(20, 4));
 }
 
-// A new line is vertical; no dialog opens.
+// A new line takes the drag's direction: horizontal when the drag was wider
+// than tall, vertical when taller than wide; a click (or a square drag) by
+// the box it gets, 50 x 15 for a click. No dialog opens.
 TObjectKind LineKind()
 {
+    TGQuillmarkPanel::TToolFactory hooks = ToolFactory<TGLineShape>();
+    hooks.Dragged = [](TGGraphicControl& Object, QSize Drag, QSize Placed) {
+        const bool wide = Drag.width() != Drag.height() ? Drag.width() > Drag.height()
+                                                        : Placed.width() > Placed.height();
+        static_cast<TGLineShape&>(Object).SetLineStyle(wide ? stHorizontal : stVertical);
+    };
     return {&TGLineShape::StaticClassInfo(),
             0,
             {{psLine, QStringLiteral("DrawLinebutton"), QStringLiteral("Line Tool"),
@@ -232,8 +247,8 @@ TObjectKind LineKind()
                   "Click here to draw a line object on the label. You can change the line to "
                   "horizontal, vertical or angled by right clicking on it and selecting the Style "
                   "option from the menu."),
-              QStringLiteral("Line"), PaintLine,
-              ToolFactory<TGLineShape>([](TGLineShape& l) { l.SetLineStyle(stVertical); })}}};
+              QStringLiteral("Line"), QStringLiteral("&Line"), QKeySequence(Qt::Key_L), PaintLine,
+              std::move(hooks)}}};
 }
 
 void PaintClipArt(QPainter& p)
@@ -275,7 +290,8 @@ TObjectKind ImageKind()
             TGImageBrowser::HelpContext,
             {{psImage, QStringLiteral("DrawImageButton"), QStringLiteral("Clip Art Tool"),
               QStringLiteral("Click here to draw an image (clip art) object on the label"),
-              QStringLiteral("Clip Art"), PaintClipArt, std::move(hooks)}}};
+              QStringLiteral("Clip Art"), QStringLiteral("Clip &Art"), QKeySequence(Qt::Key_A),
+              PaintClipArt, std::move(hooks)}}};
 }
 
 QPolygonF Star(QPointF centre, qreal outer, qreal inner, int points)
@@ -307,7 +323,8 @@ TObjectKind SuperShapeKind()
             {{psSuperShape, QStringLiteral("DrawSupershape"),
               QStringLiteral("Supershape tool \rMulti-purpose shapes and surfaces"),
               QStringLiteral("Click here to draw a SuperShape object on the label"),
-              QStringLiteral("SuperShape"), PaintSuperShape, ToolFactory<TSuperShape>()}}};
+              QStringLiteral("SuperShape"), QStringLiteral("&SuperShape"), QKeySequence(Qt::Key_S),
+              PaintSuperShape, ToolFactory<TSuperShape>()}}};
 }
 
 // Bars of a 1D code on a white label, a line of digits below.
@@ -346,7 +363,8 @@ TObjectKind BarcodeKind()
               QStringLiteral(
                   "Click here to draw a barcode or 2D code (QR Code, Data Matrix, PDF417, Aztec) "
                   "on the label"),
-              QStringLiteral("Barcode"), PaintBarcode, std::move(hooks)}}};
+              QStringLiteral("Barcode"), QStringLiteral("&Barcode"), QKeySequence(Qt::Key_B),
+              PaintBarcode, std::move(hooks)}}};
 }
 
 } // namespace

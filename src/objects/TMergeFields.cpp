@@ -5,6 +5,7 @@
 #include "surface/TGBasePanel.h"
 #include "surface/TGGraphicControl.h"
 
+#include <algorithm>
 #include <QSet>
 
 namespace {
@@ -42,22 +43,33 @@ template <typename L, typename F> void Scan(const QString& Text, L Literal, F Fi
     Literal(at, Text.size() - at);
 }
 
-} // namespace
-
-QString TMergeFields::Expand(const QString& Text, const qm::TMergeRecord* Record)
+// Text with its fields filled from Record, taking at most Budget characters
+// of values (what it takes is counted off).
+QString Filled(const QString& Text, const qm::TMergeRecord& Record, qsizetype& Budget)
 {
-    if (!Record || !Text.contains(kOpen))
-        return Text;
     QString out;
     out.reserve(Text.size());
     Scan(
         Text,
         [&](qsizetype From, qsizetype Length) { out.append(QStringView(Text).mid(From, Length)); },
         [&](const QString& Name) {
-            if (const QString* value = Record->Value(Name))
-                out.append(*value);
+            if (const QString* value = Record.Value(Name)) {
+                const qsizetype taken = std::min(value->size(), Budget);
+                out.append(QStringView(*value).left(taken));
+                Budget -= taken;
+            }
         });
     return out;
+}
+
+} // namespace
+
+QString TMergeFields::Expand(const QString& Text, const qm::TMergeRecord* Record)
+{
+    if (!Record || !Text.contains(kOpen))
+        return Text;
+    qsizetype budget = MaxInsertedChars;
+    return Filled(Text, *Record, budget);
 }
 
 QString TMergeFields::ExpandLine(const QString& Text, const qm::TMergeRecord* Record)
@@ -74,11 +86,12 @@ QStringList TMergeFields::ExpandLines(const QStringList& Lines, const qm::TMerge
         return Lines;
     QStringList out;
     out.reserve(Lines.size());
+    qsizetype budget = MaxInsertedChars; // shared by all the lines
     for (const QString& line : Lines) {
         if (!line.contains(kOpen))
             out.append(line);
         else
-            out.append(Expand(line, Record).split(QLatin1Char('\n')));
+            out.append(Filled(line, *Record, budget).split(QLatin1Char('\n')));
     }
     return out;
 }

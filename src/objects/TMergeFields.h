@@ -29,6 +29,12 @@ class TMergeRecord;
 class TMergeFields
 {
 public:
+    // The most a text (or the lines of one multi-line text) takes in from a
+    // record's values at one expansion; fields past it stay empty. A label
+    // file's text may repeat a field thousands of times and a value may be
+    // 64 KB, so without a bound one text could ask for gigabytes.
+    static constexpr qsizetype MaxInsertedChars = 256 * 1024;
+
     // Text with its fields replaced by Record's values; Text itself when
     // Record is nullptr or Text has no "{{".
     static QString Expand(const QString& Text, const qm::TMergeRecord* Record);

@@ -79,6 +79,25 @@ void PaintPointer(QPainter& p)
 
 // --- the toggles ------------------------------------------------------------
 
+// A page whose corners are marked by arrows pointing outwards, a magnifier
+// in its middle: the whole label fills the window.
+void PaintZoomToFit(QPainter& p)
+{
+    p.setPen(InkPen(1.4));
+    const QPointF corners[] = {{2.5, 2.5}, {21.5, 2.5}, {2.5, 21.5}, {21.5, 21.5}};
+    for (QPointF c : corners) {
+        const qreal dx = c.x() < 12 ? 5 : -5;
+        const qreal dy = c.y() < 12 ? 5 : -5;
+        p.drawLine(c, c + QPointF(dx, 0));
+        p.drawLine(c, c + QPointF(0, dy));
+        p.drawLine(c, c + QPointF(dx * 0.8, dy * 0.8));
+    }
+    p.setBrush(PictureFill);
+    p.drawEllipse(QPointF(11, 11), 4.5, 4.5);
+    p.setPen(InkPen(2.4));
+    p.drawLine(QPointF(14.3, 14.3), QPointF(17.5, 17.5));
+}
+
 void PaintGrid(QPainter& p)
 {
     p.setPen(Qt::NoPen);
@@ -347,6 +366,11 @@ QIcon Icon(TPaintFn paint, int size)
 QIcon PointerIcon()
 {
     return Icon(PaintPointer, ToolPictureSize);
+}
+
+QIcon ZoomToFitIcon()
+{
+    return Icon(PaintZoomToFit, ToolPictureSize);
 }
 
 QIcon ToggleIcon(const QString& name)

@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of the main window's buttons and of the About box, drawn in
-// code: the pointer tool, the three toggles (grid, snap, art), the button
+// code: the pointer tool, Zoom to Fit, the three toggles (grid, snap, art), the button
 // bar and the product picture, and the means the object kinds draw their
 // own tool pictures with (the ink, pen and font of every picture, and Icon).
 // Icons carry a plain and a double resolution pixmap so they stay sharp on
@@ -36,6 +36,9 @@ QIcon Icon(TPaintFn paint, int size);
 
 // The pointer tool's button picture.
 QIcon PointerIcon();
+
+// The Zoom to Fit button's picture.
+QIcon ZoomToFitIcon();
 
 // "ShowGrid", "SnapToGrid" or "ShowArt"; a null icon for any other name.
 QIcon ToggleIcon(const QString& name);

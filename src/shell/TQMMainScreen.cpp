@@ -42,10 +42,14 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QString& hin
     b->setToolTip(qm::ShownLineBreaks(hint));
     b->setIcon(icon);
     b->setIconSize(QSize(24, 24));
-    b->setFixedSize(32, 32);
+    // 30 wide: the whole bar, zoom to fit and the toggles included, fits
+    // the window at its first width (602).
+    b->setFixedSize(30, 32);
     b->setCheckable(true);
     b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab (Space presses it), not taken by a click: the
+    // focus stays in the design area while the mouse picks tools.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
@@ -232,6 +236,12 @@ QWidget* TQMMainScreen::buildToolBar()
     ZoomCaption->setMinimumWidth(36);
     row->addWidget(ZoomSpinner);
     row->addWidget(ZoomCaption);
+    ZoomToFitButton = toolButton(bar, QStringLiteral("ZoomToFitButton"),
+                                 QStringLiteral("Zoom to fit (Ctrl+Shift+F)\rShow the whole label"),
+                                 qm::ZoomToFitIcon());
+    ZoomToFitButton->setCheckable(false);
+    connect(ZoomToFitButton, &QToolButton::clicked, this, &TQMMainScreen::ZoomToFitClick);
+    row->addWidget(ZoomToFitButton);
 
     // The record view: the spinner's own text says "Fields" or "n of m".
     row->addSpacing(6);
@@ -392,6 +402,43 @@ void TQMMainScreen::buildMenus()
     mnuChangeFromTemplate = change->addAction(QStringLiteral("From Template"));
     mnuChangeUserDefinedLayout = change->addAction(QStringLiteral("User Defined Layout"));
 
+    // Every drawing tool, in the tool bar's order, as the registry names it.
+    InsertMenu = bar->addMenu(QStringLiteral("&Insert"));
+    InsertMenu->setObjectName(QStringLiteral("InsertMenu"));
+    for (const qm::TToolKind* tool : qm::DrawingTools()) {
+        QAction* item = InsertMenu->addAction(tool->MenuCaption);
+        item->setObjectName(QStringLiteral("mnuInsert") + tool->ButtonName);
+        item->setShortcut(tool->Shortcut);
+        item->setData(int(tool->Id));
+        item->setIcon(qm::Icon(tool->Picture, qm::ToolPictureSize));
+        const TLPanelState id = tool->Id;
+        connect(item, &QAction::triggered, this, [this, id]() { DrawToolClick(id); });
+    }
+
+    ViewMenu = bar->addMenu(QStringLiteral("&View"));
+    ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
+    mnuZoomIn = ViewMenu->addAction(QStringLiteral("Zoom &In"));
+    // Plus is Shift and = on many keyboards: both ways, and the keypad's.
+    mnuZoomIn->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
+         QKeySequence(Qt::CTRL | Qt::Key_Equal),
+         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))});
+    mnuZoomOut = ViewMenu->addAction(QStringLiteral("Zoom &Out"));
+    mnuZoomOut->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus),
+         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))});
+    mnuZoomActualSize = ViewMenu->addAction(QStringLiteral("&Actual Size (100 %)"));
+    mnuZoomActualSize->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_0),
+         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0))});
+    mnuZoomToFit = ViewMenu->addAction(QStringLiteral("Zoom to &Fit"));
+    mnuZoomToFit->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    mnuZoomToFit->setIcon(qm::ZoomToFitIcon());
+    connect(mnuZoomIn, &QAction::triggered, this, &TQMMainScreen::ZoomSpinnerUpClick);
+    connect(mnuZoomOut, &QAction::triggered, this, &TQMMainScreen::ZoomSpinnerDownClick);
+    connect(mnuZoomActualSize, &QAction::triggered, this, &TQMMainScreen::ZoomActualSizeClick);
+    connect(mnuZoomToFit, &QAction::triggered, this, &TQMMainScreen::ZoomToFitClick);
+
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
     Contents1 = help->addAction(QStringLiteral("&Contents"));
@@ -423,6 +470,10 @@ void TQMMainScreen::buildMenus()
         {mnuChangeUserDefinedLayout, "mnuChangeUserDefinedLayout"},
         {Contents1, "Contents1"},
         {About1, "About1"},
+        {mnuZoomIn, "mnuZoomIn"},
+        {mnuZoomOut, "mnuZoomOut"},
+        {mnuZoomActualSize, "mnuZoomActualSize"},
+        {mnuZoomToFit, "mnuZoomToFit"},
     };
     for (const auto& [action, name] : names)
         action->setObjectName(QString::fromLatin1(name));
@@ -468,6 +519,10 @@ void TQMMainScreen::registerWhatsThis()
          QStringLiteral(
              "Click here to toggle having objects snap to the grid when moved with the mouse")},
         {ZoomCaption, zoom},
+        {ZoomToFitButton,
+         QStringLiteral("Click here to choose the largest zoom that shows the whole label in the "
+                        "window (Ctrl+Shift+F). Ctrl+plus and Ctrl+minus zoom in and out, Ctrl+0 "
+                        "shows the label at 100%.")},
         {ZoomSpinner, zoom},
         {RecordSpinner, record},
         {RecordCaption, record},
@@ -477,6 +532,15 @@ void TQMMainScreen::registerWhatsThis()
     for (const qm::TToolKind* tool : qm::DrawingTools())
         if (QToolButton* button = ToolButton(tool->Id))
             m_whatsThis->Add(button, tool->WhatsThis);
+}
+
+QAction* TQMMainScreen::InsertItem(TLPanelState Tool) const
+{
+    if (InsertMenu && Tool != psPointing)
+        for (QAction* item : InsertMenu->actions())
+            if (item->data().toInt() == int(Tool))
+                return item;
+    return nullptr;
 }
 
 QToolButton* TQMMainScreen::ToolButton(TLPanelState Tool) const

@@ -81,6 +81,7 @@ public:
     QToolButton* ToolButton(TLPanelState Tool) const;
     qm::TSpinButton* ZoomSpinner = nullptr;
     QLabel* ZoomCaption = nullptr;
+    QToolButton* ZoomToFitButton = nullptr;
     // The record view beside the zoom: 0 ("Fields") shows the fields as
     // typed, 1..the number of records that record of the data file; shown
     // only while there is a data file.
@@ -127,6 +128,19 @@ public:
     QAction* mnuDefaultFont = nullptr;
     QAction* mnuChangeFromTemplate = nullptr;
     QAction* mnuChangeUserDefinedLayout = nullptr;
+    // The Insert menu: an item for every drawing tool, built from the
+    // registry of object kinds with the tool's caption and shortcut; it
+    // chooses the tool as its button does.
+    QMenu* InsertMenu = nullptr;
+    QAction* InsertItem(TLPanelState Tool) const;
+    // The View menu's zoom items: a step up (Ctrl+plus, with or without
+    // Shift, and the keypad's), a step down (Ctrl+minus), 100 % (Ctrl+0) and
+    // Zoom to Fit (Ctrl+Shift+F).
+    QMenu* ViewMenu = nullptr;
+    QAction* mnuZoomIn = nullptr;
+    QAction* mnuZoomOut = nullptr;
+    QAction* mnuZoomActualSize = nullptr;
+    QAction* mnuZoomToFit = nullptr;
     QAction* Contents1 = nullptr;
     QAction* About1 = nullptr;
 
@@ -159,6 +173,10 @@ public:
     void ShowArtClick();
     void ZoomSpinnerUpClick();
     void ZoomSpinnerDownClick();
+    // The zoom at 100 %, and the largest step that shows the whole label in
+    // the design area without scrolling.
+    void ZoomActualSizeClick();
+    void ZoomToFitClick();
     void LabelPanelChangeEvent(TGBasePanel* Sender);
     void LabelPanelDroppedObjectEvent(QRect r);
     void LabelPanelMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
@@ -280,6 +298,10 @@ private:
     // window busy while zoomBy changes the zoom.
     void stepZoom(bool up);
     void zoomBy(bool up);
+    // Sets one of the zoom steps as stepZoom does.
+    void setZoomStep(float zoom);
+    // The label's size in pixels at 100 %.
+    QSize fullLabelSize() const;
     // The once-only start work of FormActivate, run while the window is busy.
     void startWork();
     void newDocument(bool FromTemplate);
@@ -320,4 +342,8 @@ private:
     bool m_activated = false;
     bool m_activationPosted = false;
     bool m_keepRecordsPosted = false;
+    // The keypad + or - whose press reached FormKeyDown: its release zooms.
+    // A press taken as a shortcut (Ctrl and the key) never comes here, so
+    // its release, whichever key is let go first, zooms no further.
+    int m_keypadZoomKey = 0;
 };

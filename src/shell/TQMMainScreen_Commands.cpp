@@ -19,6 +19,7 @@
 #include "shell/TSplashform.h"
 #include "surface/TGHandle.h"
 #include "surface/TGQuillmarkPanel.h"
+#include "surface/ZoomSteps.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -260,14 +261,49 @@ void TQMMainScreen::stepZoom(bool up)
 void TQMMainScreen::zoomBy(bool up)
 {
     LabelPanel->SelectionFrame()->Clear();
-    // The sum is formed in wide precision and stored in single precision, so
-    // the reachable steps are exactly 50 % to 150 %.
     const float zoom = LabelPanel->Zoom();
-    if (up ? !(double(zoom) > 1.5) : !(double(zoom) < 0.5))
-        LabelPanel->SetZoom(static_cast<float>(static_cast<long double>(zoom) + (up ? 0.1L : -0.1L)));
-    ZoomCaption->setText(QString::number(qm::Round(double(LabelPanel->Zoom()) * 100)) + QLatin1Char('%'));
+    const float next = qm::NextZoomStep(zoom, up, fullLabelSize());
+    if (next != zoom)
+        LabelPanel->SetZoom(next);
+    ZoomCaption->setText(QString::number(qm::ZoomPercent(LabelPanel->Zoom())) + QLatin1Char('%'));
     fitScrollContent();
     qm::ProcessMessages();
+}
+
+void TQMMainScreen::setZoomStep(float zoom)
+{
+    {
+        const qm::TScopedValue busy(Busy, true);
+        LabelPanel->SelectionFrame()->Clear();
+        LabelPanel->SetZoom(zoom);
+        ZoomCaption->setText(QString::number(qm::ZoomPercent(LabelPanel->Zoom())) +
+                             QLatin1Char('%'));
+        fitScrollContent();
+        qm::ProcessMessages();
+    }
+    keepUndoRecordsLater();
+}
+
+QSize TQMMainScreen::fullLabelSize() const
+{
+    const double zoom = double(LabelPanel->Zoom());
+    return QSize(int(qm::Round(LabelPanel->width() / zoom)),
+                 int(qm::Round(LabelPanel->height() / zoom)));
+}
+
+void TQMMainScreen::ZoomActualSizeClick()
+{
+    setZoomStep(1.0f);
+}
+
+void TQMMainScreen::ZoomToFitClick()
+{
+    // The design area as it is without scroll bars, less the white margin
+    // fitScrollContent keeps around the label.
+    const QSize area = ScrollBox1->maximumViewportSize();
+    const QPoint margin = LabelPanel->pos();
+    const QSize room(area.width() - 2 * margin.x(), area.height() - 2 * margin.y());
+    setZoomStep(qm::FitZoomStep(fullLabelSize(), room));
 }
 
 void TQMMainScreen::LabelPanelChangeEvent(TGBasePanel*)
@@ -351,6 +387,8 @@ void TQMMainScreen::CloseButtonClick() { close(); }
 
 bool TQMMainScreen::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
 {
+    if ((Shift & Qt::KeypadModifier) && (Key == Qt::Key_Plus || Key == Qt::Key_Minus))
+        m_keypadZoomKey = Key;
     QScrollBar* bar = ScrollBox1->verticalScrollBar();
     switch (Key) {
     case Qt::Key_PageUp:
@@ -367,6 +405,10 @@ bool TQMMainScreen::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // In a drawing tool Enter makes the tool's object, as a click on the
+        // panel does; with the pointer it saves.
+        if (LabelPanel->PlaceNewObject())
+            return true;
         if (!SaveButton->isVisible())
             break;
         SaveButtonClick();
@@ -389,8 +431,11 @@ bool TQMMainScreen::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
 
 bool TQMMainScreen::FormKeyUp(int Key, Qt::KeyboardModifiers Shift)
 {
-    if (!(Shift & Qt::KeypadModifier))
+    // With Ctrl the keypad's keys are the zoom items' shortcuts, taken as
+    // they are pressed; only a release after a press seen here zooms.
+    if (!(Shift & Qt::KeypadModifier) || Key != m_keypadZoomKey)
         return false;
+    m_keypadZoomKey = 0;
     if (Key == Qt::Key_Plus) {
         ZoomSpinnerUpClick();
         return true;

@@ -3,8 +3,9 @@
 // registration (RegisterObjectKind): its class, which the stream reader may
 // then create; its drawing tools, each with its number (the panel state),
 // the name and picture of its tool-bar button, its hint and "What's this?"
-// text, the name of the step its drop makes, and the create / prepare / edit
-// hooks the panel runs; and its help page. The panel takes its tools, their
+// text, the name of the step its drop makes, its item in the Insert menu
+// with its mnemonic and shortcut, and the create / prepare / edit hooks the
+// panel runs; and its help page. The panel takes its tools, their
 // validity and step names from here, the main window its tool buttons,
 // handlers and help texts, and the tests that walk every tool their list.
 // The kinds themselves live in higher layers and register at start-up.
@@ -12,6 +13,7 @@
 #include "surface/PanelTypes.h"
 #include "surface/TGQuillmarkPanel.h"
 
+#include <QKeySequence>
 #include <QString>
 #include <vector>
 
@@ -32,6 +34,8 @@ struct TToolKind
     QString Hint;                 // tool tip; "\r" breaks a line
     QString WhatsThis;            // the button's "What's this?" text
     QString StepName;             // the step a drop makes, as Undo shows it
+    QString MenuCaption;          // its Insert menu item, the mnemonic marked by "&"
+    QKeySequence Shortcut;        // the key of that item; unique among the window's keys
     TToolPicture Picture = nullptr;
     TGQuillmarkPanel::TToolFactory Hooks;
 };

@@ -267,9 +267,3 @@ void TGBasePanel::ControlRemoved(TGraphicControl* Control)
     if (frame && Control != frame && frame->IndexOf(Control) >= 0)
         frame->Remove(Control);
 }
-
-bool TGBasePanel::focusNextPrevChild(bool next)
-{
-    Q_UNUSED(next);
-    return false; // the panel wants Tab and the arrow keys itself
-}

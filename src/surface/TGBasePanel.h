@@ -361,7 +361,6 @@ protected:
     void ControlRemoved(qm::TGraphicControl* Control) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     // Pushes the label shape, covering (0, 0)-(Width + 1, Height + 1), as a clip.

@@ -8,6 +8,7 @@
 
 #include "document/TFont.h"
 #include "platform/Messages.h"
+#include "platform/Mnemonics.h"
 #include "platform/SafeMath.h"
 #include "platform/ScopedValue.h"
 #include "platform/TColorDrop.h"
@@ -47,11 +48,11 @@ void TGBasePanel::BuildPanelMenu()
     m_items.BringToFront = item("Bring To Front", [this]() { BringSelectionToFront(); });
     m_items.SendToBack = item("Send To Back", [this]() { SendSelectionToBack(); });
     menu->addSeparator();
-    m_items.Cut = item("Cut", [this]() { ClipboardCommand(TClipboardOp::Cut); });
-    m_items.Copy = item("Copy", [this]() { ClipboardCommand(TClipboardOp::Copy); });
-    m_items.Paste = item("Paste", [this]() { ClipboardCommand(TClipboardOp::Paste); });
+    m_items.Cut = item("Cu&t", [this]() { ClipboardCommand(TClipboardOp::Cut); });
+    m_items.Copy = item("&Copy", [this]() { ClipboardCommand(TClipboardOp::Copy); });
+    m_items.Paste = item("&Paste", [this]() { ClipboardCommand(TClipboardOp::Paste); });
     menu->addSeparator();
-    m_items.Delete = item("Delete", [this]() { ClipboardCommand(TClipboardOp::Delete); });
+    m_items.Delete = item("&Delete", [this]() { ClipboardCommand(TClipboardOp::Delete); });
     menu->addSeparator();
     m_items.AlignLeft = item("Align Left", [this]() { AlignSelection(TAlignEdge::Left); });
     m_items.AlignRight = item("Align Right", [this]() { AlignSelection(TAlignEdge::Right); });
@@ -66,7 +67,7 @@ void TGBasePanel::BuildPanelMenu()
     menu->addSeparator();
     m_items.MarkAllSelectable = item("Mark All Selectable", [this]() { SetAllUnselectable(false); });
     m_items.MarkAllUnselectable = item("Mark All Unselectable", [this]() { SetAllUnselectable(true); });
-    m_items.SelectAll = item("Select All", [this]() { SelectAll(); });
+    m_items.SelectAll = item("Select &All", [this]() { SelectAll(); });
     menu->addSeparator();
     m_items.Font = item("Font", [this]() { FontCommand(); });
     connect(menu, &QMenu::aboutToShow, this, [this]() { PanelMenuPopup(); });
@@ -94,6 +95,8 @@ void TGBasePanel::PanelMenuPopup()
     const bool anyObject = !LabelObjects().empty();
     m_items.LockAll->setEnabled(anyObject);
     m_items.UnlockAll->setEnabled(anyObject);
+    // Marked as it opens, with whatever the window added to it (Undo, Redo).
+    AddMnemonics(*m_panelMenu);
 }
 
 void TGBasePanel::PanelKeyDown(int Key, Qt::KeyboardModifiers Shift)

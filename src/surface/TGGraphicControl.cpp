@@ -6,6 +6,7 @@
 #include "document/TGLabelObjectFiler.h"
 #include "document/THeldObject.h"
 #include "platform/Messages.h"
+#include "platform/Mnemonics.h"
 #include "platform/Rounding.h"
 #include "platform/ScopedValue.h"
 #include "surface/TGBasePanel.h"
@@ -350,6 +351,7 @@ void TGGraphicControl::ObjectMenuPopup()
     if (LockedMenuItem)
         LockedMenuItem->setChecked(Locked);
     UpdatePopupMenu(ObjectMenu.get());
+    qm::AddMnemonics(*ObjectMenu);
 }
 
 void TGGraphicControl::PopupObjectMenu(const QPoint& ScreenPos)

@@ -120,16 +120,56 @@ void TGQuillmarkPanel::SetPanelState(TLPanelState Value)
     SetScreenCursor(Value == psPointing ? TCursorId::Default : TCursorId::Drag);
 }
 
-void TGQuillmarkPanel::DropObject(const QRect& Rect)
+QRect TGQuillmarkPanel::DropRect(const QRect& Rect)
 {
-    const TToolKind* tool = FindTool(FPanelState);
-    if (!tool)
-        return;
     QRect r = Rect;
     if (r.width() < 25)
         r.setWidth(50);
     if (r.height() < 15)
         r.setHeight(15);
+    return r;
+}
+
+bool TGQuillmarkPanel::PlaceNewObject()
+{
+    if (!FindTool(FPanelState))
+        return false;
+    const QSize size = DropRect(QRect()).size();
+    const QPoint centre((Width() - size.width()) / 2, (Height() - size.height()) / 2);
+    const auto taken = [this](QPoint corner) {
+        for (const TGGraphicControl* o : LabelObjects())
+            if (o->BoundsRect().topLeft() == corner)
+                return true;
+        return false;
+    };
+    // Down the diagonal from the centre, then once from the top left; where
+    // every spot on the way is taken, the centre.
+    QPoint corner = centre;
+    bool wrapped = false;
+    while (taken(corner)) {
+        corner += QPoint(15, 15);
+        if (corner.x() + size.width() > Width() || corner.y() + size.height() > Height()) {
+            if (wrapped) {
+                corner = centre;
+                break;
+            }
+            wrapped = true;
+            corner = QPoint(0, 0);
+        }
+    }
+    const QRect band(corner, QSize(0, 0));
+    DropObject(band);
+    if (DroppedObjectEvent)
+        DroppedObjectEvent(band);
+    return true;
+}
+
+void TGQuillmarkPanel::DropObject(const QRect& Rect)
+{
+    const TToolKind* tool = FindTool(FPanelState);
+    if (!tool)
+        return;
+    const QRect r = DropRect(Rect);
     // A copy: the editing step may register factories itself.
     const TToolFactory factory = tool->Hooks;
     const QString stepName = tool->StepName;
@@ -141,6 +181,8 @@ void TGQuillmarkPanel::DropObject(const QRect& Rect)
     if (!object)
         return;
     const std::weak_ptr<int> alive = object->LifeToken();
+    if (factory.Dragged)
+        factory.Dragged(*object, Rect.size(), r.size());
     object->Loaded();
     if (factory.Prepare)
         factory.Prepare(*this, *object);

@@ -32,6 +32,10 @@ public:
         // A new object owned by Owner, with the properties set before Loaded
         // (the shape of a rectangle, the line style of a line).
         std::function<TGGraphicControl*(qm::TComponent* Owner)> Create;
+        // What the drag decides, before Loaded (a line's direction): Drag is
+        // the band as dragged (0 x 0 for a click or Enter), Placed the size
+        // the object is given.
+        std::function<void(TGGraphicControl& Object, QSize Drag, QSize Placed)> Dragged;
         // The first properties set after Loaded (a caption, the panel's Font).
         std::function<void(TGQuillmarkPanel& Panel, TGGraphicControl& Object)> Prepare;
         // The editing step once the object is placed (a dialog).
@@ -53,6 +57,15 @@ public:
     // Rect: Left, Top, Right - Left, Bottom - Top. A width under 25 becomes
     // 50 and a height under 15 becomes 15.
     void DropObject(const QRect& Rect) override;
+    // The rectangle DropObject gives the object of a drag of Rect.
+    static QRect DropRect(const QRect& Rect);
+    // Enter in a drawing tool: a new object of the tool's default size (that
+    // of a click) at the panel's centre, or 15 pixels further down and right
+    // when an object's corner is there already (and so on, starting again
+    // at the top left once the label's edge is reached), made as a click
+    // makes it: DropObject, then DroppedObjectEvent. False in the pointer
+    // tool, where nothing is made.
+    bool PlaceNewObject();
 
     // The local files of Files that a tool takes, by name.
     static QStringList DroppableFiles(const QList<QUrl>& Files);

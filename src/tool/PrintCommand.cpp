@@ -38,7 +38,9 @@ constexpr const char* kUsage =
     "A printer gets the fine-tuning of the preferences and a PDF file none; --nudge gives\n"
     "the fine-tuning for either. --alignment-sheet prints one sheet of the stock with every\n"
     "label's outline, centre cross and scales, for reading the fine-tuning off the paper;\n"
-    "it takes no --labels or --skip.\n";
+    "it takes no --labels or --skip. --data prints one label per record of the CSV file,\n"
+    "each on --copies labels in a row; a field without a column stops it unless\n"
+    "--allow-missing-fields prints it as empty text.\n";
 
 int Usage(QTextStream& err, const QString& why)
 {
@@ -182,15 +184,15 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
         return Usage(Err, QStringLiteral("no label file given"));
     if (pdf.isEmpty() == !toPrinter)
         return Usage(Err, QStringLiteral("give either --pdf OUT or --printer NAME"));
+    // The sheet is read against blank stock: every position has its marks.
+    if (alignmentSheet && (labels || skip))
+        return Usage(Err, QStringLiteral("--alignment-sheet prints every position of one sheet; "
+                                         "leave out --labels and --skip"));
     if (dataFile.isEmpty() && (copies || allowMissing))
         return Usage(Err, QStringLiteral("--copies and --allow-missing-fields go with --data"));
     if (!dataFile.isEmpty() && (labels || alignmentSheet))
         return Usage(Err, QStringLiteral("--data prints one label per record: no --labels or "
                                          "--alignment-sheet with it"));
-    // The sheet is read against blank stock: every position has its marks.
-    if (alignmentSheet && (labels || skip))
-        return Usage(Err, QStringLiteral("--alignment-sheet prints every position of one sheet; "
-                                         "leave out --labels and --skip"));
 
     qm::RegisterLabelObjects();
     try {
