@@ -125,6 +125,20 @@ QString FailingPreview(TPrep& p, const TBoxWatcher& Boxes)
     return status;
 }
 
+// A merge data file "names.csv" of Bytes in a folder of its own, opened.
+struct TMergeFile
+{
+    QTemporaryDir Dir;
+    QString Path = Dir.filePath(QStringLiteral("names.csv"));
+    TCsvReader Reader;
+    explicit TMergeFile(const QByteArray& Bytes)
+    {
+        qmtest::WriteBytes(Path, Bytes);
+        if (!Reader.Open(Path))
+            QTest::qFail(qPrintable(Reader.Error()), __FILE__, __LINE__);
+    }
+};
+
 std::vector<int> Range(int from, int to)
 {
     std::vector<int> v;
@@ -683,15 +697,11 @@ private slots:
     // own record is back afterwards.
     void mergedPreview()
     {
-        QTemporaryDir tmp;
-        const QString csv = tmp.filePath(QStringLiteral("names.csv"));
-        qmtest::WriteBytes(csv, "Name\nAnn\nBo\nCy\n");
-        TCsvReader data;
-        QVERIFY(data.Open(csv));
+        TMergeFile data("Name\nAnn\nBo\nCy\n");
         TPrep p(GridLayout(2, 2));
         p.ClickPosition(1); // position 2 is left out
-        p.D->MergeData = &data;
-        p.D->MergeRecords = data.CountRecords();
+        p.D->MergeData = &data.Reader;
+        p.D->MergeRecords = data.Reader.CountRecords();
         p.D->MergeCopies = 2;
         std::vector<qint64> records;
         p.Probe->OnPrinted = [&]() {
@@ -722,15 +732,11 @@ private slots:
     void mergedPreviewDataCut()
     {
         TBoxWatcher boxes;
-        QTemporaryDir tmp;
-        const QString csv = tmp.filePath(QStringLiteral("names.csv"));
-        qmtest::WriteBytes(csv, "Name\nAnn\nBo\n");
-        TCsvReader data;
-        QVERIFY(data.Open(csv));
+        TMergeFile data("Name\nAnn\nBo\n");
         TPrep p(GridLayout(2, 2));
-        p.D->MergeData = &data;
+        p.D->MergeData = &data.Reader;
         p.D->MergeRecords = 2;
-        p.Probe->OnPrinted = [&]() { QFile::resize(csv, 5); };
+        p.Probe->OnPrinted = [&]() { QFile::resize(data.Path, 5); };
         QCOMPARE(FailingPreview(p, boxes), QStringLiteral("\nLabel Preview Canceled!"));
         QCOMPARE(boxes.Texts, QStringList{QStringLiteral("The data file \"names.csv\" changed or "
                                                          "went away while it was being read.")});
