@@ -4,7 +4,9 @@
 // records, against the same design with the middle record's values typed
 // in, printed as many labels without a data source, in the same run. Prints each run's
 // time, microseconds per label, the ratio and each process's peak resident
-// memory. Run it with `cmake --build build --target bench` (or
+// memory; and the reader alone: opening the file and counting its records
+// (two passes), and reading the record before the last after the last (the
+// record view stepping back). Run it with `cmake --build build --target bench` (or
 // bench_merge QMTOOL [RECORDS...]); it prints figures and asserts nothing.
 #include "BenchSupport.h"
 
@@ -15,10 +17,12 @@
 #include "objects/TGMultiLineLabel.h"
 #include "objects/TGPLabel.h"
 #include "platform/Component.h"
+#include "printing/TCsvReader.h"
 #include "surface/TGQuillmarkPanel.h"
 
 #include <cstdio>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -106,6 +110,17 @@ int main(int argc, char** argv)
             return 1;
         }
         WriteDesign(plain, std::max(1, n / 2));
+        // The reader alone, in this process.
+        QElapsedTimer clock;
+        clock.start();
+        qm::TCsvReader reader;
+        const qint64 counted = reader.Open(csv) ? reader.CountRecords() : -1;
+        const double countSeconds = clock.nsecsElapsed() / 1e9;
+        qm::TMergeRecord record;
+        reader.ReadRecord(counted, record);
+        clock.restart();
+        reader.ReadRecord(counted - 1, record);
+        const double backSeconds = clock.nsecsElapsed() / 1e9;
         const qm::bench::TRun m =
             qm::bench::RunTool(tool,
                                {QStringLiteral("print"), merged, QStringLiteral("--data"), csv,
@@ -128,6 +143,9 @@ int main(int argc, char** argv)
                     m.Seconds, t.Seconds, m.Seconds * 1e6 / n, t.Seconds * 1e6 / n,
                     m.Seconds / t.Seconds, m.PeakKiB / 1024.0, t.PeakKiB / 1024.0,
                     double(mergedBytes) / (1 << 20));
+        std::printf("%10s reader: open and count %lld records %.3f s; one record back from the "
+                    "last %.3f s\n",
+                    "", static_cast<long long>(counted), countSeconds, backSeconds);
     }
     return 0;
 }

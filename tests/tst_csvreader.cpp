@@ -59,8 +59,14 @@ private slots:
     void cutOrGoneDuringAPass();
     void recordByNumber();
     void notARegularFile();
+    void recordFarAway();
 
 private:
+    static bool WriteOk(const QString& Path, const QByteArray& Bytes)
+    {
+        WriteBytes(Path, Bytes);
+        return QFileInfo(Path).size() == Bytes.size();
+    }
     QString Write(const QByteArray& Bytes, const QString& Name = QStringLiteral("data.csv"))
     {
         const QString path = m_dir.filePath(Name);
@@ -295,6 +301,51 @@ void TestCsvReader::notARegularFile()
         QCOMPARE(reader.Error(),
                  QStringLiteral("Cannot open the data file \"%1\".").arg(QFileInfo(path).fileName()));
     }
+}
+
+// Records far behind or ahead of the reader's place come from the nearest
+// kept start: the same values as a pass from the beginning gives, and a
+// damage later in the file names the same line (cells with line breaks
+// make lines and records differ).
+void TestCsvReader::recordFarAway()
+{
+    QByteArray bytes = "Name,Note\n";
+    for (int i = 1; i <= 10000; ++i)
+        bytes += "R" + QByteArray::number(i) + (i % 3 ? ",plain\n" : ",\"two\nlines\"\n");
+    bytes += "Last,\"" + QByteArray(64 * 1024 + 1, 'x') + "\"\n";
+    const QString path = Write(bytes);
+    TCsvReader reader;
+    QVERIFY(reader.Open(path));
+    QCOMPARE(reader.CountRecords(), qint64(-1)); // the damaged last record
+    QCOMPARE(reader.Error(), QStringLiteral("The data file \"data.csv\" has a cell longer than "
+                                            "64 KB (line 13335)."));
+    QVERIFY(reader.Open(path));
+    TMergeRecord record;
+    for (const qint64 n : {9000, 5000, 4097, 4096, 1, 8193, 10000, 2}) {
+        QVERIFY2(reader.ReadRecord(n, record), qPrintable(QString::number(n)));
+        QCOMPARE(record.Number(), n);
+        QCOMPARE(record.Values().first(), QStringLiteral("R%1").arg(n));
+        QCOMPARE(record.Values().last(),
+                 n % 3 ? QStringLiteral("plain") : QStringLiteral("two\nlines"));
+    }
+    QVERIFY(reader.ReadRecord(9999, record));
+    QVERIFY(reader.Next(record));
+    QCOMPARE(record.Number(), qint64(10000));
+    QVERIFY(!reader.Next(record));
+    QCOMPARE(reader.Error(), QStringLiteral("The data file \"data.csv\" has a cell longer than "
+                                            "64 KB (line 13335)."));
+
+    // A changed file is never read from a kept start.
+    TCsvReader again;
+    QVERIFY(WriteOk(path, bytes.left(bytes.indexOf("Last,"))));
+    QVERIFY(again.Open(path));
+    QVERIFY(again.ReadRecord(9000, record));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("R10001,x\n");
+    file.close();
+    QVERIFY(!again.ReadRecord(5000, record));
+    QVERIFY(again.Error().contains(QStringLiteral("changed or went away")));
 }
 
 QM_TEST_MAIN(TestCsvReader)

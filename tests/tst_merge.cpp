@@ -186,7 +186,10 @@ void TestMerge::designFields()
         QCOMPARE(missing, QStringList{"Phone"});
         QCOMPARE(TMergeFields::MissingFieldsMessage(missing),
                  QStringLiteral("The field {{Phone}} has no column in the data file. If you go "
-                                "on, they print as empty text."));
+                                "on, it prints as empty text."));
+        QCOMPARE(TMergeFields::MissingFieldsMessage({"Phone", "Fax"}),
+                 QStringLiteral("These fields have no column in the data file: {{Phone}}, {{Fax}}. "
+                                "If you go on, they print as empty text."));
         QVERIFY(TMergeFields::MissingFieldsMessage({}).isEmpty());
         qm::TGLabelObjectFiler().WriteLabelFile(&s.panel, file, qm::DefaultLabelLayout());
     }
@@ -206,6 +209,10 @@ void TestMerge::panelShowsRecordAsTyped()
         text->SetCaption(Name);
         text->SetAlignment(taRightJustify); // placed by the width of what is drawn
         s.Add<TGMultiLineLabel>(5, 40, 200, 70)->SetItems(Lines(Block));
+        // The same lines broken at a narrow width: wrapped from what is drawn.
+        auto* wrapped = s.Add<TGMultiLineLabel>(210, 5, 60, 140);
+        wrapped->SetItems(Lines(Block));
+        wrapped->SetWordWrap(true);
         auto* counter = s.Add<TGCounterLabel>(5, 120, 200, 24);
         counter->SetTextBefore(Before);
         counter->ResetCounter();

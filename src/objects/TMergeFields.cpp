@@ -144,9 +144,11 @@ QString TMergeFields::MissingFieldsMessage(const QStringList& Missing)
     QStringList named;
     for (const QString& field : Missing)
         named.append(QStringLiteral("{{%1}}").arg(field));
-    return (Missing.size() == 1
-                ? QStringLiteral("The field %1 has no column in the data file.")
-                : QStringLiteral("These fields have no column in the data file: %1."))
-               .arg(named.join(QStringLiteral(", "))) +
-           QStringLiteral(" If you go on, they print as empty text.");
+    return Missing.size() == 1
+               ? QStringLiteral("The field %1 has no column in the data file. If you go on, it "
+                                "prints as empty text.")
+                     .arg(named.first())
+               : QStringLiteral("These fields have no column in the data file: %1. If you go on, "
+                                "they print as empty text.")
+                     .arg(named.join(QStringLiteral(", ")));
 }

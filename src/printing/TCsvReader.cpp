@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 
+#include <algorithm>
 #include <array>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,9 @@ namespace qm {
 namespace {
 
 constexpr qint64 kBlockBytes = 64 * 1024;
+// Where every this many records start is kept, so a record far from the
+// reader's place is reached without reading the whole file again.
+constexpr qint64 kCheckpointEvery = 4096;
 
 // What tells one state of a file from another: a pass that ends on a file
 // that differs from what Open saw has not read the file Open checked.
@@ -106,6 +110,18 @@ struct TCsvReader::TState
     // Cells holds the first record, read by Open to know there is one.
     bool Pending = false;
     qint64 Line = 1;
+    // Where records 1, 1 + kCheckpointEvery, ... start: the byte offset
+    // and the line, in record order. Kept while the file stays the same.
+    struct TCheckpoint
+    {
+        qint64 Record = 0;
+        qint64 Offset = 0;
+        qint64 Line = 0;
+    };
+    std::vector<TCheckpoint> Checkpoints;
+
+    // The offset of the next byte Get gives.
+    qint64 Offset() const { return File.pos() - (Buffer.size() - Pos); }
 
     // The next byte (-1 at the end), and the one after it without taking it.
     int Get()
@@ -308,6 +324,12 @@ bool TCsvReader::ReadRow(bool Header)
                    ? Fail(QStringLiteral("Cannot read the data file \"%1\".").arg(DisplayName()))
                    : false;
     const qint64 rowLine = s.Line;
+    if (!Header) {
+        const qint64 number = m_recordsRead + 1;
+        if ((number - 1) % kCheckpointEvery == 0 &&
+            (s.Checkpoints.empty() || s.Checkpoints.back().Record < number))
+            s.Checkpoints.push_back(TState::TCheckpoint{number, s.Offset(), rowLine});
+    }
     const std::size_t kept = Header ? std::size_t(MaxColumns) + 1 : std::size_t(m_columns->Count());
     const char delimiter = char(m_delimiter.unicode());
     QByteArray cell;
@@ -383,6 +405,23 @@ bool TCsvReader::ReadRow(bool Header)
     }
 }
 
+bool TCsvReader::SeekTo(qint64 Record, qint64 Offset, qint64 Line)
+{
+    TState& s = *m_state;
+    if (!SameFile() || !s.File.seek(Offset))
+        return Fail(QStringLiteral("The data file \"%1\" changed or went away while it was being "
+                                   "read.")
+                        .arg(DisplayName()));
+    s.Buffer.clear();
+    s.Pos = 0;
+    s.Eof = false;
+    s.ReadError = false;
+    s.Pending = false;
+    s.Line = Line;
+    m_recordsRead = Record - 1;
+    return true;
+}
+
 bool TCsvReader::Rewind()
 {
     if (!m_state || Failed())
@@ -422,7 +461,17 @@ bool TCsvReader::ReadRecord(qint64 Number, TMergeRecord& Record)
 {
     if (Number < 1 || !m_state || Failed())
         return false;
-    if (Number <= m_recordsRead && !Rewind())
+    // The nearest known start at or before the record; used when the record
+    // lies behind, or when it lies ahead of the reader's place.
+    const std::vector<TState::TCheckpoint>& known = m_state->Checkpoints;
+    const auto after = std::upper_bound(
+        known.begin(), known.end(), Number,
+        [](qint64 n, const TState::TCheckpoint& c) { return n < c.Record; });
+    if (after != known.begin() &&
+        (Number <= m_recordsRead || std::prev(after)->Record > m_recordsRead + 1)) {
+        if (!SeekTo(std::prev(after)->Record, std::prev(after)->Offset, std::prev(after)->Line))
+            return false;
+    } else if (Number <= m_recordsRead && !Rewind())
         return false;
     while (m_recordsRead < Number)
         if (!Next(Record))

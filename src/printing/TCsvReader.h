@@ -66,8 +66,10 @@ public:
     // The next record into Record; false at the end of the file or on an
     // error (then Failed()).
     bool Next(TMergeRecord& Record);
-    // Record number Number (from 1), rewinding when it lies behind; false
-    // when the file has fewer records or on an error.
+    // Record number Number (from 1); false when the file has fewer records
+    // or on an error. The reader keeps where every 4096th record starts, so
+    // a record behind its place, or far ahead in a part read before, is
+    // reached from the nearest such start instead of the file's beginning.
     bool ReadRecord(qint64 Number, TMergeRecord& Record);
     // One whole pass from the first record: how many records the file has
     // (and UnevenRows for all of them); -1 on an error. Stands before the
@@ -100,6 +102,8 @@ private:
     // Reads one row's cells into the state; false at the end or on an error.
     bool ReadRow(bool Header);
     bool SameFile() const;
+    // Continues before record Record, which starts at byte Offset on Line.
+    bool SeekTo(qint64 Record, qint64 Offset, qint64 Line);
     QString DisplayName() const;
 
     QString m_path;
