@@ -120,6 +120,17 @@ struct TCsvReader::TState
     };
     std::vector<TCheckpoint> Checkpoints;
 
+    // Reading goes on from where File stands, at the start of line Line.
+    void Restart(qint64 AtLine)
+    {
+        Buffer.clear();
+        Pos = 0;
+        Eof = false;
+        ReadError = false;
+        Pending = false;
+        Line = AtLine;
+    }
+
     // The offset of the next byte Get gives.
     qint64 Offset() const { return File.pos() - (Buffer.size() - Pos); }
 
@@ -171,6 +182,12 @@ bool TCsvReader::Fail(const QString& Message)
     if (m_error.isEmpty())
         m_error = Message;
     return false;
+}
+
+bool TCsvReader::FailChanged()
+{
+    return Fail(QStringLiteral("The data file \"%1\" changed or went away while it was being read.")
+                    .arg(DisplayName()));
 }
 
 bool TCsvReader::SameFile() const
@@ -271,15 +288,8 @@ bool TCsvReader::StartPass()
     s.File.close();
     s.File.setFileName(m_path);
     if (!SameFile() || !s.File.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("The data file \"%1\" changed or went away while it was being "
-                                   "read.")
-                        .arg(DisplayName()));
-    s.Buffer.clear();
-    s.Pos = 0;
-    s.Eof = false;
-    s.ReadError = false;
-    s.Pending = false;
-    s.Line = 1;
+        return FailChanged();
+    s.Restart(1);
     m_recordsRead = 0;
     m_unevenRows = 0;
     if (s.Peek() == 0xEF && s.Buffer.size() - s.Pos >= 3 && HasBom(s.Buffer.mid(s.Pos, 3)))
@@ -409,15 +419,8 @@ bool TCsvReader::SeekTo(qint64 Record, qint64 Offset, qint64 Line)
 {
     TState& s = *m_state;
     if (!SameFile() || !s.File.seek(Offset))
-        return Fail(QStringLiteral("The data file \"%1\" changed or went away while it was being "
-                                   "read.")
-                        .arg(DisplayName()));
-    s.Buffer.clear();
-    s.Pos = 0;
-    s.Eof = false;
-    s.ReadError = false;
-    s.Pending = false;
-    s.Line = Line;
+        return FailChanged();
+    s.Restart(Line);
     m_recordsRead = Record - 1;
     return true;
 }
@@ -439,9 +442,7 @@ bool TCsvReader::Next(TMergeRecord& Record)
     else if (!ReadRow(false)) {
         // The end of a pass: only a pass over the file Open checked counts.
         if (!Failed() && !SameFile())
-            Fail(QStringLiteral("The data file \"%1\" changed or went away while it was being "
-                                "read.")
-                     .arg(DisplayName()));
+            FailChanged();
         return false;
     }
     const qsizetype columns = m_columns->Count();
@@ -501,9 +502,7 @@ bool TCsvReader::CheckUnchanged()
     if (!m_state || Failed())
         return false;
     if (!SameFile())
-        return Fail(QStringLiteral("The data file \"%1\" changed or went away while it was being "
-                                   "read.")
-                        .arg(DisplayName()));
+        return FailChanged();
     return true;
 }
 

@@ -98,6 +98,8 @@ public:
 private:
     struct TState;
     bool Fail(const QString& Message);
+    // Fail with the message of a file that is no longer the one Open read.
+    bool FailChanged();
     bool StartPass();
     // Reads one row's cells into the state; false at the end or on an error.
     bool ReadRow(bool Header);
