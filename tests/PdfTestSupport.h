@@ -187,6 +187,20 @@ inline QStringList PdfPictures(const QString& pdf)
         .filter(QRegularExpression(QStringLiteral("^\\s*\\d+\\s+\\d+\\s+image\\s")));
 }
 
+// What zbarimg reads in a picture (the 1D codes and QR Code), one entry per
+// code; the picture is saved in workDir for it and removed again.
+inline QStringList ZbarDecode(const QImage& picture, const QString& workDir)
+{
+    static int serial = 0;
+    const QString file = QDir(workDir).filePath(QStringLiteral("zbar-%1.png").arg(++serial));
+    picture.save(file);
+    const QStringList found =
+        RunTool(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file})
+            .split(u'\n', Qt::SkipEmptyParts);
+    QFile::remove(file);
+    return found;
+}
+
 // --- cups-pdf -------------------------------------------------------------------
 
 // The folders cups-pdf writes into, from its configuration.

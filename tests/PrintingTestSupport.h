@@ -2,7 +2,8 @@
 // Shared scaffolding of the printing tests: a label object that prints a
 // black box (and optionally a caption) and notes every print call with its
 // counter value; the layouts the cases use; finding the marks the labels
-// left on a page; and waiting for the windows a print run shows. Reading
+// left on a page; waiting for the windows a print run shows and naming the
+// file a file dialog asks for. Reading
 // pages back from a PDF, a page stream or the cups-pdf queue is in
 // PdfTestSupport.h.
 
@@ -21,7 +22,10 @@
 #include "surface/TGGraphicControl.h"
 
 #include <functional>
+#include <memory>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <vector>
 
@@ -178,6 +182,24 @@ private:
     QTimer m_timer;
     bool m_done = false;
 };
+
+// Answers the next file dialog (Save As, Export PDF) by typing Path into
+// its name field and pressing Enter; Done() once it was answered.
+inline std::unique_ptr<TWhen> NameInFileDialog(const QString& Path)
+{
+    return std::make_unique<TWhen>(
+        [] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            return d && d->isVisible();
+        },
+        [Path] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit);
+            edit->setText(Path);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+}
 
 // The visible modal window of type D, if that is what is in front.
 template <typename D> D* ModalOf()

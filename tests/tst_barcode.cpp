@@ -114,19 +114,15 @@ bool NeedsZxing(int symbology)
 // symbologies, the libzxing helper for the others. One entry per code.
 QStringList Decode(const QImage& picture, int symbology, const QString& workDir)
 {
+    if (!NeedsZxing(symbology))
+        return ZbarDecode(picture, workDir);
     static int serial = 0;
     const QString file = QDir(workDir).filePath(QStringLiteral("decode-%1.png").arg(++serial));
     picture.save(file);
     QStringList found;
-    if (NeedsZxing(symbology)) {
-        for (const QString& line :
-             RunTool(QStringLiteral(QM_ZXING_DECODE_EXE), {file}).split(u'\n', Qt::SkipEmptyParts))
-            found << line.section(u':', 1);
-    } else {
-        found = RunTool(QStringLiteral("zbarimg"),
-                        {QStringLiteral("--raw"), QStringLiteral("-q"), file})
-                    .split(u'\n', Qt::SkipEmptyParts);
-    }
+    for (const QString& line :
+         RunTool(QStringLiteral(QM_ZXING_DECODE_EXE), {file}).split(u'\n', Qt::SkipEmptyParts))
+        found << line.section(u':', 1);
     QFile::remove(file);
     return found;
 }

@@ -27,6 +27,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/MessageBoxes.h"
 #include "printing/TLabelPrintPrep.h"
+#include "printing/TMergeDataDialog.h"
 #include "printing/TPreviewForm.h"
 #include "printing/TPrintFineTune.h"
 #include "report/TPageStream.h"
@@ -218,6 +219,21 @@ std::shared_ptr<const TPageStream> Pages()
     return stream;
 }
 
+// A small data file as a spreadsheet program writes it, with a damaged row.
+QString MergeData()
+{
+    const QString path = QDir(UserDirectory()).filePath(QStringLiteral("addresses.csv"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(
+            "Name,Street,City,Zip,Email\r\n"
+            "\"Lovelace, Ada\",\"12 St James's Square\nFlat 2\",London,SW1Y 4JH,ada@example.org\r\n"
+            "Jos\xc3\xa9 N\xc3\xba\xc3\xb1"
+            "ez,Calle Mayor 5,M\xc3\xa1laga,29001,jose@example.es\r\n"
+            "Grace Hopper,1 Navy Way\r\n");
+    return path;
+}
+
 // Saves what the X server shows of the window and its frame.
 void SaveShot(QWidget* window, const QString& name)
 {
@@ -266,6 +282,18 @@ private slots:
             << exec([] { return std::make_unique<TSuperShapeProperties>(); });
         QTest::newRow("barcode") << exec([] { return std::make_unique<TGetBarcode>(); });
         QTest::newRow("print") << exec([] { return std::make_unique<TLabelPrintPrep>(); });
+        // With a data file: its message, its table and, on the print dialog,
+        // the count that follows from it.
+        QTest::newRow("merge-data") << exec([] {
+            auto dialog = std::make_unique<TMergeDataDialog>();
+            dialog->SetDataFile(MergeData());
+            return dialog;
+        });
+        QTest::newRow("print-merged") << exec([] {
+            auto dialog = std::make_unique<TLabelPrintPrep>();
+            dialog->SetDataFile(MergeData());
+            return dialog;
+        });
         QTest::newRow("preview") << exec([] {
             auto form = std::make_unique<TPreviewForm>();
             form->SetStream(Pages());

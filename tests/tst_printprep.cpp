@@ -716,13 +716,14 @@ private slots:
                  (std::vector<int>{0, 2, 3}));
         QVERIFY(!p.D->LabelPanel->MergeRecord());
 
-        // More labels than a run prints: refused before anything runs.
+        // More labels than a print run prints: refused before anything runs
+        // (a preview shows the first labels, tst_mergedata).
         TBoxWatcher boxes;
-        p.D->MergeRecords = 5000;
+        p.D->MergeRecords = 500001;
         TWhen status([&] { return p.D->StatusWindow() != nullptr; }, [] {});
-        QTest::mouseClick(p.D->Previewbutton, Qt::LeftButton);
+        QTest::mouseClick(p.D->PrintNow, Qt::LeftButton);
         QTRY_COMPARE(boxes.Texts.size(), 1);
-        QVERIFY(boxes.Texts.first().startsWith(QStringLiteral("5000 records of 2 copies")));
+        QVERIFY(boxes.Texts.first().startsWith(QStringLiteral("500001 records of 2 copies")));
         QVERIFY(!status.Done());
     }
 

@@ -1,5 +1,6 @@
 #include "printing/TLabelPrintPrep.h"
 
+#include "objects/TMergeFields.h"
 #include "platform/ButtonPictures.h"
 #include "platform/Component.h"
 #include "platform/Directories.h"
@@ -14,7 +15,9 @@
 #include "platform/WhatsThis.h"
 #include "platform/WindowPlacement.h"
 #include "printing/PrinterChoice.h"
+#include "printing/TCsvReader.h"
 #include "printing/TLabelPrinter.h"
+#include "printing/TMergeDataDialog.h"
 #include "printing/TPreviewForm.h"
 #include "report/TPageStream.h"
 #include "report/TReportFiler.h"
@@ -94,7 +97,7 @@ void TLabelPrintPrep::buildWindow()
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(silver);
-    setFixedSize(461, 367);
+    setFixedSize(461, 444);
 
     PagePanel = new QFrame(this);
     PagePanel->setObjectName(QStringLiteral("PagePanel"));
@@ -146,6 +149,27 @@ void TLabelPrintPrep::buildWindow()
     Label1->setBuddy(sNumberOfLabelsToPrint);
     LabelsPerPageCaption = new QLabel(this);
     LabelsPerPageCaption->setObjectName(QStringLiteral("LabelsPerPageCaption"));
+
+    MergeBox = new QGroupBox(QStringLiteral("Merge data"), this);
+    MergeBox->setObjectName(QStringLiteral("MergeBox"));
+    MergeCaption = new QLabel(MergeBox);
+    MergeCaption->setObjectName(QStringLiteral("MergeCaption"));
+    MergeCaption->setGeometry(8, 18, 183, 16);
+    MergeDataButton = new QPushButton(QStringLiteral("Merge &Data\u2026"), MergeBox);
+    MergeDataButton->setObjectName(QStringLiteral("MergeDataButton"));
+    MergeDataButton->setAutoDefault(false);
+    MergeDataButton->setGeometry(8, 38, 110, 26);
+    connect(MergeDataButton, &QPushButton::clicked, this, &TLabelPrintPrep::MergeDataButtonClick);
+    CopiesLabel = new QLabel(QStringLiteral("Cop&ies of each record"), MergeBox);
+    CopiesLabel->setObjectName(QStringLiteral("CopiesLabel"));
+    CopiesLabel->setGeometry(8, 72, 120, 20);
+    sCopies = new QSpinBox(MergeBox);
+    sCopies->setObjectName(QStringLiteral("sCopies"));
+    sCopies->setRange(1, kMaxCount);
+    sCopies->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    sCopies->setGeometry(130, 70, 61, 24);
+    CopiesLabel->setBuddy(sCopies);
+    connect(sCopies, &QSpinBox::valueChanged, this, &TLabelPrintPrep::CopiesChange);
 
     OptionsBox = new QGroupBox(QStringLiteral("Print options"), this);
     OptionsBox->setObjectName(QStringLiteral("OptionsBox"));
@@ -214,16 +238,17 @@ void TLabelPrintPrep::arrangeControls()
 
     const int x = std::max(250, PagePanel->geometry().right() + 1 + 19);
     const int width = std::max(461, x + 199 + 12);
-    const int height = std::max(367, PagePanel->geometry().bottom() + 1 + 12);
+    const int height = std::max(444, PagePanel->geometry().bottom() + 1 + 12);
     setFixedSize(width, height);
     Label3->setGeometry(x, 12, 199, 16);
     PrinterCombo->setGeometry(x, 30, 199, 24);
-    Label1->setGeometry(x, 70, 199, 16);
-    sNumberOfLabelsToPrint->setGeometry(x, 88, 80, 24);
-    LabelsPerPageCaption->setGeometry(x, 116, 199, 16);
-    PrintNow->setGeometry(x, 150, 95, 30);
-    Previewbutton->setGeometry(x + 104, 150, 95, 30);
-    OptionsBox->setGeometry(x, 190, 199, 106);
+    Label1->setGeometry(x, 64, 199, 16);
+    sNumberOfLabelsToPrint->setGeometry(x, 82, 80, 24);
+    LabelsPerPageCaption->setGeometry(x, 110, 199, 16);
+    MergeBox->setGeometry(x, 132, 199, 102);
+    PrintNow->setGeometry(x, 244, 95, 30);
+    Previewbutton->setGeometry(x + 104, 244, 95, 30);
+    OptionsBox->setGeometry(x, 284, 199, 106);
     OKButton->setGeometry(x, height - 42, 80, 30);
     Helpbutton->setGeometry(x + 86, height - 42, 70, 30);
     MouseHelpButton->setGeometry(x + 162, height - 42, 37, 30);
@@ -249,6 +274,15 @@ void TLabelPrintPrep::registerWhatsThis()
          "Check to apply the printer fine-tuning to a PDF file as well; "
          "without it the PDF has the labels exactly where the stock has them"},
         {Selectnone, "Click here to unselect all labels"},
+        {MergeDataButton, "Click to choose the CSV file whose records the labels are merged with, "
+                          "one label for each record, or to print without one"},
+        {MergeCaption, "The data file the labels are merged with and its number of records"},
+        {sCopies, "The number of labels each record of the data file gets, one after the "
+                  "other, before the next record"},
+        {CopiesLabel, "The number of labels each record of the data file gets, one after the "
+                      "other, before the next record"},
+        {sNumberOfLabelsToPrint, "The number of labels to print. With a data file it is one "
+                                 "label for each record times the copies of each record"},
     };
     for (const auto& [control, text] : texts)
         m_whatsThis->Add(control, QString::fromLatin1(text));
@@ -326,6 +360,7 @@ void TLabelPrintPrep::FormCreate()
     else if (PrinterCombo->count() == 1)
         PrinterCombo->setCurrentIndex(0);
     PrinterComboClick(-1);
+    updateMergeControls();
 }
 
 void TLabelPrintPrep::showEvent(QShowEvent* event)
@@ -353,6 +388,7 @@ void TLabelPrintPrep::FormActivate()
     arrangeControls();
     DetermineRectangles();
     sNumberOfLabelsToPrint->setValue(std::clamp(qm::LabelsOnSheet(Layout()), 1, kMaxCount));
+    updateMergeControls();
 }
 
 void TLabelPrintPrep::DetermineRectangles()
@@ -558,6 +594,104 @@ int TLabelPrintPrep::NumberOfLabels() const
     return ok ? std::clamp(typed, 1, kMaxCount) : 1;
 }
 
+int TLabelPrintPrep::Copies() const
+{
+    bool ok = false;
+    const int typed = sCopies->cleanText().trimmed().toInt(&ok);
+    return ok ? std::clamp(typed, 1, kMaxCount) : 1;
+}
+
+void TLabelPrintPrep::SetDataFile(const QString& FileName)
+{
+    m_dataFile = FileName.isEmpty() ? QString() : QFileInfo(FileName).absoluteFilePath();
+    m_mergeRecords = 0;
+    m_mergeProblem.clear();
+    if (!m_dataFile.isEmpty()) {
+        qm::TCsvReader reader;
+        const qint64 count = reader.Open(m_dataFile) ? reader.CountRecords() : -1;
+        if (count < 0)
+            m_mergeProblem = reader.Error();
+        else
+            m_mergeRecords = count;
+    }
+    updateMergeControls();
+}
+
+void TLabelPrintPrep::updateMergeControls()
+{
+    const bool merging = !m_dataFile.isEmpty();
+    QPalette p = palette();
+    if (merging && !m_mergeProblem.isEmpty())
+        p.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    MergeCaption->setPalette(p);
+    QString caption = QStringLiteral("No data file");
+    if (merging) {
+        const QString name = QFileInfo(m_dataFile).fileName();
+        caption = m_mergeProblem.isEmpty()
+                      ? QStringLiteral("%1: %2 %3")
+                            .arg(name)
+                            .arg(m_mergeRecords)
+                            .arg(m_mergeRecords == 1 ? QStringLiteral("record")
+                                                     : QStringLiteral("records"))
+                      : QStringLiteral("%1 cannot be read").arg(name);
+    }
+    MergeCaption->setText(
+        MergeCaption->fontMetrics().elidedText(caption, Qt::ElideMiddle, MergeCaption->width()));
+    MergeCaption->setToolTip(merging ? m_dataFile + (m_mergeProblem.isEmpty()
+                                                         ? QString()
+                                                         : QLatin1Char('\n') + m_mergeProblem)
+                                     : QString());
+    // With a data file the count follows from the records. (The captions
+    // stay enabled: greyed text does not show on the dialog's silver.)
+    sCopies->setEnabled(merging);
+    sNumberOfLabelsToPrint->setEnabled(!merging);
+    if (merging) {
+        const int labels = qm::TPrintJob::MergedLabelCount(m_mergeRecords, Copies(),
+                                                           qm::TPrintJob::MaxToolLabelsToPrint);
+        sNumberOfLabelsToPrint->setRange(0, std::max(kMaxCount, labels));
+        sNumberOfLabelsToPrint->setValue(labels);
+    } else if (sNumberOfLabelsToPrint->minimum() != 1 ||
+               sNumberOfLabelsToPrint->maximum() != kMaxCount) {
+        sNumberOfLabelsToPrint->setRange(1, kMaxCount);
+        sNumberOfLabelsToPrint->setValue(std::clamp(qm::LabelsOnSheet(Layout()), 1, kMaxCount));
+    }
+}
+
+void TLabelPrintPrep::CopiesChange()
+{
+    updateMergeControls();
+}
+
+void TLabelPrintPrep::MergeDataButtonClick()
+{
+    TMergeDataDialog dialog(this);
+    dialog.SetDataFile(m_dataFile);
+    qm::CenterForm(&dialog, this);
+    if (dialog.exec() == QDialog::Accepted)
+        SetDataFile(dialog.DataFile());
+}
+
+bool TLabelPrintPrep::PrepareMergedRun(qm::TCsvReader& Reader, qint64& Records)
+{
+    // Read afresh: the file may have been saved again since it was chosen.
+    Records = Reader.Open(m_dataFile) ? Reader.CountRecords() : -1;
+    if (Records < 0) {
+        m_mergeProblem = Reader.Error();
+        updateMergeControls();
+        qm::ShowInformation(Reader.Error());
+        return false;
+    }
+    m_mergeRecords = Records;
+    m_mergeProblem.clear();
+    updateMergeControls();
+    const QStringList missing =
+        TMergeFields::MissingFields(TMergeFields::FieldsOf(*LabelPanel), Reader.Columns());
+    if (missing.isEmpty())
+        return true;
+    return qm::ShowQuestion(TMergeFields::MissingFieldsMessage(missing),
+                            QStringLiteral("Merge Data"));
+}
+
 bool TLabelPrintPrep::AnyChecked() const
 {
     const std::size_t count = std::min(Selected.size(), std::size_t(PositionCount()));
@@ -602,15 +736,35 @@ void TLabelPrintPrep::DoPrint()
         qm::ShowInformation(QStringLiteral("Need at least one label selected"));
         return;
     }
-    // A merged run is all of its records or nothing: never cut short by the
-    // run's limit.
-    if (MergeData && MergeRecords * std::max(1, MergeCopies) > qm::TPrintJob::MaxLabelsToPrint) {
+    // A merged run reads its data file afresh and checks the fields first,
+    // before a PDF file is asked for.
+    qm::TCsvReader data;
+    qint64 records = 0;
+    if (!m_dataFile.isEmpty() && !PrepareMergedRun(data, records))
+        return;
+    // The run's source is this reader, for this run only.
+    struct TRunSource
+    {
+        TLabelPrintPrep* Dialog;
+        qm::TCsvReader* Before;
+        ~TRunSource() { Dialog->MergeData = Before; }
+    } runSource{this, MergeData};
+    if (!m_dataFile.isEmpty()) {
+        MergeData = &data;
+        MergeRecords = records;
+        MergeCopies = Copies();
+    }
+
+    // A merged print run is all of its records or nothing: never cut short
+    // by the run's limit. (A preview shows the first labels and says so.)
+    if (MergeData && ToPrinter &&
+        MergeRecords * std::max(1, MergeCopies) > qm::TPrintJob::MaxToolLabelsToPrint) {
         qm::ShowInformation(
             QStringLiteral("%1 records of %2 copies make more than %3 labels, more than one run "
                            "prints. Print fewer copies, or split the data file.")
                 .arg(MergeRecords)
                 .arg(std::max(1, MergeCopies))
-                .arg(qm::TPrintJob::MaxLabelsToPrint));
+                .arg(qm::TPrintJob::MaxToolLabelsToPrint));
         return;
     }
     // A PDF file (and its preview) has the labels where the stock has them
@@ -646,8 +800,18 @@ void TLabelPrintPrep::DoPrint()
     if (MergeData) {
         status->Data = MergeData;
         status->Copies = std::max(1, MergeCopies);
-        status->LabelsToPrint = qm::TPrintJob::MergedLabelCount(MergeRecords, status->Copies,
-                                                                qm::TPrintJob::MaxLabelsToPrint);
+        // A print run streams its pages and takes every record; a preview
+        // keeps its pages in memory and shows the first labels.
+        status->LabelsToPrint = qm::TPrintJob::MergedLabelCount(
+            MergeRecords, status->Copies,
+            ToPrinter ? qm::TPrintJob::MaxToolLabelsToPrint : MaxMergedPreviewLabels);
+        const int all = qm::TPrintJob::MergedLabelCount(MergeRecords, status->Copies,
+                                                        qm::TPrintJob::MaxToolLabelsToPrint);
+        if (!ToPrinter && all > status->LabelsToPrint)
+            qm::ShowInformation(QStringLiteral("The preview shows the first %1 of the %2 labels; "
+                                               "Print prints them all.")
+                                    .arg(status->LabelsToPrint)
+                                    .arg(all));
     }
 
     std::shared_ptr<qm::TPageStream> stream;

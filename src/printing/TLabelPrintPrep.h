@@ -25,6 +25,15 @@
 // (outlines, crop marks, mirror) apply to every run, the preview included,
 // and are kept in the preferences file whenever one is changed.
 //
+// A data file (SetDataFile, or "Merge Data…" here) makes every run a merged
+// one: a label for each record, each record on "Copies of each record" labels
+// in a row, so the count follows from the records and is not typed. Before a
+// merged run the file is read afresh and the design's fields are checked
+// against its columns: fields without a column are listed in one question,
+// Yes printing them empty, No stopping before anything is printed. The
+// caller reads the data file back after the dialog (the user may have
+// chosen another one here).
+//
 // The hidden panel never takes the design clipboard with it: it is told not
 // to remove the clipboard and spare files, which are the main window's too.
 
@@ -87,9 +96,11 @@ public:
     // A merged run, when MergeData is set (not owned): the print and preview
     // runs print one label per record, MergeRecords records (as counted by
     // TCsvReader::CountRecords), each MergeCopies times in a row, at the
-    // selected positions; the count is then MergedLabelCount of them
-    // (at most MaxLabelsToPrint) instead of the count field's. A data source
-    // that fails during the run makes the run fail with its message.
+    // selected positions; the count is then MergedLabelCount of them (a
+    // preview at most MaxMergedPreviewLabels) instead of the count field's. A
+    // data source that fails during the run makes the run fail with its
+    // message. With a data file (SetDataFile) each run sets them itself from
+    // the file read afresh.
     qm::TCsvReader* MergeData = nullptr;
     qint64 MergeRecords = 0;
     int MergeCopies = 1;
@@ -114,6 +125,11 @@ public:
     QLabel* Label1 = nullptr;
     QSpinBox* sNumberOfLabelsToPrint = nullptr;
     QLabel* LabelsPerPageCaption = nullptr;
+    QGroupBox* MergeBox = nullptr;
+    QLabel* MergeCaption = nullptr;
+    QPushButton* MergeDataButton = nullptr;
+    QLabel* CopiesLabel = nullptr;
+    QSpinBox* sCopies = nullptr;
     QGroupBox* OptionsBox = nullptr;
     QCheckBox* OutlinesCheck = nullptr;
     QCheckBox* CropMarksCheck = nullptr;
@@ -147,6 +163,19 @@ public:
     // it is not a number, kept within 1..9999.
     int NumberOfLabels() const;
 
+    // The data file of merged runs (absolute; empty: none, the design prints
+    // as it is), its records and columns read now; a file that cannot be
+    // read is said on the dialog and stops a run with its message.
+    void SetDataFile(const QString& FileName);
+    const QString& DataFile() const { return m_dataFile; }
+    // The records of the data file as last read (0 without one).
+    qint64 DataRecords() const { return m_mergeRecords; }
+    // Copies of each record, 1..9999.
+    int Copies() const;
+    // The preview shows at most this many labels of a merged run (its
+    // pages are kept in memory); a print run has the tool's limit.
+    static constexpr int MaxMergedPreviewLabels = 9999;
+
     // Handlers and methods.
     void FormCreate();
     void FormActivate();
@@ -157,6 +186,8 @@ public:
     void SelectnoneClick();
     void PrinterComboClick(int Index);
     void OptionsClick();
+    void MergeDataButtonClick();
+    void CopiesChange();
     void PrintNowClick();
     void PreviewbuttonClick();
     void OKbuttonClick();
@@ -186,6 +217,12 @@ private:
     void DeselectOffSheet();
     // Asks for the PDF file to write; empty when the user cancels.
     QString AskPdfFile();
+    // The count, copies and caption for the data file.
+    void updateMergeControls();
+    // For a merged run: opens Reader on the data file and checks the
+    // design's fields against its columns, asking whether to go on when some
+    // have none; false when the run must not start (said already).
+    bool PrepareMergedRun(qm::TCsvReader& Reader, qint64& Records);
     // Runs a button's command under the general error handling.
     void RunCommand(void (TLabelPrintPrep::*Command)());
 
@@ -195,4 +232,7 @@ private:
     QPointer<TPreviewForm> m_previewWindow;
     bool m_activated = false;
     QString m_exportedPdf;
+    QString m_dataFile;
+    qint64 m_mergeRecords = 0;
+    QString m_mergeProblem; // why the data file cannot be read, if it cannot
 };

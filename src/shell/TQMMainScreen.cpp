@@ -10,6 +10,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/TSpinButton.h"
 #include "platform/WhatsThis.h"
+#include "printing/TCsvReader.h"
 #include "shell/TMRUFileList.h"
 #include "surface/ObjectKinds.h"
 #include "surface/TGHandle.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -247,6 +249,24 @@ QWidget* TQMMainScreen::buildToolBar()
     connect(ZoomToFitButton, &QToolButton::clicked, this, &TQMMainScreen::ZoomToFitClick);
     row->addWidget(ZoomToFitButton);
 
+    // The record view: the spinner's own text says "Fields" or "n of m".
+    row->addSpacing(6);
+    RecordCaption = new QLabel(QStringLiteral("&Record"), bar);
+    RecordCaption->setObjectName(QStringLiteral("RecordCaption"));
+    RecordSpinner = new QSpinBox(bar);
+    RecordSpinner->setObjectName(QStringLiteral("RecordSpinner"));
+    RecordSpinner->setSpecialValueText(QStringLiteral("Fields"));
+    RecordSpinner->setToolTip(QStringLiteral("The record of the data file the design shows"));
+    RecordSpinner->setFocusPolicy(Qt::StrongFocus);
+    RecordCaption->hide();
+    RecordSpinner->hide();
+    RecordSpinner->setKeyboardTracking(false);
+    RecordSpinner->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    RecordCaption->setBuddy(RecordSpinner);
+    connect(RecordSpinner, &QSpinBox::valueChanged, this, &TQMMainScreen::RecordSpinnerChange);
+    row->addWidget(RecordCaption);
+    row->addWidget(RecordSpinner);
+
     row->addSpacing(10);
     struct Toggle
     {
@@ -328,6 +348,7 @@ void TQMMainScreen::buildMenus()
     mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuSaveAs = FileMenu->addAction(QStringLiteral("Save &As..."));
     FileMenu->addSeparator();
+    mnuMergeData = FileMenu->addAction(QStringLiteral("&Merge Data\u2026"));
     mnuPrint = FileMenu->addAction(QStringLiteral("&Print or Preview"));
     mnuExportPdf = FileMenu->addAction(QStringLiteral("&Export PDF\u2026"));
     PrinterFineTuning1 = FileMenu->addAction(QStringLiteral("Printer Fine &Tuning"));
@@ -443,6 +464,7 @@ void TQMMainScreen::buildMenus()
         {Delete1, "Delete1"},
         {mnuSave, "mnuSave"},
         {mnuSaveAs, "mnuSaveAs"},
+        {mnuMergeData, "mnuMergeData"},
         {mnuPrint, "mnuPrint"},
         {mnuExportPdf, "mnuExportPdf"},
         {PrinterFineTuning1, "PrinterFineTuning1"},
@@ -476,6 +498,7 @@ void TQMMainScreen::buildMenus()
     connect(mnuSaveAs, &QAction::triggered, this, &TQMMainScreen::mnuSaveAsClick);
     connect(mnuChangeFromTemplate, &QAction::triggered, this, &TQMMainScreen::mnuChangeFromTemplateClick);
     connect(mnuChangeUserDefinedLayout, &QAction::triggered, this, &TQMMainScreen::mnuChangeUserDefinedLayoutClick);
+    connect(mnuMergeData, &QAction::triggered, this, &TQMMainScreen::mnuMergeDataClick);
     connect(mnuPrint, &QAction::triggered, this, &TQMMainScreen::mnuPrintClick);
     connect(mnuExportPdf, &QAction::triggered, this, &TQMMainScreen::mnuExportPdfClick);
     connect(PrinterFineTuning1, &QAction::triggered, this, &TQMMainScreen::PrinterFineTuning1Click);
@@ -491,6 +514,10 @@ void TQMMainScreen::registerWhatsThis()
         "The position of the pointer, or of the selected objects, in inches from the top left "
         "corner of the label.\n\nDouble-click here to set the position and size of the "
         "selected objects by number.");
+    const QString record = QStringLiteral(
+        "Shows the label with a record of the data file (File, Merge Data) in place of its "
+        "fields, such as {{Name}}. \"Fields\" shows the fields as typed.\n\n"
+        "Only a view: the label keeps its fields. Shown while there is a data file.");
     const std::pair<QWidget*, QString> texts[] = {
         {CancelButton, QStringLiteral("Click here to cancel changes to this label")},
         {CloseButton, QStringLiteral("Click here to exit Quillmark")},
@@ -515,6 +542,8 @@ void TQMMainScreen::registerWhatsThis()
         {ZoomSpinner, zoom},
         {CoordinateLeft, coordinates},
         {CoordinateTop, coordinates},
+        {RecordSpinner, record},
+        {RecordCaption, record},
     };
     for (const auto& [control, text] : texts)
         m_whatsThis->Add(control, text);

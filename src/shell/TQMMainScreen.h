@@ -6,7 +6,9 @@
 //
 // The window is built in TQMMainScreen.cpp, its handlers live in
 // TQMMainScreen_Commands.cpp and the preferences in
-// TQMMainScreen_Preferences.cpp. FormCreate runs from the constructor,
+// TQMMainScreen_Preferences.cpp, the merge data (the data file, its record
+// view on the design panel and the data file remembered for each label file)
+// in TQMMainScreen_Merge.cpp. FormCreate runs from the constructor,
 // FormActivate once at the first show, FormClose on every close.
 
 #include "document/TFineTuning.h"
@@ -25,6 +27,7 @@ class QAction;
 class QButtonGroup;
 
 class QLabel;
+class QSpinBox;
 class QTimer;
 class QMenu;
 class QScrollArea;
@@ -34,6 +37,7 @@ class TGQuillmarkPanel;
 
 namespace qm {
 class TComponent;
+class TCsvReader;
 class TIniFile;
 class TMRUFileList;
 class TSpinButton;
@@ -78,6 +82,11 @@ public:
     qm::TSpinButton* ZoomSpinner = nullptr;
     QLabel* ZoomCaption = nullptr;
     QToolButton* ZoomToFitButton = nullptr;
+    // The record view beside the zoom: 0 ("Fields") shows the fields as
+    // typed, 1..the number of records that record of the data file; shown
+    // only while there is a data file.
+    QLabel* RecordCaption = nullptr;
+    QSpinBox* RecordSpinner = nullptr;
     QToolButton* ShowGrid = nullptr;
     QToolButton* SnapToGrid = nullptr;
     QToolButton* ShowArt = nullptr;
@@ -102,6 +111,7 @@ public:
     QAction* Delete1 = nullptr;
     QAction* mnuSave = nullptr;
     QAction* mnuSaveAs = nullptr;
+    QAction* mnuMergeData = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuExportPdf = nullptr;
     QAction* PrinterFineTuning1 = nullptr;
@@ -221,6 +231,26 @@ public:
     QString StartupFile;
     // The file dialog or layout dialog of a running command (tests read them).
     QDialog* CommandDialog() const { return m_fileDialog ? m_fileDialog.data() : m_layoutDialog.data(); }
+    // Merge data (TQMMainScreen_Merge.cpp). The data file merged with the
+    // design (absolute; empty for none). Choosing one is no change of the
+    // design: the label file does not hold it, the preferences remember it
+    // for the label file (MergeDataSection), and undo leaves it alone.
+    QString MergeDataFile;
+    static const QString MergeDataSection;
+    // The "Merge Data" dialog; OK makes its file the data file.
+    void mnuMergeDataClick();
+    // Makes FileName (empty: none) the data file: its records for the record
+    // view, which goes back to the fields; with Remember, kept in the
+    // preferences for the current label file (none is kept for a design
+    // without a file name until Save As gives it one). A file that cannot be
+    // read is said and leaves no data file; false then.
+    bool SetMergeData(const QString& FileName, bool Remember);
+    // The data file remembered for the label file just opened, merged
+    // again; one message when it is gone or cannot be read.
+    void RestoreMergeData();
+    // The data file remembered for LabelFile in the preferences (empty: none).
+    QString RememberedMergeData(const QString& LabelFile) const;
+    void RecordSpinnerChange(int Value);
     // Printing (TQMMainScreen_Print.cpp).
     void mnuPrintClick();
     // The print dialog with "PDF file…" chosen.
@@ -294,12 +324,19 @@ private:
     // every object that changed without a step (an undo rebuilt them all, a
     // zoom moved them all), so that the next step writes only its own.
     void keepUndoRecordsLater();
+    // Keeps DataFile (empty: forgets any) as the data file of LabelFile.
+    void rememberMergeData(const QString& LabelFile, const QString& DataFile);
+    // The record spinner's range, state and caption for the data file.
+    void updateRecordView();
 
     TUndoHistory m_undo;
     QTimer* m_statusTimer = nullptr;
     QString m_preferencesFile;
     std::unique_ptr<qm::TComponent> m_components; // owns the label objects
     std::unique_ptr<qm::TWhatsThis> m_whatsThis;
+    // The data file's reader for the record view (open while there is one).
+    std::unique_ptr<qm::TCsvReader> m_mergeReader;
+    qint64 m_mergeRecords = 0;
     QButtonGroup* m_toolGroup = nullptr;
     QWidget* m_scrollContent = nullptr;
     QPointer<QFontDialog> m_fontDialog;

@@ -33,6 +33,7 @@
 #include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QToolButton>
 
 void TQMMainScreen::FormCreate()
@@ -470,6 +471,10 @@ bool TQMMainScreen::eventFilter(QObject* watched, QEvent* event)
     // where it was first delivered.
     QWidget* focus = QApplication::focusWidget();
     if (focus ? widget != focus : widget != this)
+        return false;
+    // The record spinner takes its own keys (digits, arrows, Home, End): none
+    // of them scrolls the design or moves an object.
+    if (focus && (focus == RecordSpinner || RecordSpinner->isAncestorOf(focus)))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (type == QEvent::KeyPress)

@@ -136,6 +136,12 @@ void TQMMainScreen::OpenLabelFile(const QString& Name)
     ShowArt->setChecked(ShowArt->isEnabled());
     DoDrawArt();
     ResetUndo(true);
+    // The data file merged with it last time, if any (none for a file that
+    // could not be read).
+    if (opened)
+        RestoreMergeData();
+    else
+        SetMergeData(QString(), false);
 }
 
 void TQMMainScreen::SaveLabelFile(const QString& FileName)
@@ -243,6 +249,8 @@ void TQMMainScreen::newDocument(bool FromTemplate)
     SetChangesMade(true);
     SetButtons();
     ResetUndo(false);
+    // The data file belonged to the label that was open.
+    SetMergeData(QString(), false);
 }
 
 void TQMMainScreen::mnuNewFromTemplateClick() { newDocument(true); }
@@ -434,6 +442,9 @@ bool TQMMainScreen::SaveAs()
             SetChangesMade(false);
             MarkDesignSaved();
             AddRecentFile(chosen);
+            // The file takes the design's data file with it.
+            if (!MergeDataFile.isEmpty())
+                rememberMergeData(chosen, MergeDataFile);
             saved = true;
         }
     }

@@ -1,6 +1,6 @@
 // The main window's printing commands: the print command, which hands a copy
-// of the design to the print dialog through the print transfer file, and the
-// printer fine-tuning dialog.
+// of the design to the print dialog through the print transfer file, with
+// the data file merged with it, and the printer fine-tuning dialog.
 #include "shell/TQMMainScreen.h"
 
 #include "document/TGLabelObjectFiler.h"
@@ -98,6 +98,7 @@ void TQMMainScreen::OpenPrintDialog(bool toPdf)
         dialog->LabelsPerPageCaption->setText(
             QStringLiteral("(%1 labels per page)")
                 .arg(qm::LabelsOnSheet(qm::DocumentPrecision(CurrentLayout))));
+        dialog->SetDataFile(MergeDataFile);
         qm::CenterForm(dialog.get(), this);
     } catch (...) {
         dialog.reset();
@@ -108,7 +109,11 @@ void TQMMainScreen::OpenPrintDialog(bool toPdf)
     // The dialog handles the failures of its own runs. It is freed before
     // the transfer file goes.
     dialog->exec();
+    // A data file chosen or cleared in the dialog is the design's from now on.
+    const QString data = dialog->DataFile();
     dialog.reset();
+    if (data != MergeDataFile)
+        SetMergeData(data, true);
 }
 
 void TQMMainScreen::PrinterFineTuning1Click()
