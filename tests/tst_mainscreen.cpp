@@ -519,8 +519,17 @@ private slots:
         TGQuillmarkPanel* panel = w->LabelPanel;
         for (int i = 0; i < 3; ++i) {
             QTest::keySequence(w.get(), FindTool(psRectangle)->Shortcut);
-            QTest::keyClick(w->ScrollBox1, Qt::Key_Return);
+            // Where the focus is: the design area at first, the panel once
+            // an object is selected.
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : static_cast<QWidget*>(w->ScrollBox1),
+                            Qt::Key_Return);
             QCOMPARE(panel->PanelState(), psPointing);
+            // The new object is the selection, for the arrow keys and
+            // Position and Size.
+            QCOMPARE(panel->SelectionFrame()->Count(), 1);
+            QCOMPARE(panel->SelectionFrame()->SelectedObjects().front(),
+                     static_cast<qm::TGraphicControl*>(panel->LabelObjects().back()));
         }
         QList<QRect> made;
         for (const TGGraphicControl* o : panel->LabelObjects())
@@ -529,7 +538,7 @@ private slots:
                                      QRect(132, 70, 50, 15)}));
         // The next spot down the diagonal leaves the label: the top left.
         QTest::keySequence(w.get(), FindTool(psRectangle)->Shortcut);
-        QTest::keyClick(w->ScrollBox1, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(panel->LabelObjects().back()->BoundsRect(), QRect(0, 0, 50, 15));
         QCOMPARE(w->UndoHistory().StepCount(), 4); // one step each
         QCOMPARE(w->mnuUndo->text(), QStringLiteral("Undo Rectangle"));

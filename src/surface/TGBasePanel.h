@@ -331,6 +331,9 @@ public:
     // Clears the selection and adds every label object in child order; the
     // frame refuses the unselectable ones.
     void SelectAll();
+    // Makes Object the whole selection, as a command does (not a press: the
+    // frame arms no drag and keeps no mouse).
+    void SelectOnly(TGGraphicControl* Object);
     // The font dialog on Font(); OK gives every selected object the font
     // chosen (ApplyFont), Cancel changes nothing.
     void FontCommand();

@@ -218,6 +218,16 @@ void TGBasePanel::SelectAll()
     m_selectionFrame->Invalidate();
 }
 
+void TGBasePanel::SelectOnly(TGGraphicControl* Object)
+{
+    m_selectionFrame->Clear();
+    m_selectionFrame->Add(Object);
+    // No press selected it: the frame arms no drag and keeps no mouse.
+    m_selectionFrame->MouseDownTick = 0;
+    m_selectionFrame->SetMouseCapture(false);
+    m_selectionFrame->Invalidate();
+}
+
 QFontDialog* TGBasePanel::FontDialog() const
 {
     return m_fontDialog;
@@ -254,13 +264,8 @@ void TGBasePanel::FontCommand()
 
 void TGBasePanel::PositionSizeCommand(TGGraphicControl* Object)
 {
-    if (Object && m_selectionFrame->IndexOf(Object) < 0) {
-        m_selectionFrame->Clear();
-        m_selectionFrame->Add(Object);
-        // No press selected it: the frame arms no drag and keeps no mouse.
-        m_selectionFrame->MouseDownTick = 0;
-        m_selectionFrame->SetMouseCapture(false);
-    }
+    if (Object && m_selectionFrame->IndexOf(Object) < 0)
+        SelectOnly(Object);
     if (m_selectionFrame->Count() == 0)
         return;
     TPositionSize dialog(PreferencesFile.isEmpty() ? qm::PreferencesFileName() : PreferencesFile,

@@ -158,9 +158,17 @@ bool TGQuillmarkPanel::PlaceNewObject()
         }
     }
     const QRect band(corner, QSize(0, 0));
+    const std::vector<TGGraphicControl*> before = LabelObjects();
     DropObject(band);
     if (DroppedObjectEvent)
         DroppedObjectEvent(band);
+    // Made from the keyboard, the new object is the selection, so the keys
+    // that move it and the menus that size it reach it without a mouse.
+    for (TGGraphicControl* o : LabelObjects())
+        if (std::find(before.begin(), before.end(), o) == before.end()) {
+            SelectOnly(o);
+            break;
+        }
     return true;
 }
 
