@@ -14,6 +14,8 @@
 #include "surface/TGHandle.h"
 
 #include <algorithm>
+#include <QCryptographicHash>
+#include <QFile>
 #include <unordered_set>
 
 using namespace qm;
@@ -230,15 +232,50 @@ std::vector<TGGraphicControl*> TGBasePanel::ReadClipboardFile()
         throw;
     }
     // The reader moved them one step; each earlier paste of this clipboard
-    // adds one more.
-    const int further = qm::SatMul(PasteStep, m_pastes);
+    // adds one more, until that would take them off a label they fit on:
+    // then they start again one step from the copied objects.
+    int further = qm::SatMul(PasteStep, m_pastes);
     std::vector<TGGraphicControl*> objects = pasted();
+    if (further != 0 && !objects.empty()) {
+        std::int64_t left = objects.front()->Left(), top = objects.front()->Top();
+        std::int64_t right = left, bottom = top;
+        for (const TGGraphicControl* o : objects) {
+            left = std::min<std::int64_t>(left, o->Left());
+            top = std::min<std::int64_t>(top, o->Top());
+            right = std::max(right, std::int64_t(o->Left()) + o->Width());
+            bottom = std::max(bottom, std::int64_t(o->Top()) + o->Height());
+        }
+        const auto inside = [&](std::int64_t by) {
+            return left + by >= 0 && top + by >= 0 && right + by <= Width() &&
+                   bottom + by <= Height();
+        };
+        if (inside(0) && !inside(further)) {
+            further = 0;
+            m_pastes = 0;
+        }
+    }
     if (further != 0)
         for (TGGraphicControl* o : objects)
             o->SetBounds(qm::SatAdd(o->Left(), further), qm::SatAdd(o->Top(), further), o->Width(),
                          o->Height());
     RehookObjects();
     return objects;
+}
+
+QByteArray TGBasePanel::ClipboardStamp() const
+{
+    QFile file(FClipboardFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(&file);
+    return hash.result();
+}
+
+void TGBasePanel::ClipboardWritten()
+{
+    m_pastes = 0;
+    m_pasteSource = ClipboardStamp();
 }
 
 namespace {
@@ -271,7 +308,7 @@ void TGBasePanel::ClipboardCommand(TClipboardOp Op)
             TFullSizeZoom fullSize(this);
             TGLabelObjectFiler().WriteSelection(m_selectionFrame->SelectedObjects(),
                                                 FClipboardFile);
-            m_pastes = 0;
+            ClipboardWritten();
         }
         if (Op == TClipboardOp::Cut)
             DeleteSelection();
@@ -280,6 +317,11 @@ void TGBasePanel::ClipboardCommand(TClipboardOp Op)
         DeleteSelection();
         break;
     case TClipboardOp::Paste: {
+        // Written since by someone else: a new clipboard, pasted afresh.
+        if (QByteArray stamp = ClipboardStamp(); stamp != m_pasteSource) {
+            m_pastes = 0;
+            m_pasteSource = std::move(stamp);
+        }
         const std::vector<TGGraphicControl*> pasted = ReadClipboardFile();
         if (!pasted.empty())
             ++m_pastes;
@@ -307,7 +349,7 @@ void TGBasePanel::ObjectClipboardCommand(TGGraphicControl* Object, TClipboardOp 
     if (Op == TClipboardOp::Copy || Op == TClipboardOp::Cut) {
         TFullSizeZoom fullSize(this);
         TGLabelObjectFiler().WriteObject(Object, FClipboardFile);
-        m_pastes = 0;
+        ClipboardWritten();
     }
     if (Op == TClipboardOp::Cut || Op == TClipboardOp::Delete) {
         DestroyObject(Object);
