@@ -392,8 +392,8 @@ private:
     // pastes of it so far, and returns the objects read; a file that fails
     // to read leaves none of its objects behind.
     std::vector<TGGraphicControl*> ReadClipboardFile();
-    // What ClipboardFile holds now, to tell when another window (or another
-    // run of the program) wrote it; empty when there is none.
+    // ClipboardFile's identity, size and time, to tell when another window
+    // (or another run of the program) wrote it; empty when there is none.
     QByteArray ClipboardStamp() const;
     // The panel wrote ClipboardFile: its pastes start again.
     void ClipboardWritten();
@@ -431,7 +431,7 @@ private:
     QString FClipboardFile;
     QString FSpareTempFile;
     // Pastes of the clipboard since it was last written by this panel, and
-    // what it held then.
+    // its stamp then.
     int m_pastes = 0;
     QByteArray m_pasteSource;
     std::optional<qm::TMergeRecord> m_mergeRecord;

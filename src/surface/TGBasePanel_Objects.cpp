@@ -14,9 +14,10 @@
 #include "surface/TGHandle.h"
 
 #include <algorithm>
-#include <QCryptographicHash>
 #include <QFile>
 #include <unordered_set>
+
+#include <sys/stat.h>
 
 using namespace qm;
 
@@ -264,12 +265,17 @@ std::vector<TGGraphicControl*> TGBasePanel::ReadClipboardFile()
 
 QByteArray TGBasePanel::ClipboardStamp() const
 {
-    QFile file(FClipboardFile);
-    if (!file.open(QIODevice::ReadOnly))
+    // Told by the file's identity and time rather than by reading it: the
+    // file is written whole under a new name and renamed into place, and a
+    // FIFO in its place must not hang a paste before the reader refuses it.
+    struct stat st
+    {};
+    if (::stat(QFile::encodeName(FClipboardFile).constData(), &st) != 0)
         return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(&file);
-    return hash.result();
+    const std::int64_t parts[] = {std::int64_t(st.st_dev), std::int64_t(st.st_ino),
+                                  std::int64_t(st.st_size), std::int64_t(st.st_mtim.tv_sec),
+                                  std::int64_t(st.st_mtim.tv_nsec)};
+    return QByteArray(reinterpret_cast<const char*>(parts), sizeof parts);
 }
 
 void TGBasePanel::ClipboardWritten()
