@@ -879,19 +879,19 @@ private slots:
         QCOMPARE(Obj(10)->FullSizeBounds(), QRect(115, 105, 40, 30));
     }
 
-    // The cascade starts again where the next copy would leave the label it
-    // fits on, and where the clipboard was written by someone else since.
+    // The cascade starts again where the next copy would lie wholly off the
+    // label, and where the clipboard was written by someone else since.
     void pasteCascadeStartsAgain()
     {
         Make(QRect(20, 20, 40, 30));
         Click(panel.get(), QPoint(30, 30));
         panel->ClipboardCommand(TClipboardOp::Copy);
         const auto lastTop = [&] { return panel->LabelObjects().back()->FullSizeBounds().top(); };
-        // The label is 188 high: the ninth copy ends at 185, a tenth would
-        // end at 200.
-        for (int n = 1; n <= 9; ++n)
+        // The label is 188 high: the eleventh copy starts at 185, still on
+        // it, a twelfth would start at 200, below it.
+        for (int n = 1; n <= 11; ++n)
             panel->ClipboardCommand(TClipboardOp::Paste);
-        QCOMPARE(lastTop(), 20 + 15 * 9);
+        QCOMPARE(lastTop(), 20 + 15 * 11);
         panel->ClipboardCommand(TClipboardOp::Paste);
         QCOMPARE(lastTop(), 35);
         panel->ClipboardCommand(TClipboardOp::Paste);

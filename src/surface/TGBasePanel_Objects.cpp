@@ -233,27 +233,21 @@ std::vector<TGGraphicControl*> TGBasePanel::ReadClipboardFile()
         throw;
     }
     // The reader moved them one step; each earlier paste of this clipboard
-    // adds one more, until that would take them off a label they fit on:
-    // then they start again one step from the copied objects.
+    // adds one more, until that would put one of them wholly off the label
+    // (where it is not shown, and the next save removes it): then they start
+    // again one step from the copied objects.
     int further = qm::SatMul(PasteStep, m_pastes);
     std::vector<TGGraphicControl*> objects = pasted();
-    if (further != 0 && !objects.empty()) {
-        std::int64_t left = objects.front()->Left(), top = objects.front()->Top();
-        std::int64_t right = left, bottom = top;
-        for (const TGGraphicControl* o : objects) {
-            left = std::min<std::int64_t>(left, o->Left());
-            top = std::min<std::int64_t>(top, o->Top());
-            right = std::max(right, std::int64_t(o->Left()) + o->Width());
-            bottom = std::max(bottom, std::int64_t(o->Top()) + o->Height());
-        }
-        const auto inside = [&](std::int64_t by) {
-            return left + by >= 0 && top + by >= 0 && right + by <= Width() &&
-                   bottom + by <= Height();
-        };
-        if (inside(0) && !inside(further)) {
-            further = 0;
-            m_pastes = 0;
-        }
+    const auto onLabel = [&](std::int64_t by) {
+        return std::all_of(objects.begin(), objects.end(), [&](const TGGraphicControl* o) {
+            const std::int64_t left = o->Left() + by, top = o->Top() + by;
+            return left < Width() && top < Height() && left + o->Width() > 0 &&
+                   top + o->Height() > 0;
+        });
+    };
+    if (further != 0 && onLabel(0) && !onLabel(further)) {
+        further = 0;
+        m_pastes = 0;
     }
     if (further != 0)
         for (TGGraphicControl* o : objects)
