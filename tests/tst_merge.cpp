@@ -510,6 +510,10 @@ void TestMerge::missingFieldsAndBadData()
     const TRun misuse = qmtool({QStringLiteral("print"), design, QStringLiteral("--copies"),
                                 QStringLiteral("2"), QStringLiteral("--pdf"), pdf});
     QCOMPARE(misuse.exitCode, 2);
+    const TRun noName = qmtool({QStringLiteral("print"), design, QStringLiteral("--data"),
+                                QString(), QStringLiteral("--pdf"), pdf});
+    QCOMPARE(noName.exitCode, 2);
+    QVERIFY(!QFile::exists(pdf));
 }
 
 // The data file is cut after the first label is placed: the run is
