@@ -292,6 +292,17 @@ void TestCsvReader::recordByNumber()
     QCOMPARE(record.Number(), qint64(1));
     QVERIFY(!reader.ReadRecord(4, record));
     QVERIFY(!reader.Failed());
+
+    // Saved again in place while record 1 is shown: a record further on is
+    // not taken from the new bytes at the old place.
+    const QString path = Write(LargeFile(3000, 40));
+    QVERIFY(reader.Open(path));
+    QVERIFY(reader.ReadRecord(1, record));
+    WriteBytes(path, LargeFile(3000, 41));
+    QVERIFY(!reader.ReadRecord(2500, record));
+    QCOMPARE(reader.Error(),
+             QStringLiteral("The data file \"data.csv\" changed or went away while it was being "
+                            "read."));
 }
 
 // Only a regular file is read: a folder, a pipe (which would block) and a

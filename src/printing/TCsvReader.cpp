@@ -478,6 +478,11 @@ bool TCsvReader::ReadRecord(qint64 Number, TMergeRecord& Record)
 {
     if (Number < 1 || !m_state || Failed())
         return false;
+    // The record view asks now and then, long after the file was opened: a
+    // file saved again in place meanwhile would give its new bytes read
+    // from the old place, so the file must still be the one Open read.
+    if (!SameFile())
+        return FailChanged();
     // The nearest known start at or before the record; used when the record
     // lies behind, or when it lies ahead of the reader's place.
     const std::vector<TState::TCheckpoint>& known = m_state->Checkpoints;
