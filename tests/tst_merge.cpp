@@ -250,6 +250,16 @@ void TestMerge::panelShowsRecordAsTyped()
 
     merged.panel.SetMergeRecord(nullptr);
     QCOMPARE(merged.Image(), asTyped);
+
+    // Fitted to its lines while a record is shown (as after editing them,
+    // the second time at the size it has), a wrapped text is sized by the
+    // lines as typed and still shows the record.
+    merged.panel.SetMergeRecord(&record);
+    auto* wrapped = static_cast<TGMultiLineLabel*>(merged.panel.LabelObjects()[2]);
+    wrapped->FitToLines();
+    wrapped->FitToLines();
+    const QString wrappedText = wrapped->WrappedLines().join(u' ');
+    QVERIFY2(wrappedText.contains(QStringLiteral("Oslo")), qPrintable(wrappedText));
 }
 
 void TestMerge::barcodeEncodesEachRecordOnce()
