@@ -127,11 +127,11 @@ void TestMerge::expand_data()
                                     << "{{Name}} {{0150" << QStringList{"Zip"};
     QTest::newRow("no closing braces") << "{{Name"
                                        << "{{Name" << QStringList{};
-    QTest::newRow("an unclosed {{ before a field") << "Size {{ {{Name}}, {{a{{Zip}}}}"
-                                                   << "Size {{ Ann Lee, {{a0150}}"
-                                                   << QStringList{"Name", "Zip"};
+    QTest::newRow("an unclosed {{ before a field")
+        << "Size {{ {{Name}}, {{a{{Zip}}}}"
+        << "Size {{ Ann Lee, {{a0150}}" << QStringList{"Name", "Zip"};
     QTest::newRow("a field at the very end, then {{") << "{{Zip}}{{"
-                                                     << "0150{{" << QStringList{"Zip"};
+                                                      << "0150{{" << QStringList{"Zip"};
     QTest::newRow("nothing inside") << "a {{ }} b"
                                     << "a {{ }} b" << QStringList{};
     QTest::newRow("closing braces alone") << "a}}b{{Zip}}"

@@ -474,9 +474,9 @@ private slots:
         // A damaged pair (a label file without its data file) hides none of
         // the pairs after it, and remembering another keeps them.
         ini.EraseSection(TQMMainScreen::MergeDataSection);
-        ini.WriteStrings(TQMMainScreen::MergeDataSection,
-                         {{QStringLiteral("Label0"), b}, {QStringLiteral("Label1"), a},
-                          {QStringLiteral("Data1"), data}});
+        ini.WriteStrings(TQMMainScreen::MergeDataSection, {{QStringLiteral("Label0"), b},
+                                                           {QStringLiteral("Label1"), a},
+                                                           {QStringLiteral("Data1"), data}});
         auto again = qmtest::StartMainWindow(a);
         QCOMPARE(again->MergeDataFile, data);
         again->OpenLabelFile(b);
