@@ -105,6 +105,11 @@ void TestCsvReader::dialects_data()
     QTest::newRow("the delimiter counted outside quotes")
         << QByteArray("\"Last; First\",City\n\"Doe; Jo\",Rome\n") << "," << true
         << QStringList{"Last; First", "City"} << TRows{{"Doe; Jo", "Rome"}} << 0;
+    // A quote inside an unquoted header cell is text, as in any row, and
+    // hides none of the delimiters after it.
+    QTest::newRow("a quote inside an unquoted header cell")
+        << QByteArray("Name;Size 5\";Note\nAnn;\"1,5\";x\n") << ";" << true
+        << QStringList{"Name", "Size 5\"", "Note"} << TRows{{"Ann", "1,5", "x"}} << 0;
     QTest::newRow("UTF-8 without byte order mark")
         << QByteArray("Name,City\nJos\xC3\xA9,Z\xC3\xBCrich\n") << "," << true << nameCity
         << TRows{{QString::fromUtf8("Jos\xC3\xA9"), QString::fromUtf8("Z\xC3\xBCrich")}} << 0;
@@ -287,6 +292,17 @@ void TestCsvReader::recordByNumber()
     QCOMPARE(record.Number(), qint64(1));
     QVERIFY(!reader.ReadRecord(4, record));
     QVERIFY(!reader.Failed());
+
+    // Saved again in place while record 1 is shown: a record further on is
+    // not taken from the new bytes at the old place.
+    const QString path = Write(LargeFile(3000, 40));
+    QVERIFY(reader.Open(path));
+    QVERIFY(reader.ReadRecord(1, record));
+    WriteBytes(path, LargeFile(3000, 41));
+    QVERIFY(!reader.ReadRecord(2500, record));
+    QCOMPARE(reader.Error(),
+             QStringLiteral("The data file \"data.csv\" changed or went away while it was being "
+                            "read."));
 }
 
 // Only a regular file is read: a folder, a pipe (which would block) and a

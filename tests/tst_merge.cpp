@@ -127,6 +127,11 @@ void TestMerge::expand_data()
                                     << "{{Name}} {{0150" << QStringList{"Zip"};
     QTest::newRow("no closing braces") << "{{Name"
                                        << "{{Name" << QStringList{};
+    QTest::newRow("an unclosed {{ before a field")
+        << "Size {{ {{Name}}, {{a{{Zip}}}}"
+        << "Size {{ Ann Lee, {{a0150}}" << QStringList{"Name", "Zip"};
+    QTest::newRow("a field at the very end, then {{") << "{{Zip}}{{"
+                                                      << "0150{{" << QStringList{"Zip"};
     QTest::newRow("nothing inside") << "a {{ }} b"
                                     << "a {{ }} b" << QStringList{};
     QTest::newRow("closing braces alone") << "a}}b{{Zip}}"
@@ -245,6 +250,16 @@ void TestMerge::panelShowsRecordAsTyped()
 
     merged.panel.SetMergeRecord(nullptr);
     QCOMPARE(merged.Image(), asTyped);
+
+    // Fitted to its lines while a record is shown (as after editing them,
+    // the second time at the size it has), a wrapped text is sized by the
+    // lines as typed and still shows the record.
+    merged.panel.SetMergeRecord(&record);
+    auto* wrapped = static_cast<TGMultiLineLabel*>(merged.panel.LabelObjects()[2]);
+    wrapped->FitToLines();
+    wrapped->FitToLines();
+    const QString wrappedText = wrapped->WrappedLines().join(u' ');
+    QVERIFY2(wrappedText.contains(QStringLiteral("Oslo")), qPrintable(wrappedText));
 }
 
 void TestMerge::barcodeEncodesEachRecordOnce()
@@ -505,6 +520,10 @@ void TestMerge::missingFieldsAndBadData()
     const TRun misuse = qmtool({QStringLiteral("print"), design, QStringLiteral("--copies"),
                                 QStringLiteral("2"), QStringLiteral("--pdf"), pdf});
     QCOMPARE(misuse.exitCode, 2);
+    const TRun noName = qmtool({QStringLiteral("print"), design, QStringLiteral("--data"),
+                                QString(), QStringLiteral("--pdf"), pdf});
+    QCOMPARE(noName.exitCode, 2);
+    QVERIFY(!QFile::exists(pdf));
 }
 
 // The data file is cut after the first label is placed: the run is

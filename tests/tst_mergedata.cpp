@@ -469,6 +469,20 @@ private slots:
         QCOMPARE(ini.ReadString(TQMMainScreen::MergeDataSection, QStringLiteral("Label0"), {}), a);
         QCOMPARE(ini.ReadString(TQMMainScreen::MergeDataSection, QStringLiteral("Data0"), {}),
                  data);
+        w.reset();
+
+        // A damaged pair (a label file without its data file) hides none of
+        // the pairs after it, and remembering another keeps them.
+        ini.EraseSection(TQMMainScreen::MergeDataSection);
+        ini.WriteStrings(TQMMainScreen::MergeDataSection, {{QStringLiteral("Label0"), b},
+                                                           {QStringLiteral("Label1"), a},
+                                                           {QStringLiteral("Data1"), data}});
+        auto again = qmtest::StartMainWindow(a);
+        QCOMPARE(again->MergeDataFile, data);
+        again->OpenLabelFile(b);
+        ChooseDataFile([&] { again->mnuMergeData->trigger(); }, data);
+        QCOMPARE(again->RememberedMergeData(b), data);
+        QCOMPARE(again->RememberedMergeData(a), data);
     }
 
     // The print dialog with a data file: the count is the records times the

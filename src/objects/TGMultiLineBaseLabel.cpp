@@ -233,6 +233,10 @@ void TGMultiLineBaseLabel::SizeToLines(bool Quietly)
         FitBounds(Left(), Top(), w, h);
     else
         SetBounds(Left(), Top(), w, h);
+    // The size follows the lines as typed; the screen shows the current
+    // record's lines (a bounds change re-wraps them, an unchanged size not).
+    if (FWordWrap && MergeRecord())
+        WrapAtMost(LinesToShow());
     Invalidate();
 }
 

@@ -31,7 +31,9 @@ template <typename L, typename F> void Scan(const QString& Text, L Literal, F Fi
         }
         const qsizetype close = Text.indexOf(kClose, open + 2);
         const QString name = close < 0 ? QString() : Text.mid(open + 2, close - open - 2);
-        if (close < 0 || name.trimmed().isEmpty()) {
+        // A name holding "{{" means this "{{" was never closed (as in
+        // "{{ {{Name}}"): it is text, and the field after it still counts.
+        if (close < 0 || name.trimmed().isEmpty() || name.contains(kOpen)) {
             // No field: the braces are text as typed.
             Literal(open, 2);
             at = open + 2;

@@ -218,6 +218,11 @@ bool TCsvReader::Open(const QString& Path)
     bool first = true;
     bool text = false;
     bool inQuotes = false;
+    // As when the rows are read, a quote opens a quoted cell only where a
+    // cell starts (after a delimiter candidate); elsewhere it is text, so a
+    // header like `Size 5";Name` does not hide the delimiters after it.
+    bool cellStart = true;
+    bool justClosed = false;
     bool headerDone = false;
     qint64 headerBytes = 0;
     std::array<qint64, 3> counts{}; // comma, semicolon, tab
@@ -244,16 +249,27 @@ bool TCsvReader::Open(const QString& Path)
                 text = true;
             if (headerDone)
                 continue;
-            if (c == '"')
-                inQuotes = !inQuotes;
-            else if (!inQuotes && (c == '\n' || c == '\r') && text)
-                headerDone = true;
-            else if (!inQuotes && c == ',')
-                ++counts[0];
-            else if (!inQuotes && c == ';')
-                ++counts[1];
-            else if (!inQuotes && c == '\t')
-                ++counts[2];
+            if (c == '"') {
+                // Inside quotes a quote closes (a doubled one opens again at
+                // once); outside it opens only where a cell starts.
+                if (inQuotes || cellStart || justClosed) {
+                    justClosed = inQuotes;
+                    inQuotes = !inQuotes;
+                }
+                cellStart = false;
+            } else {
+                justClosed = false;
+                const bool breaks = c == '\n' || c == '\r';
+                if (!inQuotes && breaks && text)
+                    headerDone = true;
+                else if (!inQuotes && c == ',')
+                    ++counts[0];
+                else if (!inQuotes && c == ';')
+                    ++counts[1];
+                else if (!inQuotes && c == '\t')
+                    ++counts[2];
+                cellStart = !inQuotes && (breaks || c == ',' || c == ';' || c == '\t');
+            }
             if (++headerBytes > MaxRecordBytes)
                 headerDone = true;
         }
@@ -462,6 +478,11 @@ bool TCsvReader::ReadRecord(qint64 Number, TMergeRecord& Record)
 {
     if (Number < 1 || !m_state || Failed())
         return false;
+    // The record view asks now and then, long after the file was opened: a
+    // file saved again in place meanwhile would give its new bytes read
+    // from the old place, so the file must still be the one Open read.
+    if (!SameFile())
+        return FailChanged();
     // The nearest known start at or before the record; used when the record
     // lies behind, or when it lies ahead of the reader's place.
     const std::vector<TState::TCheckpoint>& known = m_state->Checkpoints;

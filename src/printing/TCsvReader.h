@@ -70,6 +70,7 @@ public:
     // or on an error. The reader keeps where every 4096th record starts, so
     // a record behind its place, or far ahead in a part read before, is
     // reached from the nearest such start instead of the file's beginning.
+    // A file that is no longer the one Open read fails it (Failed).
     bool ReadRecord(qint64 Number, TMergeRecord& Record);
     // One whole pass from the first record: how many records the file has
     // (and UnevenRows for all of them); -1 on an error. Stands before the

@@ -41,7 +41,9 @@ constexpr int kRememberedFiles = 100;
 
 using TPairs = std::vector<std::pair<QString, QString>>;
 
-// The remembered pairs (label file, data file), in stored order.
+// The remembered pairs (label file, data file), in stored order. A pair
+// with a half missing (a damaged or hand-edited preferences file) is left
+// out; the pairs after it still count.
 TPairs ReadPairs(const qm::TIniFile& Ini)
 {
     TPairs pairs;
@@ -50,9 +52,8 @@ TPairs ReadPairs(const qm::TIniFile& Ini)
             Ini.ReadString(TQMMainScreen::MergeDataSection, QStringLiteral("Label%1").arg(i), {});
         const QString data =
             Ini.ReadString(TQMMainScreen::MergeDataSection, QStringLiteral("Data%1").arg(i), {});
-        if (label.isEmpty() || data.isEmpty())
-            break;
-        pairs.emplace_back(label, data);
+        if (!label.isEmpty() && !data.isEmpty())
+            pairs.emplace_back(label, data);
     }
     return pairs;
 }

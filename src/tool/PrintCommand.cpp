@@ -167,6 +167,10 @@ int PrintCommand(const QStringList& Arguments, QTextStream& Out, QTextStream& Er
             alignmentSheet = true;
         } else if (a == QLatin1String("--data") && hasValue) {
             dataFile = Arguments[++i];
+            // An empty name (an unset variable in a script) would print the
+            // design unmerged and report success.
+            if (dataFile.isEmpty())
+                return Usage(Err, QStringLiteral("--data takes the name of a CSV file"));
         } else if (a == QLatin1String("--copies") && hasValue) {
             copies = Integer(Arguments[++i]);
             if (!copies || *copies < 1 || *copies > MaxCopies)
