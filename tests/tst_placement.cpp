@@ -879,6 +879,55 @@ private slots:
         QCOMPARE(Obj(10)->FullSizeBounds(), QRect(115, 105, 40, 30));
     }
 
+    // The cascade starts again where the next copy would lie wholly off the
+    // label, and where the clipboard was written by someone else since.
+    void pasteCascadeStartsAgain()
+    {
+        Make(QRect(20, 20, 40, 30));
+        Click(panel.get(), QPoint(30, 30));
+        panel->ClipboardCommand(TClipboardOp::Copy);
+        const auto lastTop = [&] { return panel->LabelObjects().back()->FullSizeBounds().top(); };
+        // The label is 188 high: the eleventh copy starts at 185, still on
+        // it, a twelfth would start at 200, below it.
+        for (int n = 1; n <= 11; ++n)
+            panel->ClipboardCommand(TClipboardOp::Paste);
+        QCOMPARE(lastTop(), 20 + 15 * 11);
+        panel->ClipboardCommand(TClipboardOp::Paste);
+        QCOMPARE(lastTop(), 35);
+        panel->ClipboardCommand(TClipboardOp::Paste);
+        QCOMPARE(lastTop(), 50);
+
+        // Another window copies an object at (200, 100): its first paste
+        // lands one step from it, whatever this panel pasted before.
+        QFile clip(panel->ClipboardFile());
+        QVERIFY(clip.open(QIODevice::ReadOnly));
+        QByteArray bytes = clip.readAll();
+        clip.close();
+        Make(QRect(200, 100, 40, 30));
+        Frame()->Clear();
+        Click(panel.get(), QPoint(210, 110));
+        panel->ClipboardCommand(TClipboardOp::Copy);
+        QVERIFY(clip.open(QIODevice::ReadOnly));
+        const QByteArray other = clip.readAll();
+        clip.close();
+        // Back to this panel's clipboard, pasted twice more...
+        QVERIFY(clip.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        clip.write(bytes);
+        clip.close();
+        panel->ClipboardCommand(TClipboardOp::Paste);
+        QCOMPARE(lastTop(), 35);
+        panel->ClipboardCommand(TClipboardOp::Paste);
+        QCOMPARE(lastTop(), 50);
+        // ...then written from outside.
+        QVERIFY(clip.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        clip.write(other);
+        clip.close();
+        panel->ClipboardCommand(TClipboardOp::Paste);
+        QCOMPARE(panel->LabelObjects().back()->FullSizeBounds(), QRect(215, 115, 40, 30));
+        panel->ClipboardCommand(TClipboardOp::Paste);
+        QCOMPARE(panel->LabelObjects().back()->FullSizeBounds(), QRect(230, 130, 40, 30));
+    }
+
     void printingLoopsReachEveryLabelObject()
     {
         std::vector<TPlacedObject::TPrintCall> calls;

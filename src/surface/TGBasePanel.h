@@ -392,6 +392,11 @@ private:
     // pastes of it so far, and returns the objects read; a file that fails
     // to read leaves none of its objects behind.
     std::vector<TGGraphicControl*> ReadClipboardFile();
+    // ClipboardFile's identity, size and time, to tell when another window
+    // (or another run of the program) wrote it; empty when there is none.
+    QByteArray ClipboardStamp() const;
+    // The panel wrote ClipboardFile: its pastes start again.
+    void ClipboardWritten();
     // Takes Object out of the selection and destroys it.
     void DestroyObject(qm::TGraphicControl* Object);
     void DeleteSelection();
@@ -425,7 +430,9 @@ private:
     QFont FFont;
     QString FClipboardFile;
     QString FSpareTempFile;
-    // Pastes of the clipboard since it was last written by this panel.
+    // Pastes of the clipboard since it was last written by this panel, and
+    // its stamp then.
     int m_pastes = 0;
+    QByteArray m_pasteSource;
     std::optional<qm::TMergeRecord> m_mergeRecord;
 };

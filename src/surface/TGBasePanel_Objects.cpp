@@ -14,7 +14,10 @@
 #include "surface/TGHandle.h"
 
 #include <algorithm>
+#include <QFile>
 #include <unordered_set>
+
+#include <sys/stat.h>
 
 using namespace qm;
 
@@ -230,15 +233,49 @@ std::vector<TGGraphicControl*> TGBasePanel::ReadClipboardFile()
         throw;
     }
     // The reader moved them one step; each earlier paste of this clipboard
-    // adds one more.
-    const int further = qm::SatMul(PasteStep, m_pastes);
+    // adds one more, until that would put one of them wholly off the label
+    // (where it is not shown, and the next save removes it): then they start
+    // again one step from the copied objects.
+    int further = qm::SatMul(PasteStep, m_pastes);
     std::vector<TGGraphicControl*> objects = pasted();
+    const auto onLabel = [&](std::int64_t by) {
+        return std::all_of(objects.begin(), objects.end(), [&](const TGGraphicControl* o) {
+            const std::int64_t left = o->Left() + by, top = o->Top() + by;
+            return left < Width() && top < Height() && left + o->Width() > 0 &&
+                   top + o->Height() > 0;
+        });
+    };
+    if (further != 0 && onLabel(0) && !onLabel(further)) {
+        further = 0;
+        m_pastes = 0;
+    }
     if (further != 0)
         for (TGGraphicControl* o : objects)
             o->SetBounds(qm::SatAdd(o->Left(), further), qm::SatAdd(o->Top(), further), o->Width(),
                          o->Height());
     RehookObjects();
     return objects;
+}
+
+QByteArray TGBasePanel::ClipboardStamp() const
+{
+    // Told by the file's identity and time rather than by reading it: the
+    // file is written whole under a new name and renamed into place, and a
+    // FIFO in its place must not hang a paste before the reader refuses it.
+    struct stat st
+    {};
+    if (::stat(QFile::encodeName(FClipboardFile).constData(), &st) != 0)
+        return QByteArray();
+    const std::int64_t parts[] = {std::int64_t(st.st_dev), std::int64_t(st.st_ino),
+                                  std::int64_t(st.st_size), std::int64_t(st.st_mtim.tv_sec),
+                                  std::int64_t(st.st_mtim.tv_nsec)};
+    return QByteArray(reinterpret_cast<const char*>(parts), sizeof parts);
+}
+
+void TGBasePanel::ClipboardWritten()
+{
+    m_pastes = 0;
+    m_pasteSource = ClipboardStamp();
 }
 
 namespace {
@@ -271,7 +308,7 @@ void TGBasePanel::ClipboardCommand(TClipboardOp Op)
             TFullSizeZoom fullSize(this);
             TGLabelObjectFiler().WriteSelection(m_selectionFrame->SelectedObjects(),
                                                 FClipboardFile);
-            m_pastes = 0;
+            ClipboardWritten();
         }
         if (Op == TClipboardOp::Cut)
             DeleteSelection();
@@ -280,6 +317,11 @@ void TGBasePanel::ClipboardCommand(TClipboardOp Op)
         DeleteSelection();
         break;
     case TClipboardOp::Paste: {
+        // Written since by someone else: a new clipboard, pasted afresh.
+        if (QByteArray stamp = ClipboardStamp(); stamp != m_pasteSource) {
+            m_pastes = 0;
+            m_pasteSource = std::move(stamp);
+        }
         const std::vector<TGGraphicControl*> pasted = ReadClipboardFile();
         if (!pasted.empty())
             ++m_pastes;
@@ -307,7 +349,7 @@ void TGBasePanel::ObjectClipboardCommand(TGGraphicControl* Object, TClipboardOp 
     if (Op == TClipboardOp::Copy || Op == TClipboardOp::Cut) {
         TFullSizeZoom fullSize(this);
         TGLabelObjectFiler().WriteObject(Object, FClipboardFile);
-        m_pastes = 0;
+        ClipboardWritten();
     }
     if (Op == TClipboardOp::Cut || Op == TClipboardOp::Delete) {
         DestroyObject(Object);
