@@ -190,8 +190,14 @@ QStringList TGMultiLineBaseLabel::ShownLines() const
 
 void TGMultiLineBaseLabel::MergeRecordChanged()
 {
-    if (FWordWrap)
-        WrapAtMost(LinesToShow());
+    // The wrapped lines are the screen's: the next paint wraps the record's
+    // lines as far as it shows them. A merged print run sets a record for
+    // every label and wraps for paper itself, so wrapping here as well would
+    // do that work twice per label.
+    if (FWordWrap) {
+        FWrappedLines.clear();
+        m_wrappedAll = false;
+    }
 }
 
 void TGMultiLineBaseLabel::WrapAtMost(int MaxLines)
